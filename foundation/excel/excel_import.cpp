@@ -221,6 +221,7 @@ void TFormExcel2DBF::setImport(const SheetImport& import) {
   OnBatchBegin = import.begin;
   OnReplacing = import.replacing;
   OnFinish = import.finish;
+  IgnoredColumns = import.ignoredColumns;
 }
 
 bool TFormExcel2DBF::initAllowed() const { return InitAllowed && TargetTable && xCanDelete(); }
@@ -238,6 +239,7 @@ SheetImport TFormExcel2DBF::sheetImport() const {
   import.begin = OnBatchBegin;
   import.replacing = OnReplacing;
   import.finish = OnFinish;
+  import.ignoredColumns = IgnoredColumns;
   return import;
 }
 

@@ -98,12 +98,15 @@ class TFormExcel2DBF : public QDialog {
   std::function<void(const QString& journalFile, bool goingOn)> OnBatchBegin;
   std::function<void(dbf::Table* replaced)> OnReplacing;
   std::function<void()> OnFinish;
+  // The sheet's columns the importer passed over, for the closing box
+  // (SheetImport::ignoredColumns).
+  std::function<QStringList()> IgnoredColumns;
   // The data folder of the batch log; openerDataFolder() when empty.
   QString DataFolder;
 
   // Takes what an importer hands every run (sheet_import.h): the row
   // function, caption rule, target, batch name, refusal list, batch start,
-  // replaced table and end.
+  // replaced table, end and the columns passed over.
   void setImport(const SheetImport& import);
 
   // "XLS열기[F2]": asks for a file and loads it.

@@ -46,7 +46,7 @@ const QList<ExportField>& frontExchangeColumns() {
 }
 
 void FrontRowImporter::setCaptionRow(const QStringList& captions) {
-  m_columns.setCaptionRow(frontExchangeColumns(), captions);
+  m_columns.setCaptionRow(frontExchangeColumns(), captions, {Date});
 }
 
 std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) const {

@@ -2,7 +2,7 @@
 
 #include "foundation/excel/export_rows.h"
 #include "organiser/exchange/existing_rows.h"
-#include "organiser/exchange/sheet_columns.h"
+#include "foundation/excel/sheet_columns.h"
 
 #include <QList>
 #include <QString>
@@ -53,7 +53,11 @@ class FrontRowImporter {
  public:
   dbf::Table* Table = nullptr;
 
+  // The sheet's first row (SheetColumns; Failure when a sheet read by its
+  // captions lacks the consultation date's column).
   void setCaptionRow(const QStringList& captions);
+  // The sheet's columns passed over.
+  QStringList ignoredColumns() const { return m_columns.ignored(); }
   QString ImportRow(const QString& mode, const QStringList& cells);
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(*Table, journalFile, goingOn); }

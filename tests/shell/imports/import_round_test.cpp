@@ -5,6 +5,7 @@
 // one row it must refuse empties nothing.
 #include "shell/imports/every_import.h"
 
+#include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_door.h"
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
@@ -79,6 +80,11 @@ struct Sample {
   // them), and what it fills some of them with.
   QStringList derived = {};
   std::map<QString, QString> fill = {};
+  // Its own export is read by its captions whatever columns the user added
+  // to it, and refused whole without its first column, the key every row
+  // is found by. A lookup table's first row is its caption row only when
+  // every caption is the table's: "순번 | 국적" is a sheet of its own.
+  bool readByCaptions = true;
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -232,6 +238,7 @@ void addLookupSamples(std::map<QString, Sample>& samples) {
     sample.other = {u"002"_s, u"나값"_s};
     sample.text = 1;
     sample.entries = false;
+    sample.readByCaptions = false;
     samples[member.editorKey()] = sample;
   }
 }
@@ -760,6 +767,59 @@ TEST_F(ImportRound, EveryImportBringsAWholeRecordBackInEveryMode) {
       EXPECT_TRUE(run(import, sample, sheet, mode, true).ran);
       EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
     }
+  }
+}
+
+// The rows with a column of the user's put in at column (-1: after the
+// last): caption, then value in every row below.
+QList<QStringList> withColumn(QList<QStringList> rows, int column, const QString& caption, const QString& value) {
+  const qsizetype at = column < 0 ? rows.value(0).size() : column;
+  for (qsizetype row = 0; row < rows.size(); ++row) {
+    while (rows[row].size() < at) rows[row].append(QString());
+    rows[row].insert(at, row == 0 ? caption : value);
+  }
+  return rows;
+}
+
+// An import's own export the user added a column to, at the end or between
+// two of its columns, is read by its captions all the same: the whole
+// record comes back in every mode, and the closing box names the column it
+// passed over. Without its key's column it is refused whole, naming it,
+// and nothing changes.
+TEST_F(ImportRound, EveryOwnExportWithAColumnTheUserAddedComesBackByItsCaptions) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+    fillEveryField(tables.first(), sample);
+    const QStringList whole = sorted(dump(tables));
+    const QList<QStringList> exported = import.exportRows(dataFolder(), sample.month);
+    ASSERT_GT(exported.size(), 1);
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    for (const int column : {-1, 1}) {
+      const QList<QStringList> sheet = withColumn(exported, column, u"메모"_s, u"사용자가 적은 말"_s);
+      const QString named = sheetColumnLetters(column < 0 ? int(exported[0].size()) : column) + u"열 '메모'"_s;
+      for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+        if (mode == u"init" && !initOffered) continue;
+        SCOPED_TRACE((named + u' ' + mode).toStdString());
+        const SheetImportResult back = run(import, sample, sheet, mode, true);
+        EXPECT_TRUE(back.ran);
+        EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
+        EXPECT_EQ(back.counts.ignoredColumns, QStringList{named});
+        EXPECT_TRUE(importReport(back.counts).contains(named));
+      }
+    }
+    QList<QStringList> keyless = exported;
+    for (QStringList& row : keyless) row.removeFirst();
+    told.clear();
+    EXPECT_FALSE(run(import, sample, keyless, u"over"_s, true).ran);
+    EXPECT_EQ(sorted(dump(tables)), whole);
+    EXPECT_TRUE(told.join(u'\n').contains(u'\'' + exported[0][0].trimmed() + u"' 칸이 없어서"_s))
+        << told.join(u'\n').toStdString();
   }
 }
 
