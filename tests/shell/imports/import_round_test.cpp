@@ -197,8 +197,9 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
 }
 
 // An entry of the consultation log as its screen saves it for a caller:
-// the number as the caller gave it, the default mobile "01", no handling
-// date, a memo of two lines.
+// the number as the caller gave it, the default mobile "01" (as the screen
+// stored it once), no handling date, an indented subject, a memo beginning
+// with blank lines and an indented line.
 void storeScreenEntry(const QString& dataFolder) {
   dbf::Table log;
   log.setFolder(dataFolder);
@@ -208,7 +209,8 @@ void storeScreenEntry(const QString& dataFolder) {
                                    QDateTime(QDate(2024, 3, 7), QTime(11, 15)));
   entry.doneDate = u"    .  .  "_s;
   entry.doneTime = u"  :  "_s;
-  entry.memo = u"첫 줄\r\n둘째 줄"_s;
+  entry.subject = u"  들여쓴 제목"_s;
+  entry.memo = u"\r\n\r\n  들여쓴줄\r\n둘째 줄"_s;
   log.append();
   writeFrontEntry(log, entry);
   // An import marks no row as saved on the log; mode "init" stores the
