@@ -192,7 +192,10 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   // The whole sheet came before, and the user brings it again on purpose.
   const bool broughtAgain = before && before->finished;
   if (before) {
-    if (!dialogue.ask(importBatchQuestion(*before, mode))) {
+    const SkipMode skip = import.writeWhole      ? SkipMode::ReplacesWhole
+                          : import.appliedBefore ? SkipMode::AppliesAgain
+                                                 : SkipMode::Skips;
+    if (!dialogue.ask(importBatchQuestion(*before, mode, skip))) {
       dialogue.tell(u"가져오지 않았습니다. 바뀐 자료는 없습니다."_s);
       return result;
     }

@@ -862,6 +862,9 @@ TEST_F(ImportRound, EveryReplacingImportKilledAtItsQuestionOrMidwayLeavesItsTabl
       EXPECT_TRUE(tableBytes(tables) == before) << "the table changed before the last answer";
       const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true, u"init"_s);
       EXPECT_EQ(again.value(0).section(u'\n', -1), u"ran"_s) << again.join(u'\n').toStdString();
+      // Asked about the stopped run, the user is told it starts again whole.
+      EXPECT_TRUE(again.value(0).contains(u"첫 행부터 다시 저장합니다"_s)) << again.join(u'\n').toStdString();
+      EXPECT_FALSE(again.value(0).contains(u"0행까지"_s)) << again.join(u'\n').toStdString();
       EXPECT_FALSE(tableBytes(tables) == before);
       EXPECT_EQ(damage(tables), QStringList());
     }
