@@ -9,6 +9,7 @@ CaptionColumns::CaptionColumns(const QStringList& exportCaptions, const QStringL
   for (qsizetype column = 0; column < m_exportCaptions.size(); ++column)
     columnsOf[m_exportCaptions[column]].append(int(column));
   QHash<QString, int> uses;
+  int known = 0, unknown = 0;
   for (qsizetype sheet = 0; sheet < sheetCaptions.size(); ++sheet) {
     const QString caption = sheetCaptions[sheet].trimmed();
     int column = -1;
@@ -16,11 +17,12 @@ CaptionColumns::CaptionColumns(const QStringList& exportCaptions, const QStringL
       const QList<int> columns = columnsOf.value(caption);
       const int use = uses[caption]++;
       if (use < columns.size()) column = columns[use];
-      if (!columns.isEmpty()) m_byCaption = true;
+      ++(columns.isEmpty() ? unknown : known);
       if (column < 0) m_ignored.append(QStringLiteral("%1열 '%2'").arg(sheetColumnLetters(int(sheet)), caption));
     }
     m_exportColumn.append(column);
   }
+  m_byCaption = known > unknown;
   if (!m_byCaption) {
     m_exportColumn.clear();
     m_ignored.clear();

@@ -8,9 +8,11 @@
 // did to it since: columns moved, left out or added. The one rule every
 // import of an own export keeps. Pure; thread-safe.
 //
-// A sheet is read by its captions when at least one of its captions is one
-// of the export's; only a sheet none of whose captions is the export's is
-// read in the import's fixed column order. Captions are compared without
+// A sheet is read by its captions when more of its captions are the
+// export's than not (the export with the user's columns added); a sheet
+// from elsewhere, whose captions are its own ("열9", "열10" ...) save a few
+// that happen to be the export's, is read in the import's fixed column
+// order, as is one none of whose captions is the export's. Captions are compared without
 // the blanks around them. A caption the export gives to several columns
 // ("관계" twice) names them in turn, its first use the first of them; a
 // caption that is none of the export's, or a use past the columns it names,

@@ -87,10 +87,12 @@ bool isEmptyDate(const QString& cell) {
 }
 
 // The value of a cell of the ledger's own export: the field as it was
-// stored (LedgerImport::ownExport).
+// stored (LedgerImport::ownExport), a phone number and an age as typed.
 QString storedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
     case ImportTreatment::AsIs: return unguardFormula(cell);
+    case ImportTreatment::Phone:
+    case ImportTreatment::Age: return cell;
     default: return importedValue(treatment, cell);
   }
 }

@@ -11,8 +11,8 @@ using namespace Qt::StringLiterals;
 // A sheet an export wrote, as the user may have changed it: each sheet
 // column fills the export column its caption names, in turn where the
 // export gives a caption to two columns; what the export does not know is
-// named and fills nothing; only a sheet with none of the export's captions
-// is read in the export's order.
+// named and fills nothing. A sheet most of whose captions are not the
+// export's is read in the export's order.
 TEST(CaptionColumns, EachSheetColumnFillsTheColumnItsCaptionNames) {
   const QStringList exported = {u"관리번호"_s, u"구인자명"_s, u"관계"_s, u"비상전화"_s, u"관계"_s};
   struct Case {
@@ -32,8 +32,11 @@ TEST(CaptionColumns, EachSheetColumnFillsTheColumnItsCaptionNames) {
       {"a repeated caption used once, twice, three times",
        {u"관계"_s, u"관리번호"_s, u"관계"_s, u"관계"_s}, true, {2, 0, 4, -1}, {u"D열 '관계'"_s}, {}},
       {"columns moved", {u"비상전화"_s, u"관리번호"_s}, true, {3, 0}, {}, {}},
-      {"the code's column left out", {u"구인자명"_s, u"메모"_s}, true, {1, -1}, {u"B열 '메모'"_s}, {u"관리번호"_s}},
+      {"the code's column left out", {u"구인자명"_s, u"비상전화"_s, u"메모"_s}, true, {1, 3, -1}, {u"C열 '메모'"_s},
+       {u"관리번호"_s}},
       {"none of the export's captions: read in order", {u"번호"_s, u"이름"_s}, false, {0, 1}, {}, {}},
+      {"a sheet of its own with a few of the export's captions: read in order",
+       {u"관리번호"_s, u"구인자명"_s, u"열3"_s, u"열4"_s, u"열5"_s}, false, {0, 1, 2, 3, 4}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -113,7 +113,8 @@ QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& colum
 
 // The value of the odd record for field i of a kind: texts with leading
 // blanks, line breaks, "=" or "@" first, leading zeros;
-// dates, phone numbers and numbers empty or as their edits' empty masks.
+// dates, phone numbers and numbers empty or as their edits' empty masks; a
+// phone number as typed with a blank in it.
 QString oddValue(ImportTreatment treatment, int width, qsizetype i) {
   // A sheet cell breaks its lines with LF alone, so a CR stored in a field
   // cannot travel through it.
@@ -122,7 +123,7 @@ QString oddValue(ImportTreatment treatment, int width, qsizetype i) {
   switch (treatment) {
     case ImportTreatment::AsIs: return width < 8 ? QString::number(i % 2) : texts[i % texts.size()];
     case ImportTreatment::Date: return i % 2 ? u"    .  .  "_s : QString();
-    case ImportTreatment::Phone: return i % 2 ? u"   -    -    "_s : QString();
+    case ImportTreatment::Phone: return QStringList{QString(), u"   -    -    "_s, u"010 -5555-6666"_s}[i % 3];
     default: return {};
   }
 }
