@@ -2,13 +2,14 @@
 
 #include "callmark/calls/blank_call_rows.h"
 #include "office/agency/record_keys.h"
+#include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/format_routines.h"
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 
+#include <QFileInfo>
 #include <QLockFile>
-#include <QScopeGuard>
 
 namespace {
 
@@ -16,6 +17,10 @@ const QString kLogNotOpened = QStringLiteral("데이터 폴더의 수신내역(S
 
 // The rows the poll keeps an eye on while they are blank.
 constexpr std::size_t kBlankRowsWatched = 100;
+
+// How long a write of a call waits for another PC's lock on the log: the
+// call waits in the spool meanwhile, and the window answers.
+constexpr std::chrono::milliseconds kBriefLockWait{500};
 
 // Sets a flag for the length of a scope, however it is left, and gives
 // it back its value after.
@@ -85,8 +90,18 @@ void CallRecorder::setCallLog(dbf::Table& callLog) {
   m_callLogFailed = false;
 }
 
+CallLogGate& CallRecorder::gate() {
+  if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  // The log's folder as it is set now (it may be set after this recorder
+  // was given the log).
+  const QString folder = QFileInfo(m_callLog->path()).absolutePath();
+  if (!m_gate || m_gate->dataFolder() != folder) m_gate = std::make_unique<CallLogGate>(folder);
+  return *m_gate;
+}
+
 dbf::Table& CallRecorder::callLog() {
   if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  gate().pass();
   if (m_callLogFailed || !m_callLog->isOpen()) {
     // The files of a folder that went away and came back (a share
     // reconnected), or a cursor a failure left without its index, are
@@ -202,6 +217,7 @@ QString CallRecorder::writeSpooled(qsizetype limit) {
   if (!m_spool) return QString();
   // Waiting rows settle in the grid meanwhile: its row events keep quiet.
   const Busy busy(m_busy);
+  const dbf::ScopedLockTimeout brief(kBriefLockWait);
   try {
     writeSlice(limit);
     return QString();
@@ -215,6 +231,7 @@ void CallRecorder::writeSlice(qsizetype limit) {
   m_spool->keepHeld();
   if (m_spool->count() == 0) return;
   if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
+  gate().pass();
   std::unique_ptr<QLockFile> turn;
   if (!m_spool->takeWriteTurn(turn)) return;  // another process writes them now
   // A cursor of its own, opened through the data folder each time: a
@@ -226,11 +243,16 @@ void CallRecorder::writeSlice(qsizetype limit) {
   log.setCommitLevel(dbf::CommitLevel::Full);
   log.open();
   removeBlankCallRows(log);
-  for (const SpooledCall& call : m_spool->pending(limit)) {
-    const qint64 recNo = writeKept(log, call.row);
-    reach(QStringLiteral("log.written"));
-    m_spool->remove(call.name);
-    spooledCallWritten(call, recNo);
+  const QList<SpooledCall> calls = m_spool->pending(limit);
+  const QList<qint64> recNos = writeKept(log, calls);
+  reach(QStringLiteral("log.written"));
+  // A restore begun meanwhile may replace the log the rows went into: the
+  // calls stay kept, and once the gate opens again the key check finds
+  // them in the log then or writes them anew.
+  gate().pass();
+  for (qsizetype i = 0; i < calls.size(); ++i) {
+    m_spool->remove(calls[i].name);
+    spooledCallWritten(calls[i], recNos[i]);
   }
 }
 
@@ -246,14 +268,36 @@ void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
   if (callWritten) callWritten(call.row.callKey, recNo);
 }
 
-qint64 CallRecorder::writeKept(dbf::Table& log, CallRow row) {
-  // Customer tables still out of reach: the call goes in without its
-  // customer rather than wait for them.
-  if (row.lookUpLater) lookUpKept(QString(), row);
-  // Under the table's lock, so that no other writer puts the same key in
-  // between the question and the append.
+QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
+  // Under one hold of the table's lock, so that no other writer puts the
+  // same key in between the question and the append, and in the engine's
+  // fast mode: the slice reaches the disk with one commit at its end, before
+  // any of its calls leaves the spool.
+  QList<CallRow> rows;
+  for (const SpooledCall& call : calls) {
+    rows.append(call.row);
+    // Customer tables still out of reach: the call goes in without its
+    // customer rather than wait for them. Looked up before the lock.
+    if (rows.last().lookUpLater) lookUpKept(QString(), rows.last());
+  }
   log.lockTable();
-  const auto unlock = qScopeGuard([&log] { log.unlockTable(); });
+  try {
+    log.setFastMode(true);
+    QList<qint64> recNos;
+    for (const CallRow& row : rows) recNos.append(writeUnderTableLock(log, row));
+    log.setFastMode(false);
+    log.unlockTable();
+    return recNos;
+  } catch (...) {
+    // The folder failed under the write: the cleanup writes nothing more
+    // (it could only fail again), and the calls stay in the spool. Rows the
+    // slice wrote before are found by their keys when it is written again.
+    log.abandon();
+    throw;
+  }
+}
+
+qint64 CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
   if (findCallKey(log, row.callKey)) {
     log.lockRecord();
     log.setText(u"CIDBUFF", row.bufferMark);
@@ -306,6 +350,7 @@ bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
 }
 
 bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
+  const dbf::ScopedLockTimeout brief(kBriefLockWait);
   dbf::Table& log = callLog();
   if (!findCallKey(log, callKey)) return false;
   log.lockRecord();
@@ -349,6 +394,7 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
     } catch (const Failure&) {
       // The first failure is the one to report; the row stays deleted or
       // blank either way, and a blank one goes at the next write.
+      log.abandon();
     }
     throw;
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "callmark/calls/call_intake.h"
+#include "callmark/calls/call_log_gate.h"
 #include "callmark/calls/call_popup.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_data.h"
@@ -12,6 +13,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <set>
 
 namespace dbf {
@@ -74,8 +76,9 @@ class CallRecorder {
     Ignored,   // the rules keep the call out of the log
   };
 
-  // The spool's calls are written in slices of this many.
-  static constexpr qsizetype kSlice = 25;
+  // The spool's calls are written in slices of this many, each committed
+  // once.
+  static constexpr qsizetype kSlice = 100;
 
   CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup);
   explicit CallRecorder(std::function<TCallerData(const QString& number)> lookup);
@@ -85,8 +88,12 @@ class CallRecorder {
   void setCallLog(dbf::Table& callLog);
   bool hasCallLog() const { return m_callLog != nullptr; }
   // The call log, opened again first when a use of it failed since.
-  // Failure(NotFound) before setCallLog, else the engine's.
+  // Failure(NotFound) before setCallLog, Failure(Busy) while the log's gate
+  // is shut (a restore of the data folder), else the engine's.
   dbf::Table& callLog();
+  // The gate of the call log's folder, which every use of the log passes.
+  // Failure(NotFound) before setCallLog.
+  CallLogGate& gate();
   // A use of the call log failed: the next callLog() opens it again.
   void callLogFailed() { m_callLogFailed = true; }
 
@@ -206,8 +213,10 @@ class CallRecorder {
   void writeSlice(qsizetype limit);
   // A call of the spool written at record recNo (0: a later event).
   void spooledCallWritten(const SpooledCall& call, qint64 recNo);
-  // Writes one kept call into log; its record, 0 for a later event.
-  qint64 writeKept(dbf::Table& log, CallRow row);
+  // Writes a slice of kept calls into log, committed once; their records,
+  // 0 for a later event.
+  QList<qint64> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
+  qint64 writeUnderTableLock(dbf::Table& log, const CallRow& row);
   qint64 append(const CallRow& row);
   qint64 appendTo(dbf::Table& log, const CallRow& row);
   void reach(const QString& point) const {
@@ -226,6 +235,7 @@ class CallRecorder {
   std::set<qint64> blankRowsBefore(dbf::Table& log, qint64 count);
 
   dbf::Table* m_callLog = nullptr;
+  std::unique_ptr<CallLogGate> m_gate;
   bool m_callLogFailed = false;
   std::function<TCallerData(const QString& number)> m_lookup;
   CallIntake m_intake;

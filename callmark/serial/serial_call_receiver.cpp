@@ -20,6 +20,9 @@ QString portLine(int port) { return QStringLiteral(" 통신포트 COM") + QStrin
 // A port as the status line names it: "COM1:".
 QString portName(int port) { return QStringLiteral("COM%1:").arg(port); }
 
+const QString kNoDeviceOnPort = QStringLiteral(" 단말기 종류가 설정되지 않아 이 포트로 오는 전화를 받지 않습니다.");
+const QString kChooseDevice = QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오");
+
 const QString kNoRights = QStringLiteral("열 권한이 없습니다 (이 사용자를 dialout 그룹에 넣으십시오)");
 
 // Why path cannot be a serial port before it is opened; empty when it may
@@ -101,6 +104,7 @@ void SerialCallReceiver::stop() {
 QList<QStringList> SerialCallReceiver::openPorts() {
   m_callKeeperCheck = false;
   for (std::atomic<int>& dropped : m_dropped) dropped = 0;
+  m_droppedBytes.fill(0);
   QList<QStringList> notes;
   bool usedOnes = false;
   for (int port = 1; port <= 5; ++port) {
@@ -130,6 +134,11 @@ void SerialCallReceiver::watchPorts() {
       portFailed(port);
     }
   }
+}
+
+void SerialCallReceiver::droppedWithoutDevice(int port, qsizetype bytes) {
+  const qint64 count = m_droppedBytes[port - 1] += bytes;
+  status(portName(port) + QStringLiteral(" 단말기 종류가 설정되지 않아 받은 자료 %1바이트를 버렸습니다.").arg(count));
 }
 
 void SerialCallReceiver::frameDropped(int port, const QString& why) {
@@ -168,7 +177,13 @@ bool SerialCallReceiver::openPort(int port, bool again, QList<QStringList>* note
                      QStringLiteral(" 장치가 준비되면 다시 엽니다.")});
     return false;
   }
-  QStringList lines{QString(), portLine(port), device.nameText + QStringLiteral(" 정상적으로 준비되었습니다.")};
+  // Without a box chosen nothing that comes is read as a call: the pane
+  // says so rather than call the port ready.
+  QStringList lines{QString(), portLine(port)};
+  if (isCallerIdDevice(device.code))
+    lines.append(device.nameText + QStringLiteral(" 정상적으로 준비되었습니다."));
+  else
+    lines << kNoDeviceOnPort << kChooseDevice;
   // A pseudo-terminal or an adapter without modem lines refuses them; the
   // data lines work all the same.
   const bool dtrSet = serial->setDataTerminalReady(device.dtr);
@@ -220,7 +235,10 @@ ParserContext SerialCallReceiver::parserContext(int port) {
 void SerialCallReceiver::received(int port) {
   QByteArray bytes = m_ports[port - 1]->readAll();
   if (m_device->dropsNul) bytes.removeIf([](char byte) { return byte == '\0'; });
-  if (CallerIdParser* parser = m_parsers[port - 1].get()) parser->feed(bytes);
+  if (CallerIdParser* parser = m_parsers[port - 1].get())
+    parser->feed(bytes);
+  else if (!bytes.isEmpty())
+    droppedWithoutDevice(port, bytes.size());
   // Each call is kept here, as it came, before the window hears of it.
   std::vector<IncomingCall> calls;
   calls.swap(m_pendingCalls);
@@ -247,9 +265,7 @@ void SerialCallReceiver::sendToOpenPorts(QByteArrayView bytes) {
 void SerialCallReceiver::checkDevice() {
   const CallerIdDevice& device = m_device ? *m_device : callerIdDevice(m_settings.deviceCode);
   if (!isCallerIdDevice(device.code)) {
-    if (m_hooks.note)
-      m_hooks.note({QString(), QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오"),
-                    QStringLiteral(" 현재 지정된 단말기가 없습니다.")});
+    if (m_hooks.note) m_hooks.note({QString(), kChooseDevice, QStringLiteral(" 현재 지정된 단말기가 없습니다.")});
   } else if (device.code == u"5") {
     m_thread.runBlocking([this] { m_callKeeperCheck = true; });
   } else if (!device.statusQuery.isEmpty()) {

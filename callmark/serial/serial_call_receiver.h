@@ -102,6 +102,7 @@ class SerialCallReceiver : public CallReceiver {
   // closes those whose device went away.
   void watchPorts();
   void frameDropped(int port, const QString& why);
+  void droppedWithoutDevice(int port, qsizetype bytes);
   void received(int port);
   void portFailed(int port);
   void closePort(int port);
@@ -130,4 +131,6 @@ class SerialCallReceiver : public CallReceiver {
   // Read on the user interface's thread.
   std::array<std::atomic<bool>, 5> m_open{};
   std::array<std::atomic<int>, 5> m_dropped{};
+  // Bytes each port received while no box was chosen (the ports' thread).
+  std::array<qint64, 5> m_droppedBytes{};
 };

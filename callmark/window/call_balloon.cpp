@@ -1,5 +1,6 @@
 #include "callmark/window/call_balloon.h"
 
+#include "callmark/window/balloon_place.h"
 #include "callmark/window/callmark_font.h"
 
 #include <QGuiApplication>
@@ -7,13 +8,6 @@
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kFromTop = 80;  // below the strip
-constexpr int kMargin = 8;
-
-}  // namespace
 
 CallBalloon::CallBalloon() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
   setObjectName(QStringLiteral("CallBalloon"));
@@ -39,11 +33,11 @@ CallBalloon::CallBalloon() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowH
   connect(m_hide, &QTimer::timeout, this, &QWidget::hide);
 }
 
-void CallBalloon::showCall(const QString& title, const QString& text) {
+void CallBalloon::showCall(const QString& title, const QString& text, const QRect& icon) {
   m_title->setText(title);
   m_text->setText(text);
   adjustSize();
-  placeInsideTheScreen();
+  placeInsideTheScreen(icon);
   show();
   raise();
   m_hide->start();
@@ -56,11 +50,13 @@ void CallBalloon::mousePressEvent(QMouseEvent*) {
   emit clicked();
 }
 
-void CallBalloon::placeInsideTheScreen() {
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (!screen) return;
-  const QRect area = screen->availableGeometry();
-  const QSize size = sizeHint().boundedTo(area.size() - QSize(2 * kMargin, 2 * kMargin));
-  resize(size);
-  move(area.right() + 1 - kMargin - size.width(), area.top() + std::min(kFromTop, area.height() - size.height()));
+void CallBalloon::placeInsideTheScreen(const QRect& icon) {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return;
+  QList<BalloonScreen> screens{{primary->geometry(), primary->availableGeometry()}};
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) screens.append({screen->geometry(), screen->availableGeometry()});
+  const QRect place = balloonPlace(sizeHint(), icon, screens);
+  resize(place.size());
+  move(place.topLeft());
 }

@@ -7,11 +7,9 @@
 #include <QColor>
 
 #include <algorithm>
-#include <memory>
+#include <utility>
 
 namespace {
-
-constexpr int kCachedRows = 200;
 
 const QStringList& headers() {
   static const QStringList titles{
@@ -26,12 +24,12 @@ QString trimmed(const dbf::Table& table, QStringView field) { return table.text(
 
 }  // namespace
 
-CallGridModel::CallGridModel(QObject* parent) : QAbstractTableModel(parent), m_cells(kCachedRows) {}
+CallGridModel::CallGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void CallGridModel::open(const QString& folder, const QString& fileName) {
   beginResetModel();
-  m_recNos.clear();
-  m_cells.clear();
+  m_rows.clear();
+  m_keys.clear();
   m_cursor.close();
   m_cursor.setFolder(folder);
   m_cursor.setTableName(fileName);
@@ -48,40 +46,117 @@ void CallGridModel::reopen() {
 
 void CallGridModel::close() {
   beginResetModel();
-  m_recNos.clear();
-  m_waiting.clear();
-  m_cells.clear();
+  m_rows.clear();
+  m_keys.clear();
   m_cursor.close();
   endResetModel();
 }
 
 int CallGridModel::reload() {
-  QList<qint64> newest;
-  m_cursor.goBottom();
-  while (!m_cursor.eof() && newest.size() < kLoadedRows) {
-    if (!isBlankCallRow(m_cursor)) newest.append(m_cursor.recNo());
-    m_cursor.skip(-1);
-    if (m_cursor.bof()) break;
-  }
-  std::reverse(newest.begin(), newest.end());
+  QList<Row> newest;
+  m_cursor.visitRows(m_cursor.lastNumbers(kLoadedRows), [&] {
+    if (!isBlankCallRow(m_cursor)) newest.append(rowAtCursor());
+  });
   beginResetModel();
-  m_recNos = newest;
-  m_waiting.clear();
-  m_cells.clear();
+  m_rows = std::move(newest);
+  m_keys.clear();
+  for (const Row& row : std::as_const(m_rows)) ++m_keys[row.cells[kCallKey]];
   endResetModel();
-  return int(m_recNos.size());
+  return int(m_rows.size());
 }
 
-int CallGridModel::appendRecord(qint64 recNo) {
-  int row = int(m_recNos.size());
-  while (row > 0 && m_recNos[row - 1] > recNo) --row;
-  beginInsertRows(QModelIndex(), row, row);
-  m_recNos.insert(row, recNo);
-  // The cells kept are by grid row, and their sequence numbers moved.
-  if (row + 1 < m_recNos.size()) m_cells.clear();
-  endInsertRows();
-  if (row + 1 < m_recNos.size()) emit dataChanged(index(row + 1, kSequence), index(int(m_recNos.size()) - 1, kSequence));
+CallGridModel::Row CallGridModel::rowAtCursor() const {
+  Row row;
+  row.recNo = m_cursor.recNo();
+  row.cells = {QString(),
+               m_cursor.text(u"CIDDATE") + u' ' + m_cursor.text(u"CIDTIME"),
+               trimmed(m_cursor, u"CIDTELE"),
+               trimmed(m_cursor, u"CIDLINE"),
+               trimmed(m_cursor, u"CIDNAME"),
+               trimmed(m_cursor, u"CIDADDR"),
+               trimmed(m_cursor, u"CIDSERI"),
+               trimmed(m_cursor, u"CIDSNUM"),
+               trimmed(m_cursor, u"CIDDATA"),
+               m_cursor.text(u"CIDMODE"),
+               m_cursor.text(u"CIDBUFF"),
+               m_cursor.text(u"CIDSTAT"),
+               QString(),
+               QString()};
   return row;
+}
+
+int CallGridModel::placeRecord(qint64 recNo, bool* added) {
+  if (added) *added = false;
+  if (const int shown = rowOfRecord(recNo); shown >= 0) return shown;
+  m_cursor.go(recNo);
+  Row read = rowAtCursor();
+  if (const int waiting = rowOfKey(read.cells[kCallKey]); waiting >= 0 && m_rows[waiting].recNo == 0) {
+    m_rows[waiting] = std::move(read);
+    emit dataChanged(index(waiting, 0), index(waiting, kColumnCount - 1));
+    return waiting;
+  }
+  if (added) *added = true;
+  int at = int(m_rows.size());
+  while (at > 0 && m_rows[at - 1].recNo > recNo) --at;
+  return insertRow(at, std::move(read));
+}
+
+int CallGridModel::placeWaiting(const CallRow& call) {
+  const QString key = call.callKey.trimmed();
+  if (const int shown = rowOfKey(key); shown >= 0) return shown;
+  const QString address = call.caller.Address1.trimmed() + u' ' + call.caller.Address2.trimmed();
+  Row row;
+  row.cells = {QString(), call.dateTimeText, call.displayedNumber.trimmed(), call.lineLabel.trimmed(),
+               call.caller.Name.trimmed(), address.trimmed(), call.caller.CustomerNo.trimmed(), key,
+               call.received.trimmed(), call.caller.Mode, call.bufferMark, call.status, call.memo, QString()};
+  row.memoRead = true;
+  return insertRow(int(m_rows.size()), std::move(row));
+}
+
+int CallGridModel::insertRow(int at, Row row) {
+  beginInsertRows(QModelIndex(), at, at);
+  ++m_keys[row.cells[kCallKey]];
+  m_rows.insert(at, std::move(row));
+  endInsertRows();
+  // The sequence numbers below it moved.
+  if (at + 1 < m_rows.size()) emit dataChanged(index(at + 1, kSequence), index(int(m_rows.size()) - 1, kSequence));
+  return at;
+}
+
+void CallGridModel::removeRow(int at) {
+  beginRemoveRows(QModelIndex(), at, at);
+  if (int& rows = m_keys[m_rows[at].cells[kCallKey]]; --rows == 0) m_keys.remove(m_rows[at].cells[kCallKey]);
+  m_rows.removeAt(at);
+  endRemoveRows();
+  if (at < m_rows.size()) emit dataChanged(index(at, kSequence), index(int(m_rows.size()) - 1, kSequence));
+}
+
+bool CallGridModel::settle(const QString& callKey, qint64 recNo) {
+  const int waiting = rowOfKey(callKey);
+  if (waiting < 0 || m_rows[waiting].recNo != 0) return false;
+  if (recNo <= 0) {
+    removeRow(waiting);
+    return true;
+  }
+  // The record may show already (placed by a poll before the slice told).
+  if (rowOfRecord(recNo) >= 0) {
+    removeRow(waiting);
+    return true;
+  }
+  m_rows[waiting].recNo = recNo;
+  refreshRow(waiting);
+  return true;
+}
+
+int CallGridModel::waitingRows() const {
+  return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.recNo == 0; }));
+}
+
+int CallGridModel::rowOfKey(const QString& callKey) const {
+  if (callKey.isEmpty() || !m_keys.contains(callKey)) return -1;
+  for (int row = int(m_rows.size()) - 1; row >= 0; --row)
+    if (m_rows[row].cells[kCallKey] == callKey) return row;
+  return -1;
 }
 
 void CallGridModel::refreshRecord(qint64 recNo) {
@@ -89,134 +164,86 @@ void CallGridModel::refreshRecord(qint64 recNo) {
 }
 
 int CallGridModel::rowOfRecord(qint64 recNo) const {
-  const int first = std::max(0, int(m_recNos.size()) - kRecentRows);
-  for (int row = int(m_recNos.size()) - 1; row >= first; --row)
-    if (m_recNos[row] == recNo) return row;
-  return -1;
-}
-
-int CallGridModel::waitingRow(const QString& callKey) const {
-  for (int row = int(m_recNos.size()) - 1; row >= 0; --row)
-    if (m_recNos[row] < 0 && m_waiting.value(m_recNos[row]).value(kCallKey) == callKey) return row;
+  if (recNo <= 0) return -1;
+  for (int row = int(m_rows.size()) - 1; row >= 0; --row)
+    if (m_rows[row].recNo == recNo) return row;
   return -1;
 }
 
 void CallGridModel::refreshRow(int row) {
-  if (row < 0 || row >= m_recNos.size() || m_recNos[row] <= 0) return;
-  m_cells.insert(row, new QStringList(readCells(row)));
+  if (row < 0 || row >= m_rows.size() || m_rows[row].recNo <= 0) return;
+  m_cursor.go(m_rows[row].recNo);
+  Row read = rowAtCursor();
+  const QString& before = m_rows[row].cells[kCallKey];
+  if (read.cells[kCallKey] != before) {
+    if (int& rows = m_keys[before]; --rows == 0) m_keys.remove(before);
+    ++m_keys[read.cells[kCallKey]];
+  }
+  m_rows[row] = std::move(read);
   emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
 }
 
-int CallGridModel::appendWaiting(const CallRow& call) {
-  const qint64 id = -++m_waitingIds;
-  const QString address = call.caller.Address1.trimmed() + u' ' + call.caller.Address2.trimmed();
-  m_waiting.insert(id, {QString(), call.dateTimeText, call.displayedNumber.trimmed(), call.lineLabel.trimmed(),
-                        call.caller.Name.trimmed(), address.trimmed(), call.caller.CustomerNo.trimmed(),
-                        call.callKey.trimmed(), call.received.trimmed(), call.caller.Mode, call.bufferMark,
-                        call.status, call.memo, QString()});
-  const int row = int(m_recNos.size());
-  beginInsertRows(QModelIndex(), row, row);
-  m_recNos.append(id);
-  endInsertRows();
-  return row;
+void CallGridModel::readMemo(int row) const {
+  Row& shown = m_rows[row];
+  if (shown.memoRead) return;
+  try {
+    m_cursor.go(shown.recNo);
+    shown.cells[kMemo] = m_cursor.text(u"CIDMEMO");
+    shown.memoRead = true;
+  } catch (const Failure&) {
+    // Shown empty, and read again when it is shown next: kept empty, it
+    // would stay so once the data folder is back. The next command that
+    // reads the log reports the failure.
+  }
 }
 
-bool CallGridModel::settle(const QString& callKey, qint64 recNo) {
-  for (int row = int(m_recNos.size()) - 1; row >= 0; --row) {
-    const qint64 id = m_recNos[row];
-    if (id > 0 || m_waiting.value(id).value(kCallKey) != callKey) continue;
-    m_waiting.remove(id);
-    if (recNo > 0) {
-      m_recNos[row] = recNo;
-      refreshRow(row);
-      return true;
-    }
-    beginRemoveRows(QModelIndex(), row, row);
-    m_recNos.removeAt(row);
-    m_cells.clear();
-    endRemoveRows();
-    if (row < m_recNos.size()) emit dataChanged(index(row, kSequence), index(int(m_recNos.size()) - 1, kSequence));
-    return true;
+QString CallGridModel::cell(int row, int column) const {
+  switch (column) {
+    case kSequence:
+      return QStringLiteral("%1").arg(row + 1, 4);
+    case kRecNo:
+      return m_rows[row].recNo > 0 ? QString::number(m_rows[row].recNo) : QString();
+    case kMemo:
+      readMemo(row);
+      return m_rows[row].cells[kMemo];
+    default:
+      return m_rows[row].cells[column];
   }
-  return false;
 }
 
 CallPopup CallGridModel::popup(int row, const QString& purpose) const {
-  const QStringList& fields = cells(row);
   CallPopup call;
   call.purpose = purpose;
-  call.memo = fields.at(kMemo);
-  call.dateTimeText = fields.at(kDateTime);
-  call.number = fields.at(kNumber);
-  if (purpose != u"D") call.bufferMark = fields.at(kBuffer);
-  call.status = fields.at(kStatus);
-  call.customerNo = fields.at(kCustomerNo);
-  call.kind = fields.at(kKind);
-  call.lineLabel = fields.at(kLine);
-  call.callKey = fields.at(kCallKey);
-  call.name = fields.at(kName);
-  call.displayedNumber = fields.at(kNumber);
-  call.address = fields.at(kAddress);
+  call.memo = cell(row, kMemo);
+  call.dateTimeText = cell(row, kDateTime);
+  call.number = cell(row, kNumber);
+  if (purpose != u"D") call.bufferMark = cell(row, kBuffer);
+  call.status = cell(row, kStatus);
+  call.customerNo = cell(row, kCustomerNo);
+  call.kind = cell(row, kKind);
+  call.lineLabel = cell(row, kLine);
+  call.callKey = cell(row, kCallKey);
+  call.name = cell(row, kName);
+  call.displayedNumber = cell(row, kNumber);
+  call.address = cell(row, kAddress);
   return call;
 }
 
-qint64 CallGridModel::recNo(int row) const {
-  return row >= 0 && row < m_recNos.size() ? std::max<qint64>(m_recNos[row], 0) : 0;
-}
+qint64 CallGridModel::recNo(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].recNo : 0; }
 
-int CallGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_recNos.size()); }
+int CallGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 
 int CallGridModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kColumnCount; }
 
-const QStringList& CallGridModel::cells(int row) const {
-  if (const QStringList* kept = m_cells.object(row)) return *kept;
-  auto read = std::make_unique<QStringList>();
-  try {
-    *read = readCells(row);
-  } catch (const Failure&) {
-    // A row that cannot be read while painting shows empty, and is read
-    // again when it is painted next: kept empty, it would stay so once the
-    // data folder is back. The next command that reads the log reports the
-    // failure.
-    static const QStringList unread(kColumnCount);
-    return unread;
-  }
-  m_cells.insert(row, read.release());
-  return *m_cells.object(row);
-}
-
-QStringList CallGridModel::readCells(int row) const {
-  const QString sequence = QStringLiteral("%1").arg(row + 1, 4);
-  if (m_recNos[row] <= 0) {
-    QStringList waiting = m_waiting.value(m_recNos[row], QStringList(kColumnCount));
-    waiting[kSequence] = sequence;
-    return waiting;
-  }
-  m_cursor.go(m_recNos[row]);
-  return {sequence,
-          m_cursor.text(u"CIDDATE") + u' ' + m_cursor.text(u"CIDTIME"),
-          trimmed(m_cursor, u"CIDTELE"),
-          trimmed(m_cursor, u"CIDLINE"),
-          trimmed(m_cursor, u"CIDNAME"),
-          trimmed(m_cursor, u"CIDADDR"),
-          trimmed(m_cursor, u"CIDSERI"),
-          trimmed(m_cursor, u"CIDSNUM"),
-          trimmed(m_cursor, u"CIDDATA"),
-          m_cursor.text(u"CIDMODE"),
-          m_cursor.text(u"CIDBUFF"),
-          m_cursor.text(u"CIDSTAT"),
-          m_cursor.text(u"CIDMEMO"),
-          QString::number(m_recNos[row])};
-}
-
 QVariant CallGridModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || index.row() >= m_recNos.size() || index.column() >= kColumnCount) return {};
+  if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= kColumnCount) return {};
+  const QStringList& cells = m_rows[index.row()].cells;
   switch (role) {
     case Qt::DisplayRole:
-      return cells(index.row()).at(index.column());
+      return cell(index.row(), index.column());
     case Qt::BackgroundRole:
-      if (index.column() == kDateTime && cells(index.row()).at(kBuffer) == u"B") return QColor(Qt::yellow);
-      if (index.column() == kLine && cells(index.row()).at(kStatus) == u"S") return QColor(Qt::green);
+      if (index.column() == kDateTime && cells.at(kBuffer) == u"B") return QColor(Qt::yellow);
+      if (index.column() == kLine && cells.at(kStatus) == u"S") return QColor(Qt::green);
       return {};
     case Qt::TextAlignmentRole:
       return index.column() == kSequence || index.column() == kRecNo ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

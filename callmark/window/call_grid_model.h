@@ -5,7 +5,6 @@
 #include "platform/dbf/table.h"
 
 #include <QAbstractTableModel>
-#include <QCache>
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -15,20 +14,24 @@
 // columns are those of the designed grid ("순번" ... "위치"); a row's record
 // in the log is its column 13 and recNo().
 //
-// The model reads through a cursor of its own, opened shared on the log, so
-// painting never moves the recording's cursor, and keeps only the record
-// numbers of its rows and about a screenful of their cells: a log of any
-// size is never loaded. What other cursors change in a row shows once the
-// row is refreshed (refreshRecord) or the grid reloaded.
+// The model holds the cells of its rows in memory, read when the grid is
+// loaded (the rows the index names, read in runs) or a row is added: the
+// view paints and sizes its columns without reading the log. Only a row's
+// memo, which lives in the memo file, is read when it is first shown. It
+// reads through a cursor of its own, opened shared on the log, so it never
+// moves the recording's cursor. What other cursors change in a row shows
+// once the row is refreshed (refreshRecord) or the grid reloaded.
 //
 // A call kept on this PC that the log has not taken yet is a waiting row:
 // shown from the call itself, its column 13 empty, until it is written and
-// settles on its record (settle).
+// settles on its record. The grid holds one row per call key whatever the
+// order things come in: a record placed for a key a waiting row holds
+// settles that row, and a waiting row is not added for a key a row holds.
 //
-// Failures: open(), reopen(), reload() and refreshRow() throw Failure (a
-// row that cannot be read again keeps what it showed); the calls a view
-// makes while painting never throw, and a row the engine fails to read
-// shows empty until it is read again.
+// Failures: open(), reopen(), reload(), placeRecord() and refreshRow()
+// throw Failure (a row that cannot be read again keeps what it showed);
+// the calls a view makes while painting never throw, and a memo the
+// engine fails to read shows empty until it is read again.
 // User-interface thread only.
 class CallGridModel : public QAbstractTableModel {
   Q_OBJECT
@@ -36,9 +39,6 @@ class CallGridModel : public QAbstractTableModel {
  public:
   // At most this many rows are read when the grid is loaded.
   static constexpr int kLoadedRows = 9000;
-  // A later event of a call changes its grid row when it is among the last
-  // this many rows.
-  static constexpr int kRecentRows = 100;
 
   enum Column {
     kSequence, kDateTime, kNumber, kLine, kName, kAddress, kCustomerNo, kCallKey, kReceived, kKind, kBuffer,
@@ -57,32 +57,30 @@ class CallGridModel : public QAbstractTableModel {
   void reopen();
 
   // Fills the grid with the newest rows of the log in the order of tag
-  // CIDDATE (date and time), at most kLoadedRows of them, read backwards
-  // from the last, rows left blank by a stopped writer passed over
-  // (blank_call_rows.h); returns how many.
+  // CIDDATE (date and time), at most kLoadedRows of them, rows left blank
+  // by a stopped writer passed over (blank_call_rows.h); returns how many.
+  // The waiting rows go (the caller shows the calls still waiting again).
   int reload();
-  // Adds the row of record recNo after the last rows, below every row of
-  // a smaller record number among them: a call another PC logged before
-  // this PC's own, and seen only after it, takes its place in the order
-  // the calls were logged. The grid row it took.
-  int appendRecord(qint64 recNo);
-  // Reads the row of record recNo again when it is among the last
-  // kRecentRows grid rows.
-  void refreshRecord(qint64 recNo);
-  // The grid row of record recNo among the last kRecentRows rows; -1 when
-  // none is.
-  int rowOfRecord(qint64 recNo) const;
-
-  // Adds a waiting row for row after the last rows; the grid row it took.
-  int appendWaiting(const CallRow& row);
+  // The row of record recNo: the row that shows it already; else the
+  // waiting row of its call key, which takes it; else a new row after the
+  // last rows, below every row of a smaller record number among them (a
+  // call another PC logged before this PC's own, and seen only after it,
+  // takes its place in the order the calls were logged). added: whether a
+  // new row was added.
+  int placeRecord(qint64 recNo, bool* added = nullptr);
+  // The row of call row: the row that holds its call key already, else a
+  // new waiting row after the last rows.
+  int placeWaiting(const CallRow& row);
   // The waiting row of callKey takes record recNo (0: it was a later event
   // of a row the grid shows, and goes). False when no waiting row has that
   // key.
   bool settle(const QString& callKey, qint64 recNo);
-  int waitingRows() const { return int(m_waiting.size()); }
-  // The grid row of the waiting row of callKey; -1 when none waits.
-  int waitingRow(const QString& callKey) const;
+  int waitingRows() const;
 
+  // Reads the row of record recNo again when the grid shows it.
+  void refreshRecord(qint64 recNo);
+  // The grid row of record recNo, -1 when none shows it.
+  int rowOfRecord(qint64 recNo) const;
   // Reads grid row row again from the log, whatever its place.
   void refreshRow(int row);
   // Grid row row as the pop-up takes it: purpose "D" shows a logged call
@@ -98,14 +96,23 @@ class CallGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  const QStringList& cells(int row) const;
-  QStringList readCells(int row) const;
+  struct Row {
+    qint64 recNo = 0;    // 0: a waiting row
+    QStringList cells;   // kColumnCount cells; the sequence and record are given by data()
+    bool memoRead = false;
+  };
+
+  // The cursor's current row as the grid shows it, its memo still unread.
+  Row rowAtCursor() const;
+  QString cell(int row, int column) const;
+  // Reads the memo of a logged row once; a failure leaves it unread.
+  void readMemo(int row) const;
+  int rowOfKey(const QString& callKey) const;
+  int insertRow(int at, Row row);
+  void removeRow(int at);
 
   mutable dbf::Table m_cursor;
-  // A row's record, or for a waiting row the negative id of its cells in
-  // m_waiting.
-  QList<qint64> m_recNos;
-  QHash<qint64, QStringList> m_waiting;
-  qint64 m_waitingIds = 0;
-  mutable QCache<int, QStringList> m_cells;
+  mutable QList<Row> m_rows;
+  // How many rows hold each call key.
+  QHash<QString, int> m_keys;
 };

@@ -3,7 +3,6 @@
 #include "callmark/window/caller_window.h"
 
 #include "office/agency/record_keys.h"
-#include "office/backup/folder_users.h"
 #include "office/callbacks/sms_handover.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
@@ -211,6 +210,15 @@ void TFormSLCallerMain::notifyAway(const CallPopup& call) {
     showStatus(late);
     return;
   }
+  if (!m_sms) return;
+  // A call that comes while a notice waits for its provider queues its own
+  // behind it.
+  m_awayNotices.add([this, call] { return sendAwayNotice(call); });
+  if (const qsizetype waiting = m_awayNotices.waiting(); waiting > 0)
+    showStatus(QStringLiteral("알림이 문자를 보내는 중입니다 (%1건 대기)").arg(waiting));
+}
+
+QString TFormSLCallerMain::sendAwayNotice(const CallPopup& call) {
   TxSMS request;
   request.Mode = QStringLiteral("P");
   request.Name1 = QStringLiteral("알림이");
@@ -222,16 +230,15 @@ void TFormSLCallerMain::notifyAway(const CallPopup& call) {
   // nothing, and why a notice failed goes to the status line.
   QString told;
   request.UnattendedReport = [&told](const QString& text) { told = text.simplified(); };
-  if (!m_sms) return;
   bool sent = false;
   try {
-    sent = m_sms->SmsPrepare(request);
+    sent = m_sms && m_sms->SmsPrepare(request);
   } catch (const Failure& failure) {
     told = failure.text();
   }
-  if (sent) return;
+  if (sent) return {};
   const QString failed = QStringLiteral("알림이 문자를 보내지 못했습니다");
-  showStatus(told.isEmpty() ? failed + u'.' : failed + QStringLiteral(": ") + told);
+  return told.isEmpty() ? failed + u'.' : failed + QStringLiteral(": ") + told;
 }
 
 void TFormSLCallerMain::gridRowChanged(int row) {
@@ -324,7 +331,11 @@ void TFormSLCallerMain::TimerNetworkTimer() {
 // reloaded: its rows are now the restored log's. Returns whether the
 // folder is let go.
 bool TFormSLCallerMain::followRestore() {
-  const bool underway = restoreUnderway(m_dataFolder);
+  // Shut from the restore's marker until its swap is settled: a restore
+  // killed mid-swap is settled by the gate before the log is opened again.
+  const bool underway = !m_recorder->gate().isOpen();
+  if (const QString settled = m_recorder->gate().takeSettledText(); !settled.isEmpty())
+    showStatus(QString(settled).replace(u'\r', u' '));
   if (underway == m_restoreLetGo) return underway;
   if (underway) {
     m_callLog->close();
@@ -363,11 +374,9 @@ void TFormSLCallerMain::pollCallLog() {
   for (const qint64 recNo : m_recorder->takeNewRecords()) {
     // A call kept on this PC and written by another run or process takes
     // the place of its waiting row.
-    if (m_gridModel->waitingRows() > 0) {
-      log.go(recNo);
-      if (m_gridModel->settle(log.text(u"CIDSNUM").trimmed(), recNo)) continue;
-    }
-    const int row = m_gridModel->appendRecord(recNo);
+    bool added = false;
+    const int row = m_gridModel->placeRecord(recNo, &added);
+    if (!added) continue;
     widenColumnsFor(row);
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
     if (m_settings.announceNetworkCalls) ShowCallPopup(m_gridModel->popup(row, QStringLiteral("C")));

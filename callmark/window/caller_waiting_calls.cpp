@@ -78,7 +78,7 @@ void TFormSLCallerMain::showStandingNotice() {
 
 void TFormSLCallerMain::showWaitingCalls() {
   if (!m_spool) return;
-  for (const SpooledCall& call : m_spool->pending()) m_gridModel->appendWaiting(call.row);
+  for (const SpooledCall& call : m_spool->pending()) m_gridModel->placeWaiting(call.row);
 }
 
 void TFormSLCallerMain::callWaiting(const CallRow& row, bool held) {
@@ -87,17 +87,19 @@ void TFormSLCallerMain::callWaiting(const CallRow& row, bool held) {
                : QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: %1 %2 (%3) 키 %4"))
              .arg(row.dateTimeText, row.displayedNumber.trimmed(), row.lineLabel.trimmed(), row.callKey);
   // Shown already by a load of the grid that came before its recording.
-  int at = m_gridModel->waitingRow(row.callKey);
-  if (at < 0) {
-    at = m_gridModel->appendWaiting(row);
-    widenColumnsFor(at);
-  }
+  const int at = m_gridModel->placeWaiting(row);
+  widenColumnsFor(at);
   selectGridRow(m_grid, at, CallGridModel::kDateTime);
 }
 
 void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
   qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
-  // Not shown waiting (its recording still to come): its row joins the grid.
-  if (m_gridModel->settle(callKey, recNo) || recNo <= 0 || m_gridModel->rowOfRecord(recNo) >= 0) return;
-  widenColumnsFor(m_gridModel->appendRecord(recNo));
+  // A later event of a logged call: its waiting row goes. Otherwise its
+  // record settles its waiting row, or joins the grid when none was shown
+  // (its recording still to come).
+  if (recNo <= 0) {
+    m_gridModel->settle(callKey, recNo);
+    return;
+  }
+  widenColumnsFor(m_gridModel->placeRecord(recNo));
 }

@@ -18,6 +18,7 @@
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
+#include "callmark/window/call_grid_columns.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/callmark_font.h"
 #include "callmark/popup/window_frame.h"
@@ -72,10 +73,10 @@ const QList<CommandButton>& commandButtons() {
        QStringLiteral("문자메시지(SMS)를 현재 위치의 한명에게만 전송합니다.")},
       {Command::Label, QStringLiteral(" 라벨[F11]"), Qt::Key_F11,
        QStringLiteral("현재 자료위치의 수신내역을 프린터로 인쇄합니다")},
-      {Command::Settings, QStringLiteral("  설정"), Qt::Key_unknown, QStringLiteral("사용자 업무환경에 맞게끔 조정합니다.")},
-      {Command::Check, QStringLiteral("  점검"), Qt::Key_unknown,
+      {Command::Settings, QStringLiteral("  설정[F8]"), Qt::Key_F8, QStringLiteral("사용자 업무환경에 맞게끔 조정합니다.")},
+      {Command::Check, QStringLiteral("  점검[F9]"), Qt::Key_F9,
        QStringLiteral("단말기가 정상적으로 동작하는지 테스트합니다.")},
-      {Command::Close, QStringLiteral("  닫기"), Qt::Key_unknown, QString()},
+      {Command::Close, QStringLiteral("  닫기[Esc]"), Qt::Key_Escape, QString()},
   };
   return buttons;
 }
@@ -142,11 +143,8 @@ void TFormSLCallerMain::makeRecorder() {
   m_recorder->setSpool(m_spool.get());
   m_recorder->rowAppended = [this](qint64 recNo) {
     // Shown already when a load of the grid came before its recording.
-    int row = m_gridModel->rowOfRecord(recNo);
-    if (row < 0) {
-      row = m_gridModel->appendRecord(recNo);
-      widenColumnsFor(row);
-    }
+    const int row = m_gridModel->placeRecord(recNo);
+    widenColumnsFor(row);
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
   };
   m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
@@ -280,6 +278,8 @@ void TFormSLCallerMain::buildGrid() {
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setWordWrap(false);
+  // Tab goes on to the buttons, as in every other window, not cell to cell.
+  m_grid->setTabKeyNavigation(false);
   m_grid->verticalHeader()->hide();
   m_grid->verticalHeader()->setDefaultSectionSize(kRowHeight);
   m_grid->horizontalHeader()->setHighlightSections(false);
@@ -498,10 +498,10 @@ bool TFormSLCallerMain::reachDataFolder() {
     }
   }
   SetUpCallGrid();
-  ReloadCallGrid();
   // Calls a run before this one kept, and those of this run: a slice now,
-  // the rest between the calls that come meanwhile.
+  // before the grid loads, the rest between the calls that come meanwhile.
   writeWaitingCalls();
+  ReloadCallGrid();
   return true;
 }
 
@@ -524,20 +524,9 @@ void TFormSLCallerMain::ReloadCallGrid() {
   m_grid->setFocus();
 }
 
-// The columns never narrow for a new call, so the grid does not jump; they
-// widen for one whose cells would be cut.
-void TFormSLCallerMain::widenColumnsFor(int row) {
-  for (int column = 0; column < CallGridModel::kColumnCount; ++column) {
-    const int needed = m_grid->sizeHintForIndex(m_gridModel->index(row, column)).width() + 4;
-    if (needed > m_grid->columnWidth(column)) m_grid->setColumnWidth(column, needed);
-  }
-}
+void TFormSLCallerMain::widenColumnsFor(int row) { widenCallGridColumnsFor(*m_grid, *m_gridModel, row); }
 
-void TFormSLCallerMain::fitGridColumns() {
-  m_grid->resizeColumnsToContents();
-  for (int column = 0; column < CallGridModel::kColumnCount; ++column)
-    m_grid->setColumnWidth(column, m_grid->columnWidth(column) + 4);
-}
+void TFormSLCallerMain::fitGridColumns() { fitCallGridColumns(*m_grid, *m_gridModel); }
 
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingCall(const IncomingCall& call) {
   const WaitCursor hourglass;

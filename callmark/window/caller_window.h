@@ -4,6 +4,7 @@
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_hooks.h"
 #include "callmark/carriers/reconnect_back_off.h"
+#include "callmark/popup/away_notices.h"
 #include "callmark/settings/caller_settings.h"
 
 #include <QElapsedTimer>
@@ -260,7 +261,10 @@ class TFormSLCallerMain : public QWidget {
   void offerAutoClose(const CallPopup& call, const QString& paneText);
   void showAutoClose(const CallPopup& call, const QString& paneText);
   void showBigWindow(const CallPopup& call);
+  // Queues the away notice of call (away_notices.h); sendAwayNotice sends
+  // one and returns why it failed (empty: sent).
   void notifyAway(const CallPopup& call);
+  QString sendAwayNotice(const CallPopup& call);
   void gridRowChanged(int row);
   void gridDoubleClicked(int row);
   void loadRowMemo(int row);
@@ -356,6 +360,7 @@ class TFormSLCallerMain : public QWidget {
   KtCallReceiver* m_kt = nullptr;
   LgCallReceiver* m_lg = nullptr;
   SmsHandover* m_sms = nullptr;
+  AwayNotices m_awayNotices{[this](const QString& failure) { showStatus(failure); }};
   dbf::Table* m_callLog = nullptr;  // the strip's, not owned
   QMenu* m_gridMenu = nullptr;
   QAction* m_awayItem = nullptr;

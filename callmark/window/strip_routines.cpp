@@ -198,13 +198,11 @@ void TFormMainCallmark::announceCall(const CallPopup& call) {
   QApplication::beep();
   const QString title = QStringLiteral("전화가 왔습니다");
   const QString text = (call.displayedNumber + u'\n' + call.name).trimmed();
-  // A notification area puts its balloon beside the icon; without one the
-  // program's own stands inside the screen (the strip is minimised with the
-  // call window, and brought back it would take the keyboard).
-  if (m_tray && QSystemTrayIcon::isSystemTrayAvailable() && QSystemTrayIcon::supportsMessages())
-    m_tray->showMessage(title, text, QSystemTrayIcon::Information, CallBalloon::kShownMs);
-  else
-    m_balloon->showCall(title, text);
+  // The program's own balloon, beside the icon or inside the screen: the
+  // notification area's own is placed from the icon alone, which may lie
+  // off every screen (the strip is minimised with the call window, and
+  // brought back it would take the keyboard).
+  m_balloon->showCall(title, text, m_tray && m_tray->isVisible() ? m_tray->geometry() : QRect());
 }
 
 void TFormMainCallmark::restoreCallWindow() {

@@ -1,8 +1,9 @@
 #include "foundation/excel/import_door.h"
 
-#include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
+
+#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -35,23 +36,79 @@ bool groupedRight(QStringView digits) {
   return std::all_of(groups.begin() + 1, groups.end(), [](QStringView group) { return group.size() == 3; });
 }
 
-// The date of a cell, "" for none, or nothing when it is no day.
-std::optional<QString> dateOf(const QString& cell) {
-  QString text = cell.trimmed();
-  if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace() || QStringView(u".-/").contains(c); }))
-    return QString();
-  // A date cell of an ".xlsx" is its serial day number.
+// The cell with full-width digits, dashes, points and slashes made ASCII.
+QString asciiDateForms(const QString& cell) {
+  QString text = asciiDigits(cell.trimmed());
+  text.replace(u'．', u'.').replace(u'／', u'/');
+  return text;
+}
+
+bool separatorsOnly(const QString& text) {
+  return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace() || QStringView(u".-/").contains(c); });
+}
+
+std::optional<QDate> serialDay(const QString& digits) {
+  const int serial = digits.toInt();
+  if (serial < 1 || serial > kLastSerialDay) return std::nullopt;
+  return QDate(1899, 12, 30).addDays(serial);
+}
+
+// A year of two digits is of the 2000s.
+int fullYear(const QString& year) { return year.size() == 2 ? 2000 + year.toInt() : year.toInt(); }
+
+// The year, month and day a cell spells (day 0: it spells a month), or
+// nothing when it spells none. Numbers are not checked against the
+// calendar here.
+struct Spelt {
+  int year = 0, month = 0, day = 0;
+};
+std::optional<Spelt> speltDate(QString text) {
+  static const QRegularExpression kWithTime(
+      uR"(^(\d{4}[-./]\d{1,2}[-./]\d{1,2})[ T]\d{1,2}:\d{2}(:\d{2}(\.\d+)?)?$)"_s);
+  static const QRegularExpression kYearMonthDay(
+      uR"(^(\d{4}|\d{2})\s*(?:[./-]|년)\s*(\d{1,2})\s*(?:[./-]|월)\s*(\d{1,2})\s*(?:일|\.)?$)"_s);
+  static const QRegularExpression kYearMonth(uR"(^(\d{4})\s*(?:[./-]|년)\s*(\d{1,2})\s*(?:월|\.)?$)"_s);
+  static const QRegularExpression kMonthDay(uR"(^(\d{1,2})\s*(?:[./-]|월)\s*(\d{1,2})\s*일?$)"_s);
+  if (const QRegularExpressionMatch time = kWithTime.match(text); time.hasMatch()) text = time.captured(1);
   if (allDigits(text) && text.size() <= 7) {
-    const int serial = text.toInt();
-    if (serial < 1 || serial > kLastSerialDay) return std::nullopt;
-    return QDate(1899, 12, 30).addDays(serial).toString(u"yyyy.MM.dd");
+    const std::optional<QDate> day = serialDay(text);
+    if (!day) return std::nullopt;
+    return Spelt{day->year(), day->month(), day->day()};
   }
-  // One of an ".xls" may bring its time after it.
-  if (text.indexOf(u' ') == 10) text.truncate(10);
-  const QString date = xNormalizeDate(text);
-  const bool hasDigit = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); });
-  if (!hasDigit || date.size() != 10 || !xIsStorableDate(date)) return std::nullopt;
-  return date;
+  if (allDigits(text) && text.size() == 8) return Spelt{text.left(4).toInt(), text.mid(4, 2).toInt(), text.right(2).toInt()};
+  if (const QRegularExpressionMatch m = kYearMonthDay.match(text); m.hasMatch())
+    return Spelt{fullYear(m.captured(1)), m.captured(2).toInt(), m.captured(3).toInt()};
+  if (const QRegularExpressionMatch m = kYearMonth.match(text); m.hasMatch())
+    return Spelt{m.captured(1).toInt(), m.captured(2).toInt(), 0};
+  if (const QRegularExpressionMatch m = kMonthDay.match(text); m.hasMatch())
+    return Spelt{QDate::currentDate().year(), m.captured(1).toInt(), m.captured(2).toInt()};
+  return std::nullopt;
+}
+
+// The date of a cell, "" for none, or nothing when it is no day: a month
+// alone is its first day.
+std::optional<QString> dateOf(const QString& cell) {
+  const QString text = asciiDateForms(cell);
+  if (separatorsOnly(text)) return QString();
+  const std::optional<Spelt> spelt = speltDate(text);
+  if (!spelt) return std::nullopt;
+  const QDate date(spelt->year, spelt->month, spelt->day == 0 ? 1 : spelt->day);
+  if (!date.isValid()) return std::nullopt;
+  return date.toString(u"yyyy.MM.dd");
+}
+
+// The month of a cell, "" for none, or nothing when it is no month: YYYYMM
+// besides the spellings of a date.
+std::optional<QString> monthOf(const QString& cell) {
+  const QString text = asciiDateForms(cell);
+  if (separatorsOnly(text)) return QString();
+  std::optional<Spelt> spelt =
+      allDigits(text) && text.size() == 6 ? Spelt{text.left(4).toInt(), text.right(2).toInt(), 0} : speltDate(text);
+  if (!spelt) return std::nullopt;
+  const QDate first(spelt->year, spelt->month, 1);
+  if (!first.isValid() || (spelt->day != 0 && !QDate(spelt->year, spelt->month, spelt->day).isValid()))
+    return std::nullopt;
+  return first.toString(u"yyyy.MM");
 }
 
 DoorValue refused(const QString& reason) { return {QString(), 0, reason}; }
@@ -68,17 +125,20 @@ DoorValue amountThroughDoor(const DoorField& field, const QString& cell) {
 }
 
 DoorValue dayThroughDoor(const DoorField& field, const QString& cell) {
-  const QString text = cell.trimmed();
+  const QString text = asciiDigits(cell.trimmed());
   if (text.isEmpty()) return refused(u"일자가 비어 있습니다"_s);
+  const int days = field.month.isValid() ? field.month.daysInMonth() : 31;
+  const QString noSuchDay = field.month.isValid()
+                                ? u"%1년 %2월에 없는 날입니다"_s.arg(field.month.year()).arg(field.month.month())
+                                : u"1일부터 31일까지의 날이 아닙니다"_s;
   if (text.size() <= 2) {
     const int day = allDigits(text) ? text.toInt() : 0;
-    if (day < 1 || day > field.month.daysInMonth())
-      return refused(u"%1년 %2월에 없는 날입니다"_s.arg(field.month.year()).arg(field.month.month()));
+    if (day < 1 || day > days) return refused(noSuchDay);
     return {xPadLeft(text, 2, u'0'), 0, {}};
   }
   const std::optional<QString> date = dateOf(text);
   if (!date || date->isEmpty()) return refused(u"날짜가 아닙니다"_s);
-  if (date->left(7) != field.month.toString(u"yyyy.MM"))
+  if (field.month.isValid() && date->left(7) != field.month.toString(u"yyyy.MM"))
     return refused(u"%1년 %2월이 아닌 날짜입니다"_s.arg(field.month.year()).arg(field.month.month()));
   return {date->right(2), 0, {}};
 }
@@ -97,7 +157,8 @@ DoorValue digitsThroughDoor(const DoorField& field, const QString& cell) {
 }  // namespace
 
 AmountReading readAmount(QStringView cell) {
-  QStringView rest = cell.trimmed();
+  const QString ascii = asciiDigits(cell.trimmed().toString());
+  QStringView rest = ascii;
   if (rest.isEmpty()) return {std::nullopt, u"금액이 비어 있습니다"_s};
   if (rest.endsWith(u'원')) rest = rest.chopped(1).trimmed();
   rest = withoutSign(rest);
@@ -105,6 +166,9 @@ AmountReading readAmount(QStringView cell) {
   if (negative) rest = withoutSign(rest.sliced(1).trimmed());
   if (const qsizetype point = rest.indexOf(u'.'); point >= 0) {
     const QStringView fraction = rest.sliced(point + 1);
+    // "1.000" groups digits as "1,000" does, where a "," belongs.
+    if (fraction.contains(u'.') || (fraction.size() == 3 && allDigits(fraction)))
+      return {std::nullopt, u"점(.)으로 세 자리를 나눈 금액입니다 (쉼표로 나누세요)"_s};
     if (!allDigits(fraction) && !fraction.isEmpty()) return {std::nullopt, u"금액이 아닙니다"_s};
     if (!std::all_of(fraction.begin(), fraction.end(), [](QChar c) { return c == u'0'; }))
       return {std::nullopt, u"원 단위로 떨어지지 않는 금액입니다"_s};
@@ -132,9 +196,14 @@ DoorValue throughDoor(const DoorField& field, const QString& cell) {
       const std::optional<QString> date = dateOf(cell);
       return date ? DoorValue{*date, 0, {}} : refused(u"없는 날짜입니다"_s);
     }
+    case DoorKind::Month: {
+      const std::optional<QString> month = monthOf(cell);
+      return month ? DoorValue{*month, 0, {}} : refused(u"없는 년월입니다"_s);
+    }
     case DoorKind::Day: return dayThroughDoor(field, cell);
     case DoorKind::Digits: return digitsThroughDoor(field, cell);
     case DoorKind::Text: {
+      if (cp949::firstUnencodable(cell) >= 0) return refused(u"저장할 수 없는 글자가 있습니다"_s);
       const qsizetype bytes = cp949::byteWidth(cell);
       if (field.width > 0 && bytes > field.width)
         return refused(u"%1바이트까지 들어갑니다 (%2바이트)"_s.arg(field.width).arg(bytes));
@@ -145,8 +214,13 @@ DoorValue throughDoor(const DoorField& field, const QString& cell) {
 }
 
 QString doorRefusal(const DoorField& field, const QString& cell, const QString& reason) {
+  QString shown = cell.trimmed();
+  // A date cell of a sheet is named by the date it stands for, not its serial.
+  const bool dated = field.kind == DoorKind::Date || field.kind == DoorKind::Month || field.kind == DoorKind::Day;
+  if (const QString digits = asciiDigits(shown); dated && allDigits(digits) && digits.size() > 2 && digits.size() <= 7)
+    if (const std::optional<QDate> day = serialDay(digits)) shown = day->toString(u"yyyy.MM.dd");
   // A long cell is named by its start.
-  const QString shown = cell.trimmed().size() > 20 ? cell.trimmed().left(20) + u"…"_s : cell.trimmed();
+  if (shown.size() > 20) shown = shown.left(20) + u"…"_s;
   return u"%1 \"%2\": %3"_s.arg(field.caption, shown, reason);
 }
 

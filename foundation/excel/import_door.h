@@ -14,10 +14,13 @@
 enum class DoorKind {
   Amount,        // money that moved: whole won, 0 or more
   SignedAmount,  // whole won of either sign (a balance, an adjustment)
-  Text,          // at most the field's width in CP949 bytes
+  Text,          // characters CP949 holds, at most the field's width in its bytes
   Date,          // a day of the calendar, stored "YYYY.MM.DD"; a blank cell (or
                  // separators only) is no date and stays empty
-  Day,           // a day of DoorField::month, stored as two digits ("05")
+  Month,         // a month of the calendar, stored "YYYY.MM"; a blank cell stays
+                 // empty
+  Day,           // a day of DoorField::month, stored as two digits ("05"); with
+                 // no month, a day any month may have (1 to 31)
   Digits,        // digits with hyphens between them, as a bank takes an account
                  // number; full-width ones become ASCII
 };
@@ -28,7 +31,7 @@ struct DoorField {
   // Text and Digits: the field's bytes; amounts: its places, a minus sign
   // among them; 0: no limit.
   int width = 0;
-  QDate month;  // Day: any day of the month its days belong to
+  QDate month;  // Day: any day of the month its days belong to; none: any month
 };
 
 struct DoorValue {
@@ -39,21 +42,32 @@ struct DoorValue {
 };
 
 // The cell (blanks around it left out, but for a text) through the door of
-// field. A blank amount is 0.
+// field. A blank amount is 0. Digits may be full-width ("３００００") in every
+// kind but a text. The spellings of a date: a date cell of a sheet (its
+// serial day number), YYYYMMDD, year, month and day parted by ".", "-", "/"
+// or 년, 월 (일 after the day), a blank allowed after each ("2024. 3. 5."),
+// a year of two digits (in the 2000s), a month and day alone (in this
+// year), a year and month (its first day), and a date with its time after
+// it; a blank alone parts nothing ("2026 12 15" is no date), and any other
+// character makes the cell no date. A month is spelt as a date without its
+// day (or YYYYMM), or as a date.
 DoorValue throughDoor(const DoorField& field, const QString& cell);
 
 // What a refused cell tells the user, the sheet row named beside it by the
-// import: the field, the cell as the sheet has it and why
+// import: the field, the cell as the sheet has it (a date cell's serial
+// number as the date it stands for) and why
 // ("출금액 \"1,5\": 원 단위의 금액이 아닙니다").
 QString doorRefusal(const DoorField& field, const QString& cell, const QString& reason);
 
 // An amount as people write it, or why it is none: blanks around it, a
 // leading "-", thousands separators (a "," before every group of three
 // digits, "1,234,567"), a currency sign before it ("₩", "￦", "\") or "원"
-// after it, and a fraction of zeros only (how a number cell of a whole
-// amount may read). Nothing, with the reason, for a blank cell, a fraction
-// that is not zero ("1234.5"), separators elsewhere ("1,5"), anything else
-// ("5천원", "12a3") and an amount beyond 18 digits.
+// after it, digits full-width or not, and a fraction of zeros (how a number
+// cell of a whole amount may read). Nothing, with the reason, for a blank
+// cell, a fraction that is not zero ("1234.5"), separators elsewhere
+// ("1,5"), a "." before three digits ("1.000", "1.000.000": digits grouped
+// where a "," should stand), anything else ("5천원", "12a3") and an amount
+// beyond 18 digits.
 struct AmountReading {
   std::optional<qint64> amount;
   QString reason;

@@ -48,10 +48,13 @@ QStringList filesIn(const QString& folder, const QString& pattern) {
       .entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
+}  // namespace
+
 // A period folder: which of its tables the check packs and how it reopens
 // them (reopen null: pack only). A table whose name fits the rule but not
 // the opener's file name is packed only: reopening it by its period would
-// create the opener's own table beside it.
+// create the opener's own table beside it. Named outside the unnamed
+// namespace: SystemCheck's own PeriodFile points at it.
 struct PeriodRule {
   const char* folder;
   const char* pattern;
@@ -59,6 +62,8 @@ struct PeriodRule {
   bool (*handled)(const QString& name);
   void (*reopen)(const QString& dataFolder, dbf::Table& dataset, const QString& name);
 };
+
+namespace {
 
 // Name lengths count the extension ("DB202401.DBF" is 12). The DocAut rule
 // asks for 7 characters, which no "a*.DBF" name has: those tables only lose

@@ -162,10 +162,9 @@ QString coinAmountThatDoesNotFit(const dbf::Table& table, const CoinEntry& entry
 void writeCoinEntry(dbf::Table& table, const CoinEntry& entry) {
   if (!table.isRecordLocked()) table.lockRecord();
   const auto unlock = qScopeGuard([&table] {
-    if (std::uncaught_exceptions() > 0) {
-      table.cancel();
-      table.unlockRecord();
-    }
+    // A row a failure interrupted is dropped unwritten: writing it again
+    // on the way out could only fail again.
+    if (std::uncaught_exceptions() > 0) table.abandon();
   });
   table.setText(u"SLB01", coinDay(entry.day));
   table.setText(u"SLB02", entry.item);

@@ -52,10 +52,9 @@ void BookRows::write(dbf::Table& table, bool exists, QStringView key, const RowT
       table.setNumber(computed, 0);
   }
   const auto release = qScopeGuard([&table] {
-    if (std::uncaught_exceptions() > 0) {
-      table.cancel();
-      table.unlockRecord();
-    }
+    // A row a failure interrupted is dropped unwritten: writing it again
+    // on the way out could only fail again.
+    if (std::uncaught_exceptions() > 0) table.abandon();
   });
   write();
   table.unlockRecord();

@@ -13,7 +13,6 @@
 #include "placement/records/write_guards.h"
 #include "placement/registers/offer_export_fields.h"
 #include "placement/registers/seeker_register_columns.h"
-#include "foundation/routines/date_routines.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -259,7 +258,8 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
       return xPadLeft(cell.trimmed(), kLedgerImportCodeWidth);
     case ImportTreatment::Date:
       if (isEmptyDate(cell)) return cell.trimmed().isEmpty() ? QString() : QStringLiteral("    .  .  ");
-      return xNormalizeDate(cell);
+      // As the door reads it: every spelling it takes is stored "YYYY.MM.DD".
+      return throughDoor({DoorKind::Date}, cell).value;
     case ImportTreatment::Phone:
       return xFormatPhone(cell);
     case ImportTreatment::Age:

@@ -28,7 +28,7 @@ enum class ImportTreatment {
   AsIs,     // as the cell holds it, line breaks made blanks
   RightAligned,  // as AsIs, trimmed and right-aligned with blanks to the field's width
   Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored); digits only
-  Date,     // xNormalizeDate: "YYYY.MM.DD" from the usual spellings; a day of the calendar;
+  Date,     // "YYYY.MM.DD" from the spellings the import door reads; a day of the calendar;
             // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  "
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank

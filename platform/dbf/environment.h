@@ -20,6 +20,23 @@ class Environment {
   static void setLockTimeout(std::chrono::milliseconds timeout);
 };
 
+// Sets the lock time-out for its lifetime and gives the one before back
+// when it ends: a write that must not hold its caller up for long (the call
+// window's, whose calls wait in the spool meanwhile) waits briefly for
+// another PC's lock and fails Busy after.
+class ScopedLockTimeout {
+ public:
+  explicit ScopedLockTimeout(std::chrono::milliseconds timeout) : m_was(Environment::lockTimeout()) {
+    Environment::setLockTimeout(timeout);
+  }
+  ~ScopedLockTimeout() { Environment::setLockTimeout(m_was); }
+  ScopedLockTimeout(const ScopedLockTimeout&) = delete;
+  ScopedLockTimeout& operator=(const ScopedLockTimeout&) = delete;
+
+ private:
+  std::chrono::milliseconds m_was;
+};
+
 // Shows deleted rows for its lifetime and hides them again when it ends,
 // whatever way the scope is left (one inside another leaves them shown until
 // the outer one ends). The record restorers use it, and the ledgers'

@@ -4,6 +4,7 @@
 
 #include "platform/dbf/environment.h"
 #include "platform/dbf/field_codec.h"
+#include "platform/dbf/file_lock.h"
 #include "platform/fs/path_case.h"
 
 namespace dbf {
@@ -163,6 +164,20 @@ void Table::cancel() {
   d->requireOpen();
   d->clearChanges();
   if (!d->atEnd) d->readRow(d->recNo);
+}
+
+void Table::abandon() noexcept {
+  if (!d->file.isOpen()) return;
+  d->clearChanges();
+  if (d->tableLocked || d->lockedRow != 0) d->dropLock(lock::kRowBase, lock::kTableLength);
+  d->tableLocked = false;
+  d->lockedRow = 0;
+  d->blankRow = 0;
+  try {
+    if (!d->atEnd) d->readRow(d->recNo);
+  } catch (...) {
+    // The row stays as this cursor last read it; the next move reads afresh.
+  }
 }
 
 void Table::deleteRecord() {

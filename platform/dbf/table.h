@@ -155,6 +155,14 @@ class Table {
   // export) takes the lock once a run instead of once a row, and writers
   // come in between runs. visit() must not move or write this table.
   void walk(const std::function<bool()>& visit);
+  // Makes the rows numbered numbers current in turn, in that order, and
+  // calls visit() on each, deleted rows included; numbers past the end are
+  // passed over. Consecutive numbers are read together, in runs of about a
+  // megabyte, each row as it stood when its run was read: a screenful or a
+  // grid's worth of rows the index named (lastNumbers()) costs a read per
+  // run instead of one per row. visit() must not move or write this table;
+  // the cursor stays on the last row visited.
+  void visitRows(const QList<qint64>& numbers, const std::function<void()>& visit);
   bool eof() const;  // the last move went past the last row, or the table is empty
   bool bof() const;  // a skip went before the first row
 
@@ -176,6 +184,14 @@ class Table {
   void commit();
   // Drops the pending change of the current row and reads it again.
   void cancel();
+  // The cleanup of a write that failed (the file gone, a share lost):
+  // drops the pending change unwritten and releases every lock of this
+  // cursor without writing anything, then reads the row again when it can.
+  // A row this cursor appended and could not write stays in the table,
+  // blank, for the next writer to take into the tags. Never throws, so it
+  // may run while another failure unwinds, where unlockTable() and
+  // unlockRecord(), which write first, could throw again.
+  void abandon() noexcept;
 
   // Set and clear the deleted flag of the current row, and write the row at
   // once (with any pending change). Failure(NotFound) at the end.
@@ -308,6 +324,13 @@ class Table {
   bool seek(QStringView key);
   // Whether the last seek found its key.
   bool found() const;
+
+  // The record numbers of the last limit rows of the current tag's order,
+  // in that order, read from the index alone: rows that deleted rows hidden
+  // or the filter leave out are passed over, and no row is read for want
+  // of a filter. The cursor does not move. Failure(NotFound) in natural
+  // order.
+  QList<qint64> lastNumbers(qint64 limit);
 
   // The 1-based position of the current row among the rows of the current
   // order and filter; 0 at the end. A row they leave out (a hidden deleted

@@ -224,4 +224,40 @@ void Table::State::naturalWalk(const std::function<bool()>& visit) {
   }
 }
 
+void Table::visitRows(const QList<qint64>& numbers, const std::function<void()>& visit) {
+  d->beginMove();
+  d->endMove();
+  d->visitRows(numbers, visit);
+}
+
+void Table::State::visitRows(const QList<qint64>& numbers, const std::function<void()>& visit) {
+  const qint64 rows = count();
+  const qint64 perRun = std::max<qint64>(1, (qint64(1) << 20) / layout.recordLength);
+  QByteArray run;
+  for (qsizetype at = 0; at < numbers.size();) {
+    const qint64 first = numbers[at];
+    qsizetype end = at + 1;
+    if (first < 1 || first > rows) {
+      at = end;
+      continue;
+    }
+    while (end < numbers.size() && end - at < perRun && numbers[end] == numbers[end - 1] + 1 && numbers[end] <= rows)
+      ++end;
+    run.resize((end - at) * layout.recordLength);
+    if (!file.readExactAt(rowOffset(first), run.data(), run.size()))
+      fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(first));
+    for (qsizetype i = 0; i < end - at; ++i) {
+      const QByteArrayView bytes(run.constData() + i * layout.recordLength, layout.recordLength);
+      std::copy(bytes.begin(), bytes.end(), row.begin());
+      recNo = first + i;
+      atEnd = false;
+      orderKnown = false;
+      endMove();
+      visit();
+    }
+    at = end;
+  }
+}
+
 }  // namespace dbf
+

@@ -12,6 +12,7 @@
 
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <vector>
@@ -262,6 +263,28 @@ void Table::State::orderWalk(const std::function<bool()>& visit) {
       return;
     }
   }
+}
+
+QList<qint64> Table::State::lastOrderNumbers(qint64 limit) {
+  const auto reading = readIndex(true);
+  nsx::TreeCursor cursor(walkTree());
+  cursor.last();
+  QList<qint64> numbers;
+  while (numbers.size() < limit && passHidden(cursor, false)) {
+    numbers.append(cursor.recNo());
+    cursor.prev();
+  }
+  std::reverse(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+QList<qint64> Table::lastNumbers(qint64 limit) {
+  d->requireOpen();
+  if (d->order == 0)
+    d->fail(Failure::Kind::NotFound,
+            QStringLiteral("%1 표가 자연 순서라서 마지막 행들을 색인에서 읽을 수 없습니다: 태그 순서를 먼저 고르십시오.")
+                .arg(d->name));
+  return d->readingIndex([&] { return d->lastOrderNumbers(limit); });
 }
 
 }  // namespace dbf

@@ -298,6 +298,8 @@ struct Table::State {
   // the entry; its number.
   qint64 readLanding(const nsx::TreeCursor& cursor, QByteArray& target);
   void land(const nsx::TreeCursor& cursor);
+  QList<qint64> lastOrderNumbers(qint64 limit);
+  void visitRows(const QList<qint64>& numbers, const std::function<void()>& visit);
   void orderTop();
   void orderBottom();
   void orderSkip(qint64 steps);

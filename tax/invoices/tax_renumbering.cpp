@@ -6,6 +6,7 @@
 #include "office/agency/record_keys.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "tax/etax/etax_requests.h"
 
 #include <QHash>
@@ -44,8 +45,13 @@ QString taxRenumberRefusal(dbf::Table& headers, int width) {
   const qint64 shown = headers.eof() ? 0 : headers.recNo();
   const int order = headers.order();
   const auto restore = qScopeGuard([&] {
-    headers.setOrder(order);
-    if (shown > 0) headers.go(shown);
+    try {
+      headers.setOrder(order);
+      if (shown > 0) headers.go(shown);
+    } catch (const Failure&) {
+      // The book reads its rows again; a failure of the check itself, the
+      // one to report, may be on its way out.
+    }
   });
   headers.setOrder(0);
   for (headers.goTop(); !headers.eof(); headers.skip()) {
@@ -85,8 +91,12 @@ int renumberTaxDocuments(dbf::Table& headers, dbf::Table& lines, int width, cons
   const int lineOrder = lines.order();
   const int headerOrder = headers.order();
   const auto restore = qScopeGuard([&] {
-    lines.setOrder(lineOrder);
-    headers.setOrder(headerOrder);
+    try {
+      lines.setOrder(lineOrder);
+      headers.setOrder(headerOrder);
+    } catch (const Failure&) {
+      // A failure of the run itself, on its way out, is the one to report.
+    }
   });
   selectTag(lines, QStringLiteral("SLTAXB01"));
   headers.setOrder(0);

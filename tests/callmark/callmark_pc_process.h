@@ -37,6 +37,7 @@ class CallmarkPc {
     m_process.kill();
     m_process.waitForFinished(5000);
   }
+  qint64 processId() const { return m_process.processId(); }
   // Whether the process ended (a stop point reached) within ms.
   bool ended(int ms) {
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(ms);

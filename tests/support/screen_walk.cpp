@@ -388,8 +388,11 @@ QAbstractButton* cancelButton(QWidget* window) {
   return nullptr;
 }
 
+}  // namespace
+
 // A page of a window: the tab shown in one of its tab widgets (-1: as it
-// opened).
+// opened). It and the command below are named outside the unnamed
+// namespace: ScreenWalk's own classes hold them.
 struct WalkPage {
   int tabWidget = -1;
   int tab = -1;
@@ -417,6 +420,8 @@ struct WalkCommand {
     return text;
   }
 };
+
+namespace {
 
 void showPage(QWidget* window, const WalkPage& page) {
   if (page.tabWidget < 0) return;

@@ -27,7 +27,7 @@ xcb_atom_t atom(xcb_connection_t* x, const char* name) {
   const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
       xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, static_cast<uint16_t>(strlen(name)), name), nullptr),
       &std::free);
-  const xcb_atom_t value = reply ? reply->atom : XCB_ATOM_NONE;
+  const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
   known.insert(name, value);
   return value;
 }

@@ -268,11 +268,11 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     listFailure(u"  [누락] "_s + customer + u" - "_s + name);
     return u"D"_s;
   }
-  const QString contract = layout1ContractDate(cell(cells, 2), Today);
   // The date as the sheet's spellings make it must be a day of the calendar.
-  if (const DoorField door{DoorKind::Date, u"계약일자"_s}; !contract.isEmpty())
-    if (const DoorValue date = throughDoor(door, contract); !date.ok())
-      return u"X"_s + doorRefusal(door, cell(cells, 2), date.reason);
+  const DoorField contractDoor{DoorKind::Date, u"계약일자"_s};
+  const DoorValue contractDate = throughDoor(contractDoor, layout1ContractDate(cell(cells, 2), Today));
+  if (!contractDate.ok()) return u"X"_s + doorRefusal(contractDoor, cell(cells, 2), contractDate.reason);
+  const QString contract = contractDate.value;
   const QString day = layout1AgreedDay(cell(cells, 4), Today);
   const QString start = layout1StartMonth(cell(cells, 6), Today);
   const QString end = layout1EndMonth(cell(cells, 7), start, xToInt(cell(cells, 16)), Today);

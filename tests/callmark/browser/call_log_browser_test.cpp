@@ -102,7 +102,7 @@ class CallLogBrowserTest : public CallmarkTest {
   // With PLACEON_SCREENSHOT_DIR set, keeps a picture of window there.
   static void keepPicture(QWidget& window, const char* name) {
     const QString folder = qEnvironmentVariable("PLACEON_SCREENSHOT_DIR");
-    if (!folder.isEmpty()) EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QLatin1String(name))));
+    if (!folder.isEmpty()) { EXPECT_TRUE(window.grab().save(QDir(folder).filePath(QLatin1String(name)))); }
   }
 
   void denyDeleting() {

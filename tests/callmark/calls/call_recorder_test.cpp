@@ -1,15 +1,24 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "callmark/calls/call_recorder.h"
+#include "callmark/calls/blank_call_rows.h"
+#include "tests/support/failing_handles.h"
+#include "tests/support/process_figures.h"
 #include "tests/support/run_program.h"
 #include "callmark/settings/caller_settings.h"
 #include "foundation/tables/table_openers.h"
+#include "office/backup/file_swap.h"
+#include "office/backup/folder_users.h"
+#include "office/backup/restore_recovery.h"
+#include "platform/dbf/environment.h"
 #include "platform/failure.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace {
@@ -494,6 +503,169 @@ TEST_F(KeptCallsTest, ACallNeitherTheLogNorTheDiskTakesIsHeldAndWrittenInOrderLa
     QFile::remove(blocked);
     QDir(blocked).removeRecursively();
   }
+}
+
+// The data folder fails in the middle of a slice's write (a share gone):
+// the cleanup writes nothing more, so the program keeps running, the
+// slice's calls stay in the spool with the failure named, and once the
+// folder answers again each call is in the log once and no row is left
+// blank. Failing once the slice is committed, it loses nothing either.
+TEST_F(KeptCallsTest, AFolderThatFailsMidWriteEndsNothingAndLosesNoCall) {
+  const struct {
+    const char* what;
+    const char* point;
+    int reached;  // the folder fails when the point is reached this often
+    int waiting;  // the calls still kept after the slice
+  } cases[] = {
+      {"the first row appended, still blank", "log.appended", 1, 2},
+      {"the second row appended, the first written", "log.appended", 2, 2},
+      {"the slice committed, its calls still kept", "log.written", 1, 0},
+  };
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  const QString logFiles = QFileInfo(log).canonicalFilePath().chopped(3);  // "…/SLCIDT."
+  for (qsizetype at = 0; at < qsizetype(std::size(cases)); ++at) {
+    const auto& c = cases[at];
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+    const QStringList keys{QStringLiteral("f%1a").arg(at), QStringLiteral("f%1b").arg(at)};
+    for (const QString& key : keys)
+      m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, key, {}});
+    ASSERT_EQ(m_recorder.waitingCalls(), 2);
+    ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+
+    int reached = 0;
+    m_recorder.pointReached = [&](const QString& point) {
+      if (point == QLatin1String(c.point) && ++reached == c.reached) {
+        EXPECT_GT(failOpenHandles(logFiles), 0);
+      }
+    };
+    EXPECT_EQ(m_recorder.writeSpooled().isEmpty(), c.waiting == 0);
+    EXPECT_EQ(m_recorder.waitingCalls(), c.waiting);
+
+    m_recorder.pointReached = nullptr;
+    m_log.close();  // the folder answers again
+    m_log.open();
+    EXPECT_EQ(m_recorder.writeSpooled(), QString());
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    for (const QString& key : keys) {
+      EXPECT_EQ(rowsWithKey(key), 1) << qPrintable(key);
+    }
+    int blank = 0;
+    for (m_log.goTop(); !m_log.eof(); m_log.skip()) blank += !m_log.isDeleted() && isBlankCallRow(m_log);
+    EXPECT_EQ(blank, 0);
+  }
+}
+
+// A restore of the data folder beside the recorder: while it holds its
+// marker, or once it was killed in the middle of putting its files in
+// place, no call opens or writes the log (a carrier's call asks for its key
+// first, the spool's slice writes); the calls wait in the spool and, once
+// the restore is over or its swap settled (here rolled back, as the next
+// start would), each is in the log at the folder's path once.
+TEST_F(KeptCallsTest, NoCallGoesIntoALogARestoreIsReplacing) {
+  const struct {
+    const char* what;
+    bool killedMidSwap;
+  } cases[] = {{"a restore holding its marker", false}, {"a restore killed mid-swap", true}};
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  const QString work = dataFolder() + QStringLiteral("/RESTORE.WRK");
+  const auto rowsAtPath = [&](const QString& key) {
+    dbf::Table atPath;
+    atPath.setTableName(log);
+    atPath.open();
+    int rows = 0;
+    for (atPath.goTop(); !atPath.eof(); atPath.skip()) rows += atPath.text(u"CIDSNUM").trimmed() == key;
+    return rows;
+  };
+  for (qsizetype at = 0; at < qsizetype(std::size(cases)); ++at) {
+    const auto& c = cases[at];
+    SCOPED_TRACE(c.what);
+    const qint64 before = m_log.recordCount();
+    std::optional<RestoreUnderway> restore;
+    if (c.killedMidSwap) {
+      // The restored log is in place, the journal not yet marked done.
+      QDir().mkpath(work + QStringLiteral("/aside"));
+      ASSERT_TRUE(QFile::copy(log, work + QStringLiteral("/SLCIDT.DBF")));
+      FileSwap swap(work + QStringLiteral("/aside"));
+      swap.keepJournal(dataFolder(), work);
+      FileSwap::setStepHook([](int step) {
+        if (step == 2) throw std::runtime_error("killed");
+      });
+      EXPECT_THROW(swap.run({{QStringLiteral("SLCIDT.DBF"), work + QStringLiteral("/SLCIDT.DBF"), log}}),
+                   std::runtime_error);
+      FileSwap::setStepHook(nullptr);
+    } else {
+      restore.emplace(dataFolder());
+    }
+    const QStringList keys{QStringLiteral("g%1a").arg(at), QStringLiteral("g%1b").arg(at)};
+    m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, keys[0], {}});
+    m_recorder.RecordIncomingCall({1, 1, QString(), kDateTime, QStringLiteral("0317770000"), {}, keys[1], {}});
+    if (!c.killedMidSwap) {
+      EXPECT_EQ(m_recorder.waitingCalls(), 2);
+      EXPECT_EQ(rowsAtPath(keys[0]) + rowsAtPath(keys[1]), 0);
+      restore.reset();
+      EXPECT_EQ(m_recorder.writeSpooled(), QString());
+    }
+    EXPECT_EQ(settleCutShortRestore(dataFolder()), QString());  // as the next start does: nothing left to settle
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    for (const QString& key : keys) {
+      EXPECT_EQ(rowsAtPath(key), 1) << qPrintable(key);
+    }
+    EXPECT_EQ(m_log.recordCount(), before + 2);
+    EXPECT_EQ(m_recorder.gate().takeSettledText().isEmpty(), !c.killedMidSwap);
+  }
+}
+
+// Keeping a call while the log is away costs the same reads of this PC's
+// disk with 10,000 calls waiting (left by a run that ended) as with none:
+// the spool knows its calls in memory and never reads them again per call.
+TEST_F(KeptCallsTest, KeepingACallReadsTheSpoolNoMoreWithTenThousandWaiting) {
+  keptByAnEndedRun(keptRow(QStringLiteral("w0")));
+  const QString first = QDir(spoolFolder()).entryList({QStringLiteral("*.call")}).value(0);
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
+  const auto readsOfACall = [&](const char* number) {
+    newRun();
+    const qint64 before = readCalls();
+    m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QString::fromLatin1(number), {}, {}, {}});
+    return readCalls() - before;
+  };
+  const qint64 withOne = readsOfACall("0317770001");
+  QFile entry(spoolFolder() + u'/' + first);
+  ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+  const QByteArray bytes = entry.readAll();
+  for (int n = 1; n < 10'000; ++n) {
+    QFile copy(spoolFolder() + QStringLiteral("/0000000000001-%1-4194305.call").arg(n, 6, 10, QChar(u'0')));
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly) && copy.write(bytes) == bytes.size());
+  }
+  const qint64 withTenThousand = readsOfACall("0317770002");
+  EXPECT_GE(m_recorder.waitingCalls(), 10'000);
+  EXPECT_LE(withTenThousand, withOne + 10) << withOne << " reads with one waiting";
+  ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+}
+
+// Another PC holds the log's table lock (a share that stalls it) while
+// calls come, the engine's wait set to a minute: each call waits half a
+// second at most and then in the spool, so the window answers; once the
+// lock is let go the calls go in, once each.
+TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallHalfASecondAtMost) {
+  const dbf::ScopedLockTimeout minute(std::chrono::seconds(60));
+  dbf::Table otherPc;
+  otherPc.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+  otherPc.open();
+  otherPc.lockTable();
+  QElapsedTimer took;
+  took.start();
+  m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, QStringLiteral("L1"), {}});
+  m_recorder.RecordIncomingCall({1, 1, QString(), kDateTime, QStringLiteral("0317770000"), {}, QStringLiteral("L2"), {}});
+  // Two calls at half a second each; far from the minute even on a loaded
+  // machine.
+  EXPECT_LT(took.elapsed(), 10'000);
+  EXPECT_EQ(m_recorder.waitingCalls(), 2);
+  otherPc.unlockTable();
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_EQ(rowsWithKey(QStringLiteral("L1")), 1);
+  EXPECT_EQ(rowsWithKey(QStringLiteral("L2")), 1);
 }
 
 // The call log's cursor left closed by a failure (a poll that could not

@@ -6,12 +6,16 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/callmark/callmark_pc_process.h"
 #include "callmark/calls/blank_call_rows.h"
+#include "foundation/tables/table_openers.h"
 #include "office/backup/folder_users.h"
 #include "tests/support/loopback_form_host.h"
+#include "tests/support/process_figures.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/serial_line_pair.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QDir>
 #include <QFile>
 #include <QJsonObject>
@@ -199,6 +203,58 @@ class DataFolderOutageTest : public CallmarkTest {
   }
 };
 
+// The load average of the last minute; 0 when it cannot be read.
+double loadAverage() {
+  QFile load(QStringLiteral("/proc/loadavg"));
+  return load.open(QIODevice::ReadOnly) ? load.readLine().split(' ').value(0).toDouble() : 0;
+}
+
+// A start on a call log of 5,000 calls: the grid loads the index's newest
+// rows in runs and sizes its columns from memory, so a call that comes as
+// the program starts is in the log within 5 seconds of the start on a quiet
+// machine (within 20 on one loaded above its cores, as CI's may be; the
+// message says which bound held), and the start reads the log in runs, not
+// a row or a cell at a time.
+TEST_F(DataFolderOutageTest, AStartOnALogOf5000CallsLogsTheFirstCallWithinSeconds) {
+  {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.setExclusive(true);
+    log.open();
+    log.setFastMode(true);
+    for (int n = 0; n < 5000; ++n) {
+      log.append();
+      log.setText(u"CIDDATE", QStringLiteral("2024.03.%1").arg(1 + n / 1000, 2, 10, QChar(u'0')));
+      log.setText(u"CIDTIME", QStringLiteral("%1:%2").arg(n / 60 % 24, 2, 10, QChar(u'0')).arg(n % 60, 2, 10, QChar(u'0')));
+      log.setText(u"CIDDATA", QStringLiteral("0317%1").arg(n, 6, 10, QChar(u'0')));
+      log.setText(u"CIDSNUM", QStringLiteral("s%1").arg(n));
+      log.setText(u"CIDMEMO", QStringLiteral(" 고 객 명: 김구직\r\n"));
+    }
+  }
+  dbf::Table opened;  // builds the index, as the opener does
+  xOpenSLCIDT(dataFolder(), opened, false, false);
+  opened.close();
+  SerialLinePair box(root(), QStringLiteral("box-start"));
+  ASSERT_TRUE(box.ready());
+  setUpPc(0, box);
+
+  const bool loaded = loadAverage() > QThread::idealThreadCount();
+  const int boundMs = loaded ? 20'000 : 5'000;
+  QElapsedTimer sinceStart;
+  sinceStart.start();
+  CallmarkPc pc(pcHome(0), true);
+  ASSERT_TRUE(pc.answer().isEmpty());
+  box.write(callFrame(QStringLiteral("0317775000")));
+  EXPECT_TRUE(waitUntil([&] { return loggedNumbers().contains(QStringLiteral("0317775000")); }, 30'000));
+  // The start's reads: a read per row of the log would be over 5,000.
+  const qint64 reads = processIoFigure("syscr:", pc.processId());
+  EXPECT_LT(reads, 5'000);
+  EXPECT_LT(sinceStart.elapsed(), boundMs)
+      << (loaded ? "a loaded machine (load average above the cores): 20 s" : "a quiet machine: 5 s");
+  std::printf("first call logged %lld ms after the start, %lld reads (load average %.1f)\n",
+              qint64(sinceStart.elapsed()), reads, loadAverage());
+}
+
 // Twenty calls come in on two PCs' boxes while the data folder is away or
 // read-only: each PC keeps its ten, tells how many wait (never in a box),
 // and once the folder is back writes them: the log holds every call once,
@@ -262,10 +318,11 @@ TEST_F(DataFolderOutageTest, TwentyCallsOnTwoPcsAreLoggedOnceEachWhileTheDataFol
     // The status line holds the latest news: the failed read of the other
     // PC's calls, or this PC's own calls kept since (what it read then is
     // checked below, by both grids showing every call).
-    if (outage.pollFails)
+    if (outage.pollFails) {
       EXPECT_TRUE(secondStatus.contains(QStringLiteral("수신내역을 읽지 못했습니다")) ||
                   secondStatus.contains(QStringLiteral("수신내역 10건을 이 PC에 보관하고 있습니다")))
           << secondStatus.toStdString();
+    }
 
     CallmarkPc& last = *firstPc;  // the first PC's program as it runs now
     EXPECT_TRUE(waitUntil([&] { return last.ask("waiting") == u"0" && second.ask("waiting") == u"0"; }, 60000));
@@ -446,7 +503,7 @@ TEST_F(DataFolderOutageTest, TwoPcsWithTheAwayNotifierSendOneNoticePerCall) {
     CallmarkPc first(pcHome(0), true), second(pcHome(1), true);
     for (CallmarkPc* pc : {&first, &second}) ASSERT_TRUE(pc->answer().isEmpty());
     provider.forget();
-    if (c.folderAway) ASSERT_TRUE(runAll({QStringLiteral("mv %1 %1.away")}, folder));
+    if (c.folderAway) { ASSERT_TRUE(runAll({QStringLiteral("mv %1 %1.away")}, folder)); }
     const QStringList numbers = callInTurn(boxes, QStringLiteral("03177%1").arg(kind + 5), 10, 300);
     if (c.folderAway) {
       EXPECT_TRUE(waitUntil([&] { return first.ask("waiting") == u"5" && second.ask("waiting") == u"5"; }, 20000));
@@ -498,7 +555,7 @@ TEST_F(DataFolderOutageTest, AProgramStoppedWhileItWritesACallLeavesNoBlankRowNo
     waitUntil([] { return false; }, 4000);
     const QStringList grid = second.run("grid");
     EXPECT_FALSE(grid.contains(QString())) << grid.join(u',').toStdString();
-    if (std::string_view(c.stopAt) == "log.appended") EXPECT_EQ(blankRows(), 1);
+    if (std::string_view(c.stopAt) == "log.appended") { EXPECT_EQ(blankRows(), 1); }
 
     first = std::make_unique<CallmarkPc>(pcHome(0), true);
     ASSERT_TRUE(first->answer().isEmpty());

@@ -528,7 +528,8 @@ TEST_F(FrontDeskTest, NoToTheDuplicateCodeQuestionLeavesTheKeyboardWithTheSeeker
   bool asked = false;
   onNextDialog([&](QDialog& question) {
     asked = true;
-    QTest::qWaitFor([&] { return keyboardWindowId() == question.winId(); }, 3000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == question.winId(); }, 3000))
+        << "the question did not take the keyboard";
     QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("n")});
   });
   QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("F12")});

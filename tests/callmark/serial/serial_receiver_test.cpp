@@ -178,15 +178,23 @@ TEST_F(SerialReceiverTest, TheMemoryBoxIsAskedAtOpeningAndEveryFrameIsAnsweredOn
   EXPECT_TRUE(waitUntil([&] { return m_calls.size() == 1; }));
 }
 
-TEST_F(SerialReceiverTest, WithoutADeviceEverythingReadIsDropped) {
+// A port set without a box chosen (the settings' default code names no
+// box): the pane says that no call is taken there and how to choose one,
+// never that the port is ready, and the status line counts what it drops.
+TEST_F(SerialReceiverTest, WithoutADeviceThePaneSaysSoAndEverythingReadIsDroppedAndCounted) {
   use(QStringLiteral("3"), {1});
   const auto serial = receiver();
   serial->start();
   ASSERT_TRUE(serial->isOpen(1));
-  EXPECT_EQ(m_notes.mid(0, 3),
-            (QStringList{QString(), QStringLiteral(" 통신포트 COM1"), QStringLiteral(" 정상적으로 준비되었습니다.")}));
-  line(1).write("SI1010210200317770000E\x02" "1I0317770000\x03\a001   0317770000\n");
-  pause(300);
+  EXPECT_EQ(m_notes.mid(0, 4),
+            (QStringList{QString(), QStringLiteral(" 통신포트 COM1"),
+                         QStringLiteral(" 단말기 종류가 설정되지 않아 이 포트로 오는 전화를 받지 않습니다."),
+                         QStringLiteral(" 환경설정에서 단말기 종류를 설정하십시오")}));
+  const QByteArray frame("SI1010210200317770000E\x02" "1I0317770000\x03\a001   0317770000\n");
+  line(1).write(frame);
+  EXPECT_TRUE(waitUntil([&] { return !m_status.isEmpty() && m_status.last().contains(QString::number(frame.size())); }))
+      << qPrintable(m_status.join(u'|'));
+  EXPECT_TRUE(m_status.last().startsWith(QStringLiteral("COM1: 단말기 종류가 설정되지 않아")));
   EXPECT_TRUE(m_calls.isEmpty());
   EXPECT_TRUE(line(1).readAtBox(0).isEmpty());  // nothing answered either
 }
@@ -450,7 +458,7 @@ TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
     ASSERT_EQ(boxes.shown().size(), 1);
     EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("편집중이던 메모창을 저장하겠습니까 ? "));
     EXPECT_EQ(saved.isEmpty(), !agreed);
-    if (agreed) EXPECT_EQ(saved, QStringLiteral("         7:") + calls->memoPane()->toPlainText());
+    if (agreed) { EXPECT_EQ(saved, QStringLiteral("         7:") + calls->memoPane()->toPlainText()); }
     EXPECT_EQ(calls->memoSaveButton()->isEnabled(), !agreed);
     EXPECT_EQ(calls->findChild<QTabWidget*>()->currentWidget(), calls->leftPane());
     EXPECT_EQ(line(1).readAtBox(1), QByteArray("?"));

@@ -139,6 +139,47 @@ TEST_F(CallerCommandsTest, TheFunctionKeysPassTheSelectedCallOn) {
                                    QStringLiteral("consult|          ||02  -9999-8888")}));
 }
 
+// 설정, 점검 and 닫기 answer their keys as the other commands do, their
+// captions naming them, and Tab leaves the grid: the check the setup asks
+// for needs no mouse.
+TEST_F(CallerCommandsTest, SettingsCheckAndCloseHaveKeysAndTabLeavesTheGrid) {
+  using Command = TFormSLCallerMain::Command;
+  writeSettings(QString());
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = start(strip);
+  const struct {
+    Qt::Key key;
+    Command command;
+    const char* caption;
+    bool opensDialog;
+  } cases[] = {
+      {Qt::Key_F8, Command::Settings, "  설정[F8]", true},
+      {Qt::Key_F9, Command::Check, "  점검[F9]", false},
+      {Qt::Key_Escape, Command::Close, "  닫기[Esc]", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    calls->show();
+    QPushButton* target = calls->button(c.command);
+    EXPECT_EQ(target->text(), QString::fromUtf8(c.caption));
+    int clicks = 0;
+    const auto counted = QObject::connect(target, &QPushButton::clicked, [&clicks] { ++clicks; });
+    if (c.opensDialog) onNextDialog([](QDialog& dialog) { dialog.reject(); });
+    QTest::keyClick(calls->grid(), c.key);
+    QObject::disconnect(counted);
+    EXPECT_EQ(clicks, 1);
+  }
+  EXPECT_FALSE(calls->isVisible());  // closed by Esc
+
+  calls->show();
+  calls->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(calls));
+  calls->grid()->setFocus();
+  QTest::keyClick(calls->grid(), Qt::Key_Tab);
+  EXPECT_FALSE(calls->grid()->hasFocus());
+  EXPECT_NE(QApplication::focusWidget(), nullptr);
+}
+
 // A command that fails (a record screen whose table cannot be opened) ends
 // with its message at the program's boundary; the poll it paused goes on.
 TEST_F(CallerCommandsTest, ACommandThatFailsLeavesThePollRunning) {

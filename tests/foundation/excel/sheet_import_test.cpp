@@ -50,8 +50,6 @@ class SheetImportTest : public ProgramFolderTest {
 
 const QList<QStringList> kSheet = {{u"번호"_s, u"내용"_s}, {u"1"_s, u"가"_s}, {u"2"_s, u"나"_s}, {u"3"_s, u"다"_s}};
 
-}  // namespace
-
 // The same sheet again changes nothing unless the user says so, after being
 // told when it came; another sheet, or the same into another scope, is a
 // batch of its own.
@@ -81,7 +79,7 @@ TEST_F(SheetImportTest, ASheetBroughtBeforeIsAppliedAgainOnlyWhenTheUserSaysSo) 
     EXPECT_EQ(applied.size(), c.appliedRows);
     EXPECT_EQ(result.ran, c.appliedRows > 0);
     ASSERT_EQ(questions.size(), c.asked ? 1 : 0);
-    if (c.asked) EXPECT_TRUE(questions[0].contains(u"이미 가져왔습니다"_s)) << u8(questions[0]);
+    if (c.asked) { EXPECT_TRUE(questions[0].contains(u"이미 가져왔습니다"_s)) << u8(questions[0]); }
   }
 }
 
@@ -272,3 +270,5 @@ TEST_F(SheetImportTest, JournalsStayOnlyWhileTheirBatchCanGoOn) {
   EXPECT_EQ(kept, QStringList{u"시작"_s});
   EXPECT_EQ(journals(), QStringList());
 }
+
+}  // namespace

@@ -118,7 +118,7 @@ const DialogKind kKinds[] = {
        window.resize(200, 100);
        window.setWindowModality(Qt::ApplicationModal);
        window.show();
-       QTest::qWaitFor([&] { return !window.isVisible(); }, 15000);
+       EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 15000)) << "the window was not closed";
      }},
     {"the OK box", [](QWidget*) { xShowMsg(QStringLiteral("확인")); }},
     {"the Yes/No box", [](QWidget*) { xAsk(QStringLiteral("계속하시겠습니까 ?")); }},
@@ -372,7 +372,7 @@ TEST_F(ScreenOwnerTest, ABoxOfAWindowStillOpeningBelongsToThatWindow) {
   notice.show();
   // The window system may hand the keyboard to the new window after the
   // notice; either way the keyboard must end with the new window.
-  QTest::qWaitFor([&] { return keyboardWindow() == notice.winId(); }, 2000);
+  (void)QTest::qWaitFor([&] { return keyboardWindow() == notice.winId(); }, 2000);
   notice.close();
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == sender.winId(); }, 3000));
   QTest::qWait(500);

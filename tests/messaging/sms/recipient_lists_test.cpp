@@ -52,7 +52,7 @@ TEST(SmsNumberRule, OnlyOneKoreanMobileNumberPasses) {
   for (const auto& c : cases) {
     const std::optional<QString> number = smsMobileNumber(QString::fromUtf8(c.text));
     EXPECT_EQ(number.has_value(), c.number != nullptr) << c.text;
-    if (number && c.number) EXPECT_EQ(*number, QString::fromUtf8(c.number)) << c.text;
+    if (number && c.number) { EXPECT_EQ(*number, QString::fromUtf8(c.number)) << c.text; }
   }
   // A number stored as a number lost its leading 0.
   EXPECT_EQ(smsSheetPhoneCell(QStringLiteral("1012345678")), u"01012345678");

@@ -96,7 +96,7 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   EXPECT_FALSE(after.contains(QStringLiteral("Coin/COIN2024.NSX")));
   EXPECT_TRUE(after.contains(QStringLiteral("SLM.NSX")));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
-    if (it.key() != u"Coin/COIN2024.NSX") EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    if (it.key() != u"Coin/COIN2024.NSX") { EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString(); }
   EXPECT_FALSE(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden).join(QLatin1Char(' ')).contains(QStringLiteral(".restore")));
 }
 

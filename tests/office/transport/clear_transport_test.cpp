@@ -202,8 +202,8 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
       {"e-tax service call", siteHost,
        [&] {
          try {
-           EtaxService(plainSite + u'/', QStringLiteral("key")).callCode(QStringLiteral("GetBalanceCostAmount"),
-                                                                         {QStringLiteral("1234567890")});
+           const QList<SoapArgument> corpNum{QStringLiteral("1234567890")};
+           EtaxService(plainSite + u'/', QStringLiteral("key")).callCode(QStringLiteral("GetBalanceCostAmount"), corpNum);
          } catch (const Failure& failure) {
            return failure.text();
          }

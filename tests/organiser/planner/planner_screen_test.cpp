@@ -171,7 +171,7 @@ TEST_F(PlannerScreenTest, MemoModeHoldsTheGridUntilTheMemoIsSavedAndAnEmptyYearH
       if (button->text() == u"확인[F12]") button->click();
     EXPECT_EQ(add.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
     EXPECT_EQ(refusals.shown().size(), c.accepted ? 0 : 1);
-    if (c.accepted) EXPECT_EQ(add.monthDay().size(), 5);
+    if (c.accepted) { EXPECT_EQ(add.monthDay().size(), 5); }
   }
   screen.close();
 }

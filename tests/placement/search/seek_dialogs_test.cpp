@@ -191,8 +191,6 @@ TEST_F(SeekDialogsTest, StateColoursPaintTheNameAndStateOfTheRow) {
   dialog.exec();
 }
 
-}  // namespace
-
 // Counts the widgets shown while they are windows of their own.
 class WindowShowCounter : public QObject {
  public:
@@ -216,3 +214,5 @@ TEST_F(SeekDialogsTest, NoPartOfTheDialogIsShownAsAWindowOfItsOwn) {
     EXPECT_EQ(counter.shown, 0) << ledger->caption.toStdString();
   }
 }
+
+}  // namespace

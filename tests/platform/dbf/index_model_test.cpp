@@ -403,7 +403,8 @@ std::string describe(const Step& step) {
   static const char* const kinds[] = {"append", "change", "delete", "recall", "pack"};
   std::string text = kinds[int(step.kind)];
   if (step.recNo > 0) text += " record " + std::to_string(step.recNo);
-  for (const auto& [field, value] : step.values) text += " " + field.toStdString() + "=\"" + value.toStdString() + "\"";
+  for (const auto& [field, value] : step.values)
+    text += QStringLiteral(" %1=\"%2\"").arg(field, value).toStdString();
   return text;
 }
 

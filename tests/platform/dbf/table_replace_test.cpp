@@ -53,7 +53,7 @@ class TableReplace : public ::testing::Test {
     QStringList found;
     for (table.goTop(); !table.eof(); table.skip())
       found.append(table.text(u"CODE").trimmed() + u'=' + table.text(u"MEMO1"));
-    if (!found.isEmpty()) EXPECT_TRUE(table.seek(found.first().left(1)));
+    if (!found.isEmpty()) { EXPECT_TRUE(table.seek(found.first().left(1))); }
     return found;
   }
 

@@ -4,6 +4,7 @@
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "tests/support/failing_handles.h"
 #include "tests/support/failure_kind.h"
 #include "tests/support/process_figures.h"
 
@@ -366,6 +367,44 @@ TEST_F(TableTest, TableLockHoldsOffAppendsAndKeepsARecordLockOnRelease) {
   EXPECT_EQ(failureOf([&] { other.lockRecord(); }), Failure::Kind::Busy);  // row 2 still held
   owner.unlockAll();
   other.lockRecord();
+}
+
+// A write that fails half way (the memo file's share gone while the table
+// file still answers) under the table's lock: unlocking would write again
+// and fail again, which a cleanup running while the first failure unwinds
+// must never do. abandon() gives every lock back without a write, and the
+// table stays as it was but for the appended row, blank.
+TEST_F(TableTest, AbandonAfterAFailedWriteReleasesEveryLockAndWritesNothing) {
+  const QString notes = m_dir.path() + QStringLiteral("/NOTE.DBF");
+  Table::create(notes, {{QStringLiteral("CODE"), 'C', 6, 0}, {QStringLiteral("NOTE"), 'M', 10, 0}});
+  Environment::setLockTimeout(0ms);
+  Table writer, other;
+  for (Table* table : {&writer, &other}) {
+    table->setTableName(notes);
+    table->open();
+  }
+  writer.append();
+  writer.setText(u"CODE", u"KEPT");
+  writer.commit();
+  writer.lockTable();
+  writer.append();
+  writer.setText(u"CODE", u"LOST");
+  writer.setText(u"NOTE", u"메모");
+  other.close();
+  ASSERT_GT(failOpenHandles(m_dir.path() + QStringLiteral("/NOTE.SMT")), 0);
+  EXPECT_THROW(writer.commit(), Failure);
+  EXPECT_THROW(writer.unlockTable(), Failure);  // the write is tried again
+
+  writer.abandon();
+  other.open();
+  other.lockTable();  // at once: no lock of the writer is left
+  other.go(1);
+  EXPECT_EQ(other.text(u"CODE"), QStringLiteral("KEPT  "));
+  other.go(2);
+  EXPECT_EQ(other.text(u"CODE"), QStringLiteral("      "));
+  other.unlockTable();
+  EXPECT_EQ(writer.text(u"CODE"), QStringLiteral("      "));  // the change is gone
+  EXPECT_NO_THROW(writer.abandon());                           // twice, or with nothing to drop
 }
 
 TEST_F(TableTest, CrashTruncatedTableOpensWithItsWholeRows) {

@@ -618,13 +618,13 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
       EXPECT_EQ(counts.rows, 7);
       // A row the books held before stands for one sheet row (skipped), its
       // repetition is another transaction.
-      if (sample.entries) EXPECT_LE(counts.existing, 1);
+      if (sample.entries) { EXPECT_LE(counts.existing, 1); }
       EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
       EXPECT_TRUE(counts.refusedRows.contains(4));
       for (int row : {2, 3, 5, 7, 8}) EXPECT_FALSE(named.contains(row)) << "row " << row << " was not stored";
       EXPECT_EQ(damage(tables), QStringList());
       // New entries came in; records the books held stay in mode "skip".
-      if (sample.entries) EXPECT_NE(dump(tables), before);
+      if (sample.entries) { EXPECT_NE(dump(tables), before); }
     }
 
     // The same sheet again changes nothing unless the user says so.
@@ -721,7 +721,7 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
       const QStringList old = sorted(dump(tables));
       const QStringList first = runWorkers(import, sample, sheetFile, QString::fromLatin1(c.stopAt), c.atOnce, false);
       // A sheet replacing a list whole has written nothing of it yet.
-      if (sample.wholeSheet && c.atOnce == 1 && !c.wholeOnly) EXPECT_EQ(sorted(dump(tables)), old);
+      if (sample.wholeSheet && c.atOnce == 1 && !c.wholeOnly) { EXPECT_EQ(sorted(dump(tables)), old); }
       const auto ran = [](const QString& said) { return said.section(u'\n', -1) == u"ran"_s; };
       if (c.atOnce > 1) {
         // One applies the sheet; the other is refused or, coming after, asked.
@@ -919,20 +919,27 @@ TEST_F(ImportRound, AResultSheetDownloadedAgainWithOneMoreRowAppliesOnlyThatRow)
 }
 
 // The door of the imports: what a cell becomes in a field of each kind, or
-// the reason it is refused.
+// the reason it is refused. The rows marked everyImport also go through
+// every import that has a column of their kind.
 struct DoorCase {
   DoorKind kind;
   const char* cell;
   const char* value;   // stored; empty with a refusal
   const char* reason;  // part of the refusal; "" when stored
+  bool everyImport = true;
+  bool anyMonth = false;  // a day of no month in particular (a member's agreed day)
 };
 const DoorCase kDoorCases[] = {
     {DoorKind::Amount, "1,234원", "1234", ""},
     {DoorKind::Amount, " ₩5,000 ", "5000", ""},
     {DoorKind::Amount, "123,456", "123456", ""},
     {DoorKind::Amount, "300.0", "300", ""},
+    {DoorKind::Amount, "300.00", "300", "", false},
+    {DoorKind::Amount, "３００００", "30000", ""},
     {DoorKind::Amount, "1,5", "", "쉼표가 세 자리마다"},
     {DoorKind::Amount, "12,34", "", "쉼표가 세 자리마다"},
+    {DoorKind::Amount, "1.000", "", "점(.)으로 세 자리를 나눈"},
+    {DoorKind::Amount, "1.000.000", "", "점(.)으로 세 자리를 나눈", false},
     {DoorKind::Amount, "1234.5", "", "원 단위로 떨어지지"},
     {DoorKind::Amount, "12a3", "", "금액이 아닙니다"},
     {DoorKind::Amount, "5천원", "", "금액이 아닙니다"},
@@ -941,16 +948,37 @@ const DoorCase kDoorCases[] = {
     {DoorKind::SignedAmount, "-500", "-500", ""},
     {DoorKind::Text, "가나다라마", "가나다라마", ""},
     {DoorKind::Text, "가나다라마바", "", "10바이트까지 들어갑니다 (12바이트)"},
+    {DoorKind::Text, "웃음😀", "", "저장할 수 없는 글자", false},
     {DoorKind::Date, "2024-3-5", "2024.03.05", ""},
     {DoorKind::Date, "45356", "2024.03.05", ""},
+    {DoorKind::Date, "20250101", "2025.01.01", ""},
+    {DoorKind::Date, "２０２６.１２.１５", "2026.12.15", ""},
+    {DoorKind::Date, "2024. 3. 5.", "2024.03.05", "", false},
+    {DoorKind::Date, "2024년 3월 5일", "2024.03.05", "", false},
+    {DoorKind::Date, "24.03.05", "2024.03.05", "", false},
+    {DoorKind::Date, "2024/3/5", "2024.03.05", "", false},
+    {DoorKind::Date, "2024-03-05 00:00:00", "2024.03.05", "", false},
+    {DoorKind::Date, "2024.03", "2024.03.01", "", false},
     {DoorKind::Date, "2024.02.30", "", "없는 날짜"},
     {DoorKind::Date, "12a", "", "없는 날짜"},
+    {DoorKind::Date, "2026x12y15", "", "없는 날짜"},
+    {DoorKind::Date, "2026 12 15", "", "없는 날짜", false},
+    {DoorKind::Date, "2026.12.15x", "", "없는 날짜", false},
+    {DoorKind::Month, "202403", "2024.03", "", false},
+    {DoorKind::Month, "2024-3", "2024.03", "", false},
+    {DoorKind::Month, "2024년 3월", "2024.03", "", false},
+    {DoorKind::Month, "45356", "2024.03", "", false},
+    {DoorKind::Month, "2024.13", "", "없는 년월", false},
+    {DoorKind::Month, "2024 03", "", "없는 년월", false},
     {DoorKind::Day, "5", "05", ""},
+    {DoorKind::Day, "０５", "05", "", false},
     {DoorKind::Day, "2024.06.30", "30", ""},
     {DoorKind::Day, "00", "", "없는 날"},
     {DoorKind::Day, "31", "", "2024년 6월에 없는 날"},
     {DoorKind::Day, "ab", "", "없는 날"},
     {DoorKind::Day, "2024.10.07", "", "6월이 아닌 날짜"},
+    {DoorKind::Day, "31", "31", "", false, true},
+    {DoorKind::Day, "32", "", "1일부터 31일까지", false, true},
     {DoorKind::Digits, "１２３－４５６", "123-456", ""},
     {DoorKind::Digits, "123a", "", "숫자와 '-' 밖의"},
 };
@@ -958,13 +986,19 @@ const DoorCase kDoorCases[] = {
 TEST(ImportDoor, EachKindStoresOrRefusesWithItsReason) {
   for (const DoorCase& c : kDoorCases) {
     SCOPED_TRACE(c.cell);
-    const DoorValue value = throughDoor({c.kind, u"칸"_s, 10, QDate(2024, 6, 1)}, QString::fromUtf8(c.cell));
+    const DoorValue value =
+        throughDoor({c.kind, u"칸"_s, 10, c.anyMonth ? QDate() : QDate(2024, 6, 1)}, QString::fromUtf8(c.cell));
     EXPECT_EQ(value.value, QString::fromUtf8(c.value));
     if (*c.reason)
       EXPECT_TRUE(value.reason.contains(QString::fromUtf8(c.reason))) << value.reason.toStdString();
     else
       EXPECT_EQ(value.reason, QString());
   }
+  // A date cell of a sheet refused is named by the date it stands for, not
+  // by its serial number.
+  const DoorField day{DoorKind::Day, u"일자"_s, 0, QDate(2024, 6, 1)};
+  EXPECT_EQ(doorRefusal(day, u"45572"_s, throughDoor(day, u"45572"_s).reason),
+            u"일자 \"2024.10.07\": 2024년 6월이 아닌 날짜입니다"_s);
 }
 
 // Every import reads its amounts, texts and dates through the door: a cell
@@ -978,8 +1012,15 @@ TEST_F(ImportRound, EveryImportReadsItsCellsThroughTheDoor) {
     const Sample& sample = known.at(import.name);
     if (sample.wholeSheet) continue;
     SCOPED_TRACE(import.name.toStdString());
-    QList<std::pair<QStringList, QString>> rows;  // a row, and the reason it is refused ("" stored)
+    struct Row {
+      QStringList cells;
+      QString reason;  // why it is refused; "" stored
+      QString value;   // what the books hold of the cell when stored
+      QString cell;    // the cell as the sheet spells it
+    };
+    QList<Row> rows;
     for (const DoorCase& c : kDoorCases) {
+      if (!c.everyImport) continue;
       const bool amount = c.kind == DoorKind::Amount || c.kind == DoorKind::SignedAmount;
       const int column = amount                        ? sample.amount
                          : c.kind == DoorKind::Date    ? sample.date
@@ -990,11 +1031,12 @@ TEST_F(ImportRound, EveryImportReadsItsCellsThroughTheDoor) {
       // the books themselves elsewhere (a bill's range); the samples' fields
       // are of widths of their own.
       if (column < 0 || QByteArray(c.cell).contains("1234567890123") || QByteArray(c.cell).startsWith('-')) continue;
-      rows.append({with(sample.other, column, QString::fromUtf8(c.cell)), QString::fromUtf8(c.reason)});
+      rows.append({with(sample.other, column, QString::fromUtf8(c.cell)), QString::fromUtf8(c.reason),
+                   QString::fromUtf8(c.value), QString::fromUtf8(c.cell)});
     }
     if (sample.text >= 0 && sample.textStored)
-      rows.append({with(sample.other, sample.text, tooLong), u"바이트까지 들어갑니다"_s});
-    for (const auto& [row, reason] : rows) {
+      rows.append({with(sample.other, sample.text, tooLong), u"바이트까지 들어갑니다"_s, {}, tooLong});
+    for (const auto& [row, reason, value, cell] : rows) {
       SCOPED_TRACE(row.join(u'|').left(60).toStdString());
       freshBooks();
       seed(import, sample);
@@ -1004,6 +1046,16 @@ TEST_F(ImportRound, EveryImportReadsItsCellsThroughTheDoor) {
       if (reason.isEmpty()) {
         EXPECT_TRUE(result.counts.invalidRows.isEmpty()) << result.counts.invalidRows.value(0).second.toStdString()
                                                          << told.join(u'\n').toStdString();
+        // The books hold the cell as the door reads it, never as the sheet
+        // spells it.
+        const QStringList after = dump(import.tables(dataFolder(), sample.month));
+        const auto held = [&](const QString& text) {
+          return std::any_of(after.begin(), after.end(), [&](const QString& written) { return written.contains(text); });
+        };
+        EXPECT_TRUE(held(value)) << "no row holds " << value.toStdString();
+        if (!value.contains(cell.trimmed())) {
+          EXPECT_FALSE(held(cell.trimmed())) << "a row holds the cell as spelt";
+        }
         continue;
       }
       ASSERT_EQ(result.counts.invalidRows.size(), 1);

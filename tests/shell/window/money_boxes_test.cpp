@@ -373,8 +373,8 @@ class MoneyBoxesTest : public ProgramFolderTest {
   // top is not always made the application's active window offscreen.
   static void makeActive(QWidget* window) {
     window->activateWindow();
-    QTest::qWaitForWindowActive(window);
-    if (QApplication::activeWindow() != window) QApplication::setActiveWindow(window);
+    if (!QTest::qWaitForWindowActive(window) || QApplication::activeWindow() != window)
+      QApplication::setActiveWindow(window);
   }
 
   bool owesSaves(const QString& form) const {
@@ -457,7 +457,7 @@ class MoneyBoxesTest : public ProgramFolderTest {
     const QPoint at = grid->visualRect(grid->currentIndex()).center();
     QContextMenuEvent rightClick(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
     QApplication::sendEvent(grid->viewport(), &rightClick);
-    QTest::qWaitFor([&] { return !popupShown.isActive(); });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !popupShown.isActive(); })) << "the context menu did not open";
     return chosen;
   }
 

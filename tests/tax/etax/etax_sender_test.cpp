@@ -180,8 +180,9 @@ TEST_F(EtaxSenderTest, StatementsOnlyAndBuyersWithoutANumberAreSetAside) {
   const QList<QJsonObject> sent = requests();
   EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);
   for (const QJsonObject& request : sent)
-    if (request[u"op"].toString() == u"RegistTaxInvoice")
+    if (request[u"op"].toString() == u"RegistTaxInvoice") {
       EXPECT_EQ(request[u"args"][u"Invoice"][u"InvoiceeParty"][u"CorpNum"].toString(), QStringLiteral("2118612345"));
+    }
 }
 
 TEST_F(EtaxSenderTest, TheStateCheckTurnsIssuedRowsAndNamesEveryState) {

@@ -84,7 +84,7 @@ TEST_F(TaxBookRowsTest, TheIssueListsTakeTheirTitleDatesCompanyAndScope) {
   for (const ReportCase& c : cases) {
     SCOPED_TRACE(c.rows);
     const TaxReportFilter report = taxReportFilter(c.scope, c.byCompany);
-    if (c.title) EXPECT_EQ(report.title, QString::fromUtf8(c.title));
+    if (c.title) { EXPECT_EQ(report.title, QString::fromUtf8(c.title)); }
     EXPECT_EQ(rowsOf(report.filter), QString::fromLatin1(c.rows));
   }
 }

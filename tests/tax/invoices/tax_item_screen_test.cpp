@@ -94,7 +94,7 @@ TEST_F(TaxItemScreenTest, ANewDocumentOnAnEmptyBookIsProposedAndSaved) {
   EXPECT_EQ(amount(QStringLiteral("SLTAX14")), 100);  // 1,005 at 10 %, halves to even
   EXPECT_EQ(amount(QStringLiteral("SLTAX15")), 1105);
   const QString screenshot = qEnvironmentVariable("PLACEON_SCREENSHOT");
-  if (!screenshot.isEmpty()) EXPECT_TRUE(entry->grab().save(screenshot + QStringLiteral("-entry.png")));
+  if (!screenshot.isEmpty()) { EXPECT_TRUE(entry->grab().save(screenshot + QStringLiteral("-entry.png"))); }
   ASSERT_TRUE(entry->save());
   EXPECT_EQ(entry->result(), 1);
   EXPECT_FALSE(entry->button(QStringLiteral("BitBtnSave"))->isEnabled());

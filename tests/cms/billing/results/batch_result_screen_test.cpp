@@ -59,8 +59,6 @@ class BatchResultScreenTest : public BillingFolderTest {
   }
 };
 
-}  // namespace
-
 TEST_F(BatchResultScreenTest, TheBatchFormOpensTheSelectedBatchWhoseListCountsAllAndShowsTheFirstRows) {
   QList<QStringList> rows;
   for (int customer = 2500; customer >= 1; --customer)
@@ -283,3 +281,5 @@ TEST_F(BatchResultScreenTest, AResultSheetWithoutCaptionsIsImportedWhole) {
     EXPECT_TRUE(errors.readAll().startsWith("[\xb9\xcc\xc8\xae\xc0\xce] 003-00000000077"));
   }
 }
+
+}  // namespace

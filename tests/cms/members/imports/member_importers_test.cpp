@@ -219,8 +219,9 @@ TEST_F(MemberImportTest, AnOverwriteChangingAnAccountPlansItsChangeRequest) {
       table.commit();
       table.unlockRecord();
     }
-    if (c.carried)
+    if (c.carried) {
       ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(u"7"_s), {}, u"#AB12"_s), MarkSwap::Done);
+    }
     const QString row = QStringLiteral(
         "[['관리번호','고객명'],['007','홍길동','20240105','30,000','25','1000','201403','','한국씨티은행','%1','홍길동',"
         "'800101','2024.01.10','0','','360000','12']]").arg(QString::fromUtf8(c.account));

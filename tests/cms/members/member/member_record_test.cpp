@@ -266,8 +266,6 @@ TEST_F(MemberRecordTest, AVirtualAccountBankTypedOnANewMemberIsKept) {
   EXPECT_EQ(load(QStringLiteral("801")).virtBank, u"20 우리은행");
 }
 
-}  // namespace
-
 // While a request about the member, or about one of its bills, is out, the
 // save keeps what the request carries (the account, the card); other
 // fields still save. The member's own mark, and a card charge's open row
@@ -294,3 +292,5 @@ TEST_F(MemberRecordTest, APaymentFieldAnOpenRequestCarriesIsNotSaved) {
   }
   EXPECT_TRUE(save(QStringLiteral("7"), newCard).ok());
 }
+
+}  // namespace

@@ -173,7 +173,7 @@ TEST_F(VirtualAccountStepsTest, AMemberABulkJobHoldsOrLeftUnsettledIsSentNothing
   RequestJournal journal(dataFolder());
   JournalEntry open = journal.open({QStringLiteral("VIRT"), QStringLiteral("MEMBER|42"), QStringLiteral("issue"),
                                     QStringLiteral("U0001"), 0});
-  journal.sending(open);
+  ASSERT_TRUE(journal.sending(open));
   const QJsonArray lostQuery{recv(), send(startAccepted()), recv(), QJsonObject{{QStringLiteral("close"), true}}};
   startPeer(script({lostQuery, lostQuery}));
   TVirtComm comm = client();

@@ -108,8 +108,9 @@ TEST_F(NoticeSenderTest, NoticesAreHandedOverAndLoggedOnlyWhenTheyWentOut) {
     TTransComm comm = notices(handover, questions, c.answer);
     EXPECT_EQ(comm.SendNotice(c.group, QString::fromLatin1(c.kind), QString::fromLatin1(c.method)), c.notice);
     EXPECT_EQ(questions.size(), c.questions);
-    if (c.questions > 0)
+    if (c.questions > 0) {
       EXPECT_EQ(questions[0], QStringLiteral("단체문자의 첫번째 고객에게 보내는 문자내용입니다\r\r문자의 내용이 정확한가요 ?\r\r\r") + filled);
+    }
     ASSERT_EQ(handover.requests.size(), c.message.isNull() ? 0 : 1);
     if (c.message.isNull()) continue;
     const TxSMS& request = handover.requests[0];
