@@ -1,8 +1,11 @@
 #include "companies/releases/release_imports.h"
 
 #include "companies/releases/release_import.h"
+#include "foundation/excel/sheet_columns.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
+
+#include <memory>
 
 namespace {
 
@@ -30,8 +33,16 @@ QList<ExportField> releaseExportFields() {
 SheetImport releaseSheetImport(dbf::Table& releases) {
   SheetImport import;
   import.name = kReleaseImportName;
-  import.importRow = [&releases](const QString& mode, const QStringList& cells) {
-    return importReleaseRow(releases, mode, cells);
+  // The register's own export is read by its captions, whatever the user
+  // added to it; any other sheet in the export's column order.
+  const auto columns = std::make_shared<SheetColumns>();
+  import.firstRowIsCaptions = [columns](const QStringList& firstRow) {
+    columns->setCaptionRow(releaseExportFields(), firstRow, {0});
+    return true;
+  };
+  import.ignoredColumns = [columns] { return columns->ignored(); };
+  import.importRow = [&releases, columns](const QString& mode, const QStringList& cells) {
+    return importReleaseRow(releases, mode, columns->inColumnOrder(cells, releaseExportFields().size()));
   };
   import.target = &releases;
   import.initAllowed = true;

@@ -140,6 +140,7 @@ void TFormDBF2Excel::loadSource() {
     if (!Table) throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("내보낼 자료가 없습니다."));
     xShowMsg(countMessage(Table->visibleCount()));
     m_sourceCaptions = fieldCaptions(Fields);
+    m_sourceFields = fieldNames(Fields);
   } else if (SourceKind == QLatin1StringView("ADV")) {
     if (!SourceGrid) throw Failure(Failure::Kind::InvalidArgument, QStringLiteral("내보낼 자료가 없습니다."));
     xShowMsg(countMessage(SourceGrid->rowCount()));
@@ -162,16 +163,18 @@ void TFormDBF2Excel::loadSource() {
   // column it exports stands in a box.
   while (m_boxes.size() < std::min<qsizetype>(m_sourceCaptions.size(), kMaxSourceColumns)) addColumnBox();
   const QString section = exportSection(ExportName);
-  const QStringList entries = QStringList{QString()} + m_sourceCaptions;
+  const QStringList entries = QStringList{QString()} + columnEntries(m_sourceCaptions);
+  QStringList kept;
+  for (int column = 0; column < int(m_boxes.size()); ++column)
+    kept.append(ini::readValue(choicesFile(), section, choiceKey(column), kNoChoice));
+  const QList<int> keptColumns = keptChoiceColumns(kept, m_sourceFields, m_sourceCaptions);
   int lastChosen = -1;
   for (int column = 0; column < int(m_boxes.size()); ++column) {
     QComboBox* box = m_boxes[column];
     box->clear();
     box->addItems(entries);
-    const QString chosen = ini::readValue(choicesFile(), section, choiceKey(column), kNoChoice).trimmed();
-    const qsizetype index = chosen == kNoChoice ? -1 : entries.indexOf(chosen, 1);
-    box->setCurrentIndex(index > 0 ? static_cast<int>(index) : 0);
-    if (index > 0) lastChosen = column;
+    box->setCurrentIndex(keptColumns[column] + 1);
+    if (keptColumns[column] >= 0) lastChosen = column;
   }
   offerEveryColumnUnlessChosen();
   showColumnBoxes(std::max<qsizetype>(m_sourceCaptions.size(), lastChosen + 1));
@@ -208,8 +211,9 @@ void TFormDBF2Excel::writeChoices() {
   QDir().mkpath(perPcSettingsFolder());
   const QString section = exportSection(ExportName);
   for (int column = 0; column < int(m_boxes.size()); ++column) {
-    const QString text = m_boxes[column]->currentText().trimmed();
-    ini::writeValue(choicesFile(), section, choiceKey(column), text.isEmpty() ? kNoChoice : text);
+    const int source = m_boxes[column]->currentIndex() - 1;
+    ini::writeValue(choicesFile(), section, choiceKey(column),
+                    source < 0 ? kNoChoice : keptChoiceName(source, m_sourceFields, m_sourceCaptions));
   }
 }
 
@@ -229,9 +233,9 @@ QString TFormDBF2Excel::chooseTarget() {
 }
 
 QList<int> TFormDBF2Excel::chosenSourceColumns() const {
-  QStringList texts;
-  for (const QComboBox* box : m_boxes) texts.append(box->currentText());
-  return chosenColumns(texts, m_sourceCaptions);
+  QList<int> columns;
+  for (const QComboBox* box : m_boxes) columns.append(box->currentIndex() - 1);
+  return chosenColumns(columns, int(m_sourceCaptions.size()));
 }
 
 sheet::ColumnKinds TFormDBF2Excel::columnKinds(const QList<int>& chosen) const {

@@ -18,10 +18,13 @@ class Table;
 
 // " 엑셀(Excel)로 저장하기": exports one source to an ".xlsx" file. The
 // user picks the columns (A to AN, and one box more for each source column
-// past forty) among the source's columns; the choice is kept per export
-// name in the per-PC DBF2XLS.INI (section = the export name cut at its
-// first ".", keys F01, F02 ... = the caption of column A, B ..., "_" for
-// none) and written back whenever the form closes. The boxes always show
+// past forty) among the source's columns, each listed by a name of its own
+// (columnEntries: a caption two columns share is told apart); the choice is
+// kept per export name in the per-PC DBF2XLS.INI (section = the export name
+// cut at its first ".", keys F01, F02 ... = the column of box A, B ...: a
+// table's field name, else the column's name in the list; "_" for none) and
+// written back whenever the form closes. A column is known by its field, so
+// two fields of one caption each reach the file. The boxes always show
 // what the file will hold: with no choice at all (a first export, or every
 // box blanked) they take every source column in order, and so does the
 // file.
@@ -110,6 +113,7 @@ class TFormDBF2Excel : public QDialog {
   class QGridLayout* m_boxGrid = nullptr;
   QPushButton* m_saveButton = nullptr;
   QStringList m_sourceCaptions;
+  QStringList m_sourceFields;  // a table's field names, column by column; empty for the other sources
   QList<QStringList> m_workCells;
   QString m_savedFileName;
   bool m_loaded = false;

@@ -7,6 +7,8 @@
 #include "foundation/tables/row_keeper.h"
 
 #include <QAbstractItemModel>
+#include <QHash>
+#include <QSet>
 
 #include <functional>
 
@@ -136,15 +138,52 @@ QString defaultExportFileName(const QString& source, QDate day) {
          QStringLiteral(".xlsx");
 }
 
-QList<int> chosenColumns(const QStringList& boxTexts, const QStringList& captions) {
-  QList<int> chosen;
-  for (const QString& text : boxTexts) {
-    if (isBlankChoice(text)) continue;
-    const qsizetype index = captions.indexOf(text.trimmed());
-    if (index >= 0) chosen.append(static_cast<int>(index));
+QStringList columnEntries(const QStringList& captions) {
+  QStringList entries;
+  QHash<QString, int> uses;
+  for (const QString& caption : captions) {
+    const int use = ++uses[caption];
+    entries.append(use == 1 ? caption : QStringLiteral("%1 (%2)").arg(caption).arg(use));
   }
+  return entries;
+}
+
+QList<int> keptChoiceColumns(const QStringList& kept, const QStringList& fieldNames, const QStringList& captions) {
+  const QStringList entries = columnEntries(captions);
+  QList<int> columns;
+  QSet<int> taken;
+  // The first column not taken yet among those names holds name.
+  const auto untaken = [&taken](const QStringList& names, const QString& name) {
+    for (qsizetype i = 0; i < names.size(); ++i)
+      if (names[i] == name && !taken.contains(int(i))) return int(i);
+    return -1;
+  };
+  for (const QString& choice : kept) {
+    int column = -1;
+    if (!isBlankChoice(choice)) {
+      const QString name = choice.trimmed();
+      for (const QStringList* names : {&fieldNames, &entries, &captions})
+        if ((column = untaken(*names, name)) >= 0) break;
+    }
+    if (column >= 0) taken.insert(column);
+    columns.append(column);
+  }
+  return columns;
+}
+
+QString keptChoiceName(int column, const QStringList& fieldNames, const QStringList& captions) {
+  // A field the source lists twice (under two captions) is told apart by
+  // its name in the list.
+  if (column < fieldNames.size() && fieldNames.count(fieldNames[column]) == 1) return fieldNames[column];
+  return columnEntries(captions).value(column);
+}
+
+QList<int> chosenColumns(const QList<int>& boxColumns, int columnCount) {
+  QList<int> chosen;
+  for (int column : boxColumns)
+    if (column >= 0 && column < columnCount) chosen.append(column);
   if (chosen.isEmpty())
-    for (qsizetype i = 0; i < captions.size(); ++i) chosen.append(static_cast<int>(i));
+    for (int i = 0; i < columnCount; ++i) chosen.append(i);
   return chosen;
 }
 
@@ -182,6 +221,15 @@ QStringList fieldCaptions(const QList<ExportField>& fields) {
     captions.append(field.caption.trimmed());
   }
   return captions;
+}
+
+QStringList fieldNames(const QList<ExportField>& fields) {
+  QStringList names;
+  for (const ExportField& field : fields) {
+    if (field.name.trimmed().isEmpty() || names.size() == kMaxSourceColumns) break;
+    names.append(field.name.trimmed());
+  }
+  return names;
 }
 
 ExportRun tableExportRows(dbf::Table& table, const QList<ExportField>& fields, const QList<int>& chosen,

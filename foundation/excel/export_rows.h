@@ -72,11 +72,31 @@ QString exportSection(const QString& exportName);
 // day: "PELNOR-" + source + "-YY-MM-DD.xlsx".
 QString defaultExportFileName(const QString& source, QDate day);
 
-// The source columns chosen by the texts of the column boxes A to AN, as
-// indices into captions: boxes in order, a blank or "_" text and a caption
-// not found skipped, the first equal caption taken. No box chosen: every
-// caption in order.
-QList<int> chosenColumns(const QStringList& boxTexts, const QStringList& captions);
+// A column of an export is named by its field, never by its caption alone:
+// two fields may share a caption ("관계"), and each must reach the file.
+
+// The names the column boxes list the source columns by: each caption, and a
+// caption an earlier column has too with its count after it ("관계 (2)"), so
+// every column has a name of its own.
+QStringList columnEntries(const QStringList& captions);
+
+// The source column each choice kept in DBF2XLS.INI names (-1: none), the
+// boxes in order: a field name (fieldNames: a table's, empty for a grid or a
+// report), else an entry name (columnEntries), else a caption (a choice kept
+// by an earlier version). A column an earlier box took is not taken again,
+// so two equal captions kept name the two columns of that caption in turn.
+// A blank or "_" choice and a name not found are none.
+QList<int> keptChoiceColumns(const QStringList& kept, const QStringList& fieldNames, const QStringList& captions);
+
+// What DBF2XLS.INI keeps for source column: its field's name when the
+// source is a table (fieldNames given) that lists the field once, else its
+// entry name.
+QString keptChoiceName(int column, const QStringList& fieldNames, const QStringList& captions);
+
+// The source columns the boxes A to AN choose, in box order (boxColumns: the
+// source column of each box, -1 for none). No box chosen: every one of the
+// columnCount source columns in order.
+QList<int> chosenColumns(const QList<int>& boxColumns, int columnCount);
 
 // A value beginning with "=" or "@", after any leading blanks, gets one
 // leading blank more, so the sheet never takes it for a formula.
@@ -91,6 +111,8 @@ QString guardReportCell(const QString& cell);
 // The trimmed captions of fields up to the first blank name, at most
 // kMaxSourceColumns.
 QStringList fieldCaptions(const QList<ExportField>& fields);
+// Their trimmed field names, as many.
+QStringList fieldNames(const QList<ExportField>& fields);
 
 // Context of a table export's "UDF-nn" columns.
 struct UdfContext {

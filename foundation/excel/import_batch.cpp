@@ -216,21 +216,30 @@ void ImportBatchLog::removeSpentJournals(const QString& dataFolder) {
     if (!inUse.contains(journal.toUpper())) QFile::remove(folder.filePath(journal));
 }
 
-QString importBatchQuestion(const ImportBatchEntry& before, const QString& mode) {
-  const QString who = before.pc.isEmpty() ? before.user : before.pc + u" "_s + before.user;
+QString importBatchQuestion(const ImportBatchEntry& before, const QString& mode, SkipMode skip) {
+  const QString who = (before.pc.isEmpty() ? before.user : before.pc + u" "_s + before.user).trimmed();
   if (before.finished) {
+    const QString skipped = skip == SkipMode::AppliesAgain  ? u"다시 가져오면 같은 수납이 한 번 더 들어갑니다."_s
+                            : skip == SkipMode::ReplacesWhole ? u"다시 가져오면 목록을 이 엑셀 자료로 다시 바꿉니다."_s
+                                                              : u"다시 가져와도 이미 있는 자료는 건너뛰고 없는 자료만 들어갑니다."_s;
     const QString again =
         mode == u"over"   ? u"다시 가져오면 이미 있는 자료를 이 엑셀 자료로 다시 덮어씁니다.\r"
                             "그 뒤에 고친 내용은 엑셀 자료대로 돌아갑니다."_s
         : mode == u"init" ? u"다시 가져오면 기존 자료를 모두 삭제하고 이 엑셀 자료로 새로 저장합니다.\r"
                             "그 뒤에 입력하거나 고친 자료는 없어집니다."_s
-                          : u"다시 가져오면 같은 자료가 한 번 더 들어갑니다."_s;
-    return u"이 엑셀 자료는 %1에 %2에서 이미 가져왔습니다.\r%3\r\r그래도 다시 가져오겠습니까 ?"_s.arg(
-        before.started, who.trimmed(), again);
+                          : skipped;
+    return u"이 엑셀 자료는 %1에 %2에서 이미 가져왔습니다.\r%3\r\r그래도 다시 가져오겠습니까 ?"_s.arg(before.started, who,
+                                                                                              again);
   }
+  const QString stopped = u"이 엑셀 자료는 %1에 %2에서 가져오다가 멈추었습니다."_s.arg(before.started, who);
+  if (mode == u"init")
+    return stopped + u"\r\r기존 자료를 모두 삭제하고 이 엑셀 자료를 첫 행부터 다시 저장합니다.\r가져오겠습니까 ?"_s;
+  if (before.lastRow == 0)
+    return stopped + (before.rowUncertain ? QString() : u"\r저장된 행은 없고 장부는 가져오기 전 그대로입니다."_s) +
+           u"\r\r첫 행부터 다시 가져오겠습니까 ?"_s;
   return u"이 엑셀 자료는 %1에 %2에서 가져오다가 엑셀 %3행까지 저장하고 멈추었습니다.\r\r"
          "나머지 행을 이어서 가져오겠습니까 ?"_s
-      .arg(before.started, who.trimmed())
+      .arg(before.started, who)
       .arg(before.lastRow);
 }
 

@@ -100,11 +100,21 @@ class ImportBatchLog {
   bool m_running = false;
 };
 
+// What an import does with rows its books hold already in mode "skip".
+enum class SkipMode {
+  Skips,          // records and book rows: left as they are, only new rows come in
+  AppliesAgain,   // payments of a result sheet: applied once more
+  ReplacesWhole,  // a list written whole: replaced by the sheet again
+};
+
 // The message that names an earlier batch for the question before a sheet
 // is applied again, saying what applying it again in mode ("skip", "over"
-// or "init") does: overwriting brings back the sheet's values, replacing
-// empties the books first; only adding rows brings them in once more.
-QString importBatchQuestion(const ImportBatchEntry& before, const QString& mode);
+// or "init") does: adding rows does what skip says, overwriting brings back
+// the sheet's values, replacing empties the books first. Of a batch that
+// stopped: a replacing run, and a run that had stored no row, start again
+// from the first row (a replacing run stopped midway changed nothing);
+// any other goes on after its last row.
+QString importBatchQuestion(const ImportBatchEntry& before, const QString& mode, SkipMode skip = SkipMode::Skips);
 // The journal file of the batches of key in dataFolder, beside the log: what
 // an importer keeps of a batch while it runs, for the batch's part that goes
 // on after a stop (SheetImport::begin).

@@ -97,5 +97,8 @@ QString importReport(const ImportCounts& counts) {
     report += QStringLiteral("\r엑셀에서 숨겨진 행이 %1개 있어서 다른 행과 같이 처리하였습니다. (엑셀 행: %2)")
                   .arg(counts.hiddenRows.size())
                   .arg(rowNumbers(counts.hiddenRows, kListedHiddenRows));
+  if (!counts.ignoredColumns.isEmpty())
+    report += QStringLiteral("\r엑셀의 다음 칸은 제목이 이 자료의 것이 아니어서 가져오지 않았습니다: %1")
+                  .arg(counts.ignoredColumns.join(QStringLiteral(", ")));
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
 }

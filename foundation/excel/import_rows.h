@@ -47,6 +47,9 @@ struct ImportCounts {
   // Sheet row numbers of the data rows the sheet hides that hold something;
   // they were handed over like the others.
   QList<int> hiddenRows;
+  // The sheet's columns no field took ("F열 '메모'"): a caption the
+  // importer does not know.
+  QStringList ignoredColumns;
   int processed() const {
     return rows - empty - existing - static_cast<int>(refusedRows.size()) - static_cast<int>(invalidRows.size());
   }
@@ -82,7 +85,8 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress = {}, int firstRow = 1);
 
 // The report of an import for the user; it lists the refused rows (the
-// first 20 of them with their reasons) and names the hidden rows.
+// first 20 of them with their reasons) and names the hidden rows and the
+// columns passed over.
 QString importReport(const ImportCounts& counts);
 
 // An "init" import: the rows go into a new table built beside target (its

@@ -172,6 +172,15 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
     return result;
   }
   const SheetSummary summary = given ? *given : summarizeSheet(sheet);
+  // The caption row first: a sheet the importer refuses by it changes nothing.
+  int firstRow = 0;
+  try {
+    firstRow = firstDataRowOf(import, summary.firstRow);
+  } catch (const Failure& refusal) {
+    if (refusal.kind() != Failure::Kind::InvalidArgument) throw;
+    dialogue.tell(refusal.text());
+    return result;
+  }
   const ImportBatchKey key{import.name, importScope(import.target, import.scope), summary.digest};
   ImportBatchLog log(dataFolder);
   const std::optional<ImportBatchEntry> before = log.last(key);
@@ -183,7 +192,10 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   // The whole sheet came before, and the user brings it again on purpose.
   const bool broughtAgain = before && before->finished;
   if (before) {
-    if (!dialogue.ask(importBatchQuestion(*before, mode))) {
+    const SkipMode skip = import.writeWhole      ? SkipMode::ReplacesWhole
+                          : import.appliedBefore ? SkipMode::AppliesAgain
+                                                 : SkipMode::Skips;
+    if (!dialogue.ask(importBatchQuestion(*before, mode, skip))) {
       dialogue.tell(u"가져오지 않았습니다. 바뀐 자료는 없습니다."_s);
       return result;
     }
@@ -227,7 +239,6 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   };
   // The sheet is read and cleaned on a thread of its own while the rows are written.
   const SheetRows rows = readAhead(cleanRows(sheet, startAfter));
-  const int firstRow = firstDataRowOf(import, summary.firstRow);
   const QString journal = importJournalPath(dataFolder, key);
   if (startAfter == 0) QFile::remove(journal);
   // Mode "init" starts from a new table: nothing stood there before.
@@ -288,6 +299,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   }
   for (int row : summary.hiddenRows)
     if (row > firstRow && row > startAfter) result.counts.hiddenRows.append(row);
+  if (import.ignoredColumns) result.counts.ignoredColumns = import.ignoredColumns();
   for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
   for (int row : result.counts.emptyRows) refusals.add(row, u"열쇠 칸이 비어 있습니다"_s);
   log.finish();

@@ -51,7 +51,14 @@ struct SheetImport {
   // sheet row number (1 for the sheet's first row) comes with its cells.
   std::function<QString(int sheetRow, const QString& mode, const QStringList& cells)> importNumberedRow;
   // Whether the sheet's first row is its caption row; without it, it is.
+  // Called before anything else of a run: a Failure(InvalidArgument) it
+  // throws (a sheet read by its captions that lacks a column it must have)
+  // refuses the sheet, told with its text, nothing changed and no batch
+  // begun.
   std::function<bool(const QStringList& firstRow)> firstRowIsCaptions;
+  // The sheet's columns the importer passes over, named for the closing
+  // box ("F열 '메모'"): asked once the caption row is read.
+  std::function<QStringList()> ignoredColumns;
   dbf::Table* target = nullptr;  // emptied by mode "init"
   bool initAllowed = false;
   // The importer rewrites the batch error list when it opens and lists the

@@ -145,6 +145,22 @@ QString textWithoutMark(const QString& text) {
   return mark.isEmpty() ? text.trimmed() : text.trimmed().chopped(mark.size()).trimmed();
 }
 
+bool keepsMark(QStringView field) {
+  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member})
+    if (field.compare(markField(kind).name, Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+QList<dbf::GridColumn> markFreeColumns(QList<dbf::GridColumn> columns) {
+  for (dbf::GridColumn& column : columns) {
+    if (!keepsMark(column.field)) continue;
+    column.format = [format = std::move(column.format)](const QString& stored) {
+      return format ? format(textWithoutMark(stored)) : textWithoutMark(stored);
+    };
+  }
+  return columns;
+}
+
 QString textWithMark(const QString& text, const QString& mark, int widthBytes) {
   if (mark.isEmpty()) return text;
   const QString cut = cp949::cutToWidth(text.trimmed(), widthBytes - kMarkLength - 1).trimmed();

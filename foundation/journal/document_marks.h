@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include "platform/dbf/table_model.h"
+
 namespace dbf {
 class Table;
 }
@@ -34,6 +36,14 @@ inline constexpr int kMarkLength = 5;
 QString markIn(const QString& text);
 // The text without the mark at its end.
 QString textWithoutMark(const QString& text);
+// Whether field is one a document keeps its mark at the end of (SLEC13,
+// SLTAX27, SLCMS79).
+bool keepsMark(QStringView field);
+// columns as people read them: a column of a field that keeps marks shows
+// its text without the mark (then its own format, if any). Every grid,
+// list and print of those fields shows them through here or
+// textWithoutMark, so that no mark ever reaches a person.
+QList<dbf::GridColumn> markFreeColumns(QList<dbf::GridColumn> columns);
 // text with mark after it, cut to widthBytes (CP949) with room for it; an
 // empty mark gives the text alone.
 QString textWithMark(const QString& text, const QString& mark, int widthBytes);

@@ -91,7 +91,7 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
     marks.insert(mark);
     listed.append({entry.row, entry.request.service, entry.request.kind, entry.request.document,
                    documentLabel(entry.request.document), entry.request.key, entry.request.amount, stateWord(entry.state),
-                   entry.opened, entry.note, mark, referenceOf(entry)});
+                   entry.opened, entry.readableNote(), mark, referenceOf(entry)});
   }
   for (const MarkedDocument& marked : markedDocuments(dataFolder)) {
     if (marks.contains(marked.mark)) continue;

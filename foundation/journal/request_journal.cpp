@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 
+#include <QRegularExpression>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -113,6 +114,11 @@ std::optional<std::pair<qint64, qint64>> planOf(const QString& note, const QStri
 }
 
 }  // namespace
+
+QString JournalEntry::readableNote() const {
+  static const QRegularExpression kPlan(u"(^| )\\+[^ :]+:-?\\d+>-?\\d+$"_s);
+  return QString(note).remove(kPlan);
+}
 
 QChar requestStateCode(RequestState state) {
   switch (state) {

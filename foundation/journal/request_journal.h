@@ -64,11 +64,14 @@ struct JournalEntry {
   JournalRequest request;
   RequestState state = RequestState::Opened;
   QString answer;  // what the service answered, as the run keeps it
-  QString note;    // why the row stays open or was set apart
+  QString note;    // why the row stays open or was set apart, and the plan an addition keeps
   QString opened;  // when the row was written, "yyyy.MM.dd HH:mm:ss"
   qint64 row = 0;  // the row in the journal table
 
   bool isSettled() const { return state == RequestState::Closed; }
+  // The note as people read it: without the plan an addition keeps at its
+  // end ("+member:53000>106000"), which only the journal reads.
+  QString readableNote() const;
   // Whether the book may show the answer in part: the booking has begun.
   bool isBooking() const { return state == RequestState::Finishing; }
   // The day the row was written, "yyyy.MM.dd": a booking done again on a

@@ -1,5 +1,6 @@
 #include "foundation/screens/register_screen.h"
 
+#include "foundation/journal/document_marks.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_model.h"
 #include "foundation/excel/excel_export.h"
@@ -127,7 +128,7 @@ void RegisterScreen::buildFrame() {
 }
 
 void RegisterScreen::setColumns(const QList<dbf::GridColumn>& columns, int flagColumns) {
-  m_model->setColumns(columns);
+  m_model->setColumns(markFreeColumns(columns));
   // The grid layout the user keeps overrides these widths.
   for (int column = 0; column < flagColumns; ++column) m_grid->setColumnWidth(column, 48);
 }

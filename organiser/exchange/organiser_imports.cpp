@@ -86,6 +86,7 @@ SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::T
     importer.setCaptionRow(firstRow);
     return true;
   };
+  import.ignoredColumns = [&importer] { return importer.ignoredColumns(); };
   import.target = target;
   import.initAllowed = true;
   import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };

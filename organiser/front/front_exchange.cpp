@@ -28,10 +28,19 @@ QString frontStoredMoment(const QString& stored) {
   return empty ? QString() : stored.trimmed();
 }
 
+// The columns, every text exported as stored (leading blanks and line
+// breaks kept) so that the log taken elsewhere loses nothing; the dates,
+// times and customer number are read back by their value.
+QList<ExportField> asStoredButMoments(QList<ExportField> columns) {
+  for (qsizetype column = 0; column < columns.size(); ++column)
+    columns[column].asStored = !QList<qsizetype>{Date, Time, CustomerNo, kDoneDate, kDoneTime}.contains(column);
+  return columns;
+}
+
 }  // namespace
 
 const QList<ExportField>& frontExchangeColumns() {
-  static const QList<ExportField> columns = {
+  static const QList<ExportField> columns = asStoredButMoments({
       {QStringLiteral("SLFRONT01"), QStringLiteral("상담일자")},  {QStringLiteral("SLFRONT02"), QStringLiteral("상담시간")},
       {QStringLiteral("SLFRONT03"), QStringLiteral("상 담 자")},  {QStringLiteral("SLFRONT10"), QStringLiteral("고객번호")},
       {QStringLiteral("SLFRONT04"), QStringLiteral("고객정보")},  {QStringLiteral("SLFRONT05"), QStringLiteral("전화번호")},
@@ -41,17 +50,20 @@ const QList<ExportField>& frontExchangeColumns() {
       {QStringLiteral("SLFRONT16"), QStringLiteral("기타사항5")}, {QStringLiteral("SLFRONT07"), QStringLiteral("처리일자")},
       {QStringLiteral("SLFRONT08"), QStringLiteral("처리시간")},  {QStringLiteral("SLFRONT09"), QStringLiteral("처 리 자")},
       {QStringLiteral("SLFRONT77"), QStringLiteral("구분")},      {QStringLiteral("SLFRONT88"), QStringLiteral("상담내용")},
-  };
+  });
   return columns;
 }
 
 void FrontRowImporter::setCaptionRow(const QStringList& captions) {
-  m_columns.setCaptionRow(frontExchangeColumns(), captions);
+  m_columns.setCaptionRow(frontExchangeColumns(), captions, {Date});
 }
 
 std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) const {
+  // The log's own export carries every text as stored, leading blanks
+  // included; a sheet from elsewhere is trimmed.
+  const bool ownExport = m_columns.byCaption();
   QStringList values(kColumns);
-  for (int column = 0; column < kColumns; ++column) values[column] = cells[column].trimmed();
+  for (int column = 0; column < kColumns; ++column) values[column] = ownExport ? cells[column] : cells[column].trimmed();
   for (const int column : {int(Date), kDoneDate}) {
     const DoorField door{DoorKind::Date, frontExchangeColumns()[column].caption};
     const DoorValue date = throughDoor(door, cells[column]);
@@ -61,20 +73,28 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
     }
     values[column] = date.value;
   }
-  values[Time] = sheetTime(cells[Time]);
-  values[kDoneTime] = sheetTime(cells[kDoneTime]);
+  for (const int column : {int(Time), kDoneTime}) {
+    const std::optional<QString> time = sheetTime(cells[column]);
+    if (!time) {
+      DoorField field;
+      field.caption = frontExchangeColumns()[column].caption;
+      refusal = doorRefusal(field, cells[column], kNoSuchTime);
+      return std::nullopt;
+    }
+    values[column] = *time;
+  }
   // A date or time edit left empty keeps its mask, which the export wrote
   // without its blanks.
   for (const auto& [column, mask] : {std::pair{int(Date), kFrontEmptyDate}, std::pair{kDoneDate, kFrontEmptyDate},
                                      std::pair{int(Time), kFrontEmptyTime}, std::pair{kDoneTime, kFrontEmptyTime}})
     if (values[column].isEmpty() && !cells[column].trimmed().isEmpty()) values[column] = mask;
-  values[CustomerNo] = xPadLeft(values[CustomerNo], 10);
+  values[CustomerNo] = xPadLeft(values[CustomerNo].trimmed(), 10);
   // The log's own export carries the numbers as the panel kept them.
-  if (!m_columns.byCaption()) {
+  if (!ownExport) {
     values[Phone] = xFormatPhone(values[Phone]);
     values[Mobile] = xFormatPhone(values[Mobile]);
   }
-  values[kFrontExchangeMemo] = sheetMemo(cells[kFrontExchangeMemo], m_columns.byCaption());
+  values[kFrontExchangeMemo] = sheetMemo(cells[kFrontExchangeMemo], ownExport);
   // A text longer than its field is refused, never cut.
   for (int column = 0; column < kColumns; ++column) {
     if (column == kFrontExchangeMemo) continue;

@@ -2,7 +2,7 @@
 
 #include "foundation/excel/export_rows.h"
 #include "organiser/exchange/existing_rows.h"
-#include "organiser/exchange/sheet_columns.h"
+#include "foundation/excel/sheet_columns.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +34,8 @@ const QList<ExportField>& frontExchangeColumns();
 // ImportRow answers as the import screen expects (import_rows.h):
 // - "E" when the date and time cells are both blank;
 // - "X" and the reason when the date or the handling date is not a day of
-//   the calendar, or a text is longer than its field (import_door.h);
+//   the calendar, a time no time of a day (sheetTime), or a text is longer
+//   than its field (import_door.h);
 // - "D" in modes "skip" and "init" when the row exists: a row that was in
 //   the log before the import began and holds every column the sheet
 //   brings (dates and times compared as their cells come back, texts
@@ -45,7 +46,9 @@ const QList<ExportField>& frontExchangeColumns();
 //   replaced): the dates
 //   as sheetDate reads them (an empty one stays empty), the times as
 //   sheetTime, the customer number right-aligned in 10, phone and mobile
-//   with dashes (xFormatPhone), the texts trimmed, the memo as sheetMemo reads
+//   with dashes (xFormatPhone) and the texts trimmed from a sheet from
+//   elsewhere, the texts as stored from the log's own export (which writes
+//   them whole: leading blanks, line breaks), the memo as sheetMemo reads
 //   it, and the search key SLFRONT65 as a save on the log writes it.
 // Each row is written under its own lock and committed; engine failures
 // throw Failure.
@@ -53,7 +56,11 @@ class FrontRowImporter {
  public:
   dbf::Table* Table = nullptr;
 
+  // The sheet's first row (SheetColumns; Failure when a sheet read by its
+  // captions lacks the consultation date's column).
   void setCaptionRow(const QStringList& captions);
+  // The sheet's columns passed over.
+  QStringList ignoredColumns() const { return m_columns.ignored(); }
   QString ImportRow(const QString& mode, const QStringList& cells);
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(*Table, journalFile, goingOn); }

@@ -329,7 +329,7 @@ FrontEntry TFormSLFront::panelEntry() const {
   entry.doneTime = m_doneTime->text();
   entry.handler = m_handler->text();
   entry.customerNo = m_customerNo->text();
-  entry.mobile = m_mobile->text();
+  entry.mobile = m_mobile->textBeyond(TxEdit::kMobilePrefill);
   for (int i = 0; i < 5; ++i) entry.further[i] = m_further[i]->text();
   entry.done = m_done->isChecked();
   entry.memo = m_memo->toPlainText();

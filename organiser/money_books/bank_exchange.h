@@ -2,7 +2,7 @@
 
 #include "foundation/excel/export_rows.h"
 #include "organiser/exchange/existing_rows.h"
-#include "organiser/exchange/sheet_columns.h"
+#include "foundation/excel/sheet_columns.h"
 
 #include <QList>
 #include <QString>
@@ -47,9 +47,12 @@ class TSLBankimport {
 
   dbf::Table& Table;
 
-  // The sheet's first row: the export's caption row maps the columns by
-  // their captions, any other sheet is read in the columns' order.
-  void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(bankExchangeColumns(), captions); }
+  // The sheet's first row: a caption row of the export maps the columns by
+  // their captions, any other sheet is read in the columns' order
+  // (SheetColumns; Failure when it lacks the day's column).
+  void setCaptionRow(const QStringList& captions) { m_columns.setCaptionRow(bankExchangeColumns(), captions, {0}); }
+  // The sheet's columns passed over.
+  QStringList ignoredColumns() const { return m_columns.ignored(); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_rows.beginBatch(Table, journalFile, goingOn); }

@@ -1,5 +1,6 @@
 #include "placement/imports/ledger_import.h"
 
+#include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_door.h"
 #include "foundation/excel/replaced_rows.h"
 
@@ -71,15 +72,6 @@ qsizetype codeColumn(const LedgerImport& import) {
   return 0;
 }
 
-// The fields each trimmed export caption names, in export order: a caption
-// the export gives two fields ("관계") names the first at its first use
-// and the second at its second.
-QHash<QString, QStringList> fieldsByCaption(const QList<ExportField>& fields) {
-  QHash<QString, QStringList> byCaption;
-  for (const ExportField& field : fields) byCaption[field.caption.trimmed()].append(field.name.trimmed());
-  return byCaption;
-}
-
 ImportTreatment treatmentOf(const LedgerImport& import, const QString& field) {
   for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
     for (const ImportColumn& column : *columns)
@@ -94,18 +86,14 @@ bool isEmptyDate(const QString& cell) {
 }
 
 // The value of a cell of the ledger's own export: the field as it was
-// stored (LedgerImport::ownExport).
+// stored (LedgerImport::ownExport), a phone number and an age as typed.
 QString storedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
     case ImportTreatment::AsIs: return unguardFormula(cell);
+    case ImportTreatment::Phone:
+    case ImportTreatment::Age: return cell;
     default: return importedValue(treatment, cell);
   }
-}
-
-// "A" to "Z", then "AA" on: the sheet's name of column (0 for A).
-QString columnName(qsizetype column) {
-  const QChar last(static_cast<char16_t>(u'A' + column % 26));
-  return column < 26 ? QString(last) : QString(QChar(static_cast<char16_t>(u'A' + column / 26 - 1))) + last;
 }
 
 int fieldWidth(const dbf::Table& table, const QString& field) {
@@ -116,7 +104,7 @@ int fieldWidth(const dbf::Table& table, const QString& field) {
 // The name a refusal gives column i of the sheet: its letter and, where
 // the ledger's export has one, the field's caption.
 QString columnCaption(const LedgerImport& import, qsizetype i) {
-  QString caption = columnName(i) + QStringLiteral("열");
+  QString caption = sheetColumnLetters(int(i)) + QStringLiteral("열");
   for (const ExportField& field : import.exportFields)
     if (field.name.trimmed() == import.columns[i].field) return caption + u'(' + field.caption.simplified() + u')';
   return caption;
@@ -229,30 +217,24 @@ const LedgerImport& seekerImport() {
 
 LedgerImport importForCaptions(const LedgerImport& import, const QStringList& captions) {
   if (import.exportFields.isEmpty()) return import;
-  const QHash<QString, QStringList> byCaption = fieldsByCaption(import.exportFields);
-  QHash<QString, int> uses;
+  const CaptionColumns columns(fieldCaptions(import.exportFields), captions);
+  if (!columns.byCaption()) return import;
   LedgerImport byCaptions = import;
   byCaptions.columns.clear();
-  bool hasCode = false;
-  for (const QString& caption : captions) {
-    const QString trimmed = caption.trimmed();
-    if (trimmed.isEmpty()) {
-      byCaptions.columns.append({QString(), ImportTreatment::Ignored});
-      continue;
-    }
-    const auto fields = byCaption.constFind(trimmed);
-    if (fields == byCaption.cend()) return import;
-    const QString field = fields->value(qMin<qsizetype>(uses[trimmed]++, fields->size() - 1));
-    const ImportTreatment treatment = treatmentOf(import, field);
-    hasCode = hasCode || (field == import.codeField && treatment != ImportTreatment::Ignored);
-    byCaptions.columns.append({field, treatment});
+  for (qsizetype sheet = 0; sheet < captions.size(); ++sheet) {
+    const int column = columns.exportColumn(int(sheet));
+    const QString field = column < 0 ? QString() : import.exportFields[column].name.trimmed();
+    byCaptions.columns.append({field, column < 0 ? ImportTreatment::Ignored : treatmentOf(import, field)});
   }
   byCaptions.ownExport = true;
+  byCaptions.ignoredColumns = columns.ignored();
+  const qsizetype code = fieldNames(import.exportFields).indexOf(import.codeField);
+  byCaptions.missingColumns = columns.missing({int(code)});
   // What the sheet brings no column for, a record the replaced table held
   // keeps in mode "init", as mode "over" keeps it.
   for (const ImportColumn& column : byCaptions.columns)
     if (column.treatment != ImportTreatment::Ignored) byCaptions.writtenFields.insert(column.field);
-  return hasCode ? byCaptions : import;
+  return byCaptions;
 }
 
 QSet<QString> fieldsImportWrites(const LedgerImport& import) {

@@ -71,6 +71,11 @@ struct LedgerImport {
   // and exportOnlyColumns (a sheet from elsewhere, whichever of them it
   // brings); for the own export, the columns it brings.
   QSet<QString> writtenFields = {};
+  // Of the own export read by caption: the sheet's columns it passes over
+  // ("F열 '메모'"), and the captions of the columns it must have and lacks
+  // (the code's), which refuse the sheet.
+  QStringList ignoredColumns = {};
+  QStringList missingColumns = {};
 };
 
 // The fields import writes (LedgerImport::writtenFields).
@@ -79,14 +84,16 @@ QSet<QString> fieldsImportWrites(const LedgerImport& import);
 // Job offers (ILY.DBF, 20 columns); SLM55 joins the name to the telephones
 // without a comma, unlike the record screen's save.
 const LedgerImport& offerImport();
-// The import that reads a sheet whose first row is captions. A sheet the
-// ledger's own export wrote (every non-blank caption, trimmed, is one of
-// import.exportFields' captions, the code field's among them) is read by
+// The import that reads a sheet whose first row is captions. A sheet of the
+// ledger's own export, whatever columns the user added (at least one
+// caption is one of import.exportFields', caption_columns.h), is read by
 // caption (ownExport): each sheet column fills the field its caption names
 // (a caption the export gives to two fields: the first, then the second),
 // treated as import treats that field (its columns, then its
-// exportOnlyColumns); a field import does not fill, and a blank caption,
-// are left out. Any other sheet is read in import's column order.
+// exportOnlyColumns); a caption the export does not know fills nothing and
+// is named in ignoredColumns, a blank caption is left out, and the code's
+// column missing is named in missingColumns. A sheet none of whose captions
+// is the export's is read in import's column order.
 LedgerImport importForCaptions(const LedgerImport& import, const QStringList& captions);
 
 // Placements (ILS.DBF, 47 columns); the five columns of fields the

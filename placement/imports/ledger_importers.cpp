@@ -1,6 +1,8 @@
 #include "placement/imports/ledger_importers.h"
 
+#include "foundation/excel/caption_columns.h"
 #include "foundation/excel/excel_import.h"
+#include "platform/failure.h"
 #include "placement/imports/placement_imports.h"
 #include "placement/records/code_order.h"
 #include "foundation/widgets/message_boxes.h"
@@ -18,9 +20,12 @@ void LedgerImporter::Run(QWidget* parent) {
 }
 
 void LedgerImporter::SetCaptionRow(const QStringList& captions) {
-  if (captions == m_captions) return;
-  m_captions = captions;
-  m_sheetImport = importForCaptions(m_import, captions);
+  if (captions != m_captions) {
+    m_captions = captions;
+    m_sheetImport = importForCaptions(m_import, captions);
+  }
+  if (!m_sheetImport.missingColumns.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, missingCaptionsRefusal(m_sheetImport.missingColumns));
 }
 
 QString LedgerImporter::ImportRow(const QString& mode, const QStringList& cells) {

@@ -37,7 +37,11 @@ class LedgerImporter {
   void Run(QWidget* parent = nullptr);
   // The caption row (row 1) of the sheet being imported: a sheet the
   // ledger's own export wrote is read by caption (importForCaptions).
+  // Failure(InvalidArgument) naming the code's caption when such a sheet
+  // lacks its column.
   void SetCaptionRow(const QStringList& captions);
+  // The sheet's columns the import passes over ("F열 '메모'").
+  QStringList IgnoredColumns() const { return m_sheetImport.ignoredColumns; }
   // The row handler of the import screen.
   QString ImportRow(const QString& mode, const QStringList& cells);
   // The ledger's name in the log of imported sheets.

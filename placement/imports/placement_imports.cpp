@@ -39,6 +39,7 @@ SheetImport ledgerSheetImport(const QString& name, LedgerImporter& importer) {
     importer.SetCaptionRow(firstRow);
     return true;
   };
+  import.ignoredColumns = [&importer] { return importer.IgnoredColumns(); };
   import.target = importer.Table;
   import.initAllowed = importer.InitAllowed;
   import.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); };

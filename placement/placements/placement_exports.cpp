@@ -20,7 +20,7 @@ QList<ExportField> placementExportFields(const QString& candidateNameTitle) {
       field("ILS04", "근무시작"),       field("ILS48", "알선상태"), field("ILS44", "근무기간"),
       field("ILS13", "회비관리"),       field("ILS46", "납부현황"), field("ILS47", "구인결과"),
       field("ILS61", "비고1"),          field("ILS62", "비고2"),    field("ILS54", "처리자"),
-      field("ILS55", "처리일자"),       field("ILS56", "처리"),     field("ILS44", "알선분류"),
+      field("ILS55", "처리일자"),       field("ILS56", "처리"),
   };
   const auto block = [&](int index) {
     // Built by joining: in "ILS%11" arg() would take "%11" for its marker.
@@ -31,10 +31,9 @@ QList<ExportField> placementExportFields(const QString& candidateNameTitle) {
     fields.append({block + u'3', QStringLiteral("알선내용") + n});
     fields.append({block + u'4', QStringLiteral("알선진행") + n});
   };
-  block(0);
   for (int index = 0; index < 5; ++index) block(index);
-  // Every field but the codes as stored, so the ledger's import brings each
-  // row back exactly.
+  // Each field once, and every field but the codes as stored, so the
+  // ledger's import brings each row back exactly.
   static const QStringList codes = {u"ILS01"_s, u"ILS11"_s, u"ILSA2"_s, u"ILSB2"_s,
                                     u"ILSC2"_s, u"ILSD2"_s, u"ILSE2"_s};
   for (ExportField& field : fields) field.asStored = !codes.contains(field.name);

@@ -8,10 +8,10 @@
 // The spreadsheet exports of the placement lists (field, column title), in
 // column order.
 
-// The placements of an offer (and the register): the offer side, ILS44
-// twice ("근무기간", "알선분류"), then block A twice and blocks B to E, four
-// columns each: candidateNameTitle + n, "알선자번호" + n, "알선내용" + n,
-// "알선진행" + n. 51 columns.
+// The placements of an offer (and the register): the offer side, then the
+// five candidates' blocks A to E, four columns each: candidateNameTitle +
+// n, "알선자번호" + n, "알선내용" + n, "알선진행" + n. Each field once: 46
+// columns.
 QList<ExportField> placementExportFields(const QString& candidateNameTitle);
 
 // The placements of a seeker: 26 columns with no candidates, in the column

@@ -1,5 +1,6 @@
 #include "placement/views/row_list_window.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/grids/grid_model_adapter.h"
@@ -51,7 +52,7 @@ RowListWindow::~RowListWindow() = default;
 
 QPushButton* RowListWindow::button(const QString& objectName) const { return findChild<QPushButton*>(objectName); }
 
-void RowListWindow::setColumns(const QList<dbf::GridColumn>& columns) { m_model->setColumns(columns); }
+void RowListWindow::setColumns(const QList<dbf::GridColumn>& columns) { m_model->setColumns(markFreeColumns(columns)); }
 
 void RowListWindow::addCommands(const QList<Command>& commands, const QString& doubleClick) {
   const auto addButton = [this](const QString& name, const QString& caption) {

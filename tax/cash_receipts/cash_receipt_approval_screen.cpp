@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_approval_screen.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/settings/session_rights.h"
@@ -66,9 +67,9 @@ QWidget* TFormSLECashKT::sendTab() {
   m_grid->setModel(m_model);
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_model->setColumns(cashReceiptColumns({"SLEC18", "SLEC01", "SLEC02", "SLEC14", "SLEC15", "SLEC03", "SLEC04",
+  m_model->setColumns(markFreeColumns(cashReceiptColumns({"SLEC18", "SLEC01", "SLEC02", "SLEC14", "SLEC15", "SLEC03", "SLEC04",
                                           "SLEC10", "SLEC05", "SLEC06", "SLEC07", "SLEC09", "SLEC13", "SLEC17",
-                                          "SLEC02", "SLEC24"}));
+                                          "SLEC02", "SLEC24"})));
   m_listLine->setObjectName(QStringLiteral("LabelResult"));
   m_count->setObjectName(QStringLiteral("LabelCount"));
   connect(m_send, &QPushButton::clicked, this, [this] { SpeedButtonSendClick(); });

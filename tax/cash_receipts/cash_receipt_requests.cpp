@@ -136,7 +136,7 @@ QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& b
     std::optional<JournalEntry> entry = m_journal->last(cashService(), document);
     if (!entry || entry->row != listed.row || entry->isSettled()) continue;
     if (entry->state == RequestState::Apart) {
-      lines.append(line(document, u"따로 둔 요청 ("_s + entry->note + u')'));
+      lines.append(line(document, u"따로 둔 요청 ("_s + entry->readableNote() + u')'));
       continue;
     }
     const bool opened = entry->state == RequestState::Opened;
@@ -234,7 +234,7 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
                                         cashRequestKey(answer.stamp, request), request.supply + request.vat});
   if (!m_journal->sending(entry)) {
     answer.result = CashAnswer::Result::Blocked;
-    answer.message = entry.note;
+    answer.message = entry.readableNote();
     return answer;
   }
   if (request.cancel)

@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/receipt_printer_bytes.h"
 
+#include "foundation/journal/document_marks.h"
 #include "platform/dbf/table.h"
 #include "platform/text/cp949.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
@@ -106,7 +107,7 @@ TemplateEntries receiptTokens(const dbf::Table& row, bool idAsStored) {
       {".EC10", text(u"SLEC10"), QStringLiteral("승인상태")},
       {".EC11", text(u"SLEC11"), QStringLiteral("원거래")},
       {".EC12", text(u"SLEC12"), QStringLiteral("원거래일")},
-      {".EC13", text(u"SLEC13"), QStringLiteral("처리결과")},
+      {".EC13", textWithoutMark(text(u"SLEC13")), QStringLiteral("처리결과")},
       {".EC14", text(u"SLEC14"), QStringLiteral("고객번호")},
       {".EC15", text(u"SLEC15"), QStringLiteral("고객명")},
       {".EC16", text(u"SLEC16"), QStringLiteral("구분")},

@@ -70,7 +70,7 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
   JournalEntry entry =
       journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxDeleteKind), outcome.key, 0});
   if (!journal.sending(entry)) {
-    outcome.resultText = entry.note;
+    outcome.resultText = entry.readableNote();
     return outcome;
   }
   QString key, result, issueDate;

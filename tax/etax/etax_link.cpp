@@ -239,7 +239,7 @@ bool EtaxLink::WriteStatement(const QString& dataFolder, const TTaxBaro& invoice
   for (int i = 0; i < kStatementLines; ++i) {
     const QString& line = m_template->at(i);
     if (line.contains(QStringLiteral(".EOF"))) break;
-    text += cp949::encode(xFillTemplate(line, tokens, false)) + "\r\n";
+    text += cp949::encode(fillStatementLine(line, tokens)) + "\r\n";
   }
   const QString path = statementFile(key);
   QSaveFile file(path);

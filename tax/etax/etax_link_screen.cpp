@@ -1,5 +1,6 @@
 #include "tax/etax/etax_link_screen.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/forms/form_memory.h"
@@ -225,7 +226,7 @@ void TFormSLTaxBaro::open() {
   QDir().mkpath(QDir(programFolder()).filePath(QStringLiteral("DOC")));
   xOpenSLTAX(m_dataFolder, *m_table, true, false);
   selectTag(*m_table, QStringLiteral("SLTAX01"));
-  m_model->setColumns(targetColumns());
+  m_model->setColumns(markFreeColumns(targetColumns()));
   fitTaxAmountColumns(m_grid);
   m_open = true;
   FilterSendTargets();

@@ -119,7 +119,7 @@ class EtaxRequests {
       std::optional<JournalEntry> entry = m_journal.last(etaxServiceName(), document);
       if (!entry || entry->row != listed.row || entry->isSettled()) continue;
       if (entry->state == RequestState::Apart) {
-        m_count.documents.append(name + QStringLiteral(": 따로 둔 요청 (") + entry->note + u')');
+        m_count.documents.append(name + QStringLiteral(": 따로 둔 요청 (") + entry->readableNote() + u')');
         continue;
       }
       if (entry->state == RequestState::Opened) {
@@ -197,7 +197,7 @@ class EtaxRequests {
     };
     if (update && !open(storedKey)) {
       m_link.KeyChosen = nullptr;
-      m_count.documents.append(name + QStringLiteral(": ") + entry->note);
+      m_count.documents.append(name + QStringLiteral(": ") + entry->readableNote());
       return;
     }
     QString key, result, issueDate;
@@ -216,7 +216,7 @@ class EtaxRequests {
     m_link.KeyChosen = nullptr;
     m_link.Registered = nullptr;
     if (entry && entry->isSettled()) {  // another request was in flight on the invoice
-      m_count.documents.append(name + QStringLiteral(": ") + entry->note);
+      m_count.documents.append(name + QStringLiteral(": ") + entry->readableNote());
       return;
     }
     if (!entry) {

@@ -57,3 +57,13 @@ TemplateEntries statementTokens(const StatementSheet& sheet, const TSGSet& book)
 // summary entry alone for a summary-only record; the names cut to 23
 // bytes.
 TemplateEntries statementTokens(const TTaxBaro& record, const TSGSet& book);
+
+// line of a statement template with the tokens of entries filled in, as
+// xFillTemplate fills them, except on a row of amounts (a line holding two
+// or more amount tokens: an item line, the totals): there each amount ends
+// where its mask ends in the template (short of a text right after it), a
+// wider one reaching left and moving the amounts to its left further left,
+// a blank between every two, and the texts before the first amount cut
+// short of it, so no digit is lost or runs into another. The line keeps at
+// least its template's width.
+QString fillStatementLine(const QString& line, const TemplateEntries& entries);

@@ -1,5 +1,8 @@
 #include "tax/invoices/tax_amounts.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "foundation/routines/mask_routines.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -13,6 +16,20 @@ constexpr int kTaxAmountsNumberWidth = 10;
 }  // namespace
 
 QString taxAmountText(qint64 value, const QString& mask) { return xFormatMaskFit(QString::number(value), mask); }
+
+QList<RowText> sideBySide(QList<RowText> texts) {
+  int room = std::numeric_limits<int>::max();  // the blank column left of the text to the right
+  for (qsizetype i = texts.size(); i-- > 0;) {
+    RowText& cell = texts[i];
+    qsizetype blanks = 0;
+    while (blanks < cell.text.size() && cell.text[blanks] == u' ') ++blanks;
+    cell.text = cell.text.trimmed();
+    if (cell.text.isEmpty()) continue;
+    cell.column = std::min<int>(cell.column + int(blanks), room - xByteLen(cell.text));
+    room = cell.column - 1;
+  }
+  return texts;
+}
 
 qint64 taxAmountLimit(QStringView field) {
   static const QList<TableLayout> layouts = taxTableLayouts();

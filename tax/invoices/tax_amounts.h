@@ -34,6 +34,19 @@ qint64 taxAmountLimit(QStringView field);
 // mask. REQUIRES: mask is a number mask (it holds ",999").
 QString taxAmountText(qint64 value, const QString& mask);
 
+// One text of a printed row of amounts and the byte column (from 1) it
+// starts at.
+struct RowText {
+  int column;
+  QString text;
+};
+// The texts of a row of amounts side by side, left to right: each without
+// its leading blanks (its padding must not blank a neighbour), moved left
+// where it would reach into the text to its right, so that a blank always
+// stays between them and no digit hides another. An empty text stays empty
+// where it is. Widths count CP949 bytes.
+QList<RowText> sideBySide(QList<RowText> texts);
+
 // The code of line n (1 to 20): "1" to "9", then "A" to "K". REQUIRES:
 // 1 <= n <= kTaxLineCount.
 QString taxLineCode(int n);

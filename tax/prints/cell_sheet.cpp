@@ -94,24 +94,14 @@ namespace {
 // The texts of a row of amount cells and the columns they start at, each
 // pushed left of the one to its right where it would reach into it.
 QList<std::pair<int, QString>> pushedAmounts(const QList<CellSheet::AmountCell>& cells) {
-  QList<std::pair<int, QString>> placed(cells.size());
-  int room = std::numeric_limits<int>::max();  // the first column the cell to the right leaves free
-  for (qsizetype i = cells.size(); i-- > 0;) {
-    const CellSheet::AmountCell& cell = cells[i];
-    auto [text, from] = cell.isText ? std::pair{cell.text, cell.column} : amountCell(cell.column, cell.value, cell.mask);
-    // Only the cell's own characters: its padding must not blank a
-    // neighbour it was pushed towards.
-    qsizetype blanks = 0;
-    while (blanks < text.size() && text[blanks] == u' ') ++blanks;
-    text = text.trimmed();
-    if (text.isEmpty()) {
-      placed[i] = {from, text};
-      continue;
-    }
-    from = std::min<int>(from + int(blanks), room - xByteLen(text));
-    placed[i] = {from, text};
-    room = from - 1;
+  QList<RowText> texts;
+  for (const CellSheet::AmountCell& cell : cells) {
+    const auto [text, from] =
+        cell.isText ? std::pair{cell.text, cell.column} : amountCell(cell.column, cell.value, cell.mask);
+    texts.append({from, text});
   }
+  QList<std::pair<int, QString>> placed;
+  for (const RowText& text : sideBySide(texts)) placed.append({text.column, text.text});
   return placed;
 }
 

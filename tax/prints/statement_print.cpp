@@ -299,6 +299,6 @@ void TSLPrt3T::PrintPageTemplate(const Statement& s, int page, int pages, int fi
   for (int i = 1; i <= kTemplatePrinted; ++i) {
     const QString line = m_template.value(i - 1);
     if (line.contains(QStringLiteral(".EOF"))) break;
-    m_prtOn->PrintLine(i, 1, xFillTemplate(line, tokens, false));
+    m_prtOn->PrintLine(i, 1, fillStatementLine(line, tokens));
   }
 }

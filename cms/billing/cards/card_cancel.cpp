@@ -107,7 +107,7 @@ bool tSLCardBillCancel::cancel(QString& error) {
       journal.open({service, document, QString::fromUtf16(kCardCancelKind),
                     cardRequestKey(dotted, reply.sequence(), reply.approvalNo()), reply.amount().toLongLong()});
   if (!journal.sending(entry)) {
-    error = entry.note;
+    error = entry.readableNote();
     return false;
   }
   TCardComm cancel(m_notifier);

@@ -247,7 +247,7 @@ void CardChargeRun::sendCharge(Bill& bill, const QString& document, CardRunResul
                                         cardRequestKey(m_input.chargeDate, sequence), bill.due()});
   const QString name = cardBillName(document);
   if (!m_journal->sending(entry)) {
-    result.documents.append(name + u": "_s + entry.note);
+    result.documents.append(name + u": "_s + entry.readableNote());
     ++result.unsettled;
     return;
   }
@@ -312,7 +312,7 @@ void CardChargeRun::settleUnknown(Bill& bill, const QString& document, CardRunRe
                                         cardRequestKey(date, sequence), bill.due()});
   const QString name = cardBillName(document);
   if (!m_journal->sending(entry)) {
-    result.documents.append(name + u": "_s + entry.note);
+    result.documents.append(name + u": "_s + entry.readableNote());
     ++result.unsettled;
     return;
   }

@@ -381,7 +381,7 @@ CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
     const CardRow row(*entry);
     const QString what = isCharge(*entry) ? u"출금("_s + row.sequence + u')' : u"출금취소("_s + row.sequence + u')';
     if (entry->state == RequestState::Apart) {
-      result.lines.append(name + u": 따로 둔 "_s + what + u" 요청 ("_s + entry->note + u')');
+      result.lines.append(name + u": 따로 둔 "_s + what + u" 요청 ("_s + entry->readableNote() + u')');
       ++result.open;
       continue;
     }
@@ -406,7 +406,7 @@ CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
     const CardAnswer answer = cardAnswerKept(*entry);
     ++result.settled;
     if (answer.done) ++(isCharge(*entry) ? result.charged : result.cancelled);
-    result.lines.append(name + u": 이전 실행의 "_s + what + u" 확인: "_s + entry->note);
+    result.lines.append(name + u": 이전 실행의 "_s + what + u" 확인: "_s + entry->readableNote());
   }
   return result;
 }

@@ -147,7 +147,7 @@ void settleInvoices(const QString& dataFolder, RequestJournal& journal, const Re
     std::optional<JournalEntry> entry = journal.last(etaxServiceName(), document);
     if (!entry || entry->row != listed.row || entry->isSettled()) continue;
     if (entry->state == RequestState::Apart) {
-      report(u"따로 둔 요청 ("_s + entry->note + u')');
+      report(u"따로 둔 요청 ("_s + entry->readableNote() + u')');
       continue;
     }
     if (entry->state == RequestState::Opened) {
@@ -317,7 +317,7 @@ class IssueRun {
       result = failure.text();
     }
     if (entry && entry->isSettled()) {  // another request was in flight on the bill
-      report(document, entry->note);
+      report(document, entry->readableNote());
       ++m_counts.refused;
       return;
     }

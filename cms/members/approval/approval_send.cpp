@@ -128,7 +128,7 @@ int TSLCashBankSend::Run() {
   // A member another request marks was left out by MaySend: each takes
   // this request's mark.
   for (JournalEntry& entry : m_requests)
-    if (!m_journal->sending(entry)) Note(entry.request.document.section(u'|', 1), QString(), entry.note);
+    if (!m_journal->sending(entry)) Note(entry.request.document.section(u'|', 1), QString(), entry.readableNote());
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
             [&](const net::StopFlag& stop) { outcome = Transmit(stop); });

@@ -1,5 +1,6 @@
 #include "cms/members/register/register_tabs.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/mask_routines.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
@@ -119,7 +120,8 @@ const RegisterTabDef& registerTab(int tab) {
 QStringList registerRowCells(int tab, const dbf::Table& members, int number) {
   const Cells c(members);
   QStringList row{xPadLeft(QString::number(number), 4), c.raw("SLCMS01"), c.trimmed("SLCMS03"), c.trimmed("SLCMS04"),
-                  u' ' + c.raw("SLCMS06"), c.amount("SLCMS07"), c.trimmed("SLCMS79")};
+                  u' ' + c.raw("SLCMS06"), c.amount("SLCMS07"),
+                  trimSpaceAndControls(textWithoutMark(c.raw("SLCMS79")))};
   const QStringList tail{c.amount("SLCMS15"), c.amount("SLCMS16"), c.raw("SLCMS29"), c.raw("SLCMS91")};
   const QStringList period{c.raw("SLCMS31"), c.raw("SLCMS32")};
   const QStringList staff{c.trimmed("SLCMS14"), c.trimmed("SLCMS17")};

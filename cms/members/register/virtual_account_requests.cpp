@@ -113,7 +113,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::issue(dbf::Table& member
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kIssueKind, uniqueId, 0});
   if (!m_journal.sending(entry)) {
-    m_reply = entry.note;
+    m_reply = entry.readableNote();
     note(members, m_reply);
     return Outcome::Skipped;
   }
@@ -130,7 +130,7 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::cancel(dbf::Table& membe
   JournalEntry entry =
       m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kCancelKind, uniqueId, 0});
   if (!m_journal.sending(entry)) {
-    m_reply = entry.note;
+    m_reply = entry.readableNote();
     note(members, m_reply);
     return Outcome::Skipped;
   }

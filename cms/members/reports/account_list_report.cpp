@@ -1,5 +1,6 @@
 #include "cms/members/reports/account_list_report.h"
 
+#include "foundation/journal/document_marks.h"
 #include "cms/members/reports/cms_report_settings.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/routines/mask_routines.h"
@@ -35,7 +36,7 @@ TemplateEntries accountListReportMemberTokens(const dbf::Table& member, const Se
           {QStringLiteral(".S43"), maskedHead(field(u"SLCMS43")), QStringLiteral("출금계좌번호")},
           {QStringLiteral(".S44"), field(u"SLCMS44"), QStringLiteral("예금주성명")},
           {QStringLiteral(".S45"), maskedHead(field(u"SLCMS45")), QStringLiteral("예금주생년월일")},
-          {QStringLiteral(".S79"), field(u"SLCMS79"), QStringLiteral("오류내용")},
+          {QStringLiteral(".S79"), textWithoutMark(field(u"SLCMS79")), QStringLiteral("오류내용")},
           {QStringLiteral(".S24"), memberWithdrawalWord(field(u"SLCMS24")), QStringLiteral("출금상태")},
           {QStringLiteral(".S25"), field(u"SLCMS25"), QStringLiteral("신청일자")},
           {QStringLiteral(".S61"), looked(&SeekerAddress::phone), QStringLiteral("전화번호")},

@@ -8,6 +8,8 @@
 // issued or cancelled exactly once, and that nothing is left unsettled.
 #include "tests/cms/billing/money_run_fixture.h"
 
+#include <QRegularExpression>
+
 namespace money_runs {
 namespace {
 
@@ -436,6 +438,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
       EXPECT_TRUE(second.contains(reportName(row) + u": 이전"_s)) << second.toStdString();
     }
   }
+  // The plan an addition keeps in its journal row ("+member:53000>106000")
+  // is the journal's own: no report shows it.
+  EXPECT_FALSE(second.contains(QRegularExpression(u"\\+[^ :]+:-?\\d+>-?\\d+"_s))) << second.toStdString();
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(bookAgainstJournal(), QString());
   EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";

@@ -9,21 +9,47 @@
 namespace {
 
 TEST(ExcelExportColumns, BoxesPickSourceColumnsInBoxOrder) {
-  const QStringList captions = {"코드", "성명", "전화", "주소"};
   struct Case {
-    QStringList boxes;
+    QList<int> boxes;
     QList<int> chosen;
   };
   const Case cases[] = {
-      {{}, {0, 1, 2, 3}},                // a new export name: every column
-      {{"", "_", " "}, {0, 1, 2, 3}},    // only blanks and "none"
-      {{"전화", "", "코드"}, {2, 0}},    // boxes A and C: two columns, box order
-      {{"없는열", " 성명 ", "_"}, {1}},  // an unknown caption is skipped, texts trimmed
+      {{}, {0, 1, 2, 3}},             // a new export name: every column
+      {{-1, -1, -1}, {0, 1, 2, 3}},   // only boxes without a column
+      {{2, -1, 0}, {2, 0}},           // boxes A and C: two columns, box order
+      {{7, 1, -1}, {1}},              // a column the source lacks is skipped
+  };
+  for (const Case& c : cases) EXPECT_EQ(chosenColumns(c.boxes, 4), c.chosen);
+}
+
+// Two fields may share a caption: each is listed, kept and read back as a
+// column of its own, whether the choice was kept by its field's name, by
+// its name in the list, or by an earlier version that kept captions.
+TEST(ExcelExportColumns, AKeptChoiceNamesItsOwnColumnWhenCaptionsRepeat) {
+  const QStringList captions = {"구인자명", "관계", "비상전화", "관계"};
+  const QStringList fields = {"ILY03", "ILY16", "ILY10", "ILY09"};
+  EXPECT_EQ(columnEntries(captions), (QStringList{"구인자명", "관계", "비상전화", "관계 (2)"}));
+  struct Case {
+    const char* what;
+    QStringList kept;
+    QStringList fieldNames;
+    QList<int> columns;
+  };
+  const Case cases[] = {
+      {"field names", {"ILY09", "_", "ILY16"}, fields, {3, -1, 1}},
+      {"entry names of a grid", {"관계 (2)", "관계"}, {}, {3, 1}},
+      {"captions kept by an earlier version", {"관계", "비상전화", "관계"}, fields, {1, 2, 3}},
+      {"a caption kept more often than it stands", {"관계", "관계", "관계"}, fields, {1, 3, -1}},
+      {"blanks and names not found", {"", " ", "없는열", " 구인자명 "}, fields, {-1, -1, -1, 0}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.boxes.join(u',').toStdString());
-    EXPECT_EQ(chosenColumns(c.boxes, captions), c.chosen);
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(keptChoiceColumns(c.kept, c.fieldNames, captions), c.columns);
   }
+  // What is kept names the column again, also of a field listed twice.
+  for (const QStringList& names : {fields, QStringList(), QStringList{"ILY03", "ILY16", "ILY03", "ILY09"}})
+    for (int column = 0; column < captions.size(); ++column)
+      EXPECT_EQ(keptChoiceColumns({keptChoiceName(column, names, captions)}, names, captions), QList<int>{column});
 }
 
 TEST(ExcelExportCells, GuardsFormulasAndTimes) {

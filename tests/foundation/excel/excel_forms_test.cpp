@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -115,15 +116,42 @@ TEST_F(ExcelForms, ExportsTheChosenColumnsAndRemembersTheChoice) {
   EXPECT_EQ(openpyxlRows(target()),
             (QList<QStringList>{{"성명", "코드"}, {"홍길동", "007"}, {"김민수", "0100"}}));
   const QString ini = home() + QStringLiteral("LOG/DBF2XLS.INI");
-  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F01"), {}), QStringLiteral("성명"));
+  // A table's columns are kept by their fields.
+  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F01"), {}), QStringLiteral("NAME"));
   EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F02"), {}), QStringLiteral("_"));
-  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F03"), {}), QStringLiteral("코드"));
+  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F03"), {}), QStringLiteral("CODE"));
 
   TFormDBF2Excel again;
   prepare(again, target());
   EXPECT_EQ(again.columnBox(0)->currentText(), QStringLiteral("성명"));
   EXPECT_EQ(again.columnBox(1)->currentText(), QString());
   EXPECT_EQ(again.columnBox(2)->currentText(), QStringLiteral("코드"));
+}
+
+// Two fields of one caption each reach the file, under that caption, from a
+// choice an earlier version kept by captions and from the one kept now.
+TEST_F(ExcelForms, TwoFieldsOfOneCaptionEachReachTheFile) {
+  const QString ini = home() + QStringLiteral("LOG/DBF2XLS.INI");
+  QDir().mkpath(home() + QStringLiteral("LOG"));
+  ini::writeValue(ini, QStringLiteral("SLC"), QStringLiteral("F01"), QStringLiteral("관계"));
+  ini::writeValue(ini, QStringLiteral("SLC"), QStringLiteral("F02"), QStringLiteral("관계"));
+  ScriptedMessageBoxes boxes(true);
+  for (const char* kept : {"captions", "fields"}) {
+    SCOPED_TRACE(kept);
+    TFormDBF2Excel form;
+    form.SourceKind = QStringLiteral("DBF");
+    form.Table = &m_table;
+    form.Fields = {{QStringLiteral("CODE"), QStringLiteral("관계")}, {QStringLiteral("NAME"), QStringLiteral("관계")}};
+    form.ExportName = QStringLiteral("SLC.DBF");
+    form.TargetFileName = target();
+    form.show();
+    EXPECT_EQ(form.columnBox(1)->currentText(), QStringLiteral("관계 (2)"));
+    ASSERT_TRUE(form.SaveToExcel());
+    form.reject();
+    EXPECT_EQ(openpyxlRows(target()),
+              (QList<QStringList>{{"관계", "관계"}, {"007", "홍길동"}, {"0100", "김민수"}}));
+  }
+  EXPECT_EQ(ini::readValue(ini, QStringLiteral("SLC"), QStringLiteral("F02"), {}), QStringLiteral("NAME"));
 }
 
 // The offer to open the file just written is passed over with Escape, in

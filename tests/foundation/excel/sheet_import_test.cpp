@@ -94,18 +94,51 @@ TEST(ImportBatchQuestion, SaysWhatTheModeDoesWithTheSheetAgain) {
   before.finished = true;
   const struct {
     const char* mode;
+    SkipMode skip;
     QString says;
   } cases[] = {
-      {"skip", u"같은 자료가 한 번 더 들어갑니다"_s},
-      {"over", u"이미 있는 자료를 이 엑셀 자료로 다시 덮어씁니다"_s},
-      {"init", u"기존 자료를 모두 삭제하고 이 엑셀 자료로 새로 저장합니다"_s},
+      {"skip", SkipMode::Skips, u"이미 있는 자료는 건너뛰고 없는 자료만 들어갑니다"_s},
+      {"skip", SkipMode::AppliesAgain, u"같은 수납이 한 번 더 들어갑니다"_s},
+      {"skip", SkipMode::ReplacesWhole, u"목록을 이 엑셀 자료로 다시 바꿉니다"_s},
+      {"over", SkipMode::Skips, u"이미 있는 자료를 이 엑셀 자료로 다시 덮어씁니다"_s},
+      {"init", SkipMode::Skips, u"기존 자료를 모두 삭제하고 이 엑셀 자료로 새로 저장합니다"_s},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.mode);
-    const QString question = importBatchQuestion(before, QString::fromLatin1(c.mode));
+    SCOPED_TRACE(u8(c.says));
+    const QString question = importBatchQuestion(before, QString::fromLatin1(c.mode), c.skip);
     EXPECT_TRUE(question.startsWith(u"이 엑셀 자료는 2024.03.05 10:00:00에 PC1 김에서 이미 가져왔습니다.\r"_s)) << u8(question);
     EXPECT_TRUE(question.contains(c.says)) << u8(question);
-    EXPECT_EQ(question.contains(u"한 번 더"_s), c.mode == std::string_view("skip")) << u8(question);
+    EXPECT_EQ(question.contains(u"한 번 더"_s), c.skip == SkipMode::AppliesAgain) << u8(question);
+  }
+}
+
+// Of a run that stopped, the question says whether the next one goes on
+// or starts again: a replacing run and a run that stored no row (a killed
+// replacing run among them) start from the first row, never "0행까지".
+TEST(ImportBatchQuestion, AStoppedRunGoesOnOnlyAfterARowItStored) {
+  const struct {
+    const char* mode;
+    int lastRow;
+    bool rowUncertain;
+    QString says;
+  } cases[] = {
+      {"skip", 5, false, u"엑셀 5행까지 저장하고 멈추었습니다.\r\r나머지 행을 이어서 가져오겠습니까 ?"_s},
+      {"over", 0, false, u"저장된 행은 없고 장부는 가져오기 전 그대로입니다.\r\r첫 행부터 다시 가져오겠습니까 ?"_s},
+      {"skip", 0, true, u"멈추었습니다.\r\r첫 행부터 다시 가져오겠습니까 ?"_s},
+      {"init", 0, false, u"기존 자료를 모두 삭제하고 이 엑셀 자료를 첫 행부터 다시 저장합니다."_s},
+      {"init", 5, false, u"기존 자료를 모두 삭제하고 이 엑셀 자료를 첫 행부터 다시 저장합니다."_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(u8(c.says));
+    ImportBatchEntry before;
+    before.started = u"2024.03.05 10:00:00"_s;
+    before.user = u"김"_s;
+    before.lastRow = c.lastRow;
+    before.rowUncertain = c.rowUncertain;
+    const QString question = importBatchQuestion(before, QString::fromLatin1(c.mode));
+    EXPECT_TRUE(question.startsWith(u"이 엑셀 자료는 2024.03.05 10:00:00에 김에서 가져오다가 "_s)) << u8(question);
+    EXPECT_TRUE(question.contains(c.says)) << u8(question);
+    EXPECT_FALSE(question.contains(u"0행까지"_s)) << u8(question);
   }
 }
 

@@ -122,6 +122,21 @@ TEST_F(FrontLogScreenTest, ANewEntryStartsFromItsDefaultsAndTheCaller) {
   }
 }
 
+// A mobile box left at its pre-fill "01" stores no number, nor a start of
+// one in the search key.
+TEST_F(FrontLogScreenTest, AMobileBoxLeftAtItsPrefillStoresNoNumber) {
+  show();
+  press(Qt::Key_F2);
+  ASSERT_EQ(screen.mobileEdit()->text().trimmed(), QStringLiteral("01"));
+  screen.customerEdit()->setText(QStringLiteral("새 고객"));
+  press(Qt::Key_F12);
+  EXPECT_EQ(screen.mode(), ScreenMode::Browse);
+  const auto rows = entriesAsPeerReads();
+  ASSERT_EQ(rows.size(), 4);
+  EXPECT_EQ(rows[3]["SLFRONT12"], QString());
+  EXPECT_FALSE(rows[3]["SLFRONT65"].contains(QStringLiteral("01"))) << rows[3]["SLFRONT65"].toStdString();
+}
+
 TEST_F(FrontLogScreenTest, SaveWritesTheEntryAndDeleteAsksFirst) {
   ini::writeValues(perPcSettingsFile(QStringLiteral("SLSTRING.INI")),
                    {{QStringLiteral("SLFrontx2"), QStringLiteral("Name"), QStringLiteral("최상담")}});

@@ -8,6 +8,7 @@
 #include "foundation/excel/import_rows.h"
 #include "organiser/front/front_filters.h"
 #include "organiser/front/front_settings.h"
+#include "organiser/exchange/sheet_cells.h"
 #include "placement/filters/scope_expression.h"
 #include "placement/filters/scope_memory.h"
 #include "platform/failure.h"
@@ -15,7 +16,11 @@
 #include "foundation/settings/settings.h"
 #include "tests/organiser/front/front_fixture.h"
 
+#include <QFile>
+
 namespace {
+
+using namespace Qt::StringLiterals;
 
 class FrontLogicTest : public FrontFolderTest {
  protected:
@@ -235,10 +240,14 @@ TEST_F(FrontImportTest, RowsAreWrittenAsASaveWritesThemAndSkippedWhenTheyExist) 
   QStringList blank(18);
   blank[4] = QStringLiteral("날짜 없는 행");
   EXPECT_EQ(next.ImportRow(QStringLiteral("over"), blank), QStringLiteral("E"));
-  for (const char* date : {"2025.13.45", "abc"}) {
+  // A date no day of the calendar, a time no time of a day: refused, named.
+  for (const auto& [column, cell] : {std::pair{0, "2025.13.45"}, std::pair{0, "abc"}, std::pair{1, "25:61"},
+                                     std::pair{14, "9:3"}}) {
     QStringList wrong = cells;
-    wrong[0] = QString::fromUtf8(date);
-    EXPECT_TRUE(next.ImportRow(QStringLiteral("skip"), wrong).startsWith(QStringLiteral("X"))) << date;
+    wrong[column] = QString::fromUtf8(cell);
+    const QString answer = next.ImportRow(QStringLiteral("skip"), wrong);
+    EXPECT_TRUE(answer.startsWith(QStringLiteral("X"))) << cell;
+    EXPECT_TRUE(answer.contains(QString::fromUtf8(cell))) << answer.toStdString();
   }
   table.close();
 
@@ -256,6 +265,20 @@ TEST_F(FrontImportTest, RowsAreWrittenAsASaveWritesThemAndSkippedWhenTheyExist) 
   // on the log.
   EXPECT_EQ(rows[0]["SLFRONT65"], QStringLiteral("홍길동구인문의025550001,01012345678"));
   EXPECT_EQ(rows[0]["SLFRONT99"], QString());
+}
+
+// A time cell as people and sheets write it, stored "HH:MM", or refused.
+TEST(SheetCells, ATimeIsATimeOfADayOrNothing) {
+  const struct {
+    const char* cell;
+    std::optional<QString> time;
+  } cases[] = {
+      {"09:30", u"09:30"_s},     {"\"09:30\"", u"09:30"_s}, {"\"11:00", u"11:00"_s}, {"9:05", u"09:05"_s},
+      {"09:30:00", u"09:30"_s},  {"0.395833", u"09:30"_s},  {"0", u"00:00"_s},      {"  :  ", u""_s},
+      {"", u""_s},               {"25:61", std::nullopt},  {"24:00", std::nullopt}, {"9:3", std::nullopt},
+      {"9시", std::nullopt},     {"1.5", std::nullopt},    {"0.99999", u"23:59"_s},
+  };
+  for (const auto& c : cases) EXPECT_EQ(sheetTime(QString::fromUtf8(c.cell)), c.time) << c.cell;
 }
 
 TEST_F(FrontImportTest, TheExportsCaptionRowMapsItsColumns) {
@@ -325,6 +348,31 @@ TEST_F(FrontImportTest, TheLogsOwnExportImportedBackChangesNothing) {
   kept.sort();
   // The edits' empty masks come back (as the peer reads them, trimmed).
   EXPECT_EQ(kept, (QStringList{"이영희|.  .|:", "홍길동|2024.03.06|10:00"}));
+}
+
+// The log taken to another folder through its own export keeps every text
+// as stored: the memo's leading blank lines and indentation, a subject's
+// leading blanks.
+TEST_F(FrontImportTest, TheLogsOwnExportTakenToANewLogKeepsEveryTextAsStored) {
+  const QString memo = u"\r\n\r\n  들여쓴줄\r\n둘째 줄"_s;
+  addEntry("2024.03.05", "09:30", "김상담", {{"SLFRONT06", "  들여쓴 제목"}, {"SLFRONT88", memo}});
+  table.close();
+  openLog(table);
+  QList<int> all;
+  for (int i = 0; i < frontExchangeColumns().size(); ++i) all << i;
+  const ExportRows exported = tableExportRows(table, frontExchangeColumns(), all, {}, {});
+  table.close();
+  for (const char* extension : {".DBF", ".SMT", ".NSX"}) QFile::remove(dataPath("SLFRONT") + QLatin1String(extension));
+  dbf::Table::create(dataPath("SLFRONT.DBF"), findTableLayout(u"SLFRONT.DBF")->fields);
+  openLog(table);
+  importer.setCaptionRow(exported.rows[0]);
+  EXPECT_EQ(importRows(exported.rows, u"skip"_s,
+                       [this](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); })
+                .processed(),
+            1);
+  table.goTop();
+  EXPECT_TRUE(table.text(u"SLFRONT06").startsWith(u"  들여쓴 제목"_s)) << table.text(u"SLFRONT06").toStdString();
+  EXPECT_EQ(table.text(u"SLFRONT88"), memo);
 }
 
 TEST_F(FrontLogicTest, TheBulkDeleteTakesTheDaysAmongTheRowsShown) {

@@ -62,8 +62,8 @@ TEST_F(LedgerRoundTripTest, AnExportWithAColumnLeftOutReplacesTheLedgerKeepingTh
 }
 
 // A sheet captioned otherwise keeps the import's own column order; one
-// captioned with the export's captions is read by them, in any order and
-// with columns left out.
+// captioned with the export's captions is read by them, in any order, with
+// columns left out or added.
 TEST(LedgerImportCaptions, OnlyTheExportsOwnCaptionsAreReadByCaption) {
   const LedgerImport& seekers = seekerImport();
   const LedgerImport shuffled = importForCaptions(seekers, {QStringLiteral("성명"), QStringLiteral(" 관리번호 "),
@@ -75,9 +75,18 @@ TEST(LedgerImportCaptions, OnlyTheExportsOwnCaptionsAreReadByCaption) {
   EXPECT_EQ(shuffled.columns[2].treatment, ImportTreatment::Ignored);
   EXPECT_EQ(shuffled.columns[3].field, QStringLiteral("ILM44"));
 
+  // A column the user added is passed over and named; the code's column
+  // missing refuses the sheet.
+  const LedgerImport added =
+      importForCaptions(seekers, {QStringLiteral("관리번호"), QStringLiteral("성명"), QStringLiteral("비고")});
+  ASSERT_EQ(added.columns.size(), 3);
+  EXPECT_EQ(added.columns[2].treatment, ImportTreatment::Ignored);
+  EXPECT_EQ(added.ignoredColumns, QStringList{QStringLiteral("C열 '비고'")});
+  EXPECT_EQ(importForCaptions(seekers, {QStringLiteral("성명"), QStringLiteral("알선상태")}).missingColumns,
+            QStringList{QStringLiteral("관리번호")});
+
   const QList<QStringList> others = {
-      {QStringLiteral("관리번호"), QStringLiteral("성명"), QStringLiteral("비고")},  // a caption not the export's
-      {QStringLiteral("성명"), QStringLiteral("알선상태")},                          // no code column
+      {QStringLiteral("관리번호"), QStringLiteral("성명"), QStringLiteral("열3"), QStringLiteral("열4")},
       {},
   };
   for (const QStringList& captions : others)

@@ -225,7 +225,7 @@ TEST_F(PlacementRegisterScreenTest, ImportNeedsTheDeleteRight) {
 }
 
 // The export writes the rows the grid shows (the filter in force) in the
-// register's 51 columns.
+// register's 46 columns, each field once.
 TEST_F(PlacementRegisterScreenTest, ExportWritesTheRowsShown) {
   {
     dbf::Table placements;
@@ -247,20 +247,18 @@ TEST_F(PlacementRegisterScreenTest, ExportWritesTheRowsShown) {
   const QJsonArray sheet = sheetAsPeerReads(target);
   ASSERT_EQ(sheet.size(), 3);
   const QJsonArray header = sheet[0].toArray();
-  ASSERT_EQ(header.size(), 51);
+  ASSERT_EQ(header.size(), 46);
   EXPECT_EQ(header[0].toString(), QStringLiteral("상담번호"));
   EXPECT_EQ(header[17].toString(), QStringLiteral("근무기간"));
-  EXPECT_EQ(header[26].toString(), QStringLiteral("알선분류"));
-  EXPECT_EQ(header[27].toString(), QStringLiteral("알선자명1"));
-  EXPECT_EQ(header[31].toString(), QStringLiteral("알선자명1"));
-  EXPECT_EQ(header[50].toString(), QStringLiteral("알선진행5"));
+  EXPECT_EQ(header[26].toString(), QStringLiteral("알선자명1"));
+  EXPECT_EQ(header[30].toString(), QStringLiteral("알선자명2"));
+  EXPECT_EQ(header[45].toString(), QStringLiteral("알선진행5"));
   EXPECT_EQ(sheet[1].toArray()[0].toString(), QStringLiteral("1"));
   EXPECT_EQ(sheet[2].toArray()[0].toString(), QStringLiteral("3"));
   EXPECT_EQ(sheet[2].toArray()[16].toString(), QStringLiteral("면접"));
   const QJsonArray first = sheet[1].toArray();
-  EXPECT_EQ(first[27].toString(), QStringLiteral("김철수"));
-  EXPECT_EQ(first[31].toString(), QStringLiteral("김철수"));
-  EXPECT_EQ(first[50].toString(), QStringLiteral("취업"));
+  EXPECT_EQ(first[26].toString(), QStringLiteral("김철수"));
+  EXPECT_EQ(first[45].toString(), QStringLiteral("취업"));
   EXPECT_EQ(gridNumbers(), (QStringList{"1", "3"}));  // the view as it was
 }
 

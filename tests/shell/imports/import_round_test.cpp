@@ -5,6 +5,7 @@
 // one row it must refuse empties nothing.
 #include "shell/imports/every_import.h"
 
+#include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_door.h"
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
@@ -80,6 +81,11 @@ struct Sample {
   // them), and what it fills some of them with.
   QStringList derived = {};
   std::map<QString, QString> fill = {};
+  // Its own export is read by its captions whatever columns the user added
+  // to it, and refused whole without its first column, the key every row
+  // is found by. A lookup table's first row is its caption row only when
+  // every caption is the table's: "순번 | 국적" is a sheet of its own.
+  bool readByCaptions = true;
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -108,7 +114,8 @@ QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& colum
 
 // The value of the odd record for field i of a kind: texts with leading
 // blanks, line breaks, "=" or "@" first, leading zeros;
-// dates, phone numbers and numbers empty or as their edits' empty masks.
+// dates, phone numbers and numbers empty or as their edits' empty masks; a
+// phone number as typed with a blank in it.
 QString oddValue(ImportTreatment treatment, int width, qsizetype i) {
   // A sheet cell breaks its lines with LF alone, so a CR stored in a field
   // cannot travel through it.
@@ -117,7 +124,7 @@ QString oddValue(ImportTreatment treatment, int width, qsizetype i) {
   switch (treatment) {
     case ImportTreatment::AsIs: return width < 8 ? QString::number(i % 2) : texts[i % texts.size()];
     case ImportTreatment::Date: return i % 2 ? u"    .  .  "_s : QString();
-    case ImportTreatment::Phone: return i % 2 ? u"   -    -    "_s : QString();
+    case ImportTreatment::Phone: return QStringList{QString(), u"   -    -    "_s, u"010 -5555-6666"_s}[i % 3];
     default: return {};
   }
 }
@@ -192,8 +199,9 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
 }
 
 // An entry of the consultation log as its screen saves it for a caller:
-// the number as the caller gave it, the default mobile "01", no handling
-// date, a memo of two lines.
+// the number as the caller gave it, the default mobile "01" (as the screen
+// stored it once), no handling date, an indented subject, a memo beginning
+// with blank lines and an indented line.
 void storeScreenEntry(const QString& dataFolder) {
   dbf::Table log;
   log.setFolder(dataFolder);
@@ -203,7 +211,8 @@ void storeScreenEntry(const QString& dataFolder) {
                                    QDateTime(QDate(2024, 3, 7), QTime(11, 15)));
   entry.doneDate = u"    .  .  "_s;
   entry.doneTime = u"  :  "_s;
-  entry.memo = u"첫 줄\r\n둘째 줄"_s;
+  entry.subject = u"  들여쓴 제목"_s;
+  entry.memo = u"\r\n\r\n  들여쓴줄\r\n둘째 줄"_s;
   log.append();
   writeFrontEntry(log, entry);
   // An import marks no row as saved on the log; mode "init" stores the
@@ -233,6 +242,7 @@ void addLookupSamples(std::map<QString, Sample>& samples) {
     sample.other = {u"002"_s, u"나값"_s};
     sample.text = 1;
     sample.entries = false;
+    sample.readByCaptions = false;
     samples[member.editorKey()] = sample;
   }
 }
@@ -764,6 +774,59 @@ TEST_F(ImportRound, EveryImportBringsAWholeRecordBackInEveryMode) {
   }
 }
 
+// The rows with a column of the user's put in at column (-1: after the
+// last): caption, then value in every row below.
+QList<QStringList> withColumn(QList<QStringList> rows, int column, const QString& caption, const QString& value) {
+  const qsizetype at = column < 0 ? rows.value(0).size() : column;
+  for (qsizetype row = 0; row < rows.size(); ++row) {
+    while (rows[row].size() < at) rows[row].append(QString());
+    rows[row].insert(at, row == 0 ? caption : value);
+  }
+  return rows;
+}
+
+// An import's own export the user added a column to, at the end or between
+// two of its columns, is read by its captions all the same: the whole
+// record comes back in every mode, and the closing box names the column it
+// passed over. Without its key's column it is refused whole, naming it,
+// and nothing changes.
+TEST_F(ImportRound, EveryOwnExportWithAColumnTheUserAddedComesBackByItsCaptions) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+    fillEveryField(tables.first(), sample);
+    const QStringList whole = sorted(dump(tables));
+    const QList<QStringList> exported = import.exportRows(dataFolder(), sample.month);
+    ASSERT_GT(exported.size(), 1);
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    for (const int column : {-1, 1}) {
+      const QList<QStringList> sheet = withColumn(exported, column, u"메모"_s, u"사용자가 적은 말"_s);
+      const QString named = sheetColumnLetters(column < 0 ? int(exported[0].size()) : column) + u"열 '메모'"_s;
+      for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+        if (mode == u"init" && !initOffered) continue;
+        SCOPED_TRACE((named + u' ' + mode).toStdString());
+        const SheetImportResult back = run(import, sample, sheet, mode, true);
+        EXPECT_TRUE(back.ran);
+        EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
+        EXPECT_EQ(back.counts.ignoredColumns, QStringList{named});
+        EXPECT_TRUE(importReport(back.counts).contains(named));
+      }
+    }
+    QList<QStringList> keyless = exported;
+    for (QStringList& row : keyless) row.removeFirst();
+    told.clear();
+    EXPECT_FALSE(run(import, sample, keyless, u"over"_s, true).ran);
+    EXPECT_EQ(sorted(dump(tables)), whole);
+    EXPECT_TRUE(told.join(u'\n').contains(u'\'' + exported[0][0].trimmed() + u"' 칸이 없어서"_s))
+        << told.join(u'\n').toStdString();
+  }
+}
+
 // The bytes of the files of the tables, each file by name.
 std::map<QString, QByteArray> tableBytes(const QStringList& tables) {
   std::map<QString, QByteArray> bytes;
@@ -801,6 +864,9 @@ TEST_F(ImportRound, EveryReplacingImportKilledAtItsQuestionOrMidwayLeavesItsTabl
       EXPECT_TRUE(tableBytes(tables) == before) << "the table changed before the last answer";
       const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true, u"init"_s);
       EXPECT_EQ(again.value(0).section(u'\n', -1), u"ran"_s) << again.join(u'\n').toStdString();
+      // Asked about the stopped run, the user is told it starts again whole.
+      EXPECT_TRUE(again.value(0).contains(u"첫 행부터 다시 저장합니다"_s)) << again.join(u'\n').toStdString();
+      EXPECT_FALSE(again.value(0).contains(u"0행까지"_s)) << again.join(u'\n').toStdString();
       EXPECT_FALSE(tableBytes(tables) == before);
       EXPECT_EQ(damage(tables), QStringList());
     }

@@ -64,7 +64,8 @@ int main(int argc, char* argv[]) {
     for (const RegisteredImport& import : everyImport()) {
       if (import.name != name) continue;
       const std::unique_ptr<ImportSession> session = import.open(dataFolder, month);
-      const ImportDialogue dialogue{[answer](const QString&) {
+      const ImportDialogue dialogue{[answer](const QString& question) {
+                                      say(question);
                                       stopAtNamedPoint(QStringLiteral("question"));
                                       return answer;
                                     },

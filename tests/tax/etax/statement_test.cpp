@@ -41,6 +41,36 @@ TEST_F(StatementTest, TheStatementFileMatchesItsGoldenCopy) {
             bytesOf(QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/etax/golden/statement.txt")));
 }
 
+// Every amount at its limit (a quantity of seven digits, a price and an
+// amount of 21억, a VAT of nine digits, either sign), amounts wider than
+// their masks side by side, totals of ten digits and a standard too wide
+// for its place: every digit in the file, a blank between every two
+// amounts, each amount ending where its column ends, the texts cut short.
+TEST_F(StatementTest, TheStatementFileShowsEveryAmountWholeAtTheLimits) {
+  installStatementTemplate();
+  TTaxBaro record = sampleRecord();
+  const TTaxBaroLine lines[] = {
+      {QStringLiteral("20240305"), QStringLiteral("설비 일체"), QStringLiteral("대형"), 9'999'999, 2'140'000'000,
+       2'140'000'000, 999'999'999},
+      {QStringLiteral("20240305"), QStringLiteral("설비 회수"), QString(), -9'999'999, -2'140'000'000,
+       -2'140'000'000, -999'999'999},
+      {QStringLiteral("20240306"), QStringLiteral("반품 정산 대용량 묶음 상품"), QStringLiteral("규격이 아주 긴 특수 규격품"), 2,
+       999'999'999, 1'999'999'998, 199'999'999},
+      {QStringLiteral("20240306"), QStringLiteral("볼펜"), QStringLiteral("흑색"), 1, 500, 500, 50},
+  };
+  for (int n = 1; n <= 4; ++n) record.entry(n) = lines[n - 1];
+  record.lineCount = 4;
+  record.supplyTotal = -9'999'999'999;
+  record.vatTotal = -999'999'999;
+  record.grandTotal = -9'999'999'999;
+  EtaxLink link;
+  link.setTaxSettings(supplier());
+  QString problem;
+  ASSERT_TRUE(link.WriteStatement(dataFolder(), record, QStringLiteral("pn240305101010124"), problem)) << problem.toStdString();
+  EXPECT_EQ(bytesOf(link.statementFile(QStringLiteral("pn240305101010124"))),
+            bytesOf(QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/etax/golden/statement_limits_attachment.txt")));
+}
+
 TEST_F(StatementTest, TokensCoverSeventeenLinesAndWideTotals) {
   TTaxBaro record = sampleRecord();
   record.company = QStringLiteral("아주아주긴이름을가진주식회사입니다");  // 34 bytes

@@ -102,6 +102,35 @@ class TaxBookScreenTest : public TaxFolderTest {
   std::vector<TaxBookSelection> linked;
 };
 
+// The send result is read without the mark a request in flight leaves at
+// its end ("#" and four letters or digits); a text that only looks like
+// one stays whole.
+TEST_F(TaxBookScreenTest, TheSendResultIsShownWithoutItsMark) {
+  const struct {
+    const char* number;
+    const char* stored;
+    const char* shown;
+  } cases[] = {
+      {"7", "전송실패 #JXHN", "전송실패"},
+      {"8", "#AB12", ""},
+      {"9", "연동 #12", "연동 #12"},
+      {"10", "2024.05.01 #Z9Z9", "2024.05.01"},
+  };
+  for (const auto& c : cases)
+    addDocument(QString::fromLatin1(c.number), {{"SLTAX02", QStringLiteral("2024.04.01")},
+                                                {"SLTAX27", QString::fromUtf8(c.stored)}});
+  showBook();
+  QAbstractItemModel& grid = *book->grid()->model();
+  int result = -1;
+  for (int column = 0; column < grid.columnCount(); ++column)
+    if (grid.headerData(column, Qt::Horizontal).toString() == QStringLiteral("전송결과")) result = column;
+  ASSERT_GE(result, 0);
+  QHash<QString, QString> shown;
+  for (int row = 0; row < grid.rowCount(); ++row)
+    shown[grid.index(row, 1).data().toString().trimmed()] = grid.index(row, result).data().toString();
+  for (const auto& c : cases) EXPECT_EQ(shown.value(QString::fromLatin1(c.number)), QString::fromUtf8(c.shown)) << c.stored;
+}
+
 TEST_F(TaxBookScreenTest, ReceiversGetTheMarkedRowsWithinTheRangeElseTheCurrentDocument) {
   showBook();
   struct Step {

@@ -53,7 +53,7 @@ const QStringList kStatementTemplate = {
 // with 5 lines under codes 1, 3, 4, 6 and 9, a gross line, an amount too
 // wide for its mask and the "이하여백" marker; forms 1 and 2 with minus
 // lines at their limits, every digit clear of its neighbours and of the
-// texts.
+// texts, and form 4 (the statement template) with the same lines.
 TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
   useTemplate("SLPRT#T5.TXT", kStatementTemplate);
   addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
@@ -86,6 +86,7 @@ TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
       {"1000-00004", "4", true, "statement_marker.txt"},
       {"1000-00005", "1", false, "statement_limits_form1.txt"},
       {"1000-00005", "2", false, "statement_limits_form2.txt"},
+      {"1000-00005", "4", false, "statement_limits_form4.txt"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.golden);
@@ -95,7 +96,8 @@ TEST_F(TaxPrintTest, StatementsPrintOnTheirForms) {
   }
   EXPECT_EQ(jobs.keysAsked(), QStringList({QStringLiteral("SLPRT#T2.TXT"), QStringLiteral("SLPRT#T3.TXT"),
                                            QStringLiteral("SLPRT#T5.TXT"), QStringLiteral("SLPRT#T5.TXT"),
-                                           QStringLiteral("SLPRT#T2.TXT"), QStringLiteral("SLPRT#T3.TXT")}));
+                                           QStringLiteral("SLPRT#T2.TXT"), QStringLiteral("SLPRT#T3.TXT"),
+                                           QStringLiteral("SLPRT#T5.TXT")}));
 }
 
 // Form 2: a unit price wider than its cell moves the quantity left, a

@@ -72,9 +72,10 @@ TEST_F(RegisterTabsTest, CountsComeFromTheStateFiltersAndListsFollowTheButtonDow
   EXPECT_EQ(customers(virt), QStringList({"40", "41"}));
 }
 
+// The note is shown without the mark a request in flight leaves at its end.
 TEST_F(RegisterTabsTest, RowsShowWordsMasksAndTheVirtualAccountOnlyWhileIssued) {
   const Values common = {{"SLCMS02", "0000000077"}, {"SLCMS03", s("홍길동")}, {"SLCMS04", s("서울 지점")},
-                         {"SLCMS06", "05"}, {"SLCMS07", "1234567"}, {"SLCMS79", s("오류 없음")},
+                         {"SLCMS06", "05"}, {"SLCMS07", "1234567"}, {"SLCMS79", s("오류 없음 #JXHN")},
                          {"SLCMS14", s("김담당")}, {"SLCMS17", s("일반")}, {"SLCMS15", "50000"}, {"SLCMS16", "123456789"},
                          {"SLCMS29", "2026.11.05"}, {"SLCMS31", "2026.01"}, {"SLCMS32", "2027.12"},
                          {"SLCMS52", s("수신인")}, {"SLCMS53", "010-1234-5678"}, {"SLCMS91", "U000000001"},
