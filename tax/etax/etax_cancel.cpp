@@ -67,6 +67,17 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
       }
     }
   }
+  if (std::optional<JournalEntry> last = journal.last(etaxServiceName(), document);
+      last && last->isSettled() && journal.trusted(*last) && last->request.kind == QStringView(kEtaxDeleteKind) &&
+      last->request.key == outcome.key && etaxAnswerKept(*last).done) {
+    // The service no longer holds this key: another PC withdrew it while
+    // this run read the invoice, or the invoice was put back to before the
+    // withdrawal. It is booked from the journal, never sent again.
+    journal.bookAgain(*last, places(*last, etaxAnswerKept(*last)));
+    outcome = outcomeOf(*last);
+    outcome.resultText = QStringLiteral("이전 연동취소가 서비스에 있어 다시 보내지 않고 장부에 다시 반영: ") + outcome.resultText;
+    return outcome;
+  }
   JournalEntry entry =
       journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxDeleteKind), outcome.key, 0});
   if (!journal.sending(entry)) {

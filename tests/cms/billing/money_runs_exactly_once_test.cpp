@@ -823,6 +823,7 @@ std::vector<FaultCase> documentsRestoredCases() {
            {"receipt_batch", MoneyRun::BatchIssue},
            {"receipt_batch_invoice", MoneyRun::BatchInvoice},
            {"etax_register", MoneyRun::EtaxRegister},
+           {"etax_cancel", MoneyRun::EtaxCancel},
            {"virtual_issue", MoneyRun::VirtualIssue},
            {"virtual_cancel", MoneyRun::VirtualCancel}}) {
     FaultCase c = faultCase(std::string(name) + "_documents_restored_from_an_older_archive", run);
