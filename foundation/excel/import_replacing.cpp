@@ -111,6 +111,7 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
     BuiltBeside built(target, opening);
     if (steps.replacing) steps.replacing(&built.replaced());
     counts = importRows(sheet, u"init"_s, importRow, steps.progress, steps.firstRow);
+    if (steps.carryOver) steps.carryOver();
     if (steps.replacing) steps.replacing(nullptr);
     if (steps.finish) steps.finish();
     keepIt = !steps.keep || steps.keep(counts);

@@ -108,6 +108,10 @@ struct ReplacingSteps {
   // importer keeps from it, for a row whose record it held, what the sheet
   // has no column for.
   std::function<void(dbf::Table* replaced)> replacing;
+  // Called once the rows are written, the old table still given to
+  // replacing: the importer copies into the new table what of the old one it
+  // must keep though the sheet leaves it out.
+  std::function<void()> carryOver;
   // Called once every row is written, on the new table (target's cursor),
   // before keep: what the table computes from its rows is brought up to date.
   std::function<void()> finish;

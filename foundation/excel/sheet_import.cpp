@@ -128,6 +128,32 @@ QString refusedRowsList(const ImportCounts& counts) {
   return rows.join(u", "_s);
 }
 
+// At most this many lines of one kind in a question; the rest are counted.
+constexpr qsizetype kQuestionLines = 20;
+
+QString bulleted(const QStringList& lines) {
+  QString text;
+  for (const QString& line : lines.first(qMin(lines.size(), kQuestionLines))) text += u"\r - "_s + line;
+  if (lines.size() > kQuestionLines) text += u"\r - 그 밖에 %1개"_s.arg(lines.size() - kQuestionLines);
+  return text;
+}
+
+// The question of mode "init" before the new table takes the old one's
+// place: the rows it cannot store and why, the old rows it keeps and why.
+QString replaceQuestion(const ImportCounts& counts, const QStringList& carried) {
+  QStringList refused;
+  for (int row : counts.refusedRows) refused.append(u"%1행: %2"_s.arg(row).arg(kUnstorableReason));
+  for (const auto& [row, reason] : counts.invalidRows) refused.append(u"%1행: %2"_s.arg(row).arg(reason));
+  QString question;
+  if (!refused.isEmpty())
+    question += u"엑셀 %1행은 저장할 수 없습니다."_s.arg(refusedRowsList(counts)) + bulleted(refused) + u"\r\r"_s;
+  if (!carried.isEmpty())
+    question += u"엑셀에 없는 다음 자료는 삭제하지 않고 그대로 둡니다."_s + bulleted(carried) + u"\r\r"_s;
+  return question + (refused.isEmpty() ? u"기존 자료를 모두 삭제하고 엑셀 자료를 저장하겠습니까 ?"_s
+                                       : u"기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?"_s) +
+         u"\r(아니오: 기존 자료를 그대로 둡니다)"_s;
+}
+
 }  // namespace
 
 void setImportPointHook(ImportPointHook hook) { g_importPointHook = hook; }
@@ -255,11 +281,13 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   try {
     if (init) {
       bool kept = false;
+      QStringList carried;
+      const auto carryOver = [&] {
+        if (import.carryOver) carried = import.carryOver();
+      };
       const auto keep = [&](const ImportCounts& counts) {
-        if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty()) return true;
-        return dialogue.ask(u"엑셀 %1행은 저장할 수 없습니다.\r\r"
-                            "기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?\r"
-                            "(아니오: 기존 자료를 그대로 둡니다)"_s.arg(refusedRowsList(counts)));
+        if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty() && carried.isEmpty()) return true;
+        return dialogue.ask(replaceQuestion(counts, carried));
       };
       result.counts = importRowsReplacing(*import.target, rows, importRow,
                                           {.emptied = emptied,
@@ -267,6 +295,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
                                            .firstRow = firstRow,
                                            .keep = keep,
                                            .replacing = import.replacing,
+                                           .carryOver = carryOver,
                                            .finish = import.finish},
                                           &kept);
       if (!kept) {

@@ -28,8 +28,10 @@ class Table;
 //   breaks) turned into blanks (blankControls), and refuses a row holding a character CP949
 //   cannot hold before the importer sees it;
 // - in mode "init" (which needs initAllowed and the delete right) builds
-//   the target's table anew beside it from the rows, and when a row was
-//   refused lists the rows and asks whether to keep the import; only when
+//   the target's table anew beside it from the rows, keeps in it the old
+//   rows the importer carries over, and when a row was refused or a row
+//   carried over lists them with their reasons and asks whether to keep the
+//   import; only when
 //   kept, and once every question is answered, does the new table take the
 //   old one's place (importRowsReplacing): until then the old one is whole;
 // - for an importer that writes the sheet whole (writeWhole), writes
@@ -87,6 +89,12 @@ struct SheetImport {
   // the first row and null after the last (ReplacingSteps::replacing), for
   // an importer that keeps what its sheet has no column for.
   std::function<void(dbf::Table* replaced)> replacing;
+  // Mode "init": called once the rows are written, while the old table is
+  // still given to replacing: the importer copies into the new table, whole,
+  // every row of the old one the sheet left out that it must keep (what a
+  // request in flight carries), and answers a line naming each, with why.
+  // The run names them at its question, which it then asks.
+  std::function<QStringList()> carryOver;
   // For an importer of payments: the sheet rows (by their sheet row
   // numbers) of rows whose payment the books held before this batch,
   // matched by the payment's own key whatever the sheet around it (a sheet

@@ -160,6 +160,18 @@ bool replacesKnownPayer(const dbf::Table& members, const QString& payer) {
   return cmsServiceKnowsPayer(members.text(u"SLCMS21")) && !stored.isEmpty() && stored != payer.trimmed();
 }
 
+// Why a stored member must outlive a table replaced without it: what a
+// request in flight, a live virtual account or a bank file not answered
+// yet carries; empty when nothing does.
+QString requestCarryingRefusal(const dbf::Table& member) {
+  if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01"))); !refusal.isEmpty())
+    return refusal;
+  if (member.text(u"SLCMS61") == u"1") return u"가상계좌가 발급되어 있습니다"_s;
+  if (const QString state = member.text(u"SLCMS21"); state == u"N2" || state == u"U2" || state == u"D2")
+    return u"은행에 보낸 신청(%1)의 결과를 받지 않았습니다"_s.arg(cmsBankStateWord(state));
+  return {};
+}
+
 }  // namespace
 
 QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
@@ -222,6 +234,23 @@ void TSLCashGuestimport::SetReplaced(dbf::Table* replaced) {
   // The bank knows the members the new table may leave out by their numbers.
   if (replaced) markHeldPayerNumbers(*replaced);
   m_replaced = replaced;
+}
+
+QStringList TSLCashGuestimport::CarryOver() {
+  if (!m_replaced) return {};
+  QStringList kept;
+  m_replaced->setOrder(0);
+  for (m_replaced->goTop(); !m_replaced->eof(); m_replaced->skip()) {
+    const QString customer = m_replaced->text(u"SLCMS01");
+    if (seekMember(&m_members, customer)) continue;
+    const QString reason = requestCarryingRefusal(*m_replaced);
+    if (reason.isEmpty()) continue;
+    m_members.append();
+    startFromReplacedRow(*m_replaced, m_members);
+    finishRow(m_members);
+    kept.append(u"관리번호 %1 %2: %3"_s.arg(customer.trimmed(), m_replaced->text(u"SLCMS03").trimmed(), reason));
+  }
+  return kept;
 }
 
 QString TSLCashGuestimport::customerOfPayer(const QString& payer) {

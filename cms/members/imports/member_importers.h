@@ -84,6 +84,15 @@ class TSLCashGuestimport {
   // numbers it holds stay handed out, and layout 3 gives none of its
   // customer numbers to another member.
   void SetReplaced(dbf::Table* replaced);
+  // Mode "init", once the rows are written (SheetImport::carryOver): copies
+  // into the new member table, whole, every member of the one being
+  // replaced that the new one lacks and that a request in flight carries
+  // (its mark, an open request on one of its bills), that holds a live
+  // virtual account (SLCMS61 "1"), or whose file the bank has not answered
+  // (SLCMS21 "N2", "U2", "D2"): deleting it would leave the bank's answer,
+  // or the payments to its account, without a member. A line naming each
+  // kept member and why.
+  QStringList CarryOver();
 
  private:
   QString findHost(const QString& text);

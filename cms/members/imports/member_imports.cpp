@@ -85,6 +85,7 @@ SheetImport memberSheetImport(TSLCashGuestimport& import) {
       memberSheetImport(u"CMS회원"_s + import.Layout, import.target(), true,
                         [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
   sheetImport.replacing = [&import](dbf::Table* replaced) { import.SetReplaced(replaced); };
+  sheetImport.carryOver = [&import] { return import.CarryOver(); };
   return sheetImport;
 }
 

@@ -4,7 +4,9 @@
 #include "cms/members/imports/member_importers.h"
 
 #include "cms/members/imports/bank_aliases.h"
+#include "cms/members/imports/member_imports.h"
 #include "foundation/excel/import_rows.h"
+#include "foundation/excel/sheet_import.h"
 #include "foundation/journal/document_marks.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
@@ -48,13 +50,18 @@ class MemberImportTest : public CmsMemberFolderTest {
     return answers;
   }
 
-  QString importMembers(const QString& layout, const QList<QStringList>& grid, const QString& mode) {
-    TSLCashGuestimport importer;
-    importer.Layout = layout;
+  // The member import over the job-seeker host table, on the tests' day.
+  static void overJobSeekers(TSLCashGuestimport& importer) {
     importer.HostTable = QStringLiteral("iLM.DBF");
     importer.HostKeyField = QStringLiteral("ILM01");
     importer.HostSearchField = QStringLiteral("SLM55");
     importer.Today = kMemberImportersToday;
+  }
+
+  QString importMembers(const QString& layout, const QList<QStringList>& grid, const QString& mode) {
+    TSLCashGuestimport importer;
+    importer.Layout = layout;
+    overJobSeekers(importer);
     EXPECT_EQ(importer.Begin(dataFolder()), u"");
     // Mode "init" replaces the members as the import screen does (no
     // answers then).
@@ -266,6 +273,72 @@ TEST_F(MemberImportTest, AReplacedTablesPayerNumbersAreNeverHandedOutAgain) {
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0004");
 }
 
+// Mode "init" run as the import screen runs it, answered yes, over members
+// the sheet leaves out (or whose row it refuses): a member a request in
+// flight carries, one with a live virtual account and one whose bank file
+// is not answered stay whole in the new table and are named with why at
+// the question; a member nothing carries goes.
+TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarries) {
+  const struct {
+    const char* customer;
+    QList<std::pair<const char*, QString>> fields;
+    bool marked;         // a virtual-account issue in flight marks the member
+    const char* reason;  // why it is kept, or null: deleted
+  } cases[] = {
+      {"50", {{"SLCMS21", u"11"_s}}, true, "회원 50에 진행 중인 요청(#AB12)"},
+      // Its row in the sheet changes its account: refused, and kept.
+      {"7", {{"SLCMS21", u"11"_s}, {"SLCMS43", u"999"_s}}, true, "회원 7에 진행 중인 요청(#AB12)"},
+      {"51", {{"SLCMS21", u"11"_s}, {"SLCMS61", u"1"_s}}, false, "가상계좌가 발급되어 있습니다"},
+      {"52", {{"SLCMS21", u"N2"_s}}, false, "은행에 보낸 신청("},
+      {"53", {{"SLCMS21", u"U2"_s}}, false, "은행에 보낸 신청("},
+      {"54", {{"SLCMS21", u"D2"_s}}, false, "은행에 보낸 신청("},
+      {"55", {{"SLCMS21", u"11"_s}, {"SLCMS61", u"2"_s}}, false, nullptr},
+      {"56", {{"SLCMS21", u"N1"_s}}, false, nullptr},
+  };
+  const QStringList fields{u"SLCMS02"_s, u"SLCMS03"_s, u"SLCMS21"_s, u"SLCMS43"_s, u"SLCMS61"_s, u"SLCMS79"_s};
+  QMap<QString, QString> before;
+  for (const auto& c : cases) {
+    const QString customer = QString::fromLatin1(c.customer);
+    addMember(customer, QList<std::pair<const char*, QString>>{{"SLCMS02", u"P"_s + customer},
+                                                                {"SLCMS03", u"회원"_s + customer}} + c.fields);
+    if (c.marked) {
+      ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(customer), {}, u"#AB12"_s), MarkSwap::Done);
+    }
+    before[customer] = memberAsPeerReads(customer, fields);
+  }
+
+  TSLCashGuestimport importer;
+  overJobSeekers(importer);
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  QStringList questions;
+  const ImportDialogue dialogue{[&](const QString& question) {
+                                  questions.append(question);
+                                  return true;
+                                },
+                                [](const QString&) {}};
+  const SheetImportResult result =
+      runSheetImport(dataFolder(), memberSheetImport(importer), gridRows(sheet(kLayout1)), u"init"_s, dialogue);
+  importer.End();
+  ASSERT_TRUE(result.ran);
+  ASSERT_EQ(questions.size(), 1);
+  EXPECT_TRUE(questions[0].startsWith(u"엑셀 2행은 저장할 수 없습니다.\r - 2행: 회원 7에 진행 중인 요청"_s))
+      << questions[0].toStdString();
+  for (const auto& c : cases) {
+    const QString customer = QString::fromLatin1(c.customer);
+    SCOPED_TRACE(c.customer);
+    const QString named = u"\r - 관리번호 %1 회원%1: "_s.arg(customer);
+    if (c.reason) {
+      EXPECT_EQ(memberAsPeerReads(customer, fields), before[customer]);
+      EXPECT_TRUE(questions[0].contains(named + QString::fromUtf8(c.reason))) << questions[0].toStdString();
+    } else {
+      EXPECT_EQ(memberAsPeerReads(customer, fields), u"");
+      EXPECT_FALSE(questions[0].contains(named)) << questions[0].toStdString();
+    }
+  }
+  // The sheet's other members came in beside them.
+  EXPECT_EQ(memberAsPeerReads(u"8"_s, {u"SLCMS03"_s}), u"김영희");
+}
+
 // Every cell is read before a member is written: a row is stored whole or
 // refused, named, with nothing written; the rows around it go.
 TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
@@ -301,10 +374,7 @@ TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
   };
   addMember(u"50"_s, {{"SLCMS02", u"00000000050"_s}});
   TSLCashGuestimport importer;
-  importer.HostTable = u"iLM.DBF"_s;
-  importer.HostKeyField = u"ILM01"_s;
-  importer.HostSearchField = u"SLM55"_s;
-  importer.Today = kMemberImportersToday;
+  overJobSeekers(importer);
   ASSERT_EQ(importer.Begin(dataFolder()), u"");
   for (Case c : cases) {
     SCOPED_TRACE(c.what);
