@@ -112,6 +112,27 @@ std::string shownRect(const QRect& rect) {
   return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
 }
 
+// The strip shown with its call window closed, the away notifier's SMS
+// sender screen on a scripted provider registered as the router's screen
+// for as long as the desk lives.
+struct AwayDesk {
+  AwayDesk() {
+    strip.show();
+    if (QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000)) calls = strip.callWindow();
+    if (calls) calls->close();
+    auto scripted = std::make_unique<ScriptedLink>(munjaneScreenProfile());
+    provider = scripted.get();
+    sender = std::make_unique<SmsSenderScreen>(std::move(scripted));
+    strip.smsRouter().registerScreen(SmsProviderNo(), sender.get());
+  }
+  ~AwayDesk() { strip.smsRouter().registerScreen(SmsProviderNo(), nullptr); }
+
+  TFormMainCallmark strip;
+  TFormSLCallerMain* calls = nullptr;  // null when the call window never showed
+  ScriptedLink* provider = nullptr;
+  std::unique_ptr<SmsSenderScreen> sender;
+};
+
 class FrontDeskTest : public CallmarkTest {
  protected:
   void SetUp() override {
@@ -190,16 +211,12 @@ TEST_F(FrontDeskTest, AWindowOfAnotherProgramKeepsTheKeyboardWhileTenCallsArrive
 TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKeyboard) {
   writeSettings(QStringLiteral("OKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
   ScriptedMessageBoxes boxes;
-  TFormMainCallmark strip;
-  strip.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
-  TFormSLCallerMain* calls = strip.callWindow();
-  calls->close();
-  auto scripted = std::make_unique<ScriptedLink>(munjaneScreenProfile());
-  ScriptedLink* provider = scripted.get();
+  AwayDesk desk;
+  ASSERT_NE(desk.calls, nullptr);
+  TFormSLCallerMain* calls = desk.calls;
+  ScriptedLink* provider = desk.provider;
+  SmsSenderScreen& sender = *desk.sender;
   provider->question = QStringLiteral("확실히 전송하겠습니까 ?");
-  SmsSenderScreen sender(std::move(scripted));
-  strip.smsRouter().registerScreen(SmsProviderNo(), &sender);
 
   TypingWindow typing;
   ASSERT_NE(typing.id(), WId(0));
@@ -250,9 +267,8 @@ TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKey
 
   // Closed and opened again by the user, the screen takes the keyboard.
   sender.close();
-  ASSERT_TRUE(strip.smsRouter().SmsShowProvider());
+  ASSERT_TRUE(desk.strip.smsRouter().SmsShowProvider());
   EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == sender.winId(); }, 3000));
-  strip.smsRouter().registerScreen(SmsProviderNo(), nullptr);
 }
 
 // The provider slow to answer (600 ms a send, over the moment after which a
@@ -268,15 +284,10 @@ TEST_F(FrontDeskTest, NoticesToASlowProviderLeaveTheKeyboardAndEveryKeyWithTheOt
     ~Installed() { installPeerWaiter(std::move(before)); }
   } waiter;
   ScriptedMessageBoxes boxes;
-  TFormMainCallmark strip;
-  strip.show();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
-  TFormSLCallerMain* calls = strip.callWindow();
-  calls->close();
-  auto scripted = std::make_unique<ScriptedLink>(munjaneScreenProfile());
-  ScriptedLink* provider = scripted.get();
-  SmsSenderScreen sender(std::move(scripted));
-  strip.smsRouter().registerScreen(SmsProviderNo(), &sender);
+  AwayDesk desk;
+  ASSERT_NE(desk.calls, nullptr);
+  TFormSLCallerMain* calls = desk.calls;
+  ScriptedLink* provider = desk.provider;
   const QStringList numbers{QStringLiteral("0299996601"), QStringLiteral("0299996602")};
   auto call = [&](int n) {
     IncomingCall incoming;
@@ -310,7 +321,6 @@ TEST_F(FrontDeskTest, NoticesToASlowProviderLeaveTheKeyboardAndEveryKeyWithTheOt
     EXPECT_EQ(QString(provider->messages[n].sender).remove(QRegularExpression(QStringLiteral("[^0-9]"))), numbers[n]) << n;
   EXPECT_TRUE(boxes.shown().isEmpty());
   EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral("보내지 못했습니다"))) << calls->statusLine()->text().toStdString();
-  strip.smsRouter().registerScreen(SmsProviderNo(), nullptr);
 }
 
 // The user answering the auto-close question keeps it while further calls
