@@ -1,21 +1,27 @@
-// Imports at full size, each as its screen runs it (sheet_import.h): a
-// sheet of 50,000 rows into a bank book of 50,000 rows in every mode (the
-// sheet is the book's own export, so "skip" and "over" find every row and
-// "init" writes them all anew), each run on a fresh copy of the book; the
-// job-seekers ledger's own export of 100,000 seekers, every default column,
-// into an empty ledger and, in modes "over" and "init", into the full
-// ledger it came from; and a layout-1 result sheet of 50,000 withdrawals
-// into a month of 50,000 bills.
+// Imports at full size, each as its screen runs it: a sheet of 50,000 rows
+// into a bank book of 50,000 rows in every mode (sheet_import.h: the sheet
+// is the book's own export, so "skip" and "over" find every row and "init"
+// writes them all anew), each run on a fresh copy of the book; and through
+// the import screen itself (TFormExcel2DBF, its boxes answered Yes), timed
+// from the file chosen (the load that reads the sheet) to the closing box,
+// the job-seekers ledger's own export of 100,000 seekers, every default
+// column, into an empty ledger and, in every mode, into the full ledger it
+// came from, and a layout-1 result sheet of 50,000 withdrawals into a month
+// of 50,000 bills. The counters load_s and import_s split each screen run
+// into the load and the import after the mode is chosen; cpu_s is the
+// process's CPU time over both, every thread.
 #include "bench/bank_book_seed.h"
 #include "cms/billing/billing_tables.h"
 #include "cms/billing/results/billing_imports.h"
 #include "cms/billing/results/result_import.h"
 #include "cms/members/records/cms_member_tables.h"
+#include "foundation/excel/excel_import.h"
 #include "foundation/excel/export_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/tables/table_layouts.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
 #include "organiser/exchange/organiser_imports.h"
 #include "organiser/money_books/bank_exchange.h"
 #include "office/agency/job_agency_openers.h"
@@ -27,11 +33,15 @@
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_writer.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <utility>
+
+#include <sys/resource.h>
 
 #include <benchmark/benchmark.h>
 
@@ -187,9 +197,39 @@ struct SeekerSheet {
   int columns = 0;
 };
 
-void BM_SeekerSheetIntoLedger(benchmark::State& state, const char* mode, bool full) {
+// The CPU time of the whole process, every thread, in seconds: on a shared
+// machine it tells the work apart from the wait for a core.
+double processCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& time) { return double(time.tv_sec) + double(time.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+// Loads path into the import screen over import and runs it in mode, every
+// box answered Yes, as the user would from choosing the file to the closing
+// box; the load and the import are reported apart.
+bool importThroughScreen(benchmark::State& state, const QString& dataFolder, const SheetImport& import,
+                         const QString& path, const QString& mode) {
+  ScriptedMessageBoxes boxes(true);
+  TFormExcel2DBF screen;
+  screen.DataFolder = dataFolder;
+  screen.setImport(import);
+  const double cpuBefore = processCpuSeconds();
+  QElapsedTimer timer;
+  timer.start();
+  if (!screen.LoadFile(path)) return false;
+  const double load = double(timer.nsecsElapsed()) / 1e9;
+  screen.SaveWithMode(mode);
+  const double whole = double(timer.nsecsElapsed()) / 1e9;
+  state.counters["load_s"] = load;
+  state.counters["import_s"] = whole - load;
+  state.counters["cpu_s"] = processCpuSeconds() - cpuBefore;
+  return !boxes.shown().isEmpty() && boxes.shown().last().message.contains(QStringLiteral("정상적으로"));
+}
+
+void BM_SeekerSheetThroughScreen(benchmark::State& state, const char* mode, bool full) {
   static SeekerSheet seekers;
-  const ImportDialogue dialogue{[](const QString&) { return true; }, [](const QString&) {}};
   for (auto _ : state) {
     state.PauseTiming();
     const QString data = seekers.freshFolder(full);
@@ -199,16 +239,17 @@ void BM_SeekerSheetIntoLedger(benchmark::State& state, const char* mode, bool fu
     const CodeOrder byCode(ledger, QStringLiteral("ILM01"));
     TILMimport importer;
     importer.Table = &ledger;
-    const SheetImportResult result = runSheetImport(data, ledgerSheetImport(importer.BatchName(), importer),
-                                                    sheetFileRows(seekers.path), QString::fromLatin1(mode), dialogue);
-    if (!result.ran || result.counts.processed() != kSeekers) state.SkipWithError("the import did not run through");
+    if (!importThroughScreen(state, data, ledgerSheetImport(importer.BatchName(), importer), seekers.path,
+                             QString::fromLatin1(mode)))
+      state.SkipWithError("the import did not run through");
   }
   state.counters["columns"] = seekers.columns;
 }
 
-BENCHMARK_CAPTURE(BM_SeekerSheetIntoLedger, empty, "skip", false)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SeekerSheetIntoLedger, full_over, "over", true)->Unit(benchmark::kSecond)->Iterations(1);
-BENCHMARK_CAPTURE(BM_SeekerSheetIntoLedger, full_init, "init", true)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, empty, "skip", false)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, full_skip, "skip", true)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, full_over, "over", true)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, full_init, "init", true)->Unit(benchmark::kSecond)->Iterations(1);
 
 constexpr int kWithdrawals = 50'000;
 
@@ -270,9 +311,8 @@ struct ResultSheet {
   QString path;
 };
 
-void BM_ResultSheetLayout1(benchmark::State& state) {
+void BM_ResultSheetLayout1ThroughScreen(benchmark::State& state) {
   static ResultSheet sheet;
-  const ImportDialogue dialogue{[](const QString&) { return true; }, [](const QString&) {}};
   for (auto _ : state) {
     state.PauseTiming();
     const QString data = sheet.freshFolder();
@@ -281,13 +321,21 @@ void BM_ResultSheetLayout1(benchmark::State& state) {
     importer.Layout = QStringLiteral("1");
     importer.Month = QStringLiteral("2014.03");
     importer.Open(data);
-    const SheetImportResult result =
-        runSheetImport(data, resultSheetImport(importer), sheetFileRows(sheet.path), QStringLiteral("skip"), dialogue);
+    const bool ran = importThroughScreen(state, data, resultSheetImport(importer), sheet.path, QStringLiteral("skip"));
     importer.Close();
-    if (!result.ran || result.counts.processed() != kWithdrawals) state.SkipWithError("the import did not run through");
+    if (!ran) state.SkipWithError("the import did not run through");
   }
 }
 
-BENCHMARK(BM_ResultSheetLayout1)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_ResultSheetLayout1ThroughScreen)->Unit(benchmark::kSecond)->Iterations(1);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

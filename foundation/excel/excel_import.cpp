@@ -1,13 +1,12 @@
 #include "foundation/excel/excel_import.h"
 
-#include "foundation/excel/import_batch.h"
+#include "foundation/excel/loaded_sheet.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/forms/form_memory.h"
-#include "platform/sheet/sheet_reader.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
@@ -172,41 +171,31 @@ void TFormExcel2DBF::OpenFile() {
 }
 
 bool TFormExcel2DBF::LoadFile(const QString& path) {
+  clearSheet();
   const bool loaded = runShowingFailure([&] {
     WaitCursor wait;
-    QList<QStringList> shown;
-    int rowCount = 0;
-    SheetDigest digest;
-    QList<int> hiddenRows;
     // The whole sheet is read now, so a sheet that cannot be read is refused
-    // before a row of it is imported; only its first rows are kept to show.
-    sheet::forEachMarkedRow(path, [&](int row, const QStringList& cells, bool hidden) {
-      if (row < kShownRows) shown.append(cells);
-      digest.addRow(row, cells);
-      if (hidden && holdsSomething(cells)) hiddenRows.append(row + 1);
-      rowCount = row + 1;
-      return true;
-    });
-    m_summary = SheetSummary{digest.result(), shown.value(0), rowCount, hiddenRows};
-    m_rows = std::move(shown);
-    m_sheetRowCount = rowCount;
-    m_path = path;
+    // before a row of it is imported; the import reads the rows kept.
+    m_sheet = std::make_unique<LoadedSheet>(path, kShownRows);
+    m_rows = m_sheet->shownRows();
+    m_sheetRowCount = m_sheet->summary().rows;
     m_model->reload();
     m_grid->resizeColumnsToContents();
-    m_shownNote->setText(QStringLiteral("전체 %1행 중 처음 %2행을 보여줍니다.").arg(rowCount).arg(kShownRows));
-    m_shownNote->setVisible(rowCount > kShownRows);
+    m_shownNote->setText(QStringLiteral("전체 %1행 중 처음 %2행을 보여줍니다.").arg(m_sheetRowCount).arg(kShownRows));
+    m_shownNote->setVisible(m_sheetRowCount > kShownRows);
     m_saveButton->setEnabled(true);
   });
-  if (!loaded) {
-    m_rows.clear();
-    m_summary = {};
-    m_sheetRowCount = 0;
-    m_path.clear();
-    m_model->reload();
-    m_shownNote->hide();
-    m_saveButton->setEnabled(false);
-  }
+  if (!loaded) clearSheet();
   return loaded;
+}
+
+void TFormExcel2DBF::clearSheet() {
+  m_sheet.reset();
+  m_rows.clear();
+  m_sheetRowCount = 0;
+  m_model->reload();
+  m_shownNote->hide();
+  m_saveButton->setEnabled(false);
 }
 
 void TFormExcel2DBF::setImport(const SheetImport& import) {
@@ -247,9 +236,8 @@ SheetImport TFormExcel2DBF::sheetImport() const {
 SheetImportResult TFormExcel2DBF::runImport(const QString& mode, const std::function<void()>& emptied) {
   const ImportDialogue dialogue{[](const QString& question) { return xAsk(question); },
                                 [](const QString& message) { xShowMsg(message); }};
-  return runSheetImport(DataFolder.isEmpty() ? openerDataFolder() : DataFolder, sheetImport(),
-                        sheetFileRows(m_path), mode, dialogue, m_summary, [this](int row) { showProgress(row); },
-                        emptied);
+  return runSheetImport(DataFolder.isEmpty() ? openerDataFolder() : DataFolder, sheetImport(), m_sheet->rows(),
+                        mode, dialogue, m_sheet->summary(), [this](int row) { showProgress(row); }, emptied);
 }
 
 void TFormExcel2DBF::reject() {
@@ -271,8 +259,12 @@ int TFormExcel2DBF::firstDataRow() const {
 
 void TFormExcel2DBF::showProgress(int row) {
   m_importingSheetRow = row + 1;
-  QCoreApplication::processEvents();
+  // Drawn every kProgressMs, not for each row: a row takes microseconds,
+  // a turn of the event loop and a repaint far longer.
+  if (m_progressShown.isValid() && m_progressShown.elapsed() < kProgressMs) return;
+  m_progressShown.start();
   m_progress->setValue(row);
+  QCoreApplication::processEvents();
 }
 
 bool TFormExcel2DBF::confirmInit() {
@@ -316,6 +308,7 @@ void TFormExcel2DBF::SaveWithMode(const QString& mode) {
       WaitCursor wait;
       m_progress->setRange(0, m_sheetRowCount);
       m_progress->show();
+      m_progressShown.invalidate();
       result = init ? importReplacing() : runImport(mode, {});
       m_importingSheetRow = 0;
       m_progress->hide();

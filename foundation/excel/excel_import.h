@@ -4,12 +4,15 @@
 #include "foundation/excel/sheet_import.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class LoadedSheet;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -42,16 +45,17 @@ class TFormExcel2Stat : public QDialog {
 };
 
 // " XLS 관리": the one screen through which every importer reads a
-// spreadsheet. It reads the first sheet of an ".xls" or ".xlsx" file whole
-// and shows its first kShownRows rows in its grid (spreadsheet row 1 in grid
-// row 0, column A in column 0), asks the mode, and hands every data row
-// (those below the caption row), read from the file again one at a time, to
-// OnImportRow as one batch (sheet_import.h: a sheet brought in before is
-// applied again only when the user says so); then it reports the counts and
-// closes; the report names the rows the sheet hides, which are imported
-// like the others. A sheet of any size
-// the reader takes (every sheet this program exports) is imported whole,
-// and is never held in memory whole.
+// spreadsheet. It reads the first sheet of an ".xls" or ".xlsx" file whole,
+// once (loaded_sheet.h), and shows its first kShownRows rows in its grid
+// (spreadsheet row 1 in grid row 0, column A in column 0), asks the mode,
+// and hands every data row (those below the caption row) as loaded, one at
+// a time, to OnImportRow as one batch (sheet_import.h: a sheet brought in
+// before is applied again only when the user says so); then it reports the
+// counts and closes; the report names the rows the sheet hides, which are
+// imported like the others. What is imported is what was loaded, whatever
+// became of the file since. A sheet of any size the reader takes (every
+// sheet this program exports) is imported whole, and is never held in
+// memory whole.
 //
 // Set before exec(): OnImportRow, Title, TargetTable (the table the
 // importer writes, open shared; replaced whole in mode "init"), LinkedDataSet
@@ -70,6 +74,8 @@ class TFormExcel2DBF : public QDialog {
  public:
   // Rows of a sheet the grid shows.
   static constexpr int kShownRows = 1000;
+  // How often the progress is drawn while rows are imported.
+  static constexpr qint64 kProgressMs = 50;
 
   explicit TFormExcel2DBF(QWidget* parent = nullptr);
   ~TFormExcel2DBF() override;
@@ -144,6 +150,7 @@ class TFormExcel2DBF : public QDialog {
   SheetImportResult runImport(const QString& mode, const std::function<void()>& emptied);
   SheetImportResult importReplacing();
   void showProgress(int row);
+  void clearSheet();
 
   QLabel* m_title = nullptr;
   QTableView* m_grid = nullptr;
@@ -152,11 +159,11 @@ class TFormExcel2DBF : public QDialog {
   QProgressBar* m_progress = nullptr;
   QPushButton* m_saveButton = nullptr;
   SheetImport m_import;  // as setImport gave it
-  QString m_path;  // the loaded sheet's file
+  std::unique_ptr<LoadedSheet> m_sheet;  // the loaded sheet, its rows kept
   QList<QStringList> m_rows;
-  SheetSummary m_summary;
   int m_sheetRowCount = 0;
   int m_importingSheetRow = 0;
+  QElapsedTimer m_progressShown;  // since the progress was last drawn
   bool m_importing = false;
   bool m_shown = false;
 };

@@ -16,9 +16,12 @@ bool isNameByte(int c) {
          c != '&' && c != '!' && c != '?';
 }
 
-QByteArray localName(const QByteArray& qualified) {
+// The local name of qualified, into `into`'s storage.
+void setLocalName(QByteArray& into, QByteArrayView qualified) {
   const qsizetype colon = qualified.lastIndexOf(':');
-  return colon < 0 ? qualified : qualified.mid(colon + 1);
+  const QByteArrayView local = colon < 0 ? qualified : qualified.sliced(colon + 1);
+  into.resize(local.size());
+  std::memcpy(into.data(), local.data(), size_t(local.size()));
 }
 
 void appendUtf8(QByteArray& into, char32_t code) {
@@ -110,14 +113,24 @@ void XmlPull::skipSpace() {
   }
 }
 
-QByteArray XmlPull::readName() {
-  QByteArray name;
-  while (isNameByte(peek())) {
+qsizetype XmlPull::scanName() {
+  qsizetype length = 0;
+  for (;;) {
+    if (m_pos + length >= m_buffer.size() && !fill(length + 1)) break;
+    if (!isNameByte(static_cast<unsigned char>(m_buffer[m_pos + length]))) break;
     countTagByte();
-    name += char(get());
+    ++length;
   }
-  if (name.isEmpty()) damaged();
-  return name;
+  if (length == 0) damaged();
+  return length;
+}
+
+void XmlPull::readName(QByteArray& into) {
+  const qsizetype length = scanName();
+  // Into the same storage tag after tag: a sheet has millions of them.
+  into.resize(length);
+  std::memcpy(into.data(), m_buffer.constData() + m_pos, size_t(length));
+  m_pos += length;
 }
 
 void XmlPull::appendReference(QByteArray& into) {
@@ -133,22 +146,32 @@ void XmlPull::appendReference(QByteArray& into) {
 
 void XmlPull::readStartTag() {
   m_tagBytes = 0;
-  const QByteArray qualified = readName();
-  m_name = localName(qualified);
-  m_attributes.clear();
+  if (m_depth >= kMaxDepth) damaged();
+  if (m_depth == 0) {
+    if (m_sawRoot) damaged();
+    m_sawRoot = true;
+  }
+  if (qsizetype(m_open.size()) <= m_depth) m_open.resize(m_depth + 1);
+  QByteArray& qualified = m_open[m_depth];
+  readName(qualified);
+  setLocalName(m_name, qualified);
+  m_attributeCount = 0;
   for (;;) {
     const bool spaced = isSpace(peek());
     skipSpace();
     const int c = peek();
     if (c == '>' || c == '/') break;
     if (!spaced) damaged();
-    QByteArray attributeName = localName(readName());
+    if (qsizetype(m_attributes.size()) <= m_attributeCount) m_attributes.resize(m_attributeCount + 1);
+    auto& [attributeName, value] = m_attributes[m_attributeCount++];
+    readName(m_scratch);
+    setLocalName(attributeName, m_scratch);
     skipSpace();
     if (get() != '=') damaged();
     skipSpace();
     const int quote = get();
     if (quote != '"' && quote != '\'') damaged();
-    QByteArray value;
+    value.resize(0);
     for (int v = get(); v != quote; v = get()) {
       countTagByte();
       if (v < 0 || v == '<') damaged();
@@ -157,31 +180,37 @@ void XmlPull::readStartTag() {
       else
         value += isSpace(v) ? ' ' : char(v);
     }
-    m_attributes.append({std::move(attributeName), std::move(value)});
   }
   if (get() == '/') {
     if (get() != '>') damaged();
     m_pendingEnd = true;
   }
-  if (m_open.size() >= kMaxDepth) damaged();
-  if (m_open.isEmpty()) {
-    if (m_sawRoot) damaged();
-    m_sawRoot = true;
-  }
-  m_open.append(qualified);
+  ++m_depth;
 }
 
 void XmlPull::readEndTag() {
   m_tagBytes = 0;
-  const QByteArray qualified = readName();
+  const qsizetype length = scanName();
+  const QByteArrayView qualified(m_buffer.constData() + m_pos, length);
+  if (m_depth == 0 || m_open[m_depth - 1] != qualified) damaged();
+  setLocalName(m_name, qualified);
+  m_pos += length;
   skipSpace();
-  if (get() != '>' || m_open.isEmpty() || m_open.last() != qualified) damaged();
-  m_open.removeLast();
-  m_name = localName(qualified);
+  if (get() != '>') damaged();
+  --m_depth;
 }
 
 void XmlPull::readText() {
   while (m_text.size() < kTextPiece) {
+    // The plain run up to the next byte that needs a look, taken at once.
+    qsizetype plain = m_pos;
+    const qsizetype end = qMin(m_buffer.size(), m_pos + (kTextPiece - m_text.size()));
+    while (plain < end && m_buffer[plain] != '<' && m_buffer[plain] != '&' && m_buffer[plain] != '\r') ++plain;
+    if (plain > m_pos) {
+      m_text.append(m_buffer.constData() + m_pos, plain - m_pos);
+      m_pos = plain;
+      continue;
+    }
     const int c = peek();
     if (c < 0 || c == '<') return;
     ++m_pos;
@@ -212,10 +241,10 @@ void XmlPull::readCData() {
 XmlPull::Token XmlPull::next() {
   if (m_pendingEnd) {
     m_pendingEnd = false;
-    m_open.removeLast();
+    --m_depth;
     return m_token = Token::End;
   }
-  m_text.clear();
+  m_text.resize(0);  // keeps its storage for the next piece
   for (;;) {
     if (m_inCData) {
       readCData();
@@ -223,31 +252,34 @@ XmlPull::Token XmlPull::next() {
     }
     const int c = peek();
     if (c < 0) {
-      if (!m_open.isEmpty() || !m_sawRoot) damaged();
+      if (m_depth > 0 || !m_sawRoot) damaged();
       return m_token = Token::Eof;
     }
     if (c != '<') {
       readText();
-      if (m_open.isEmpty()) {
+      if (m_depth == 0) {
         for (const char t : std::as_const(m_text))
           if (!isSpace(t)) damaged();
-        m_text.clear();
+        m_text.resize(0);
         continue;
       }
       return m_token = Token::Text;
     }
     ++m_pos;
-    if (startsWith("?")) {
+    const int kind = peek();
+    if (kind == '?') {
       skipPast("?>");
-    } else if (startsWith("!--")) {
-      skipPast("-->");
-    } else if (startsWith("![CDATA[")) {
-      if (m_open.isEmpty()) damaged();
-      m_pos += 8;
-      m_inCData = true;
-    } else if (startsWith("!")) {
-      damaged();  // a document type, and with it entities of its own
-    } else if (startsWith("/")) {
+    } else if (kind == '!') {
+      if (startsWith("!--")) {
+        skipPast("-->");
+      } else if (startsWith("![CDATA[")) {
+        if (m_depth == 0) damaged();
+        m_pos += 8;
+        m_inCData = true;
+      } else {
+        damaged();  // a document type, and with it entities of its own
+      }
+    } else if (kind == '/') {
       ++m_pos;
       readEndTag();
       return m_token = Token::End;
@@ -259,8 +291,8 @@ XmlPull::Token XmlPull::next() {
 }
 
 QByteArray XmlPull::attribute(const char* localName) const {
-  for (const auto& [name, value] : m_attributes)
-    if (name == localName) return value;
+  for (qsizetype i = 0; i < m_attributeCount; ++i)
+    if (m_attributes[i].first == localName) return m_attributes[i].second;
   return {};
 }
 

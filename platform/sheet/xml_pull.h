@@ -2,10 +2,11 @@
 
 #include <QByteArray>
 #include <QList>
-#include <QPair>
 #include <QString>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 // A pull reader of the XML parts of a ".xlsx" package, reading its source in
 // pieces so that no part is ever held whole. It knows what those parts use:
@@ -46,7 +47,7 @@ class XmlPull {
   // The piece of the last Text.
   const QByteArray& text() const { return m_text; }
   // Depth of open elements (1 inside the root).
-  int depth() const { return int(m_open.size()); }
+  int depth() const { return int(m_depth); }
 
  private:
   bool fill(qsizetype wanted);
@@ -55,7 +56,8 @@ class XmlPull {
   bool startsWith(const char* literal);
   void skipPast(const char* terminator);
   void skipSpace();
-  QByteArray readName();
+  qsizetype scanName();
+  void readName(QByteArray& into);
   void readStartTag();
   void readEndTag();
   void readText();
@@ -75,9 +77,15 @@ class XmlPull {
   qsizetype m_tagBytes = 0;
   Token m_token = Token::Eof;
   QByteArray m_name;
-  QList<QPair<QByteArray, QByteArray>> m_attributes;
+  // The last Start's attributes are the first m_attributeCount; the rest
+  // keep their storage for the next tag's.
+  std::vector<std::pair<QByteArray, QByteArray>> m_attributes;
+  qsizetype m_attributeCount = 0;
   QByteArray m_text;
-  QList<QByteArray> m_open;
+  QByteArray m_scratch;
+  // The qualified names of the open elements are the first m_depth.
+  std::vector<QByteArray> m_open;
+  qsizetype m_depth = 0;
 };
 
 }  // namespace sheet::detail

@@ -655,6 +655,48 @@ TEST_F(ExcelForms, AmountsAreWrittenAsNumbersAndCodesAsText) {
   }
 }
 
+// The rows imported are the rows loaded and shown, whatever became of the
+// file between the load and F12; the batch knows the sheet by those rows,
+// so the same rows loaded again are asked about as a sheet brought again.
+TEST_F(ExcelForms, TheRowsImportedAreTheRowsLoadedWhateverBecameOfTheFile) {
+  struct Change {
+    const char* name;
+    std::function<void(const QString& path)> make;
+  };
+  const Change changes[] = {
+      {"written anew with other rows",
+       [](const QString& path) { sheet::writeXlsx(path, {{QStringLiteral("코드")}, {QStringLiteral("999")}}); }},
+      {"removed", [](const QString& path) { QFile::remove(path); }},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.name);
+    const QString path = home() + QStringLiteral("changing.xlsx");
+    // A sheet of its own for each change: none was brought before.
+    const QList<QStringList> loadedRows{{QStringLiteral("코드")}, {QStringLiteral("001")}, {QString::fromUtf8(change.name)}};
+    sheet::writeXlsx(path, loadedRows);
+    QStringList imported;
+    const auto importer = [&imported](const QString&, const QStringList& cells) {
+      imported.append(cells[0]);
+      return QStringLiteral("N");
+    };
+    TFormExcel2DBF form;
+    form.OnImportRow = importer;
+    ScriptedMessageBoxes boxes(true);
+    ASSERT_TRUE(form.LoadFile(path));
+    change.make(path);
+    form.SaveWithMode(QStringLiteral("skip"));
+    EXPECT_EQ(imported, (QStringList{QStringLiteral("001"), QString::fromUtf8(change.name)}));
+
+    sheet::writeXlsx(path, loadedRows);
+    TFormExcel2DBF again;
+    again.OnImportRow = importer;
+    ASSERT_TRUE(again.LoadFile(path));
+    again.SaveWithMode(QStringLiteral("skip"));
+    ASSERT_GE(boxes.shown().size(), 3);
+    EXPECT_EQ(boxes.shown()[1].kind, MessageBoxKind::YesNo) << boxes.shown()[1].message.toStdString();
+  }
+}
+
 // An importer that decides the first row is data gets it as the sheet's
 // row 1; every row comes with its own sheet row number.
 TEST_F(ExcelForms, AFirstRowThatIsNoCaptionRowIsImportedUnderItsOwnNumber) {
