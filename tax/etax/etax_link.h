@@ -30,7 +30,8 @@ struct TTaxBaro;
 // Outcomes: each send operation returns true when the service took the
 // request, with the outs filled (management key, result text, issue date);
 // false with the reason in the result text when it did not, or when no
-// service address is set (nothing is then called). A transport failure or
+// service address is set, the certificate key is the built-in one or the
+// supplier is a placeholder (nothing is then called). A transport failure or
 // SOAP fault throws Failure(IoError) with its text; when it ends a
 // registration, the key out already holds the key used. Engine failures
 // throw Failure.
@@ -104,8 +105,9 @@ class EtaxLink {
   // texts are set, from dataFolder's SLTAXB (and SLTAX13/SLTAX14 of its
   // SLTAX row for the summary).
   void LoadItemLines(const QString& dataFolder, TTaxBaro& invoice) const;
-  // Writes the statement file of invoice under key (statementFile(key)).
-  // False, with the reason in problem, when the template is missing.
+  // Writes the statement file of invoice under key (statementFile(key)),
+  // naming the office's identity of dataFolder as the supplier. False, with
+  // the reason in problem, when the template is missing.
   bool WriteStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key, QString& problem);
   // Stores the statement file of key on the service's FTP host under the
   // name key, over TLS (ftp_client.h). Empty when stored, else why not (a
