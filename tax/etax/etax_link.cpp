@@ -78,6 +78,7 @@ bool EtaxLink::serviceSet(QString& result) const {
                                         : etaxServiceRefusal(m_settings.SERVICE);
   if (result.isEmpty()) result = etaxCertKeyRefusal(m_settings.CERTKEY);
   if (result.isEmpty()) result = supplierRefusal(m_settings.NO, m_settings.COMP, m_settings.NAME);
+  result = result.simplified();  // one line: it is the row's result
   return result.isEmpty();
 }
 

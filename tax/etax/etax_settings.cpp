@@ -66,8 +66,9 @@ QString etaxServiceRefusal(const QString& service) {
 QString etaxCertKeyRefusal(const QString& certKey) {
   if (!certKey.trimmed().isEmpty() && certKey.trimmed() != QLatin1StringView(kDefaultCertKey)) return {};
   return QStringLiteral(
-      "전자세금계산서 서비스의 인증키가 설정되지 않아 보내지 않습니다. 서비스에서 받은 인증키를 이 PC의 "
-      "비밀정보 EtaxCertKey로 저장하십시오 (설치 안내 docs/setup.md의 비밀정보 저장소).");
+      "전자세금계산서 서비스의 인증키가 설정되지 않아 보내지 않습니다.\n"
+      "서비스에서 받은 인증키를 이 PC의 비밀정보 EtaxCertKey로 저장하십시오.\n"
+      "(설치 안내 docs/setup.md의 비밀정보 저장소)");
 }
 
 QString etaxSettingsFile(const QString& dataFolder) {

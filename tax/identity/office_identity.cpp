@@ -97,9 +97,11 @@ QString identityRefusal(const QMap<QString, QString>& values) {
   }
   if (keys.isEmpty()) return {};
   return QStringLiteral(
-             "이 사무소의 공급자정보(%1)가 입력되지 않았거나 견본 그대로여서 인쇄하거나 보내지 않습니다. "
-             "세금계산서/거래명세서 관리의 [환경설정] 4.공급자정보 또는 전자세금계산서 화면의 "
-             "2.전자세금계산서 로그인 및 회원가입에서 입력하십시오 (자료폴더 LOG/SLETAX.INI [ETAX] %2).")
+             "이 사무소의 공급자정보(%1)가 입력되지 않았거나\n"
+             "견본 그대로여서 인쇄하거나 보내지 않습니다.\n"
+             "세금계산서/거래명세서 관리의 [환경설정] 4.공급자정보, 또는\n"
+             "전자세금계산서의 2.전자세금계산서 로그인 및 회원가입에서 입력하십시오.\n"
+             "(자료폴더 LOG/SLETAX.INI [ETAX] %2)")
       .arg(captions.join(QStringLiteral(", ")), keys.join(QStringLiteral(", ")));
 }
 

@@ -59,7 +59,8 @@ void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile)
 
 // Why nothing may be printed or sent under these values of the identity
 // (shared key -> value): empty when every required field among them is set;
-// else a message naming each one unset and the screens where it is filled.
+// else a message of a few lines naming each one unset and the screens where
+// it is filled.
 QString identityRefusal(const QMap<QString, QString>& values);
 
 // The refusal for a supplier: its business number, trade name and
