@@ -73,12 +73,16 @@ EtaxService EtaxLink::service() const {
   return service;
 }
 
+QString EtaxLink::callRefusal() const {
+  QString refusal = m_settings.SERVICE.isEmpty() ? QString::fromUtf16(kNoEtaxServiceText)
+                                                 : etaxServiceRefusal(m_settings.SERVICE);
+  if (refusal.isEmpty()) refusal = etaxCertKeyRefusal(m_settings.CERTKEY);
+  if (refusal.isEmpty()) refusal = supplierRefusal(m_settings.NO, m_settings.COMP, m_settings.NAME);
+  return refusal.simplified();  // one line: it becomes a row's result
+}
+
 bool EtaxLink::serviceSet(QString& result) const {
-  result = m_settings.SERVICE.isEmpty() ? QString::fromUtf16(kNoEtaxServiceText)
-                                        : etaxServiceRefusal(m_settings.SERVICE);
-  if (result.isEmpty()) result = etaxCertKeyRefusal(m_settings.CERTKEY);
-  if (result.isEmpty()) result = supplierRefusal(m_settings.NO, m_settings.COMP, m_settings.NAME);
-  result = result.simplified();  // one line: it is the row's result
+  result = callRefusal();
   return result.isEmpty();
 }
 

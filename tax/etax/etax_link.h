@@ -57,6 +57,10 @@ class EtaxLink {
 
   // The settings as loaded last.
   const EtaxSettings& settings() const { return m_settings; }
+  // Why nothing may be called under settings(), in one line: no service
+  // address or one without TLS, the built-in certificate key, a
+  // placeholder supplier. Empty when calls may go out.
+  QString callRefusal() const;
   // Whether the last register or update took the invoice but could not
   // attach its statement; the result text then says why, and the next
   // update ("수정예정") attaches it again.

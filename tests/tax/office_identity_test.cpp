@@ -14,6 +14,7 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/etax/etax_account.h"
 #include "tax/etax/etax_link.h"
+#include "tax/etax/etax_requests.h"
 #include "tax/etax/etax_service.h"
 #include "tax/invoices/tax_settings.h"
 #include "tax/prints/preprinted_invoice_print.h"
@@ -125,6 +126,15 @@ class OfficeIdentityTest : public EtaxFolderTest {
     return {requests().size() > before, ok ? QString() : result};
   }
 
+  // A registration whose answer was lost, settled by asking the service.
+  Outcome openRegistrationSettled() {
+    EtaxLink link;
+    const qsizetype before = requests().size();
+    const AnswerOutcome outcome = askEtaxService(dataFolder(), link, QStringLiteral("pn240305101010123"), false);
+    const bool asked = requests().size() > before;
+    return {asked, !asked && outcome == AnswerOutcome::Unknown ? link.callRefusal() : QString()};
+  }
+
   Outcome cashApproval() {
     CashReceiptApprovalLink link(dataFolder());
     QString approvalNo, message, stamp;
@@ -146,15 +156,16 @@ class OfficeIdentityTest : public EtaxFolderTest {
 // are refused, naming the setting to fill, and nothing reaches a printer or
 // a service; the others go out. A set identity goes out everywhere.
 TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdentityDoes) {
-  enum Act { InvoicePrint, StatementPrint, Membership, Registration, CashApproval, kActs };
+  enum Act { InvoicePrint, StatementPrint, Membership, Registration, Settle, CashApproval, kActs };
   const char* const actNames[kActs] = {"tax invoice print", "statement print", "membership check",
-                                       "e-tax registration", "cash approval"};
+                                       "e-tax registration", "open registration settled", "cash approval"};
   const std::function<Outcome()> acts[kActs] = {
-      [this] { return invoicePrint(); }, [this] { return statementPrint(); }, [this] { return membershipCheck(); },
-      [this] { return etaxRegistration(); }, [this] { return cashApproval(); }};
-  const QString supplierSetting = QStringLiteral("[ETAX]");
-  const QString certKeySetting = QStringLiteral("EtaxCertKey");
-  const QString merchantSetting = QStringLiteral("[ECASH] NO");
+      [this] { return invoicePrint(); },     [this] { return statementPrint(); },
+      [this] { return membershipCheck(); },  [this] { return etaxRegistration(); },
+      [this] { return openRegistrationSettled(); }, [this] { return cashApproval(); }};
+  // The setting a refusal names, or that the act goes out.
+  const QString supplier = QStringLiteral("[ETAX]"), certKey = QStringLiteral("EtaxCertKey"),
+                merchant = QStringLiteral("[ECASH] NO"), out;
   struct Row {
     const char* name;
     std::function<void()> plant;
@@ -170,24 +181,27 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
          for (const char* key : {"NO", "COMP", "NAME"})
            ini::removeValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QString::fromLatin1(key));
          SecretStore(perPcSettingsFolder()).setValue(QStringLiteral("EtaxCertKey"), QString());
-         cashSetting("NO", QString());
          ini::removeValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
                           QStringLiteral("NO"));
        },
-       {supplierSetting, supplierSetting, certKeySetting, certKeySetting, merchantSetting}},
-      {"business number of zeros", etax("NO", u"000-00-00000"), {supplierSetting, supplierSetting, supplierSetting, supplierSetting, {}}},
-      {"business number 0000000000", etax("NO", u"0000000000"), {supplierSetting, supplierSetting, supplierSetting, supplierSetting, {}}},
-      {"business number left blank", etax("NO", u"   -  -     "), {supplierSetting, supplierSetting, supplierSetting, supplierSetting, {}}},
+       {supplier, supplier, certKey, certKey, certKey, merchant}},
+      {"business number of zeros", etax("NO", u"000-00-00000"), {supplier, supplier, supplier, supplier, supplier, out}},
+      {"business number 0000000000", etax("NO", u"0000000000"), {supplier, supplier, supplier, supplier, supplier, out}},
+      {"business number left blank", etax("NO", u"   -  -     "), {supplier, supplier, supplier, supplier, supplier, out}},
       // The membership check names the business number alone.
-      {"trade name 업체명", etax("COMP", u"업체명"), {supplierSetting, supplierSetting, {}, supplierSetting, {}}},
-      {"trade name 회사명", etax("COMP", u" 회사명 "), {supplierSetting, supplierSetting, {}, supplierSetting, {}}},
-      {"representative 대표자명", etax("NAME", u"대표자명"), {supplierSetting, supplierSetting, {}, supplierSetting, {}}},
+      {"trade name 업체명", etax("COMP", u"업체명"), {supplier, supplier, out, supplier, supplier, out}},
+      {"trade name 회사명", etax("COMP", u" 회사명 "), {supplier, supplier, out, supplier, supplier, out}},
+      {"representative 대표자명", etax("NAME", u"대표자명"), {supplier, supplier, out, supplier, supplier, out}},
       {"built-in certificate key",
-       [] { SecretStore(perPcSettingsFolder()).setValue(QStringLiteral("EtaxCertKey"), QString::fromLatin1(kDefaultCertKey)); },
-       {{}, {}, certKeySetting, certKeySetting, {}}},
-      {"merchant number of zeros", [] { cashSetting("NO", QStringLiteral("000-00-00000")); }, {{}, {}, {}, {}, merchantSetting}},
-      {"merchant number 0000000000", [] { cashSetting("NO", QStringLiteral("0000000000")); }, {{}, {}, {}, {}, merchantSetting}},
-      {"an identity of its own", [] {}, {{}, {}, {}, {}, {}}},
+       [] {
+         SecretStore(perPcSettingsFolder()).setValue(QStringLiteral("EtaxCertKey"), QString::fromLatin1(kDefaultCertKey));
+       },
+       {out, out, certKey, certKey, certKey, out}},
+      {"merchant number of zeros", [] { cashSetting("NO", QStringLiteral("000-00-00000")); },
+       {out, out, out, out, out, merchant}},
+      {"merchant number 0000000000", [] { cashSetting("NO", QStringLiteral("0000000000")); },
+       {out, out, out, out, out, merchant}},
+      {"an identity of its own", [] {}, {out, out, out, out, out, out}},
   };
   startService();
   for (const Row& row : rows) {
