@@ -206,8 +206,8 @@ bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalReque
 QString CashReceiptApprovalLink::merchantRefusal(const QString& merchantNo) {
   if (!isZeroNumber(merchantNo)) return {};
   return QStringLiteral(
-      "현금영수증 가맹점의 사업자번호가 설정되지 않아 보내지 않습니다. 현금영수증 화면의 "
-      "2.현금영수증 로그인 및 가맹점등록에서 사업자등록번호를 저장하십시오 (자료폴더 LOG/SLECASH.INI [ECASH] NO).");
+      "현금영수증 가맹점의 사업자번호가 설정되지 않아 보내지 않습니다. 현금영수증 화면의 2.현금영수증 "
+      "로그인 및 가맹점등록에서 사업자등록번호를 저장하십시오 (자료폴더 LOG/SLECASH.INI [ECASH] NO).");
 }
 
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {

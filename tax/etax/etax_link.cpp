@@ -40,7 +40,9 @@ QString etaxLinkWithoutDots(const QString& date) { return QString(date).remove(u
 // The book's settings naming the supplier the link sends as: the office's
 // identity (a caller such as the CMS batch hands the link no supplier).
 TSGSet withSupplier(TSGSet book, const EtaxSettings& identity) {
-  const auto own = [](const char* key, const QString& value) { return withoutPlaceholder(QLatin1StringView(key), value); };
+  const auto own = [](const char* key, const QString& value) {
+    return withoutPlaceholder(QLatin1StringView(key), value);
+  };
   book.SGS_FRNO = own("NO", identity.NO);
   book.SGS_FRCOMP = own("COMP", identity.COMP);
   book.SGS_FRNAME = own("NAME", identity.NAME);

@@ -13,8 +13,9 @@ inline const QString kTestCertKey = QStringLiteral("TEST-CERT-KEY-0001");
 // 123-45-67890, "우리직업소개소", "이소장") and the PC of perPcFolder its own
 // e-tax certificate key, without which no print or e-tax request goes out.
 inline void setTestOfficeIdentity(const QString& dataFolder, const QString& perPcFolder) {
-  ini::writeValues(etaxSettingsFile(dataFolder), {{QStringLiteral("ETAX"), QStringLiteral("NO"), QStringLiteral("123-45-67890")},
-                                                  {QStringLiteral("ETAX"), QStringLiteral("COMP"), QStringLiteral("우리직업소개소")},
-                                                  {QStringLiteral("ETAX"), QStringLiteral("NAME"), QStringLiteral("이소장")}});
+  const QString section = QStringLiteral("ETAX");
+  ini::writeValues(etaxSettingsFile(dataFolder), {{section, QStringLiteral("NO"), QStringLiteral("123-45-67890")},
+                                                  {section, QStringLiteral("COMP"), QStringLiteral("우리직업소개소")},
+                                                  {section, QStringLiteral("NAME"), QStringLiteral("이소장")}});
   SecretStore(perPcFolder).setValue(QStringLiteral("EtaxCertKey"), kTestCertKey);
 }
