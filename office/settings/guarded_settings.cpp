@@ -104,6 +104,7 @@ QList<GuardedSetting> listGuardedSettings() {
       guarded("SLETAX.INI", "ETAX", "SERVICE", kTo),
       guarded("SLETAX.INI", "ETAX", "ID", kWho),
       guarded("SLETAX.INI", "ETAX", "NO", kWho),
+      guarded("SLETAX.INI", "ETAX", "NOJONG", kWho),
       guarded("SLETAX.INI", "ETAX", "EMAIL", kWho),
       guarded("SLETAX.INI", "ETAX", "FILE", kWho),
       // The invoicer party every invoice names: the company, its CEO,

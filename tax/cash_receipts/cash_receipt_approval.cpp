@@ -9,6 +9,7 @@
 #include "platform/text/cp949.h"
 #include "platform/vendor/cash_approval_library.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/identity/office_identity.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -191,18 +192,27 @@ bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind
 // fails without a request.
 bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo,
                                    QString& message) {
-  if (args.idNo.isEmpty() || !m_refusal.isEmpty()) {
+  const QString refusal = m_refusal.isEmpty() ? merchantRefusal(MerchantNo) : m_refusal;
+  if (args.idNo.isEmpty() || !refusal.isEmpty()) {
     m_lastAnswer = {0, {}, true};
     approvalNo.clear();
-    message = m_refusal.isEmpty() ? kNoIdNumberMessage : m_refusal;
+    message = refusal.isEmpty() ? kNoIdNumberMessage : refusal;
     return false;
   }
   QByteArray reply;
   return answer(request(networkCancel, args, reply), reply, approvalNo, message);
 }
 
+QString CashReceiptApprovalLink::merchantRefusal(const QString& merchantNo) {
+  if (!isZeroNumber(merchantNo)) return {};
+  return QStringLiteral(
+      "현금영수증 가맹점의 사업자번호가 설정되지 않아 보내지 않습니다. 현금영수증 화면의 2.현금영수증 "
+      "로그인 및 가맹점등록에서 사업자등록번호를 저장하십시오 (자료폴더 LOG/SLECASH.INI [ECASH] NO).");
+}
+
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {
   if (!m_refusal.isEmpty()) return QStringLiteral("오류: ") + m_refusal;
+  if (const QString refusal = merchantRefusal(typed); !refusal.isEmpty()) return QStringLiteral("오류: ") + refusal;
   prepare(xDigitsOnly(typed, false), true);
   QByteArray reply(vendor::CashApprovalLibrary::kRegistrationReplySize, ' ');
   qint32 sent = 0;

@@ -81,8 +81,15 @@ class CashReceiptApprovalLink {
 
   // Asks whether typed (a business number, dashes allowed) is a registered
   // merchant; the result line: "정상: " and the merchant's name, or
-  // "오류: " message " (" code ")".
+  // "오류: " message " (" code ")"; "오류: " and merchantRefusal, unasked,
+  // for a number of zeros.
   QString CheckRegistration(const QString& typed);
+
+  // Why nothing may go out under merchantNo: empty when it holds a digit
+  // other than 0; else a message naming the setting to fill and where. An
+  // issue, cancel or network cancel under such a number is never sent (the
+  // row gets the message; lastAnswer() says it was not sent).
+  static QString merchantRefusal(const QString& merchantNo);
 
   // The text a return code stands for (0: empty; the reply's message is
   // used instead).

@@ -91,6 +91,7 @@ QWidget* TFormSLECashKT::merchantTab() {
   auto* tab = new QWidget;
   m_merchantNo->setObjectName(QStringLiteral("EditMerchantNo"));
   m_checkLine->setObjectName(QStringLiteral("LabelCheck"));
+  m_checkLine->setWordWrap(true);  // a refusal names its setting at length
   auto* check = commandButton(QStringLiteral("SpeedButtonCheck"), QStringLiteral("가맹점등록 확인"), nullptr);
   auto* save = commandButton(QStringLiteral("SpeedButtonLoginRep"), QStringLiteral("회원정보저장"), nullptr);
   connect(check, &QPushButton::clicked, this, [this] { SpeedButtonCheckClick(); });

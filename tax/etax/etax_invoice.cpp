@@ -2,6 +2,7 @@
 
 #include "tax/etax/etax_settings.h"
 #include "tax/etax/invoice_record.h"
+#include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_settings.h"
 
 namespace {
@@ -67,15 +68,19 @@ TaxInvoice buildTaxInvoice(const TTaxBaro& record, const EtaxSettings& settings,
   invoicer.ContactID = settings.ID;
   invoicer.CorpNum = settings.corpNum();
   invoicer.MgtNum = key;
+  // A field the office left at its placeholder goes out blank.
+  const auto own = [&](const char* key, const QString& value) {
+    return withoutPlaceholder(QLatin1StringView(key), value);
+  };
   invoicer.CorpName = settings.COMP;
   invoicer.CEOName = settings.NAME;
-  invoicer.Addr = settings.ADDR1 + u' ' + settings.ADDR2;
-  invoicer.BizClass = settings.JONG;
-  invoicer.BizType = settings.UP;
-  invoicer.ContactName = settings.CONTACT;
-  invoicer.TEL = settings.TEL1;
-  invoicer.HP = settings.MOBILE;
-  invoicer.Email = settings.EMAIL;
+  invoicer.Addr = own("ADDR1", settings.ADDR1) + u' ' + own("ADDR2", settings.ADDR2);
+  invoicer.BizClass = own("JONG", settings.JONG);
+  invoicer.BizType = own("UP", settings.UP);
+  invoicer.ContactName = own("CONTACT", settings.CONTACT);
+  invoicer.TEL = own("TEL1", settings.TEL1);
+  invoicer.HP = own("MOBILE", settings.MOBILE);
+  invoicer.Email = own("EMAIL", settings.EMAIL);
 
   InvoiceParty& invoicee = invoice.InvoiceeParty;
   invoicee.CorpNum = record.businessNo.trimmed().remove(u'-');

@@ -15,6 +15,7 @@
 #include "tax/etax/invoice_record.h"
 #include "tax/etax/management_keys.h"
 #include "tax/etax/statement_tokens.h"
+#include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_line_reader.h"
 
 #include <QDate>
@@ -35,6 +36,22 @@ const QString kTemplateName = QStringLiteral("SLPRT#T5.TXT");
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
 
 QString etaxLinkWithoutDots(const QString& date) { return QString(date).remove(u'.'); }
+
+// The book's settings naming the supplier the link sends as: the office's
+// identity (a caller such as the CMS batch hands the link no supplier).
+TSGSet withSupplier(TSGSet book, const EtaxSettings& identity) {
+  const auto own = [](const char* key, const QString& value) {
+    return withoutPlaceholder(QLatin1StringView(key), value);
+  };
+  book.SGS_FRNO = own("NO", identity.NO);
+  book.SGS_FRCOMP = own("COMP", identity.COMP);
+  book.SGS_FRNAME = own("NAME", identity.NAME);
+  book.SGS_FRADDR1 = own("ADDR1", identity.ADDR1);
+  book.SGS_FRADDR2 = own("ADDR2", identity.ADDR2);
+  book.SGS_FRUP = own("UP", identity.UP);
+  book.SGS_FRJONG = own("JONG", identity.JONG);
+  return book;
+}
 
 }  // namespace
 
@@ -58,9 +75,16 @@ EtaxService EtaxLink::service() const {
   return service;
 }
 
+QString EtaxLink::callRefusal() const {
+  QString refusal = m_settings.SERVICE.isEmpty() ? QString::fromUtf16(kNoEtaxServiceText)
+                                                 : etaxServiceRefusal(m_settings.SERVICE);
+  if (refusal.isEmpty()) refusal = etaxCertKeyRefusal(m_settings.CERTKEY);
+  if (refusal.isEmpty()) refusal = supplierRefusal(m_settings.NO, m_settings.COMP, m_settings.NAME);
+  return refusal.simplified();  // one line: it becomes a row's result
+}
+
 bool EtaxLink::serviceSet(QString& result) const {
-  result = m_settings.SERVICE.isEmpty() ? QString::fromUtf16(kNoEtaxServiceText)
-                                        : etaxServiceRefusal(m_settings.SERVICE);
+  result = callRefusal();
   return result.isEmpty();
 }
 
@@ -234,7 +258,8 @@ bool EtaxLink::WriteStatement(const QString& dataFolder, const TTaxBaro& invoice
   }
   QDir().mkpath(QDir(m_programFolder).filePath(QStringLiteral("DOC")));
 
-  const TemplateEntries tokens = statementTokens(invoice, m_book);
+  LoadEtaxSettings(dataFolder);
+  const TemplateEntries tokens = statementTokens(invoice, withSupplier(m_book, m_settings));
   QByteArray text;
   for (int i = 0; i < kStatementLines; ++i) {
     const QString& line = m_template->at(i);

@@ -30,7 +30,8 @@ struct TTaxBaro;
 // Outcomes: each send operation returns true when the service took the
 // request, with the outs filled (management key, result text, issue date);
 // false with the reason in the result text when it did not, or when no
-// service address is set (nothing is then called). A transport failure or
+// service address is set, the certificate key is the built-in one or the
+// supplier is a placeholder (nothing is then called). A transport failure or
 // SOAP fault throws Failure(IoError) with its text; when it ends a
 // registration, the key out already holds the key used. Engine failures
 // throw Failure.
@@ -56,6 +57,10 @@ class EtaxLink {
 
   // The settings as loaded last.
   const EtaxSettings& settings() const { return m_settings; }
+  // Why nothing may be called under settings(), in one line: no service
+  // address or one without TLS, the built-in certificate key, a
+  // placeholder supplier. Empty when calls may go out.
+  QString callRefusal() const;
   // Whether the last register or update took the invoice but could not
   // attach its statement; the result text then says why, and the next
   // update ("수정예정") attaches it again.
@@ -104,8 +109,9 @@ class EtaxLink {
   // texts are set, from dataFolder's SLTAXB (and SLTAX13/SLTAX14 of its
   // SLTAX row for the summary).
   void LoadItemLines(const QString& dataFolder, TTaxBaro& invoice) const;
-  // Writes the statement file of invoice under key (statementFile(key)).
-  // False, with the reason in problem, when the template is missing.
+  // Writes the statement file of invoice under key (statementFile(key)),
+  // naming the office's identity of dataFolder as the supplier. False, with
+  // the reason in problem, when the template is missing.
   bool WriteStatement(const QString& dataFolder, const TTaxBaro& invoice, const QString& key, QString& problem);
   // Stores the statement file of key on the service's FTP host under the
   // name key, over TLS (ftp_client.h). Empty when stored, else why not (a

@@ -101,7 +101,7 @@ AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QS
   const EtaxCall call = withdrawal ? EtaxCall::StateOfWithdrawal : EtaxCall::StateOfRegistration;
   try {
     link.LoadEtaxSettings(dataFolder);
-    if (link.settings().SERVICE.isEmpty()) return AnswerOutcome::Unknown;
+    if (!link.callRefusal().isEmpty()) return AnswerOutcome::Unknown;  // nothing can be asked
     const std::optional<qint64> answered = invoiceState(link.service(), link.settings().corpNum(), key);
     if (state) *state = answered;
     const AnswerOutcome outcome = etaxAnswerOutcome(call, {answered, false});

@@ -67,7 +67,8 @@ EtaxAnswer etaxAnswerKept(const JournalEntry& entry);
 // withdrawal, a withdrawal) whose answer is not known: its state call, and
 // for a registration the key check, whose answer 1 says the key is held.
 // Read through the answer table (etax_answers.h): Done, NotDone, or
-// Unknown (also when the call fails). Calls run on the calling thread
+// Unknown (also when the call fails, or when nothing may be asked under the
+// settings: EtaxLink::callRefusal). Calls run on the calling thread
 // (callers with windows wrap this in awaitPeer).
 // state, when given, receives the state the service answered (a held
 // invoice's: for its text).

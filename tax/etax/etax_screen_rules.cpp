@@ -3,6 +3,7 @@
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/expression.h"
 #include "tax/etax/etax_settings.h"
+#include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_book_services.h"
 
 #include <algorithm>
@@ -86,18 +87,22 @@ QString memberInputProblem(const EtaxSettings& page) {
     const QString& text;
     int shortest;  // bytes
     const char16_t* field;
+    QStringView key;  // the key of the file
   };
   const Check checks[] = {
-      {page.NO, 4, u"사업자등록번호"}, {page.COMP, 4, u"업체명"},      {page.NAME, 4, u"대표자명"},
-      {page.POST, 7, u"우편번호"},     {page.ADDR1, 4, u"사업장주소1"}, {page.UP, 4, u"업태"},
-      {page.JONG, 4, u"종목"},         {page.TEL1, 4, u"전화번호1"},    {page.CONTACT, 4, u"담당자명"},
-      {page.JUMIN, 4, u"담당자주민번호"}, {page.MOBILE, 4, u"담당자휴대폰"}, {page.EMAIL, 4, u"담당자이메일"},
-      {page.ID, 4, u"아이다"},         {page.PW, 4, u"패스워드"},
+      {page.NO, 4, u"사업자등록번호", u"NO"},        {page.COMP, 4, u"업체명", u"COMP"},
+      {page.NAME, 4, u"대표자명", u"NAME"},          {page.POST, 7, u"우편번호", u"POST"},
+      {page.ADDR1, 4, u"사업장주소1", u"ADDR1"},     {page.UP, 4, u"업태", u"UP"},
+      {page.JONG, 4, u"종목", u"JONG"},              {page.TEL1, 4, u"전화번호1", u"TEL1"},
+      {page.CONTACT, 4, u"담당자명", u"CONTACT"},    {page.JUMIN, 4, u"담당자주민번호", u"JUMIN"},
+      {page.MOBILE, 4, u"담당자휴대폰", u"MOBILE"},  {page.EMAIL, 4, u"담당자이메일", u"EMAIL"},
+      {page.ID, 4, u"아이다", u"ID"},                {page.PW, 4, u"패스워드", u"PW"},
   };
   for (const Check& check : checks) {
     // A five-digit road-name postcode is as whole as a "135-080".
     if (&check.text == &page.POST && isRoadNamePostcode(page.POST)) continue;
-    if (xByteLen(check.text.trimmed()) < check.shortest)
+    // A box left at its placeholder ("업태", "000-00-00000") is not filled.
+    if (xByteLen(check.text.trimmed()) < check.shortest || withoutPlaceholder(check.key, check.text).isEmpty())
       return QStringLiteral("오류: ") + QString::fromUtf16(check.field);
   }
   return QString();

@@ -1,6 +1,7 @@
 #include "tax/etax/etax_service.h"
 
 #include "tax/etax/etax_settings.h"
+#include "tax/identity/office_identity.h"
 #include "platform/failure.h"
 #include "platform/net/http_client.h"
 
@@ -13,6 +14,35 @@ namespace {
                 QStringLiteral("전자세금계산서 서비스(%1) 오류: %2").arg(operation, reason));
 }
 
+// The identity key a parameter carries: the number of the business a call
+// acts for or asks about, its trade name, its representative.
+QString identityKeyOf(const QString& parameter) {
+  if (parameter == u"CorpNum" || parameter == u"CheckCorpNum") return QStringLiteral("NO");
+  if (parameter == u"CorpName") return QStringLiteral("COMP");
+  if (parameter == u"CEOName") return QStringLiteral("NAME");
+  return {};
+}
+
+// Why a call must not go out: the built-in certificate key, or the office
+// named by a placeholder (in the call's own parameters or as an invoice's
+// invoicer). Empty when it may.
+QString placeholderRefusal(const QString& certKey, const EtaxOperation& operation,
+                           const QList<SoapArgument>& arguments) {
+  if (const QString refusal = etaxCertKeyRefusal(certKey); !refusal.isEmpty()) return refusal;
+  QMap<QString, QString> identity;
+  for (qsizetype i = 0; i < arguments.size(); ++i) {
+    if (const auto* invoice = std::get_if<TaxInvoice>(&arguments[i])) {
+      const InvoiceParty& invoicer = invoice->InvoicerParty;
+      identity.insert({{QStringLiteral("NO"), invoicer.CorpNum},
+                       {QStringLiteral("COMP"), invoicer.CorpName},
+                       {QStringLiteral("NAME"), invoicer.CEOName}});
+    } else if (const QString key = identityKeyOf(operation.parameters[i + 1]); !key.isEmpty()) {
+      if (const auto* text = std::get_if<QString>(&arguments[i])) identity.insert(key, *text);
+    }
+  }
+  return identityRefusal(identity);
+}
+
 }  // namespace
 
 EtaxService::EtaxService(QString root, QString certKey) : m_root(std::move(root)), m_certKey(std::move(certKey)) {}
@@ -23,6 +53,8 @@ SoapAnswer EtaxService::call(const QString& operation, const QList<SoapArgument>
     throw Failure(Failure::Kind::InvalidArgument,
                   QStringLiteral("전자세금계산서 서비스에 없는 호출입니다: %1").arg(operation));
   if (const QString refusal = etaxServiceRefusal(m_root); !refusal.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, refusal);
+  if (const QString refusal = placeholderRefusal(m_certKey, *known, arguments); !refusal.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument, refusal);
   QList<SoapArgument> all{m_certKey};
   all.append(arguments);

@@ -30,7 +30,11 @@ class EtaxService {
   void setStop(const std::atomic_bool* stop) { m_stop = stop; }
 
   // Calls operation (one of etaxOperations()) with arguments for its
-  // parameters after CERTKEY; returns the answer's result.
+  // parameters after CERTKEY; returns the answer's result. Nothing goes out
+  // under the built-in certificate key or with the office named by a
+  // placeholder (a business number of zeros, "회사명", "대표자명", in the
+  // call's parameters or as an invoice's invoicer): Failure(InvalidArgument)
+  // naming the setting to fill, before any connection.
   SoapAnswer call(const QString& operation, const QList<SoapArgument>& arguments) const;
 
   // call() read as an integer; Failure(IoError) when the result is not one.

@@ -4,6 +4,7 @@
 #include "platform/net/transport_rule.h"
 #include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
+#include "tax/identity/office_identity.h"
 
 #include <QDir>
 #include <QUrl>
@@ -62,6 +63,14 @@ QString etaxServiceRefusal(const QString& service) {
       .arg(service);
 }
 
+QString etaxCertKeyRefusal(const QString& certKey) {
+  if (!certKey.trimmed().isEmpty() && certKey.trimmed() != QLatin1StringView(kDefaultCertKey)) return {};
+  return QStringLiteral(
+      "전자세금계산서 서비스의 인증키가 설정되지 않아 보내지 않습니다.\n"
+      "서비스에서 받은 인증키를 이 PC의 비밀정보 EtaxCertKey로 저장하십시오.\n"
+      "(설치 안내 docs/setup.md의 비밀정보 저장소)");
+}
+
 QString etaxSettingsFile(const QString& dataFolder) {
   const QString folder = QDir(dataFolder).filePath(QStringLiteral("LOG"));
   QDir().mkpath(folder);
@@ -72,6 +81,7 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
   const QString file = etaxSettingsFile(dataFolder);
   SecretStore store(secretFolder);
   moveClearSecrets(file, store);
+  takeIdentityFromThisPc(file, QDir(secretFolder).filePath(QStringLiteral("SLTYPE.INI")));
 
   QList<ini::Assignment> wanted;
   for (const Key& key : kKeys)

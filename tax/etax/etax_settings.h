@@ -40,9 +40,13 @@ struct EtaxSettings {
   QString corpNum() const;
 };
 
-// The partner key the system passes with every call unless this PC's store
-// holds another.
+// The partner key a store that holds none reads as. It is a placeholder:
+// nothing is sent under it (etaxCertKeyRefusal).
 inline constexpr char kDefaultCertKey[] = "C3E81B04-6A2D-4B9E-8D17-0F5C29A6E3BD";
+
+// Why nothing may be sent under certKey: empty when it is the office's own;
+// a message naming the secret to set when it is empty or the built-in one.
+QString etaxCertKeyRefusal(const QString& certKey);
 
 // What the link and its screen say when SERVICE names no service.
 inline constexpr char16_t kNoEtaxServiceText[] = u"전자세금계산서 서비스 주소(SLETAX.INI의 SERVICE)가 설정되지 않았습니다";
@@ -57,7 +61,9 @@ QString etaxSettingsFile(const QString& dataFolder);
 
 // The settings of dataFolder, each missing key with its default (MODE "NO",
 // NO "000-00-00000", COMP "회사명" ..., FILE, ETC1 and ETC2 "N"); moves a
-// clear PW and JUMIN out of the file first. secretFolder: the per-PC settings folder
+// clear PW and JUMIN out of the file first, and carries over the supplier
+// this PC's SLTYPE.INI (in secretFolder) holds where the file holds none
+// (takeIdentityFromThisPc). secretFolder: the per-PC settings folder
 // that holds the store's file. Throws Failure(IoError) when the file or the
 // store cannot be read, or the moved password cannot be stored.
 EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFolder);

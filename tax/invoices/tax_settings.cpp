@@ -1,7 +1,10 @@
 #include "tax/invoices/tax_settings.h"
 
 #include "foundation/settings/settings.h"
+#include "platform/failure.h"
 #include "platform/ini/ini_file.h"
+#include "tax/etax/etax_settings.h"
+#include "tax/identity/office_identity.h"
 
 namespace {
 
@@ -41,60 +44,105 @@ const QList<TaxSettingKey>& taxSettingKeys() {
       {"SGS_ChangeNo", &TSGSet::SGS_ChangeNo, "N", "N"},
       {"SGS_ORGDAN", &TSGSet::SGS_ORGDAN, "N", "N"},
       {"SGS_NEWDAN", &TSGSet::SGS_NEWDAN, "N", "N"},
-      {"SGS_FRNO", &TSGSet::SGS_FRNO, "000-00-00000", "000-00-00000"},
-      {"SGS_FRNOJONG", &TSGSet::SGS_FRNOJONG, "000-00-00000", "000-00-00000"},
-      // The book's sample supplier is the dialog's placeholders.
-      {"SGS_FRCOMP", &TSGSet::SGS_FRCOMP, "업체명", "업체명"},
-      {"SGS_FRNAME", &TSGSet::SGS_FRNAME, "대표자명", "대표자명"},
-      {"SGS_FRADDR1", &TSGSet::SGS_FRADDR1, "주소(행정구역)", "주소(행정구역)"},
-      {"SGS_FRADDR2", &TSGSet::SGS_FRADDR2, "_", "주소(상세주소)"},
-      {"SGS_FRUP", &TSGSet::SGS_FRUP, "서비스", "업태"},
-      {"SGS_FRJONG", &TSGSet::SGS_FRJONG, "소프트웨어개발", "종목"},
-      {"SGS_FRTEL1", &TSGSet::SGS_FRTEL1, "010-", "전화번호1"},
+      // The supplier: the office's identity, read from the shared file.
+      // The book reads a field at a placeholder as blank; the dialog shows
+      // the placeholders that name its boxes.
+      {"SGS_FRNO", &TSGSet::SGS_FRNO, "", "000-00-00000"},
+      {"SGS_FRNOJONG", &TSGSet::SGS_FRNOJONG, "", "000-00-00000"},
+      {"SGS_FRCOMP", &TSGSet::SGS_FRCOMP, "", "업체명"},
+      {"SGS_FRNAME", &TSGSet::SGS_FRNAME, "", "대표자명"},
+      {"SGS_FRADDR1", &TSGSet::SGS_FRADDR1, "", "주소(행정구역)"},
+      {"SGS_FRADDR2", &TSGSet::SGS_FRADDR2, "", "주소(상세주소)"},
+      {"SGS_FRUP", &TSGSet::SGS_FRUP, "", "업태"},
+      {"SGS_FRJONG", &TSGSet::SGS_FRJONG, "", "종목"},
+      {"SGS_FRTEL1", &TSGSet::SGS_FRTEL1, "", "전화번호1"},
       {"SGS_FRTEL2", nullptr, nullptr, "전화번호2"},
-      {"SGS_FRCONTACT", &TSGSet::SGS_FRCONTACT, "Y", "담당자명"},
-      {"SGS_FRMOBILE", &TSGSet::SGS_FRMOBILE, "Y", "휴대폰"},
-      {"SGS_FREMAIL", &TSGSet::SGS_FREMAIL, "Y", "이메일주소"},
+      {"SGS_FRCONTACT", &TSGSet::SGS_FRCONTACT, "", "담당자명"},
+      {"SGS_FRMOBILE", &TSGSet::SGS_FRMOBILE, "", "휴대폰"},
+      {"SGS_FREMAIL", &TSGSet::SGS_FREMAIL, "", "이메일주소"},
   };
   return keys;
 }
 
 const QString kSgsSection = QString::fromLatin1(kTaxSettingsSection);
 
+// The identity field a key of the section stands for, or nullptr.
+const IdentityField* identityOf(const TaxSettingKey& key) {
+  for (const IdentityField& field : identityFields())
+    if (field.perPcKey && qstrcmp(field.perPcKey, key.key) == 0) return &field;
+  return nullptr;
+}
+
+// Where a key is kept: the shared file's identity section or this PC's
+// section.
+ini::Assignment placeOf(const TaxSettingKey& key, const QString& value) {
+  if (const IdentityField* field = identityOf(key))
+    return {QString::fromLatin1(kIdentitySection), QString::fromLatin1(field->sharedKey), value};
+  return {kSgsSection, QString::fromLatin1(key.key), value};
+}
+
+QString identityFile() { return etaxSettingsFile(xDataPath()); }
+
+// The value of every key of keys (default: the book's or the dialog's),
+// each from where it is kept, the identity carried over from this PC first.
+QStringList readKeys(const QList<const TaxSettingKey*>& keys, bool dialog) {
+  const QString shared = identityFile();
+  takeIdentityFromThisPc(shared, taxSettingsFile());
+  QList<ini::Assignment> local, identity;
+  for (const TaxSettingKey* key : keys) {
+    const ini::Assignment place = placeOf(*key, QString::fromUtf8(dialog ? key->dialogDefault : key->bookDefault));
+    (identityOf(*key) ? identity : local).append(place);
+  }
+  const QStringList localValues = ini::readValues(taxSettingsFile(), local);
+  const QStringList identityValues = ini::readValues(shared, identity);
+  QStringList values;
+  qsizetype l = 0, s = 0;
+  for (const TaxSettingKey* key : keys) {
+    if (!identityOf(*key)) {
+      values.append(localValues[l++]);
+      continue;
+    }
+    values.append(dialog ? identityValues[s] : withoutPlaceholder(identity[s].key, identityValues[s]));
+    ++s;
+  }
+  return values;
+}
+
 }  // namespace
 
 QString taxSettingsFile() { return perPcSettingsFile(QStringLiteral("SLTYPE.INI")); }
 
 TSGSet LoadTaxSettings() {
-  QList<ini::Assignment> wanted;
-  QList<QString TSGSet::*> fields;
-  for (const TaxSettingKey& key : taxSettingKeys()) {
-    if (!key.field) continue;
-    wanted.append({kSgsSection, QString::fromLatin1(key.key), QString::fromUtf8(key.bookDefault)});
-    fields.append(key.field);
-  }
-  const QStringList values = ini::readValues(taxSettingsFile(), wanted);
+  QList<const TaxSettingKey*> keys;
+  for (const TaxSettingKey& key : taxSettingKeys())
+    if (key.field) keys.append(&key);
+  const QStringList values = readKeys(keys, false);
   TSGSet set;
-  for (qsizetype i = 0; i < fields.size(); ++i) set.*fields[i] = values[i];
+  for (qsizetype i = 0; i < keys.size(); ++i) set.*keys[i]->field = values[i];
   return set;
 }
 
 TaxSettingsPage readTaxSettingsPage() {
-  QList<ini::Assignment> wanted;
-  for (const TaxSettingKey& key : taxSettingKeys())
-    wanted.append({kSgsSection, QString::fromLatin1(key.key), QString::fromUtf8(key.dialogDefault)});
-  const QStringList values = ini::readValues(taxSettingsFile(), wanted);
+  QList<const TaxSettingKey*> keys;
+  for (const TaxSettingKey& key : taxSettingKeys()) keys.append(&key);
+  const QStringList values = readKeys(keys, true);
   TaxSettingsPage page;
-  for (qsizetype i = 0; i < taxSettingKeys().size(); ++i) {
-    const TaxSettingKey& key = taxSettingKeys()[i];
-    (key.field ? page.set.*key.field : page.SGS_FRTEL2) = values[i];
-  }
+  for (qsizetype i = 0; i < keys.size(); ++i) (keys[i]->field ? page.set.*keys[i]->field : page.SGS_FRTEL2) = values[i];
   return page;
 }
 
 void saveTaxSettingsPage(const TaxSettingsPage& page) {
-  QList<ini::Assignment> values;
-  for (const TaxSettingKey& key : taxSettingKeys())
-    values.append({kSgsSection, QString::fromLatin1(key.key), key.field ? page.set.*key.field : page.SGS_FRTEL2});
-  ini::writeValues(taxSettingsFile(), values);
+  QList<ini::Assignment> local, identity;
+  for (const TaxSettingKey& key : taxSettingKeys()) {
+    const ini::Assignment place = placeOf(key, key.field ? page.set.*key.field : page.SGS_FRTEL2);
+    (identityOf(key) ? identity : local).append(place);
+  }
+  ini::writeValues(identityFile(), identity);
+  ini::writeValues(taxSettingsFile(), local);
+}
+
+void requireSupplier(const TSGSet& settings) {
+  if (const QString refusal = supplierRefusal(settings.SGS_FRNO, settings.SGS_FRCOMP, settings.SGS_FRNAME);
+      !refusal.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, refusal);
 }

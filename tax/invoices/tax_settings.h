@@ -3,9 +3,12 @@
 #include <QList>
 #include <QString>
 
-// The tax-invoice book's settings of this PC: section SGS of the per-PC
-// SLTYPE.INI ("LOG" beside the program; the section shares the file with
-// the cash-receipt printing options).
+// The tax-invoice book's settings: section SGS of the per-PC SLTYPE.INI
+// ("LOG" beside the program; the section shares the file with the
+// cash-receipt printing options), and the supplier (SGS_FR*), which is the
+// office's identity kept for every PC in the data folder's shared
+// SLETAX.INI (tax/identity/office_identity.h). A supplier an earlier
+// version kept in SLTYPE.INI is carried over there at the first read.
 //
 // The book reads them into one TSGSet (LoadTaxSettings) when it is shown and
 // after its settings dialog was saved; every screen, link and print of the
@@ -39,8 +42,9 @@ inline constexpr char kTaxSettingsSection[] = "SGS";
 
 // TFormSLTaxMain.LoadTaxSettings: every key but SGS_FRTEL2, each missing
 // key with the book's default (VAT on at 10 %, the tax invoice's bottom
-// line "_" printed, item details, sample supplier texts). Failure(IoError)
-// when the file exists but cannot be read.
+// line "_" printed, item details); a supplier field missing or at a
+// placeholder is blank. Failure(IoError) when a file exists but cannot be
+// read, or the supplier carried over cannot be written.
 TSGSet LoadTaxSettings();
 
 // What the settings dialog shows: every key, SGS_FRTEL2 included, each
@@ -48,8 +52,14 @@ TSGSet LoadTaxSettings();
 // that name the box). Failure(IoError) as above.
 TaxSettingsPage readTaxSettingsPage();
 
-// Writes every key of page in one pass, values as given (untrimmed): after
-// it, every key exists. Failure(InvalidArgument) for a text the file cannot
+// Writes every key of page, values as given (untrimmed): the supplier to
+// the shared file, the rest to this PC's, each file in one pass; after it,
+// every key exists. Failure(InvalidArgument) for a text the file cannot
 // hold (a line break, a character outside CP949), Failure(IoError) when the
 // file cannot be written; the file then stays as it was.
 void saveTaxSettingsPage(const TaxSettingsPage& page);
+
+// Throws Failure(InvalidArgument) naming what to fill and where when the
+// supplier of settings has no business number, trade name or
+// representative of its own (supplierRefusal): nothing prints under it.
+void requireSupplier(const TSGSet& settings);

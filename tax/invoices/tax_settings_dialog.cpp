@@ -186,7 +186,8 @@ QWidget* TFormSLTaxSet::supplierTab() {
   form->addRow(QStringLiteral("이 메 일"), edit(40, &TSGSet::SGS_FREMAIL));
   layout->addLayout(form);
   layout->addWidget(
-      new QLabel(QStringLiteral("전자세금계산서에서의 공급자정보는 { 부가서비스 }에서 별도 관리합니다.")));
+      new QLabel(QStringLiteral("공급자정보는 자료폴더에 저장되어 모든 PC가 함께 쓰며, 전자세금계산서의\n"
+                                "2.전자세금계산서 로그인 및 회원가입의 회원정보와 같은 정보입니다.")));
   layout->addStretch();
   return tab;
 }

@@ -29,6 +29,7 @@ void useA4(QPrinter& printer) {
 TFormSLPrt3SQuick::TFormSLPrt3SQuick(QWidget* owner) : m_owner(owner), m_form(officialInvoiceForm()) {}
 
 void TFormSLPrt3SQuick::Preview() {
+  requireSupplier(Settings);
   QPrinter printer(QPrinter::HighResolution);
   useA4(printer);
   printer.setDocName(QStringLiteral(" 세금계산서"));
@@ -57,6 +58,7 @@ void TFormSLPrt3SQuick::Preview() {
 }
 
 int TFormSLPrt3SQuick::Print(QPrinter& printer) {
+  requireSupplier(Settings);
   useA4(printer);
   return run(printer);
 }

@@ -22,6 +22,8 @@ class Table;
 // and InvoiceCount invoices print, one after the other; without it the one
 // invoice the cursor stands on prints and the cursor does not move.
 //
+// A supplier without its own business number, trade name or representative
+// prints nothing: Preview and Print throw requireSupplier's Failure first.
 // Engine failures throw Failure out of Print, and out of Preview after
 // closing the preview.
 // User-interface thread only.

@@ -9,6 +9,8 @@
 #include "platform/ini/ini_file.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
+#include "tests/tax/office_identity_fixture.h"
+#include "foundation/settings/settings.h"
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/manual_bookings.h"
 #include "foundation/journal/manual_settlement.h"
@@ -444,6 +446,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
              {u"SERVICE"_s, u"http://127.0.0.1:%1/"_s.arg(m_service->port())}, {u"ID"_s, u"member1"_s},
              {u"NO"_s, u"123-45-67890"_s}})
       ini::writeValue(file, u"ETAX"_s, key, value);
+    setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
     if (statements) {
       // No host takes the statement files: the upload fails at once, and the
       // service's answer to the attachment decides.

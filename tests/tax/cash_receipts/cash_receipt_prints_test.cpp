@@ -44,6 +44,7 @@ class CashReceiptPrintsTest : public CashReceiptFolderTest {
     ASSERT_GT(m_peer->port(), 0);
     const QString file = dataFolder() + QStringLiteral("/LOG/SLECASH.INI");
     QDir().mkpath(dataFolder() + QStringLiteral("/LOG"));
+    ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("NO"), QStringLiteral("211-86-12345"));
     ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("SERVER"), QStringLiteral("127.0.0.1"));
     ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("PORT"), QString::number(m_peer->port()));
     ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("CERTFILE"), m_peerFolder.filePath(QStringLiteral("ca.pem")));

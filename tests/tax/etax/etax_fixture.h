@@ -4,7 +4,9 @@
 #include "tax/etax/etax_settings.h"
 #include "tax/etax/invoice_record.h"
 #include "tests/support/loopback_peer.h"
+#include "tests/tax/office_identity_fixture.h"
 #include "tests/tax/tax_fixture.h"
+#include "foundation/settings/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,7 +48,7 @@ class EtaxFolderTest : public TaxFolderTest {
     setEtax(QStringLiteral("FTPHOST"), QStringLiteral("127.0.0.1"));
     setEtax(QStringLiteral("FTPPORT"), QString::number(m_ftp->port()));
     setEtax(QStringLiteral("ID"), QStringLiteral("member1"));
-    setEtax(QStringLiteral("NO"), QStringLiteral("123-45-67890"));
+    setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
     for (const auto& [key, value] : more) setEtax(key, value);
   }
 

@@ -56,7 +56,7 @@ TEST_F(EtaxLinkTest, RegistersInDetailWithTheStatementStoredAndAttached) {
   const QList<QJsonObject> got = requests();
   ASSERT_EQ(operations(), (QStringList{"CheckMgtNumIsExists", "RegistTaxInvoice", "AttachFileByFTP"}));
   for (const QJsonObject& request : got) {
-    EXPECT_EQ(request[u"args"][u"CERTKEY"].toString(), QString::fromLatin1(kDefaultCertKey));
+    EXPECT_EQ(request[u"args"][u"CERTKEY"].toString(), kTestCertKey);
     EXPECT_EQ(request[u"args"][u"CorpNum"].toString(), QStringLiteral("1234567890"));
   }
   EXPECT_EQ(got[0][u"args"][u"MgtKey"].toString(), sent.key);

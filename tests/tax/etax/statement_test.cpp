@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 QString valueOf(const TemplateEntries& entries, const QString& token) {
@@ -13,26 +15,44 @@ QString valueOf(const TemplateEntries& entries, const QString& token) {
   return QStringLiteral("<none>");
 }
 
-TSGSet supplier() {
+// The book's settings without a supplier, as the CMS batch hands them.
+TSGSet bookWithoutSupplier() {
   TSGSet book;
-  book.SGS_FRNO = QStringLiteral("123-45-67890");
-  book.SGS_FRCOMP = QStringLiteral("우리직업소개소");
-  book.SGS_FRNAME = QStringLiteral("이소장");
-  book.SGS_FRADDR1 = QStringLiteral("부산시");
-  book.SGS_FRADDR2 = QStringLiteral("중앙대로 9");
-  book.SGS_FRUP = QStringLiteral("서비스");
-  book.SGS_FRJONG = QStringLiteral("직업소개");
   book.SGS_GLINEOK = QStringLiteral("Y");
   book.SGS_GLINE = QStringLiteral("항상 감사합니다");
   return book;
+}
+
+// The office's identity as the goldens print it: by shared key, and by the
+// book's field.
+const QList<std::tuple<const char*, QString TSGSet::*, const char16_t*>> kSupplier = {
+    {"NO", &TSGSet::SGS_FRNO, u"123-45-67890"},  {"COMP", &TSGSet::SGS_FRCOMP, u"우리직업소개소"},
+    {"NAME", &TSGSet::SGS_FRNAME, u"이소장"},     {"ADDR1", &TSGSet::SGS_FRADDR1, u"부산시"},
+    {"ADDR2", &TSGSet::SGS_FRADDR2, u"중앙대로 9"}, {"UP", &TSGSet::SGS_FRUP, u"서비스"},
+    {"JONG", &TSGSet::SGS_FRJONG, u"직업소개"},
+};
+
+TSGSet supplier() {
+  TSGSet book = bookWithoutSupplier();
+  for (const auto& [key, field, value] : kSupplier) book.*field = QString::fromUtf16(value);
+  return book;
+}
+
+// The link's statement names the office's identity of the shared file,
+// whatever supplier its caller's book holds.
+void keepSupplierInTheSharedFile(const QString& dataFolder) {
+  for (const auto& [key, field, value] : kSupplier)
+    ini::writeValue(etaxSettingsFile(dataFolder), QStringLiteral("ETAX"), QString::fromLatin1(key),
+                    QString::fromUtf16(value));
 }
 
 using StatementTest = EtaxFolderTest;
 
 TEST_F(StatementTest, TheStatementFileMatchesItsGoldenCopy) {
   installStatementTemplate();
+  keepSupplierInTheSharedFile(dataFolder());
   EtaxLink link;
-  link.setTaxSettings(supplier());
+  link.setTaxSettings(bookWithoutSupplier());
   QString problem;
   ASSERT_TRUE(link.WriteStatement(dataFolder(), sampleRecord(), QStringLiteral("pn240305101010123"), problem));
   EXPECT_EQ(link.statementFile(QStringLiteral("pn240305101010123")),
@@ -63,8 +83,9 @@ TEST_F(StatementTest, TheStatementFileShowsEveryAmountWholeAtTheLimits) {
   record.supplyTotal = -9'999'999'999;
   record.vatTotal = -999'999'999;
   record.grandTotal = -9'999'999'999;
+  keepSupplierInTheSharedFile(dataFolder());
   EtaxLink link;
-  link.setTaxSettings(supplier());
+  link.setTaxSettings(bookWithoutSupplier());
   QString problem;
   ASSERT_TRUE(link.WriteStatement(dataFolder(), record, QStringLiteral("pn240305101010124"), problem)) << problem.toStdString();
   EXPECT_EQ(bytesOf(link.statementFile(QStringLiteral("pn240305101010124"))),

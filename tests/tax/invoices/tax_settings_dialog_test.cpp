@@ -3,6 +3,9 @@
 #include "tax/invoices/tax_settings_dialog.h"
 
 #include "foundation/edit/masked_edit.h"
+#include "foundation/settings/settings.h"
+#include "platform/ini/ini_file.h"
+#include "tax/etax/etax_settings.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/program_folder_fixture.h"
 
@@ -49,8 +52,13 @@ TEST_F(TaxSettingsDialogTest, AFirstSaveWritesThePlaceholdersThatTheBookThenRead
   const TSGSet book = LoadTaxSettings();
   EXPECT_EQ(book.SGS_SLINEOK, u"N");
   EXPECT_EQ(book.SGS_SLINE, u"하단여백");
-  EXPECT_EQ(book.SGS_FRCOMP, u"업체명");
+  EXPECT_EQ(book.SGS_FRCOMP, u"");  // the box's own name saved is no supplier
   EXPECT_EQ(book.SGS_FRNO, u"123-45-67890");
+  // The supplier went to the data folder's shared file, not this PC's.
+  EXPECT_EQ(ini::readValue(etaxSettingsFile(xDataPath()), QStringLiteral("ETAX"), QStringLiteral("NO"), QString()),
+            u"123-45-67890");
+  EXPECT_EQ(ini::readValue(taxSettingsFile(), QStringLiteral("SGS"), QStringLiteral("SGS_FRNO"), QStringLiteral("none")),
+            u"none");
   EXPECT_EQ(book.SGS_ChangeNo, u"Y");
   EXPECT_EQ(book.SGS_BUGAPER.trimmed(), u"");
   EXPECT_EQ(book.SGS_SFORM, u"1");

@@ -19,11 +19,14 @@ TEST_F(TaxSettingsTest, WithoutAFileTheBookAndTheDialogUseTheirOwnDefaults) {
       {&TSGSet::SGS_SLINE, "_", "하단여백"},
       {&TSGSet::SGS_DETOK, "Y", "Y"},
       {&TSGSet::SGS_GMISMODE, "0", "0"},
-      {&TSGSet::SGS_FRCOMP, "업체명", "업체명"},
-      {&TSGSet::SGS_FRADDR2, "_", "주소(상세주소)"},
-      {&TSGSet::SGS_FRUP, "서비스", "업태"},
-      {&TSGSet::SGS_FRTEL1, "010-", "전화번호1"},
-      {&TSGSet::SGS_FRCONTACT, "Y", "담당자명"},
+      // A new office has no supplier: the book reads none, the dialog
+      // names its boxes.
+      {&TSGSet::SGS_FRNO, "", "000-00-00000"},
+      {&TSGSet::SGS_FRCOMP, "", "업체명"},
+      {&TSGSet::SGS_FRADDR2, "", "주소(상세주소)"},
+      {&TSGSet::SGS_FRUP, "", "업태"},
+      {&TSGSet::SGS_FRTEL1, "", "전화번호1"},
+      {&TSGSet::SGS_FRCONTACT, "", "담당자명"},
   };
   for (const auto& [field, bookValue, dialogValue] : cases) {
     EXPECT_EQ(book.*field, QString::fromUtf8(bookValue));

@@ -7,6 +7,8 @@
 #include "tax/etax/etax_settings.h"
 #include "tax/invoices/tax_invoice_tables.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/tax/office_identity_fixture.h"
+#include "foundation/settings/settings.h"
 #include "tests/support/loopback_peer.h"
 
 #include <QDir>
@@ -50,7 +52,7 @@ class ReceiptFolderTest : public BillingFolderTest {
     ini::writeValue(etaxFile, QStringLiteral("ETAX"), QStringLiteral("SERVICE"),
                     QStringLiteral("http://127.0.0.1:%1/").arg(m_etax->port()));
     ini::writeValue(etaxFile, QStringLiteral("ETAX"), QStringLiteral("ID"), QStringLiteral("member1"));
-    ini::writeValue(etaxFile, QStringLiteral("ETAX"), QStringLiteral("NO"), QStringLiteral("123-45-67890"));
+    setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
 
     const QString cashFolder = m_peerDir.filePath(QStringLiteral("cash"));
     QDir().mkpath(cashFolder);

@@ -1,0 +1,286 @@
+// The office's identity: kept once in the data folder, carried over from a
+// PC that kept it alone, and never printed or sent while it is a
+// placeholder (a new office's "업체명", "대표자명", 000-00-00000, the
+// built-in certificate key, a merchant number of zeros).
+#include "tax/identity/office_identity.h"
+
+#include "foundation/settings/settings.h"
+#include "foundation/tables/table_openers.h"
+#include "foundation/widgets/message_boxes.h"
+#include "platform/secret/secret_store.h"
+#include "platform/failure.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/cp949.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/etax/etax_account.h"
+#include "tax/etax/etax_link.h"
+#include "tax/etax/etax_requests.h"
+#include "tax/etax/etax_service.h"
+#include "tax/invoices/tax_settings.h"
+#include "tax/prints/preprinted_invoice_print.h"
+#include "tax/prints/statement_print.h"
+#include "tests/support/scripted_report_jobs.h"
+#include "tests/tax/etax/etax_fixture.h"
+
+#include <QDir>
+
+#include <functional>
+
+namespace {
+
+const QString kCashPeer = QStringLiteral(PLACEON_SOURCE_DIR "/tests/support/peers/cash_approval_peer.py");
+
+// What became of one act: it went out, or it was refused with a message.
+struct Outcome {
+  bool wentOut = false;
+  QString refusal;
+};
+
+class OfficeIdentityTest : public EtaxFolderTest {
+ protected:
+  void SetUp() override {
+    EtaxFolderTest::SetUp();
+    ASSERT_TRUE(m_cashFolder.isValid());
+    m_cash = std::make_unique<LoopbackPeer>(kCashPeer, QStringList{m_cashFolder.path()});
+    ASSERT_GT(m_cash->port(), 0);
+    cashSetting("SERVER", QStringLiteral("127.0.0.1"));
+    cashSetting("PORT", QString::number(m_cash->port()));
+    cashSetting("CERTFILE", m_cashFolder.filePath(QStringLiteral("ca.pem")));
+    addDocument(QStringLiteral("1000-00001"), {{"SLTAX02", QStringLiteral("2024.03.05")},
+                                               {"SLTAX04", QStringLiteral("211-86-12345")},
+                                               {"SLTAX05", QStringLiteral("한빛상사")},
+                                               {"SLTAX13", QStringLiteral("10000")},
+                                               {"SLTAX14", QStringLiteral("1000")},
+                                               {"SLTAX15", QStringLiteral("11000")}});
+    addLine(QStringLiteral("1000-00001"), {QStringLiteral("1"), 10000, false, 1000});
+  }
+
+  static void cashSetting(const char* key, const QString& value) {
+    QDir().mkpath(dataFolder() + QStringLiteral("/LOG"));
+    ini::writeValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
+                    QString::fromLatin1(key), value);
+  }
+
+  // The requests the cash-receipt server took so far.
+  qsizetype cashRequests() const {
+    QFile file(m_cashFolder.filePath(QStringLiteral("requests.txt")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().count('\n') : 0;
+  }
+
+  // A print of the book's document through the report engine to a text
+  // file; out when the supplier's trade name is on it.
+  template <typename Print>
+  Outcome printed(Print& print, const TSGSet& settings) {
+    ReportJobChoice job{QStringLiteral("TXT")};
+    job.scope = QStringLiteral("현재위치");
+    job.textFileName = root() + QStringLiteral("/printed.txt");
+    QFile::remove(job.textFileName);
+    jobs.queue(job);
+    dbf::Table headers, lines;
+    xOpenSLTAX(dataFolder(), headers, false, false);
+    xOpenSLTAXB(dataFolder(), lines, false, false);
+    headers.goTop();
+    print.Headers = &headers;
+    print.Lines = &lines;
+    print.Settings = settings;
+    try {
+      print.Print(QStringLiteral("인쇄"));
+    } catch (const Failure& failure) {
+      return {QFile::exists(job.textFileName), failure.text()};
+    }
+    const QString text = cp949::decode(bytesOf(job.textFileName));
+    return {text.contains(settings.SGS_FRCOMP.trimmed()) && !settings.SGS_FRCOMP.trimmed().isEmpty(), QString()};
+  }
+
+  Outcome invoicePrint() {
+    TSGSet settings = LoadTaxSettings();
+    settings.SGS_SFORM = QStringLiteral("1");
+    TSLPrt3S print;
+    return printed(print, settings);
+  }
+
+  Outcome statementPrint() {
+    TSGSet settings = LoadTaxSettings();
+    settings.SGS_GFORM = QStringLiteral("1");
+    TSLPrt3T print;
+    return printed(print, settings);
+  }
+
+  Outcome membershipCheck() {
+    EtaxLink link;
+    link.LoadEtaxSettings(dataFolder());
+    const qsizetype before = requests().size();
+    try {
+      checkMembership(link.service(), link.settings());
+    } catch (const Failure& failure) {
+      return {requests().size() > before, failure.text()};
+    }
+    return {requests().size() > before, QString()};
+  }
+
+  Outcome etaxRegistration() {
+    EtaxLink link;
+    QString key, result, date;
+    const qsizetype before = requests().size();
+    const bool ok = link.RegistInvoice(dataFolder(), sampleRecord(), key, result, date);
+    return {requests().size() > before, ok ? QString() : result};
+  }
+
+  // A registration whose answer was lost, settled by asking the service.
+  Outcome openRegistrationSettled() {
+    EtaxLink link;
+    const qsizetype before = requests().size();
+    const AnswerOutcome outcome = askEtaxService(dataFolder(), link, QStringLiteral("pn240305101010123"), false);
+    const bool asked = requests().size() > before;
+    return {asked, !asked && outcome == AnswerOutcome::Unknown ? link.callRefusal() : QString()};
+  }
+
+  Outcome cashApproval() {
+    CashReceiptApprovalLink link(dataFolder());
+    QString approvalNo, message, stamp;
+    const qsizetype before = cashRequests();
+    const bool ok = link.IssueCashReceipt(QStringLiteral("010-1234-5678"), QStringLiteral("개인"), 1000, 100,
+                                          approvalNo, message, stamp);
+    const bool reached = cashRequests() > before;
+    EXPECT_EQ(link.lastAnswer().notSent, !reached) << message.toStdString();
+    return {reached, ok ? QString() : message};
+  }
+
+  ScriptedReportJobs jobs;
+  ScriptedMessageBoxes boxes;
+  QTemporaryDir m_cashFolder;
+  std::unique_ptr<LoopbackPeer> m_cash;
+};
+
+// Each placeholder against each print and request: the acts it concerns
+// are refused, naming the setting to fill, and nothing reaches a printer or
+// a service; the others go out. A set identity goes out everywhere.
+TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdentityDoes) {
+  enum Act { InvoicePrint, StatementPrint, Membership, Registration, Settle, CashApproval, kActs };
+  const char* const actNames[kActs] = {"tax invoice print", "statement print", "membership check",
+                                       "e-tax registration", "open registration settled", "cash approval"};
+  const std::function<Outcome()> acts[kActs] = {
+      [this] { return invoicePrint(); },     [this] { return statementPrint(); },
+      [this] { return membershipCheck(); },  [this] { return etaxRegistration(); },
+      [this] { return openRegistrationSettled(); }, [this] { return cashApproval(); }};
+  // The setting a refusal names, or that the act goes out.
+  const QString supplier = QStringLiteral("[ETAX]"), certKey = QStringLiteral("EtaxCertKey"),
+                merchant = QStringLiteral("[ECASH] NO"), out;
+  struct Row {
+    const char* name;
+    std::function<void()> plant;
+    // The setting each act's refusal names; empty: the act goes out.
+    QString refusedNaming[kActs];
+  };
+  const auto etax = [](const char* key, const char16_t* value) {
+    return [=] { setEtax(QString::fromLatin1(key), QString::fromUtf16(value)); };
+  };
+  const QList<Row> rows = {
+      {"a new office",
+       [] {
+         for (const char* key : {"NO", "COMP", "NAME"})
+           ini::removeValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QString::fromLatin1(key));
+         SecretStore(perPcSettingsFolder()).setValue(QStringLiteral("EtaxCertKey"), QString());
+         ini::removeValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
+                          QStringLiteral("NO"));
+       },
+       {supplier, supplier, certKey, certKey, certKey, merchant}},
+      {"business number of zeros", etax("NO", u"000-00-00000"), {supplier, supplier, supplier, supplier, supplier, out}},
+      {"business number 0000000000", etax("NO", u"0000000000"), {supplier, supplier, supplier, supplier, supplier, out}},
+      {"business number left blank", etax("NO", u"   -  -     "), {supplier, supplier, supplier, supplier, supplier, out}},
+      // The membership check names the business number alone.
+      {"trade name 업체명", etax("COMP", u"업체명"), {supplier, supplier, out, supplier, supplier, out}},
+      {"trade name 회사명", etax("COMP", u" 회사명 "), {supplier, supplier, out, supplier, supplier, out}},
+      {"representative 대표자명", etax("NAME", u"대표자명"), {supplier, supplier, out, supplier, supplier, out}},
+      {"built-in certificate key",
+       [] {
+         SecretStore(perPcSettingsFolder()).setValue(QStringLiteral("EtaxCertKey"), QString::fromLatin1(kDefaultCertKey));
+       },
+       {out, out, certKey, certKey, certKey, out}},
+      {"merchant number of zeros", [] { cashSetting("NO", QStringLiteral("000-00-00000")); },
+       {out, out, out, out, out, merchant}},
+      {"merchant number 0000000000", [] { cashSetting("NO", QStringLiteral("0000000000")); },
+       {out, out, out, out, out, merchant}},
+      {"an identity of its own", [] {}, {out, out, out, out, out, out}},
+  };
+  startService();
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
+    cashSetting("NO", QStringLiteral("211-86-12345"));
+    row.plant();
+    for (int act = 0; act < kActs; ++act) {
+      SCOPED_TRACE(actNames[act]);
+      const Outcome outcome = acts[act]();
+      if (row.refusedNaming[act].isEmpty()) {
+        EXPECT_TRUE(outcome.wentOut) << outcome.refusal.toStdString();
+        EXPECT_EQ(outcome.refusal, QString());
+      } else {
+        EXPECT_FALSE(outcome.wentOut);
+        EXPECT_TRUE(outcome.refusal.contains(row.refusedNaming[act])) << outcome.refusal.toStdString();
+      }
+    }
+  }
+  EXPECT_EQ(violations(), QByteArray());
+}
+
+// PCs of one data folder, each with its own program folder; switching PC
+// switches the program folder the settings are read from.
+class OfficeIdentityPcsTest : public EtaxFolderTest {
+ protected:
+  // The program folder of PC name, whose SLTYPE.INI holds sgs (one
+  // "key=value" a line; none: no such file).
+  QString makePc(const char* name, const QString& sgs) {
+    const QString folder = root() + QStringLiteral("/") + QString::fromLatin1(name) + QStringLiteral("/");
+    writeFile(folder + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("[SERVER]\r\nServerName=") + dataFolder());
+    if (!sgs.isEmpty()) writeFile(folder + QStringLiteral("LOG/SLTYPE.INI"), QStringLiteral("[SGS]\r\n") + sgs);
+    return folder;
+  }
+  static void useProgramFolder(const QString& folder) { qputenv("PLACEON_HOME", QFile::encodeName(folder)); }
+  static QString shared(const char* key) {
+    return ini::readValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QString::fromLatin1(key),
+                          QStringLiteral("<missing>"));
+  }
+};
+
+// A supplier an earlier version kept on one PC alone reaches the data
+// folder at that PC's first read, whichever reader comes first; from then
+// on every PC prints and sends that one supplier, never mixed with fields
+// of another PC's, and a PC that kept another loses nothing of its file.
+TEST_F(OfficeIdentityPcsTest, EveryPcNamesTheSupplierTheDataFolderHolds) {
+  const QString first = makePc("pc1", QStringLiteral("SGS_FRNO=123-45-67890\r\nSGS_FRCOMP=우리직업소개소\r\n"
+                                                     "SGS_FRNAME=이소장\r\nSGS_FRADDR2=_\r\nSGS_FRUP=서비스\r\n"
+                                                     "SGS_FRNOJONG=0001\r\n"));
+  const QString second = makePc("pc2", QStringLiteral("SGS_FRNO=999-88-77777\r\nSGS_FRCOMP=다른상호\r\n"
+                                                      "SGS_FRNAME=김소장\r\nSGS_FRJONG=직업소개\r\n"));
+  const QString fresh = makePc("pc3", QString());
+  // The shared file already holds the e-tax screen's placeholders and a
+  // sub-business number left blank on purpose.
+  ini::writeValues(etaxSettingsFile(dataFolder()), {{QStringLiteral("ETAX"), QStringLiteral("COMP"), QStringLiteral("회사명")},
+                                                    {QStringLiteral("ETAX"), QStringLiteral("UP"), QStringLiteral("업태")}});
+
+  useProgramFolder(first);
+  const EtaxSettings read = readEtaxSettings(dataFolder(), perPcSettingsFolder());
+  EXPECT_EQ(read.corpNum(), u"1234567890");
+  EXPECT_EQ(read.COMP, u"우리직업소개소");
+  EXPECT_EQ(shared("NOJONG"), u"0001");
+  EXPECT_EQ(shared("ADDR2"), u"<missing>");  // "_" only stood for a blank line
+
+  ini::writeValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QStringLiteral("NOJONG"), QString());
+  for (const QString& pc : {first, second, fresh}) {
+    SCOPED_TRACE(pc.toStdString());
+    useProgramFolder(pc);
+    const TSGSet book = LoadTaxSettings();
+    EXPECT_EQ(book.SGS_FRNO, u"123-45-67890");
+    EXPECT_EQ(book.SGS_FRCOMP, u"우리직업소개소");
+    EXPECT_EQ(book.SGS_FRNAME, u"이소장");
+    EXPECT_EQ(book.SGS_FRUP, u"서비스");
+    EXPECT_EQ(book.SGS_FRJONG, u"");           // never a field of the second PC's supplier
+    EXPECT_EQ(book.SGS_FRNOJONG, u"");         // blanked in the shared file: not taken again
+    EXPECT_EQ(book.SGS_FRADDR1, u"");          // a placeholder reads blank
+    EXPECT_NO_THROW(requireSupplier(book));
+  }
+  EXPECT_TRUE(cp949::decode(bytesOf(second + QStringLiteral("LOG/SLTYPE.INI"))).contains(u"SGS_FRCOMP=다른상호"));
+}
+
+}  // namespace
