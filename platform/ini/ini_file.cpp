@@ -278,8 +278,8 @@ class KeyLines {
     m_inSection = fs::sameNameIgnoringCase(name, m_section);
     if (m_inSection && m_state == State::Before) m_state = State::Inside;
   }
-  // Whether the key line named name stays; every line of this key is seen
-  // once, in order.
+  // Whether a key line named name, met in the section entered last, stays;
+  // the lines are met in the file's order.
   bool keeps(const QString& name) {
     if (!m_inSection || !fs::sameNameIgnoringCase(name, m_key)) return true;
     const bool kept = m_keepsOne && m_state == State::Inside && !m_keptOne;

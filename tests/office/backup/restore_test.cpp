@@ -6,6 +6,7 @@
 #include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
 #include "tests/office/backup/backup_fixture.h"
+#include "tests/support/line_worker.h"
 
 #include <QRandomGenerator>
 
@@ -21,31 +22,12 @@ namespace {
 
 // A program of the system (or another program holding a table) on this PC
 // or another: folder_user_worker.cpp.
-class FolderUserWorker {
+class FolderUserWorker : public LineWorker {
  public:
-  FolderUserWorker(const QString& mode, const QString& dataFolder, const QString& program, const QString& table) {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(FOLDER_USER_WORKER_PATH), {mode, dataFolder, program, table});
-    EXPECT_TRUE(m_process.waitForStarted(kTimeoutMs));
+  FolderUserWorker(const QString& mode, const QString& dataFolder, const QString& program, const QString& table)
+      : LineWorker(QStringLiteral(FOLDER_USER_WORKER_PATH), {mode, dataFolder, program, table}) {
     EXPECT_EQ(nextLine(), QStringLiteral("held"));
   }
-  ~FolderUserWorker() {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kTimeoutMs)) m_process.kill();
-  }
-  FolderUserWorker(const FolderUserWorker&) = delete;
-  FolderUserWorker& operator=(const FolderUserWorker&) = delete;
-
-  // The worker's next line; empty when it fell silent.
-  QString nextLine() {
-    while (!m_process.canReadLine())
-      if (!m_process.waitForReadyRead(kTimeoutMs)) return {};
-    return QString::fromUtf8(m_process.readLine()).trimmed();
-  }
-
- private:
-  static constexpr int kTimeoutMs = 30'000;
-  QProcess m_process;
 };
 
 class RestoreTest : public BackupTest {
