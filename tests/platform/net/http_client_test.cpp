@@ -31,7 +31,7 @@ TEST(HttpClient, PostsAFileAsAMultipartForm) {
   const QString path = folder.filePath(QStringLiteral("사진.jpg"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  const QByteArray picture("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n--x\xFF\xD9", 20);
+  const QByteArray picture = QByteArrayLiteral("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n--x\xFF\xD9");  // NULs and line ends inside
   file.write(picture);
   file.close();
 
