@@ -118,15 +118,17 @@ QList<FileSwap::Move> movesOf(const QList<archive::ZipEntry>& taken, const QStri
   return moves;
 }
 
-// The guarded keys of the archive's settings files take the office's
-// values; kept gets them as "LOG/FILE.INI [SECTION] Key". A settings file
-// that cannot be read refuses the restore, naming its entry.
+// Every settings file of the archive is read as the readers read it, and
+// its guarded keys take the office's values; kept gets them as
+// "LOG/FILE.INI [SECTION] Key". A settings file that cannot be read, or
+// would pass the readers' ceiling once cleaned, refuses the restore, naming
+// its entry.
 std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves, QStringList& kept) {
   for (const FileSwap::Move& move : moves) {
     const qsizetype slash = move.name.indexOf(u'/');
     const QString fileName = move.name.mid(slash + 1);
     if (slash < 0 || !fs::sameNameIgnoringCase(move.name.left(slash), QStringLiteral("LOG")) ||
-        !holdsGuardedSettings(fileName))
+        !fileName.endsWith(QLatin1String(".INI"), Qt::CaseInsensitive))
       continue;
     try {
       for (const QString& key : keepGuardedSettings(fileName, move.staged, move.target))

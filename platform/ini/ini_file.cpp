@@ -147,14 +147,25 @@ QByteArray load(const QString& path) {
   return bytes;
 }
 
-void save(const QString& path, const QList<Line>& lines) {
+QByteArray joined(const QList<Line>& lines) {
   QByteArray bytes;
   for (const Line& line : lines) bytes += line.text + line.end;
+  return bytes;
+}
+
+Failure unwritable(const QString& path, const QString& reason) {
+  return Failure(Failure::Kind::IoError, QStringLiteral("설정 파일을 저장할 수 없습니다: %1 (%2)").arg(shown(path), reason));
+}
+
+// Writes bytes as the file; never a file load() would refuse to read back.
+void saveBytes(const QString& path, const QByteArray& bytes) {
+  if (bytes.size() > kMaxFileSize) throw unwritable(path, QStringLiteral("저장하면 크기가 1MB를 넘습니다"));
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw Failure(Failure::Kind::IoError, QStringLiteral("설정 파일을 저장할 수 없습니다: %1 (%2)")
-                                              .arg(shown(path), file.errorString()));
+    throw unwritable(path, file.errorString());
 }
+
+void save(const QString& path, const QList<Line>& lines) { saveBytes(path, joined(lines)); }
 
 bool isWritableSection(QStringView name) {
   return !name.isEmpty() && !name.contains(u'[') && !name.contains(u']') && !hasLineBreak(name);
@@ -251,6 +262,70 @@ void writeValues(const QString& file, const QList<Assignment>& assignments) {
   for (const Assignment& assignment : assignments) assign(lines, path, assignment);
   save(path, lines);
 }
+
+namespace {
+
+// Which lines of the key rewriteKeys() keeps: at most one, the first in the
+// first section of its name (the one readValue() reads), when it keeps a
+// value at all.
+class KeyLines {
+ public:
+  explicit KeyLines(const KeptKey& key)
+      : m_section(trimBlanks(key.section)), m_key(trimBlanks(key.key)), m_keepsOne(key.value.has_value()) {}
+
+  void enterSection(const QString& name) {
+    if (m_state == State::Inside) m_state = State::Past;
+    m_inSection = fs::sameNameIgnoringCase(name, m_section);
+    if (m_inSection && m_state == State::Before) m_state = State::Inside;
+  }
+  // Whether a key line named name, met in the section entered last, stays;
+  // the lines are met in the file's order.
+  bool keeps(const QString& name) {
+    if (!m_inSection || !fs::sameNameIgnoringCase(name, m_key)) return true;
+    const bool kept = m_keepsOne && m_state == State::Inside && !m_keptOne;
+    m_keptOne = m_keptOne || kept;
+    return kept;
+  }
+
+ private:
+  enum class State { Before, Inside, Past };  // of the first section of the name
+  QString m_section, m_key;
+  bool m_keepsOne;
+  State m_state = State::Before;
+  bool m_inSection = false;
+  bool m_keptOne = false;
+};
+
+// The lines without those of keys that rewriteKeys() drops.
+QList<Line> withoutDroppedKeys(const QList<Line>& lines, const QList<KeptKey>& keys) {
+  QList<KeyLines> tracked;
+  for (const KeptKey& key : keys) tracked.append(KeyLines(key));
+  QList<Line> kept;
+  for (const Line& line : lines) {
+    const Entry entry = parse(line.text);
+    bool keep = true;
+    if (entry.kind == Kind::Section)
+      for (KeyLines& key : tracked) key.enterSection(entry.name);
+    else if (entry.kind == Kind::Key)
+      for (KeyLines& key : tracked) keep = key.keeps(entry.name) && keep;
+    if (keep) kept.append(line);
+  }
+  return kept;
+}
+
+}  // namespace
+
+void rewriteKeys(const QString& file, const QList<KeptKey>& keys) {
+  const QString path = fs::resolveCase(file);
+  const QByteArray before = load(path);
+  QList<Line> lines = withoutDroppedKeys(splitLines(before), keys);
+  for (const KeptKey& key : keys)
+    if (key.value) assign(lines, path, {key.section, key.key, *key.value});
+  const QByteArray after = joined(lines);
+  if (after != before) saveBytes(path, after);
+}
+
+void checkReadable(const QString& file) { load(fs::resolveCase(file)); }
 
 void removeValue(const QString& file, const QString& section, const QString& key) {
   const QString path = fs::resolveCase(file);

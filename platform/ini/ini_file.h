@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 // Settings files in the Windows INI format, read and written the way the
 // Windows profile functions do, so that files copied from or shared with
@@ -47,14 +48,15 @@ QString readValue(const QString& file, const QString& section, const QString& ke
 // readValue gives it back exactly: one with blanks around it, or one that is
 // itself enclosed in matching quotes, is written in double quotes.
 // The new file replaces the old one only when it is complete, so a failure
-// never leaves half a file behind.
+// never leaves half a file behind; a file that would grow past what
+// readValue() reads is never written.
 // Throws, leaving the file as it was:
 // - Failure(InvalidArgument) for a value with a line break, a text that
 //   CP949 cannot hold, or a name that would not read back as itself (empty,
 //   a line break, '[' or ']' in a section, '=' in a key, a key starting with
 //   ';' or '[');
 // - Failure(IoError) naming the file when it cannot be read (as readValue)
-//   or written.
+//   or written, or would grow past 1 MiB.
 void writeValue(const QString& file, const QString& section, const QString& key,
                 const QString& value);
 
@@ -75,6 +77,26 @@ void writeValues(const QString& file, const QList<Assignment>& assignments);
 // value readValue() would give with the entry's value as the default, in
 // the same order. Throws as readValue() does.
 QStringList readValues(const QString& file, const QList<Assignment>& keys);
+
+// One key for rewriteKeys(): standing once with value, or gone when it has
+// none.
+struct KeptKey {
+  QString section;
+  QString key;
+  std::optional<QString> value;
+};
+
+// Makes each key of keys stand in file once: the line readValue() reads
+// takes the key's value (or, missing, is added as writeValue() adds one),
+// and every other line of the key, in any section of its name, goes; a key
+// without a value loses every line. Every other byte of the file stays.
+// Reads and replaces the file once, and leaves it untouched when nothing
+// changes. Throws as writeValues() does, leaving the file as it was.
+void rewriteKeys(const QString& file, const QList<KeptKey>& keys);
+
+// Reads file as readValue() does, for nothing but its refusal: throws as
+// readValue() does when file exists and is no settings file it would read.
+void checkReadable(const QString& file);
 
 // Removes key from section of file, as the Windows profile functions do
 // when they are given no value: the first matching key's line goes, every

@@ -82,7 +82,7 @@ qint64 ftpUpload(const FtpAccount& account, const QString& localFile, const QStr
     ftpClientFail(account, QStringLiteral("액티브 모드 FTP는 프록시(%1)를 거쳐 암호화 연결로 보낼 수 없어 아이디, "
                                           "비밀번호와 파일을 보내지 않았습니다. 환경변수 %2 의 프록시를 쓰지 않도록 "
                                           "하십시오 (no_proxy에 서버를 넣는 등)")
-                               .arg(proxy.proxy, proxy.variable));
+                               .arg(proxy.shown(), proxy.variable));
   const QByteArray url = remoteUrl(account, remoteFolder, remoteName);
   const QByteArray user = account.user.toUtf8();
   const QByteArray password = account.password.toUtf8();

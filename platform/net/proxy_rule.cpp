@@ -1,5 +1,6 @@
 #include "platform/net/proxy_rule.h"
 
+#include "platform/net/proxy_exemptions.h"
 #include "platform/net/transport_rule.h"
 
 #include <QStringList>
@@ -21,25 +22,9 @@ Named firstSet(const QStringList& names) {
   return {};
 }
 
-QString bare(QString host) {
-  host = host.trimmed().toLower();
-  if (host.startsWith(u'[') && host.endsWith(u']')) host = host.mid(1, host.size() - 2);
-  return host;
-}
-
-// Whether no_proxy (or NO_PROXY) names host: "*", the host itself, or a
-// domain it lies in ("example.kr" and ".example.kr" both take
-// "sms.example.kr").
 bool exempted(const QString& host) {
-  const QString list = firstSet({QStringLiteral("no_proxy"), QStringLiteral("NO_PROXY")}).value;
-  const QString name = bare(host);
-  for (QString entry : list.split(u',', Qt::SkipEmptyParts)) {
-    entry = bare(entry);
-    if (entry == u"*") return true;
-    while (entry.startsWith(u'.')) entry.remove(0, 1);
-    if (!entry.isEmpty() && (name == entry || name.endsWith(u'.' + entry))) return true;
-  }
-  return false;
+  return isPrivateAddress(host) ||
+         noProxyNames(firstSet({QStringLiteral("no_proxy"), QStringLiteral("NO_PROXY")}).value, host);
 }
 
 bool isKnownProxyKind(const QString& proxy) {
@@ -74,7 +59,15 @@ QString unusableProxyText(const ProxyChoice& choice) {
   if (choice.usable) return {};
   return QStringLiteral("프록시 %1 은(는) http, https, socks 프록시가 아니어서 아무것도 보내지 않았습니다. "
                         "환경변수 %2 을(를) 고치십시오")
-      .arg(choice.proxy, choice.variable);
+      .arg(choice.shown(), choice.variable);
+}
+
+QString ProxyChoice::shown() const {
+  const qsizetype scheme = proxy.indexOf(QStringLiteral("://"));
+  const qsizetype host = scheme < 0 ? 0 : scheme + 3;
+  // The last "@" ends the user and password, whatever they hold.
+  const qsizetype at = proxy.lastIndexOf(u'@');
+  return at < host ? proxy : proxy.left(host) + proxy.mid(at + 1);
 }
 
 }  // namespace net

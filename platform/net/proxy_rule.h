@@ -8,11 +8,13 @@
 // PUT carrying the account):
 // - nothing for this PC itself (transport_rule.h) passes a proxy: what
 //   stays on this PC must not be put on the network;
+// - nor anything for an address of the office's own network
+//   (proxy_exemptions.h): a proxy outside could not reach it, and a proxy
+//   inside has no business with it;
 // - elsewhere, the proxy the environment names, as desktops set it for the
 //   programs they start: "<scheme>_proxy" (in capitals too, except
 //   http_proxy), else "all_proxy" / "ALL_PROXY", unless "no_proxy" /
-//   "NO_PROXY" names the host ("*" for every host, a name for it and its
-//   subdomains);
+//   "NO_PROXY" names the host as libcurl reads it (proxy_exemptions.h);
 // - through it, every connection but plain HTTP is a tunnel (CONNECT for an
 //   HTTP proxy, as a SOCKS proxy always is): TLS, FTPS's "AUTH TLS" and the
 //   certificate check run end to end with the server, and the proxy learns
@@ -31,8 +33,9 @@ struct ProxyChoice {
   bool usable = true;    // false: a proxy of a kind no client speaks (not http, https or socks)
 
   bool isDirect() const { return proxy.isEmpty(); }
-  // "ftp_proxy=http://proxy:3128", for a message.
-  QString shown() const { return variable + u'=' + proxy; }
+  // The proxy's address for a message: without the user and password it
+  // may carry ("http://proxy:3128" for "http://user:pw@proxy:3128").
+  QString shown() const;
 };
 
 // The choice for a connection of scheme ("http", "https", "ftp", "smtp",

@@ -34,6 +34,12 @@ class LoopbackHttp {
     return QUrl(QStringLiteral("%1://127.0.0.1:%2/%3").arg(m_tls ? "https" : "http").arg(m_port).arg(path));
   }
   QString caFile() const { return m_folder.filePath(QStringLiteral("ca.pem")); }
+  // How many posts to "/slow" the peer has taken whole (and holds unanswered
+  // for its 5 seconds).
+  int slowPostsTaken() const {
+    QFile taken(m_folder.filePath(QStringLiteral("slow.taken")));
+    return taken.open(QIODevice::ReadOnly) ? int(taken.readAll().count('\n')) : 0;
+  }
   void stop() {
     if (m_server.state() == QProcess::NotRunning) return;
     m_server.kill();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/run_program.h"
+
 #include <QList>
 #include <QProcess>
 #include <QStringList>
@@ -23,10 +25,7 @@ inline QStringList numbersTakenByTwoWorkers(const QString& dataFolder, const cha
   }
   QStringList answered;
   for (const std::unique_ptr<QProcess>& worker : workers) {
-    if (!worker->waitForFinished(120'000)) {
-      ADD_FAILURE() << "a worker did not end";
-      continue;
-    }
+    if (!finishedProgram(*worker)) continue;
     const QStringList lines = QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     if (lines.size() != each + 1 || lines.last() != u"done") {
       ADD_FAILURE() << lines.join(u' ').toStdString();

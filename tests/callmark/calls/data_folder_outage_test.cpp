@@ -10,6 +10,7 @@
 #include "office/backup/folder_users.h"
 #include "tests/support/loopback_form_host.h"
 #include "tests/support/process_figures.h"
+#include "tests/support/program_start.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/serial_line_pair.h"
 
@@ -432,8 +433,7 @@ TEST_F(DataFolderOutageTest, CallsAreKeptAndStampedAsTheyComeWhileTheLogIsLocked
     QProcess otherPc;
     otherPc.start(QStringLiteral(CALL_LOG_WRITER), {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("lock"),
                                                     QString::number(kLockedMs)});
-    ASSERT_TRUE(otherPc.waitForReadyRead(10000));
-    ASSERT_EQ(otherPc.readLine().trimmed(), "locked");
+    ASSERT_EQ(readyLineOf(otherPc, "the other PC's hold on the call log"), "locked");
     QStringList numbers;
     QMap<QString, QDateTime> sent;
     for (int call = 0; call < 6; ++call) {

@@ -29,6 +29,7 @@
 #include "tests/cms/billing/cards/card_fixture.h"
 #include "tests/cms/billing/results/result_sheet.h"
 #include "tests/support/run_program.h"
+#include "tests/support/program_start.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -652,14 +653,13 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       workers.append(worker);
     }
     for (QProcess* worker : workers) {
-      EXPECT_TRUE(worker->waitForReadyRead(60'000));
-      EXPECT_EQ(worker->readLine().trimmed(), "ready");
+      EXPECT_EQ(readyLineOf(*worker, "a money run worker"), "ready");
     }
     writeFile(go, QString());
     QStringList said;
     m_exitCodes.clear();
     for (QProcess* worker : workers) {
-      EXPECT_TRUE(worker->waitForFinished(120'000));
+      EXPECT_TRUE(finishedProgram(*worker));
       said.append(QString::fromUtf8(worker->readAllStandardOutput()));
       m_exitCodes.append(worker->exitCode());
       delete worker;

@@ -6,6 +6,9 @@
 #include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
 #include "tests/office/backup/backup_fixture.h"
+#include "tests/support/line_worker.h"
+
+#include <QRandomGenerator>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,31 +22,12 @@ namespace {
 
 // A program of the system (or another program holding a table) on this PC
 // or another: folder_user_worker.cpp.
-class FolderUserWorker {
+class FolderUserWorker : public LineWorker {
  public:
-  FolderUserWorker(const QString& mode, const QString& dataFolder, const QString& program, const QString& table) {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(FOLDER_USER_WORKER_PATH), {mode, dataFolder, program, table});
-    EXPECT_TRUE(m_process.waitForStarted(kTimeoutMs));
+  FolderUserWorker(const QString& mode, const QString& dataFolder, const QString& program, const QString& table)
+      : LineWorker(QStringLiteral(FOLDER_USER_WORKER_PATH), {mode, dataFolder, program, table}) {
     EXPECT_EQ(nextLine(), QStringLiteral("held"));
   }
-  ~FolderUserWorker() {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kTimeoutMs)) m_process.kill();
-  }
-  FolderUserWorker(const FolderUserWorker&) = delete;
-  FolderUserWorker& operator=(const FolderUserWorker&) = delete;
-
-  // The worker's next line; empty when it fell silent.
-  QString nextLine() {
-    while (!m_process.canReadLine())
-      if (!m_process.waitForReadyRead(kTimeoutMs)) return {};
-    return QString::fromUtf8(m_process.readLine()).trimmed();
-  }
-
- private:
-  static constexpr int kTimeoutMs = 30'000;
-  QProcess m_process;
 };
 
 class RestoreTest : public BackupTest {
@@ -159,6 +143,72 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
   }
 }
 
+// The office's e-tax settings, and those an archive of another office
+// carries: its service and its ID, each in many copies.
+const QByteArray kOfficeEtax = "[ETAX]\r\nSERVICE=https://etax.office.example/\r\nNO=1111111111\r\n";
+const QByteArray kArchivedEtaxSection = "[ETAX]\r\nID=other\r\nSERVICE=https://etax.other.example/\r\n";
+
+// lines padded by a comment line to exactly bytes.
+QByteArray paddedTo(QByteArray lines, qsizetype bytes) {
+  const qsizetype room = bytes - lines.size() - 3;
+  EXPECT_GE(room, 0);
+  return lines + ';' + QByteArray(room, 'x') + "\r\n";
+}
+
+// Every settings file of an archive is taken only as the readers read it,
+// up to 1 MiB whatever it holds, and its guarded keys are cleaned to the
+// office's values in one pass however many copies it repeats.
+TEST_F(RestoreTest, SettingsFilesAreTakenWithinTheReadersCeilingAndCleanedOfEveryCopy) {
+  constexpr qsizetype kCeiling = 1 << 20;
+  const QString etax = data() + QStringLiteral("/LOG/SLETAX.INI");
+  QByteArray copies = "[ETAX]\r\n";
+  while (copies.size() < kCeiling - 100) copies += "SERVICE=https://etax.other.example/\r\n";
+  const QByteArray numbers = paddedTo("[NUMBER]\r\nLAST=00042\r\n", kCeiling);
+  // Bytes that do not pack, as a backup's tables and pictures, so that the
+  // archive packs no tighter than one.
+  QByteArray noise;
+  for (int i = 0; i < 64 * 1024; ++i) noise.append(char(QRandomGenerator::global()->bounded(256)));
+  const struct {
+    const char* what;
+    const char* entry;
+    QByteArray bytes;
+    RestoreOutcome outcome;
+    QByteArray restored;  // the file the restore leaves, or the refusal's words
+  } cases[] = {
+      {"a file of exactly 1 MiB without a guarded key", "LOG/SLNUMBER.INI", numbers, RestoreOutcome::Restored, numbers},
+      {"one byte more", "LOG/SLNUMBER.INI", numbers + ';', RestoreOutcome::BadSettings, "(크기가 1MB를 넘습니다)"},
+      {"1.1 MB of bank settings", "LOG/SLBANK.INI", paddedTo("[BANK]\r\nCODE=088\r\n", 1100 * 1000),
+       RestoreOutcome::BadSettings, "(크기가 1MB를 넘습니다)"},
+      {"1 MiB of copies of a guarded key", "LOG/SLETAX.INI", paddedTo(copies, kCeiling), RestoreOutcome::Restored,
+       paddedTo(copies, kCeiling).replace(copies, kOfficeEtax)},
+      {"16,000 copies in sections of the same name", "LOG/SLETAX.INI", kArchivedEtaxSection.repeated(8000),
+       RestoreOutcome::Restored, kOfficeEtax + QByteArray("[ETAX]\r\n").repeated(7999)},
+      {"1 MiB the office's values would take past the ceiling", "LOG/SLETAX.INI",
+       paddedTo("[ETAX]\r\nSERVICE=x\r\n", kCeiling), RestoreOutcome::BadSettings, "(저장하면 크기가 1MB를 넘습니다)"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(etax, QString::fromLatin1(kOfficeEtax));
+    const QString zip = archive(QStringLiteral("settings%1.zip").arg(++n),
+                                {{"SLBACK.DBF", slback()}, {"MEMO/NOISE.TXT", noise}, {c.entry, c.bytes}});
+    const Snapshot before = snapshot(data());
+    const RestoreResult result = restoreBackup(zip, data(), kPassword);
+    const QString text = restoreResultText(result, zip, data());
+    EXPECT_EQ(result.outcome, c.outcome) << text.toStdString();
+    if (result.outcome != c.outcome) continue;
+    if (c.outcome == RestoreOutcome::Restored) {
+      EXPECT_EQ(bytesOf(data() + u'/' + QLatin1String(c.entry)), c.restored);  // no copy of another office's key
+      continue;
+    }
+    EXPECT_EQ(result.entryName, QString::fromLatin1(c.entry));
+    EXPECT_TRUE(text.contains(QStringLiteral("백업파일의 %1 파일은 설정 파일로 읽을 수 없습니다").arg(QLatin1String(c.entry))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.restored))) << text.toStdString();
+    EXPECT_EQ(differences(snapshot(data()), before), QStringList());
+  }
+}
+
 // The staging folders in the data folder ("."-named), each a copy of an
 // archive.
 QStringList stagingFolders(const QString& folder) {
@@ -170,8 +220,13 @@ QStringList stagingFolders(const QString& folder) {
 // removes it, and the data folder is as before.
 TEST_F(RestoreTest, AStagingFolderLeftByAKilledRestoreGoesAtTheNextStartOrRestore) {
   const QString ilm = data() + QStringLiteral("/ILM.DBF");
-  const QString zip = archive(QStringLiteral("seekers.zip"),
-                              {{"SLBACK.DBF", slback()}, {"ILM.DBF", tableBytes(root(), layout("ILM.DBF"), 5)}});
+  const QString etax = data() + QStringLiteral("/LOG/SLETAX.INI");
+  writeFile(etax, QString::fromLatin1(kOfficeEtax));
+  // Killed while it waits, the restore has cleaned the archive's settings
+  // already: in its staging folder, never in the data folder.
+  const QString zip = archive(QStringLiteral("seekers.zip"), {{"SLBACK.DBF", slback()},
+                                                              {"ILM.DBF", tableBytes(root(), layout("ILM.DBF"), 5)},
+                                                              {"LOG/SLETAX.INI", kArchivedEtaxSection.repeated(8000)}});
   const struct {
     const char* what;
     bool whileWaiting;  // else while unpacking
@@ -205,6 +260,8 @@ TEST_F(RestoreTest, AStagingFolderLeftByAKilledRestoreGoesAtTheNextStartOrRestor
     ASSERT_EQ(stagingFolders(data()).size(), 1);
     if (c.byRestore) {
       EXPECT_EQ(restoreBackup(zip, data(), kPassword).outcome, RestoreOutcome::Restored);
+      EXPECT_EQ(bytesOf(etax), kOfficeEtax + QByteArray("[ETAX]\r\n").repeated(7999));
+      writeFile(etax, QString::fromLatin1(kOfficeEtax));
     } else {
       EXPECT_EQ(settleCutShortRestore(data()), QString());
       EXPECT_EQ(differences(snapshot(data()), before), QStringList());

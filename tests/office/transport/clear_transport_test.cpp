@@ -1,22 +1,27 @@
 // Every client that sends a password or office data, against servers that
 // offer no TLS, with no proxy and with each proxy variable a desktop sets
-// for the programs it starts (http_proxy, ftp_proxy, all_proxy, naming a
-// recording proxy on loopback):
-// - a server across the network, at a private address (10/8, 172.16/12,
-//   192.168/16), is refused before anything of the account or the office's
-//   data reaches it, with a message naming the setting to mend or what the
-//   server lacks (the maker's notices and the carrier bridge say nothing);
-//   the posts over HTTP and the bridge do not even connect; a proxy sees at
-//   most a tunnel's CONNECT and what went through it, never a request
-//   handed to it, never a secret;
+// for the programs it starts (http_proxy, ftp_proxy, all_proxy with a user
+// and password, all_proxy beside a no_proxy of networks in CIDR form, naming
+// a recording proxy on loopback):
+// - a server across the network is refused before anything of the account
+//   or the office's data reaches it, with a message naming the setting to
+//   mend or what the server lacks (the maker's notices and the carrier
+//   bridge say nothing); the posts over HTTP and the bridge do not even
+//   connect; a proxy sees at most a tunnel's CONNECT and what went through
+//   it, never a request handed to it, never a secret, and no message shows
+//   the proxy's own password;
+// - a server of the office's own network (10/8, 172.16/12, 192.168/16) is
+//   reached straight, never through the proxy; the same clients reach a
+//   server elsewhere (public addresses and a name) by the proxy's tunnel,
+//   unless no_proxy names its network;
 // - a server on this PC itself gets the post or the mail straight, never
 //   through the proxy.
-// The private addresses are loopback servers the clients reach under those
-// names (straight through net::LoopbackRoutes, through the proxy by its
-// tunnel, which leads every CONNECT to loopback), so nothing depends on this
-// PC's own addresses. That the same clients go over TLS where the server
-// offers it is the FTP, SMTP and HTTP clients' own tests'. The bank link is
-// TLS by construction, pinned to its certificate (bank_link_channel_test.cpp).
+// The servers are loopback servers the clients reach under those names
+// (straight through net::LoopbackRoutes, through the proxy by its tunnel,
+// which leads every CONNECT to loopback), so nothing depends on this PC's
+// own addresses. That the same clients go over TLS where the server offers
+// it is the FTP, SMTP and HTTP clients' own tests'. The bank link is TLS by
+// construction, pinned to its certificate (bank_link_channel_test.cpp).
 #include "callmark/carriers/usage_notices.h"
 #include "messaging/mail/mail_account.h"
 #include "messaging/mail/mail_batch.h"
@@ -106,13 +111,54 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
   ASSERT_GT(proxy.port(), 0);
   ASSERT_GT(postHost.port(), 0);
   const QString port = QString::number(server.port());
-  const QString webBackupHost = QStringLiteral("10.20.30.40");
-  const QString statementHost = QStringLiteral("172.31.200.1");
-  const QString pictureHost = QStringLiteral("192.168.7.8");
-  const QString mailHost = QStringLiteral("172.16.5.6");
+  const QString proxyAddress = QStringLiteral("http://127.0.0.1:%1").arg(proxy.port());
+  const QString proxyPassword = QStringLiteral("proxy-pw-0815");
+
+  // The columns: the environment each sets, and the variable a refusal names.
+  struct Column {
+    QString name;
+    QList<std::pair<const char*, QString>> environment;
+    QString variable;
+  };
+  const QString withAccount = QStringLiteral("all_proxy with a user and password");
+  const QString withCidr = QStringLiteral("all_proxy, no_proxy in CIDR form");
+  const QString accountProxy = QStringLiteral("http://office:%1@127.0.0.1:%2").arg(proxyPassword).arg(proxy.port());
+  const QList<Column> columns = {
+      {QStringLiteral("no proxy"), {}, {}},
+      {QStringLiteral("http_proxy"), {{"http_proxy", proxyAddress}}, QStringLiteral("http_proxy")},
+      {QStringLiteral("ftp_proxy"), {{"ftp_proxy", proxyAddress}}, QStringLiteral("ftp_proxy")},
+      {withAccount, {{"all_proxy", accountProxy}}, QStringLiteral("all_proxy")},
+      {withCidr, {{"all_proxy", proxyAddress}, {"no_proxy", QStringLiteral("192.0.2.0/24 203.0.113.0/24")}},
+       QStringLiteral("all_proxy")},
+  };
+
+  // A server of the clients that connect, and the columns that take them
+  // to it through the proxy.
+  struct Server {
+    QString host;
+    QStringList proxiedBy;
+  };
+  struct Servers {
+    const char* where;
+    Server webBackup, statement, picture, mail;
+  };
+  const QStringList ftpProxies{QStringLiteral("ftp_proxy"), withAccount};
+  const Servers inTheOffice{"in the office",
+                            {QStringLiteral("10.20.30.40"), {}},
+                            {QStringLiteral("172.31.200.1"), {}},
+                            {QStringLiteral("192.168.7.8"), {}},
+                            {QStringLiteral("172.16.5.6"), {}}};
+  const Servers elsewhere{"elsewhere",
+                          {QStringLiteral("203.0.113.40"), ftpProxies},
+                          {QStringLiteral("statement.example.kr"), ftpProxies + QStringList{withCidr}},
+                          {QStringLiteral("203.0.113.8"), ftpProxies},
+                          {QStringLiteral("198.51.100.6"), {withAccount, withCidr}}};
   const QString siteHost = QStringLiteral("192.168.0.10");
   const QString plainSite = QStringLiteral("http://%1:%2").arg(siteHost, port);
-  const net::LoopbackRoutes routes({webBackupHost, statementHost, pictureHost, mailHost, siteHost});
+  QStringList routed{siteHost};
+  for (const Servers& at : {inTheOffice, elsewhere})
+    routed << at.webBackup.host << at.statement.host << at.picture.host << at.mail.host;
+  const net::LoopbackRoutes routes(routed);
   SecretStore secrets(perPcSettingsFolder());
 
   const auto mailTo = [&](const QString& host, const QString& user) {
@@ -137,20 +183,22 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
     Delivered,   // a server on this PC gets it, straight
   };
   struct Row {
-    const char* client;
+    std::string client;
     QString host;                       // where it sends
     std::function<QString()> run;       // what the user is told
     QString names;                      // the setting or the missing protection the message names
     Reach reach;
     std::function<qsizetype()> served;  // what its server counts of it
-    QStringList proxiedBy;              // the variables that take it through the proxy
+    QStringList proxiedBy;              // the columns that take it through the proxy
     bool proxyRefused = false;          // through a proxy it refuses at once, naming the variable
   };
-  const QStringList ftpProxies{QStringLiteral("ftp_proxy"), QStringLiteral("all_proxy")};
-  const QList<Row> rows = {
-      {"web backup", webBackupHost,
-       [&] {
-         secrets.setValue(kWebBackupHostKey, webBackupHost);
+  // The clients that connect to a server across the network.
+  const auto connectingTo = [&](const Servers& at) -> QList<Row> {
+    const QString where = QStringLiteral(" (%1)").arg(QLatin1String(at.where));
+    return {
+      {"web backup" + where.toStdString(), at.webBackup.host,
+       [&, host = at.webBackup.host] {
+         secrets.setValue(kWebBackupHostKey, host);
          secrets.setValue(kWebBackupPortKey, port);
          secrets.setValue(kWebBackupUserKey, QStringLiteral("office"));
          secrets.setValue(kWebBackupPasswordKey, kSecret);
@@ -160,10 +208,10 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
          EXPECT_TRUE(reply.startsWith(QStringLiteral("0 "))) << reply.toStdString();
          return reply;
        },
-       QStringLiteral("비밀정보 WebBackupHost"), Reach::AsksForTls, ftpConnects, ftpProxies},
-      {"e-tax statement", statementHost,
-       [&] {
-         ini::writeValues(etaxSettingsFile(home()), {{"ETAX", "FTPHOST", statementHost}, {"ETAX", "FTPPORT", port},
+       QStringLiteral("비밀정보 WebBackupHost"), Reach::AsksForTls, ftpConnects, at.webBackup.proxiedBy},
+      {"e-tax statement" + where.toStdString(), at.statement.host,
+       [&, host = at.statement.host] {
+         ini::writeValues(etaxSettingsFile(home()), {{"ETAX", "FTPHOST", host}, {"ETAX", "FTPPORT", port},
                                                      {"ETAX", "ID", "office"}, {"ETAX", "PW", kSecret}});
          EtaxLink link(home(), perPcSettingsFolder());
          link.LoadEtaxSettings(home());
@@ -172,16 +220,26 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
          EXPECT_TRUE(QFile::copy(local(), link.statementFile(QStringLiteral("K1"))));
          return link.UploadStatement(QStringLiteral("K1"));
        },
-       QStringLiteral("SLETAX.INI [ETAX] FTPHOST"), Reach::AsksForTls, ftpConnects, ftpProxies},
-      {"SMS picture (active mode)", pictureHost,
-       [&] {
+       QStringLiteral("SLETAX.INI [ETAX] FTPHOST"), Reach::AsksForTls, ftpConnects, at.statement.proxiedBy},
+      {"SMS picture (active mode)" + where.toStdString(), at.picture.host,
+       [&, host = at.picture.host] {
          QString problem;
-         EXPECT_FALSE(msoftUploadPicture(QStringLiteral("https://") + pictureHost,
+         EXPECT_FALSE(msoftUploadPicture(QStringLiteral("https://") + host,
                                          {server.port(), QStringLiteral("office"), kSecret}, local(),
                                          QStringLiteral("test.jpg"), problem));
          return problem;
        },
-       QStringLiteral("SLUSER.INI [SMS] MSoftSite"), Reach::AsksForTls, ftpConnects, ftpProxies, true},
+       QStringLiteral("SLUSER.INI [SMS] MSoftSite"), Reach::AsksForTls, ftpConnects, at.picture.proxiedBy, true},
+      {"mail with a login" + where.toStdString(), at.mail.host,
+       [&, host = at.mail.host] { return mailTo(host, QStringLiteral("office")); },
+       QStringLiteral("STARTTLS)을 지원하지 않아 로그인하지 않았습니다"), Reach::AsksForTls, mailConnects,
+       at.mail.proxiedBy},
+      {"mail without a login" + where.toStdString(), at.mail.host, [&, host = at.mail.host] { return mailTo(host, QString()); },
+       QStringLiteral("STARTTLS)을 지원하지 않아 메일을 보내지 않았습니다"), Reach::AsksForTls, mailConnects,
+       at.mail.proxiedBy},
+    };
+  };
+  const QList<Row> rows = connectingTo(inTheOffice) + connectingTo(elsewhere) + QList<Row>{
       {"backup report", siteHost,
        [&] {
          secrets.setValue(kBackupReportSiteKey, plainSite);
@@ -235,12 +293,6 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
          return QStringLiteral("TLS");
        },
        QStringLiteral("TLS"), Reach::AsksForTls, ftpConnects},
-      {"mail with a login", mailHost, [&] { return mailTo(mailHost, QStringLiteral("office")); },
-       QStringLiteral("STARTTLS)을 지원하지 않아 로그인하지 않았습니다"), Reach::AsksForTls, mailConnects,
-       {QStringLiteral("all_proxy")}},
-      {"mail without a login", mailHost, [&] { return mailTo(mailHost, QString()); },
-       QStringLiteral("STARTTLS)을 지원하지 않아 메일을 보내지 않았습니다"), Reach::AsksForTls, mailConnects,
-       {QStringLiteral("all_proxy")}},
       {"backup report to this PC", QStringLiteral("127.0.0.1"),
        [&] {
          secrets.setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:%1").arg(postHost.port()));
@@ -251,20 +303,19 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
        [&] { return mailTo(QStringLiteral("127.0.0.1"), QString()); }, QStringLiteral("sent"), Reach::Delivered, mails},
   };
 
-  const QString proxyAddress = QStringLiteral("http://127.0.0.1:%1").arg(proxy.port());
-  for (const QString& variable : {QString(), QStringLiteral("http_proxy"), QStringLiteral("ftp_proxy"),
-                                  QStringLiteral("all_proxy")}) {
-    if (!variable.isEmpty()) qputenv(variable.toLatin1().constData(), proxyAddress.toLatin1());
+  for (const Column& column : columns) {
+    for (const auto& [name, value] : column.environment) qputenv(name, value.toLatin1());
     for (const Row& row : rows) {
-      SCOPED_TRACE(std::string(row.client) + " / " + (variable.isEmpty() ? "no proxy" : variable.toStdString()));
-      const bool throughProxy = row.proxiedBy.contains(variable);
+      SCOPED_TRACE(row.client + " / " + column.name.toStdString());
+      const bool throughProxy = row.proxiedBy.contains(column.name);
       const bool refusedAtOnce = throughProxy && row.proxyRefused;
       const qsizetype servedBefore = row.served();
       const qsizetype proxiedBefore = loggedEvents(proxyLog).size();
       const QString told = row.run();
-      EXPECT_TRUE(told.contains(refusedAtOnce ? QStringLiteral("환경변수 ") + variable : row.names))
+      EXPECT_TRUE(told.contains(refusedAtOnce ? QStringLiteral("환경변수 ") + column.variable : row.names))
           << told.toStdString();
       EXPECT_FALSE(told.contains(kSecret)) << told.toStdString();
+      EXPECT_FALSE(told.contains(proxyPassword)) << told.toStdString();
       const bool reaches = row.reach != Reach::Nowhere && !refusedAtOnce;
       EXPECT_EQ(row.served() > servedBefore, reaches);
       // Through the proxy only by its tunnel, to the server named; past it
@@ -278,7 +329,7 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
         EXPECT_TRUE(proxied.isEmpty()) << QJsonDocument(proxied.value(0)).toJson().toStdString();
       }
     }
-    if (!variable.isEmpty()) qunsetenv(variable.toLatin1().constData());
+    for (const auto& [name, value] : column.environment) qunsetenv(name);
   }
   // The clients that connected went no further than asking for TLS: no
   // request was handed to the proxy, no secret passed it.
@@ -288,7 +339,7 @@ TEST_F(ClearTransportTest, NoClientSendsItsAccountOrTheOfficesDataInClearOrThrou
   EXPECT_EQ(server.events(QStringLiteral("user")).size(), 0);
   EXPECT_TRUE(QDir(server.served()).isEmpty());
   EXPECT_EQ(mailServer.events(QStringLiteral("auth")).size(), 0);
-  EXPECT_EQ(mailServer.events(QStringLiteral("message")).size(), 4);  // this PC's, once a column
+  EXPECT_EQ(mailServer.events(QStringLiteral("message")).size(), columns.size());  // this PC's, once a column
 }
 
 }  // namespace

@@ -3,36 +3,16 @@
 // own, read back through python3-dbf.
 #include "tests/placement/records/records_fixture.h"
 
-#include <QProcess>
+#include "tests/support/line_worker.h"
 
 namespace {
 
-class SavingWorker {
+// A PC saving count new job seekers under name once told to go.
+class SavingWorker : public LineWorker {
  public:
-  SavingWorker(const QString& dataFolder, const QString& name, int count) {
-    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral(LEDGER_WORKER_PATH), {dataFolder, name, QString::number(count)});
-    EXPECT_TRUE(m_process.waitForStarted(kTimeoutMs));
-  }
-  ~SavingWorker() {
-    m_process.closeWriteChannel();
-    if (!m_process.waitForFinished(kTimeoutMs)) m_process.kill();
-  }
-
-  // Written at once: QProcess sends only while its caller waits on it.
-  void go() {
-    m_process.write("go\n");
-    EXPECT_TRUE(m_process.waitForBytesWritten(kTimeoutMs));
-  }
-  QString nextLine() {
-    while (!m_process.canReadLine())
-      if (!m_process.waitForReadyRead(kTimeoutMs)) return {};
-    return QString::fromUtf8(m_process.readLine()).trimmed();
-  }
-
- private:
-  static constexpr int kTimeoutMs = 120'000;
-  QProcess m_process;
+  SavingWorker(const QString& dataFolder, const QString& name, int count)
+      : LineWorker(QStringLiteral(LEDGER_WORKER_PATH), {dataFolder, name, QString::number(count)}) {}
+  void go() { send(QStringLiteral("go")); }
 };
 
 using ConcurrentSaveTest = RecordsFolderTest;

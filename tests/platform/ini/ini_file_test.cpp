@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include <sys/stat.h>
 
 namespace {
@@ -247,6 +250,91 @@ TEST_F(IniFileTest, ManyKeysAtOnceAsOneByOne) {
                                  {QStringLiteral("A"), QStringLiteral("a=b"), QStringLiteral("9")}}),
                Failure);
   EXPECT_EQ(bytesOf(QStringLiteral("MANY.INI")), bytesOf(QStringLiteral("ONE.INI")));
+}
+
+// Keys rewritten in one pass: each stands once, where a reader finds it,
+// with its value or not at all, whatever the number of its copies and the
+// sections of its name; every other line stays, and a file with nothing to
+// change is not written.
+TEST_F(IniFileTest, RewritingKeysLeavesEachOnceWhereItIsRead) {
+  const QByteArray original =
+      "orphan=1\r\n"
+      "[A]\r\n"
+      "x=1\r\n"
+      "keep=k\r\n"
+      "X = 2\r\n"
+      "[B]\r\n"
+      "x=other section\r\n"
+      "[ a ]\r\n"
+      "x=3\r\n"
+      "y=4\r\n";
+  const auto kept = [](const char* section, const char* key, std::optional<QString> value) {
+    return ini::KeptKey{QString::fromUtf8(section), QString::fromUtf8(key), std::move(value)};
+  };
+  const struct {
+    const char* what;
+    QList<ini::KeptKey> keys;
+    QByteArray expected;
+  } cases[] = {
+      {"every copy but the first in the first section goes, which takes the value",
+       {kept("a", "X", QStringLiteral("v"))},
+       "orphan=1\r\n[A]\r\nx=v\r\nkeep=k\r\n[B]\r\nx=other section\r\n[ a ]\r\ny=4\r\n"},
+      {"a key without a value loses every copy",
+       {kept("A", "x", std::nullopt)},
+       "orphan=1\r\n[A]\r\nkeep=k\r\n[B]\r\nx=other section\r\n[ a ]\r\ny=4\r\n"},
+      {"a copy only in a later section of the name goes; the value joins the first",
+       {kept("A", "y", QStringLiteral("5"))},
+       "orphan=1\r\n[A]\r\nx=1\r\nkeep=k\r\nX = 2\r\ny=5\r\n[B]\r\nx=other section\r\n[ a ]\r\nx=3\r\n"},
+      {"a missing section is added as a write adds it",
+       {kept("C", "z", QStringLiteral(" 6"))},
+       original + "\r\n[C]\r\nz=\" 6\"\r\n"},
+      {"several keys at once, a key before any section untouched",
+       {kept("A", "x", std::nullopt), kept("A", "keep", std::nullopt), kept("B", "x", QStringLiteral("b")),
+        kept("", "orphan", std::nullopt)},
+       "orphan=1\r\n[A]\r\n[B]\r\nx=b\r\n[ a ]\r\ny=4\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    put(QStringLiteral("SET.INI"), original);
+    ini::rewriteKeys(path(QStringLiteral("SET.INI")), c.keys);
+    EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), c.expected);
+  }
+
+  // Nothing to change: the file is not replaced.
+  put(QStringLiteral("SET.INI"), original);
+  struct stat before {};
+  ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("SET.INI"))).constData(), &before), 0);
+  ini::rewriteKeys(path(QStringLiteral("SET.INI")), {kept("A", "none", std::nullopt), kept("A", "keep", QStringLiteral("k"))});
+  struct stat after {};
+  ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("SET.INI"))).constData(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), original);
+}
+
+// A file is never written past what the readers read: one of exactly 1 MiB
+// is read, and a write that would grow it past that is refused, leaving it.
+TEST_F(IniFileTest, NoWriteTakesAFilePastTheCeiling) {
+  QByteArray full = "[A]\r\nx=1\r\n";
+  full += QByteArray((1 << 20) - full.size() - 2, ';') + "\r\n";
+  ASSERT_EQ(full.size(), 1 << 20);
+  put(QStringLiteral("FULL.INI"), full);
+  EXPECT_EQ(ini::readValue(path(QStringLiteral("FULL.INI")), QStringLiteral("A"), QStringLiteral("x"), {}), u"1");
+  const QString file = path(QStringLiteral("FULL.INI"));
+  for (const std::function<void()>& write : std::initializer_list<std::function<void()>>{
+           [&] { ini::writeValue(file, QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("12")); },
+           [&] { ini::rewriteKeys(file, {{QStringLiteral("A"), QStringLiteral("y"), QStringLiteral("2")}}); }}) {
+    try {
+      write();
+      ADD_FAILURE() << "a file past 1 MiB was written";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.kind(), Failure::Kind::IoError);
+      EXPECT_EQ(f.text(), QStringLiteral("설정 파일을 저장할 수 없습니다: %1 (저장하면 크기가 1MB를 넘습니다)").arg(file));
+    }
+    EXPECT_EQ(bytesOf(QStringLiteral("FULL.INI")), full);
+  }
+  // Kept the same length, it is written.
+  ini::writeValue(file, QStringLiteral("A"), QStringLiteral("x"), QStringLiteral("2"));
+  EXPECT_EQ(bytesOf(QStringLiteral("FULL.INI")).size(), 1 << 20);
 }
 
 TEST_F(IniFileTest, FindsFilesAndFoldersInAnyCase) {

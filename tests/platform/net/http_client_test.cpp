@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -30,7 +31,7 @@ TEST(HttpClient, PostsAFileAsAMultipartForm) {
   const QString path = folder.filePath(QStringLiteral("사진.jpg"));
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  const QByteArray picture("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n--x\xFF\xD9", 20);
+  const QByteArray picture = QByteArrayLiteral("\xFF\xD8\xFF\xE0\0\x10JFIF\0\r\n--x\xFF\xD9");  // NULs and line ends inside
   file.write(picture);
   file.close();
 
@@ -91,27 +92,30 @@ TEST(HttpClient, AnUnansweredRequestIsUnknownAndAStopEndsItSoon) {
     const char* name;
     QUrl url;
     std::chrono::milliseconds timeout;
-    int stopAfterMs;  // 0: no stop
+    bool stops;  // once the peer holds the post
     bool sent;
   };
   const QUrl slow = server.url(QStringLiteral("slow"));
   const Case cases[] = {
-      {"time-out after the post", slow, std::chrono::milliseconds(400), 0, true},
-      {"stop while waiting", slow, std::chrono::seconds(30), 300, true},
-      {"no one listening", QUrl(QStringLiteral("http://127.0.0.1:1/post")), std::chrono::seconds(5), 0, false},
+      {"time-out after the post", slow, std::chrono::milliseconds(400), false, true},
+      {"stop while waiting", slow, std::chrono::seconds(30), true, true},
+      {"no one listening", QUrl(QStringLiteral("http://127.0.0.1:1/post")), std::chrono::seconds(5), false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     net::StopFlag stop{false};
     net::HttpOptions options{c.timeout, {}, &stop};
     std::thread stopper;
-    if (c.stopAfterMs > 0)
-      stopper = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(c.stopAfterMs));
-        stop = true;
-      });
+    std::atomic<bool> ended{false};
     QElapsedTimer waited;
     waited.start();
+    if (c.stops)
+      stopper = std::thread([&, taken = server.slowPostsTaken()] {
+        // However long a loaded machine takes to send it.
+        waitForStart([&] { return ended || server.slowPostsTaken() > taken; }, "the peer to take the post");
+        waited.start();
+        stop = true;
+      });
     try {
       net::httpPostForm(c.url, fields, options);
       ADD_FAILURE() << "answered";
@@ -119,8 +123,9 @@ TEST(HttpClient, AnUnansweredRequestIsUnknownAndAStopEndsItSoon) {
       EXPECT_EQ(failure.requestSent(), c.sent);
       EXPECT_EQ(failure.text().contains(QStringLiteral("결과를 알 수 없습니다")), c.sent) << failure.text().toStdString();
     }
-    EXPECT_LT(waited.elapsed(), 3000);  // not the peer's 5 seconds
+    ended = true;
     if (stopper.joinable()) stopper.join();
+    EXPECT_LT(waited.elapsed(), 3000);  // not the peer's 5 seconds
   }
 }
 

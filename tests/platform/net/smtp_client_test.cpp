@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -151,13 +152,18 @@ TEST(SmtpClient, AMailWithoutTheServersAnswerIsUnknown) {
     options.timeout = stopping ? std::chrono::seconds(30) : std::chrono::milliseconds(1500);
     options.stop = &stop;
     std::thread stopper;
-    if (stopping)
-      stopper = std::thread([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-        stop = true;
-      });
+    std::atomic<bool> ended{false};
     QElapsedTimer waited;
     waited.start();
+    if (stopping)
+      stopper = std::thread([&, taken = server.events(QStringLiteral("message")).size()] {
+        // The server has the whole mail and holds its answer, however long
+        // a loaded machine took to send it.
+        waitForStart([&] { return ended || server.events(QStringLiteral("message")).size() > taken; },
+                     "the server to take the mail");
+        waited.start();
+        stop = true;
+      });
     try {
       net::sendMail(account(server, {}, {}), "office@example.kr", "seeker@example.kr", kMessage, options);
       ADD_FAILURE() << "answered";
@@ -165,8 +171,9 @@ TEST(SmtpClient, AMailWithoutTheServersAnswerIsUnknown) {
       EXPECT_TRUE(failure.requestSent());
       EXPECT_TRUE(failure.text().contains(QStringLiteral("결과를 알 수 없습니다"))) << failure.text().toStdString();
     }
-    EXPECT_LT(waited.elapsed(), 4000);
+    ended = true;
     if (stopper.joinable()) stopper.join();
+    EXPECT_LT(waited.elapsed(), 4000);
   }
   EXPECT_EQ(server.events(QStringLiteral("message")).size(), 2);  // the server did get both
 

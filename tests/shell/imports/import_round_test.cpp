@@ -29,6 +29,7 @@
 #include "tests/cms/billing/billing_fixture.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
+#include "tests/support/program_start.h"
 
 #include <QDate>
 #include <QDir>
@@ -536,8 +537,7 @@ class ImportRound : public BillingFolderTest {
       workers.push_back(std::move(worker));
     }
     for (const auto& worker : workers) {
-      EXPECT_TRUE(worker->waitForReadyRead(60'000));
-      EXPECT_EQ(worker->readLine().trimmed(), "ready");
+      EXPECT_EQ(readyLineOf(*worker, "an import worker"), "ready");
     }
     writeFile(go, QString());
     QStringList said;

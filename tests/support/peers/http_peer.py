@@ -3,9 +3,9 @@
 (404 for others; "/slow" answers only after 5 seconds, "/endless" sends
 2 MiB without a length, "/moved/NAME" redirects to "/NAME"), POST answers
 with the request's content type, user agent and body, each on a line
-("/moved/NAME" answers 307 to "/NAME"; "/slow" takes the whole request and
-answers after 5 seconds). Prints its port, then serves until
-killed.
+("/moved/NAME" answers 307 to "/NAME"; "/slow" takes the whole request,
+adds a line to FOLDER/slow.taken, and answers after 5 seconds). Prints its
+port, then serves until killed.
 
   http_peer.py FOLDER [--tls KIND]
 
@@ -58,6 +58,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
     def do_POST(self):
         body = self.rfile.read(int(self.headers['Content-Length']))
         if self.path == '/slow':
+            with open(root / 'slow.taken', 'a') as taken:
+                taken.write('taken\n')
             time.sleep(5)
         if self.path.startswith('/moved/'):
             self.redirect()

@@ -1,6 +1,8 @@
 #include "cms/billing/bills/bill_build.h"
 #include "foundation/tables/table_openers.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/support/run_program.h"
+#include "tests/support/program_start.h"
 
 #include <QProcess>
 
@@ -41,12 +43,11 @@ TEST_F(BillBuildRaceTest, TwoPcsBuildingOneMonthLeaveOneRegularBillPerMember) {
   }
   // Both start building at the same moment.
   for (QProcess* worker : workers) {
-    ASSERT_TRUE(worker->waitForReadyRead(60'000));
-    EXPECT_EQ(worker->readLine().trimmed(), "ready");
+    ASSERT_EQ(readyLineOf(*worker, "a bill build worker"), "ready");
   }
   writeFile(go, QString());
   for (QProcess* worker : workers) {
-    ASSERT_TRUE(worker->waitForFinished(180'000));
+    ASSERT_TRUE(finishedProgram(*worker));
     EXPECT_EQ(QString::fromUtf8(worker->readAllStandardOutput()).trimmed(), "done");
     delete worker;
   }

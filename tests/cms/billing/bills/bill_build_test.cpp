@@ -1,6 +1,7 @@
 #include "cms/billing/bills/bill_build.h"
 #include "tests/cms/billing/billing_fixture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/program_start.h"
 
 #include <QDir>
 #include <QProcess>
@@ -137,7 +138,7 @@ class BillBuildTest : public BillingFolderTest {
     environment.insert(QStringLiteral("PLACEON_STOP_AT"), QString::fromLatin1(point));
     worker.setProcessEnvironment(environment);
     worker.start(QStringLiteral(BILL_BUILD_WORKER_PATH), {dataFolder(), kMonth, go});
-    EXPECT_TRUE(worker.waitForReadyRead(60'000));
+    EXPECT_EQ(readyLineOf(worker, "the bill build worker"), "ready");
     writeFile(go, QString());
     EXPECT_TRUE(finishedProgram(worker));
     return worker.exitCode();

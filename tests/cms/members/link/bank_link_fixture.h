@@ -66,23 +66,29 @@ class BankLinkTest : public CmsMemberFolderTest {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < 20000) {
-      received.clear();
       bool ended = false;
-      QFile file(recordFile());
-      if (file.open(QIODevice::ReadOnly)) {
-        for (const QByteArray& line : file.readAll().split('\n')) {
-          const QJsonObject entry = QJsonDocument::fromJson(line).object();
-          if (entry[u"conn"].toInt() != conn) continue;
-          if (entry.contains(u"closed") || entry.contains(u"handshake")) ended = true;
-          if (entry.contains(u"header"))
-            received.append({QByteArray::fromHex(entry[u"header"].toString().toLatin1()),
-                             QByteArray::fromHex(entry[u"payload"].toString().toLatin1())});
-        }
-      }
+      received = framesSoFar(conn, &ended);
       if (ended) return received;
       QThread::msleep(20);
     }
     ADD_FAILURE() << "connection " << conn << " did not end";
+    return received;
+  }
+
+  // The frames the peer has received on connection conn so far; ended, when
+  // given, tells whether the connection has ended.
+  QList<Frame> framesSoFar(int conn, bool* ended = nullptr) {
+    QList<Frame> received;
+    QFile file(recordFile());
+    if (!file.open(QIODevice::ReadOnly)) return received;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+      const QJsonObject entry = QJsonDocument::fromJson(line).object();
+      if (entry[u"conn"].toInt() != conn) continue;
+      if (ended && (entry.contains(u"closed") || entry.contains(u"handshake"))) *ended = true;
+      if (entry.contains(u"header"))
+        received.append({QByteArray::fromHex(entry[u"header"].toString().toLatin1()),
+                         QByteArray::fromHex(entry[u"payload"].toString().toLatin1())});
+    }
     return received;
   }
 

@@ -2,11 +2,13 @@
 #include "platform/secret/secret_store.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
 #include "tests/cms/members/link/virtual_service_script.h"
+#include "tests/support/program_start.h"
 
 #include "foundation/net/peer_wait.h"
 
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <functional>
 #include <thread>
 
@@ -242,29 +244,35 @@ TEST_F(VirtualAccountClientTest, ADripFeedingPeerIsCutOffInItsTime) {
 }
 
 // Every exchange runs through the program's wait for peers, whose stop ends
-// it at once, without a message box.
+// it at once, without a message box: the stop comes once the exchange waits
+// for the bank's answer (the peer holds its request and pauses), however
+// long a loaded machine takes to get there.
 TEST_F(VirtualAccountClientTest, TheWaitsStopEndsAnExchangeAtOnce) {
   QJsonArray slow = accepted();
   slow.append(QJsonObject{{QStringLiteral("pause"), 30}});
   startPeer(script({slow}));
   QStringList waitedFor;
+  QElapsedTimer sinceStop;
   const PeerWaiter before = installPeerWaiter([&](const QString& what, const PeerCall& call) {
     waitedFor.append(what);
     net::StopFlag stop{false};
+    std::atomic<bool> ended{false};
     std::thread stopper([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+      // The key exchange, the start and the request.
+      waitForStart([&] { return ended || framesSoFar(1).size() >= 3; }, "the bank's peer to hold the request");
+      sinceStop.start();
       stop = true;
     });
     call(stop);
+    ended = true;
     stopper.join();
   });
   TVirtComm comm = client();
-  QElapsedTimer took;
-  took.start();
   QString out;
   EXPECT_FALSE(comm.QueryDeposits(QString(), out));
   installPeerWaiter(before);
-  EXPECT_LT(took.elapsed(), 3000);
+  ASSERT_TRUE(sinceStop.isValid());
+  EXPECT_LT(sinceStop.elapsed(), 3000);
   EXPECT_EQ(out, u"작업을 중단하였습니다");
   EXPECT_EQ(waitedFor.size(), 1);
   EXPECT_TRUE(messages.isEmpty());

@@ -3,6 +3,7 @@
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
 #include "tests/cms/members/cms_member_fixture.h"
+#include "tests/support/run_program.h"
 
 #include <QProcess>
 
@@ -152,7 +153,7 @@ TEST_F(PayerNumbersTest, TwoProcessesTakingNumbersAtOnceNeverShareOne) {
   }
   QStringList answered;
   for (QProcess* worker : workers) {
-    ASSERT_TRUE(worker->waitForFinished(120'000));
+    ASSERT_TRUE(finishedProgram(*worker));
     const QStringList lines = QString::fromUtf8(worker->readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), kEach + 1) << lines.join(u' ').toStdString();
     EXPECT_EQ(lines.last(), u"done");
