@@ -933,6 +933,17 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
       if (!keyed)
         note(QStringLiteral("the Menu key on %1 opens no pop-up, though a right click does").arg(widgetName(owner)));
     }
+    // Each entry of a pop-up carries a number of its own.
+    QSet<QString> numbers;
+    for (const QStringList& entry : entries) {
+      if (entry.size() != 1) continue;
+      static const QRegularExpression kNumbered(QStringLiteral("^(\\d+)\\."));
+      const QString number = kNumbered.match(entry.first()).captured(1);
+      if (number.isEmpty()) continue;
+      if (numbers.contains(number))
+        note(QStringLiteral("the pop-up of %1 numbers two entries \"%2.\"").arg(widgetName(owner), number));
+      numbers.insert(number);
+    }
     for (const QStringList& entry : entries) {
       if (entry.isEmpty()) continue;
       WalkCommand command{WalkCommand::Kind::Menu, {}, owner->objectName()};
