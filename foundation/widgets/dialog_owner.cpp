@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -253,7 +254,10 @@ class ContentScrollArea : public QScrollArea {
   using QScrollArea::QScrollArea;
   QSize sizeHint() const override {
     const QWidget* content = widget();
-    return content ? content->sizeHint().expandedTo(content->minimumSizeHint()) : QScrollArea::sizeHint();
+    if (!content) return QScrollArea::sizeHint();
+    // With room for the bars, which a screen too small for the content shows.
+    return content->sizeHint().expandedTo(content->minimumSizeHint()) +
+           QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
   }
 };
 
