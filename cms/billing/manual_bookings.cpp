@@ -153,7 +153,7 @@ bool askEtax(RequestJournal& journal, JournalEntry& entry) {
   const QString key = managementKeyOf(entry);
   AnswerOutcome held = AnswerOutcome::Unknown;
   try {
-    awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(key), [&](const net::StopFlag& stop) {
+    awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(requestLabel(entry.request.document, key)), [&](const net::StopFlag& stop) {
       EtaxLink link;
       link.setStop(&stop);
       held = askEtaxService(journal.dataFolder(), link, key, isWithdrawal(entry));

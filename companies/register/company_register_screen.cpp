@@ -107,7 +107,7 @@ void TFormCorpRep::buildGrid() {
                       [this] { exportSheet(); });
   QAction* importAction = menu->addAction(QStringLiteral("&3. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), this,
                                           [this] { importSheet(); });
-  addGridMenuEntries(menu, grid(), kLayoutKey, 4);
+  addGridMenuEntries(menu, grid(), kLayoutKey);
   setGridMenu(menu, [=, this] {
     exportAction->setEnabled(isOpen() && xCanChange());
     importAction->setEnabled(isOpen() && xCanChange());

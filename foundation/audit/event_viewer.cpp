@@ -109,7 +109,7 @@ TFormSLEvent::TFormSLEvent(QWidget* parent)
   m_menu->addAction(QStringLiteral("&1. 작업일자순 정렬"), this, [this] { orderBy(QStringLiteral("SLEVENT01")); });
   m_menu->addAction(QStringLiteral("&2. 고객번호순 정렬"), this, [this] { orderBy(QStringLiteral("SLEVENT05")); });
   m_menu->addAction(QStringLiteral("&3. 범위설정 후 엑셀저장"), this, &TFormSLEvent::exportRange);
-  addGridMenuEntries(m_menu, m_grid, kFormKey, 4);
+  addGridMenuEntries(m_menu, m_grid, kFormKey);
 
   auto* close = commandButton(QStringLiteral("BitBtnClose"), QStringLiteral("확인[Esc]"), nullptr);
   m_restore->setEnabled(false);

@@ -14,13 +14,14 @@ class QTableView;
 // REQUIRES: grid is not null.
 void changeGridFont(QTableView* grid);
 
-// Adds the two entries to menu, numbered from firstNumber:
+// Adds the two entries to menu, numbered on from the last number menu's
+// entries carry ("&3. ..." makes N 4; none makes it 1):
 // "&N. 폰트지정 - …" runs changeGridFont(grid), "&N+1. 셀순서 초기화 - …"
 // marks the layout stored under layoutKey as not to be used
 // (xResetGridLayout), so the next showing has the designed columns; a
 // failure to write the layout file is shown in the OK box.
 // REQUIRES: menu and grid are not null; grid outlives menu's entries.
-void addGridMenuEntries(QMenu* menu, QTableView* grid, const QString& layoutKey, int firstNumber);
+void addGridMenuEntries(QMenu* menu, QTableView* grid, const QString& layoutKey);
 
 // Gives grid a pop-up menu holding only those two entries, numbered from 1,
 // shown where the user right-clicks. The menu is owned by grid.

@@ -305,7 +305,8 @@ QString documentLabel(const QString& document) {
   switch (parsed.kind) {
     case Kind::Bill:
       return u"청구 "_s + parsed.period.left(4) + u'.' + parsed.period.mid(4) + u' ' +
-             (parsed.payer.isEmpty() ? parsed.customer : parsed.payer) + u'-' + parsed.discriminator;
+             (parsed.payer.isEmpty() ? parsed.customer : parsed.payer) +
+             (parsed.discriminator.isEmpty() ? QString() : u'-' + parsed.discriminator);
     case Kind::CashReceipt: return u"현금영수증 "_s + parsed.number;
     case Kind::Invoice: return u"세금계산서 "_s + parsed.number;
     case Kind::Member: return u"회원 "_s + parsed.member;
@@ -314,4 +315,9 @@ QString documentLabel(const QString& document) {
   if (document.startsWith(u"KEY|")) return u"연동문서번호 "_s + document.mid(4);
   if (document.startsWith(u"DAY|")) return u"신청일 "_s + document.mid(4);
   return document;
+}
+
+QString requestLabel(const QString& document, const QString& key) {
+  const QString label = documentLabel(document);
+  return key.isEmpty() ? label : label + u' ' + key;
 }

@@ -99,6 +99,10 @@ QString billDocument(const QString& period, const QString& customer, const QStri
                      const QString& discriminator);
 QString memberDocument(const QString& customer);
 
-// How a message names the document: "청구 2024.05 P1-000001", "현금영수증
-// 1000-00001", "세금계산서 0000000001", "회원 42".
+// How a message names the document: "청구 2024.05 P1-000001" ("청구 2024.05
+// P1" for a bill without a discriminator), "현금영수증 1000-00001",
+// "세금계산서 0000000001", "회원 42".
 QString documentLabel(const QString& document);
+// documentLabel(document), followed by key when there is one: how a progress
+// text names the document a request to a service is about.
+QString requestLabel(const QString& document, const QString& key);

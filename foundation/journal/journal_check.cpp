@@ -10,6 +10,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -181,11 +182,18 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
   return check;
 }
 
+QString journalMismatchText(const JournalCheck& check) {
+  constexpr qsizetype kNamed = 10;
+  QStringList named = check.mismatches.first(std::min(kNamed, check.mismatches.size()));
+  if (check.mismatches.size() > kNamed) named.append(u"외 %1건"_s.arg(check.mismatches.size() - kNamed));
+  // The advice in short lines of its own, so that no box has to cut them.
+  return u"요청 기록(SLREQ.DBF)과 문서가 맞지 않아 돈이 오가는 작업을 하지 않습니다.\r\r"_s + named.join(u'\r') +
+         u"\r\r요청 기록을 지우거나 바꾸거나 이전 것으로 되돌린 일,\r"
+         u"문서를 이전 자료로 되돌린 일이 있었는지 확인하세요.\r"
+         u"관리자가 '송신 요청 정리' 화면(환경정보 메뉴)에서\r"
+         u"하나씩 확인하여 정리하면 다시 작업할 수 있습니다."_s;
+}
+
 void throwJournalMismatch(const JournalCheck& check) {
-  throw Failure(Failure::Kind::Corruption,
-                u"요청 기록(SLREQ.DBF)과 문서가 맞지 않아 돈이 오가는 작업을 하지 않습니다.\r\r"_s +
-                    check.mismatches.join(u'\r') +
-                    u"\r\r요청 기록을 지우거나 바꾸거나 이전 것으로 되돌린 일, 문서를 이전 자료로 되돌린 일이 "
-                    u"있었는지 확인하세요. 관리자가 '송신 요청 정리' 화면(환경정보 메뉴)에서 하나씩 확인하여 정리하면 다시 "
-                    u"작업할 수 있습니다."_s);
+  throw Failure(Failure::Kind::Corruption, journalMismatchText(check));
 }

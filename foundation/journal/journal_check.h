@@ -45,7 +45,10 @@ struct JournalCheck {
 
 JournalCheck checkJournalAgainstDocuments(const QString& dataFolder);
 
-// Throws Failure(Corruption) with the message naming check's mismatches.
+// The message a run stops with: the first ten of check's mismatches, the
+// count of the rest ("외 50건"), and what the office can do about them.
+QString journalMismatchText(const JournalCheck& check);
+// Throws Failure(Corruption) with journalMismatchText(check).
 [[noreturn]] void throwJournalMismatch(const JournalCheck& check);
 
 // Notes that the journal holds count rows, the last with fingerprint, in

@@ -14,7 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -41,9 +44,42 @@ QString serviceWord(const QString& service) {
   return service;
 }
 
+// What a request asks of its service, as the office says it.
+QString kindWord(const QString& service, const QString& kind) {
+  if (kind == u"charge") return u"결제"_s;
+  if (kind == u"cancel") return u"취소"_s;
+  if (kind == u"issue") return service == u"VIRT" ? u"발급"_s : u"발행"_s;
+  if (kind == u"register") return u"등록"_s;
+  if (kind == u"update") return u"수정"_s;
+  if (kind == u"delete") return service == u"ETAX" ? u"연동취소"_s : u"삭제"_s;
+  if (kind == u"attach") return u"명세서 첨부"_s;
+  return kind;
+}
+
+// When the request was made: "2026.12.15 09:30".
+QString openedText(const QString& opened) { return opened.left(16); }
+
+// The request's key as people read it: its parts apart, a time stamp
+// ("20261215093012") as a time.
+QString readableKey(const QString& key) {
+  QStringList parts;
+  for (const QString& part : key.split(u'|', Qt::SkipEmptyParts)) {
+    const QDateTime stamp = QDateTime::fromString(part, u"yyyyMMddHHmmss"_s);
+    parts.append(part.size() == 14 && stamp.isValid() ? stamp.toString(u"yyyy.MM.dd HH:mm:ss"_s) : part);
+  }
+  return parts.join(u"  "_s);
+}
+
+// The grid's columns, none wider than this: the rest of a long note or key
+// shows in its cell's tip.
+constexpr int kWidestColumn = 280;
+// What a window manager's frame adds across, at most, before it is known.
+constexpr int kFrameAllowance = 12;
+
 QTableWidgetItem* cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+  item->setToolTip(text);
   return item;
 }
 
@@ -62,16 +98,18 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   m_grid->setObjectName(u"RequestGrid"_s);
   m_reference->setObjectName(u"EditReference"_s);
   m_reference->setMaxLength(40);
-  m_reference->setFixedWidth(120);
-  m_grid->setColumnCount(10);
-  m_grid->setHorizontalHeaderLabels({u"순번"_s, u"서비스"_s, u"구분"_s, u"문서"_s, u"키"_s, u"금액"_s, u"상태"_s,
-                                     u"경과"_s, u"표시"_s, u"메모"_s});
+  m_reference->setMinimumWidth(160);
+  m_grid->setColumnCount(11);
+  m_grid->setHorizontalHeaderLabels({u"순번"_s, u"서비스"_s, u"구분"_s, u"문서"_s, u"요청시각"_s, u"키"_s, u"금액"_s,
+                                     u"상태"_s, u"경과"_s, u"표시"_s, u"메모"_s});
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
   m_grid->verticalHeader()->hide();
   m_grid->horizontalHeader()->setStretchLastSection(true);
-  // Wide enough for a request's columns, and within an 800 pixel screen.
-  m_grid->setMinimumSize(740, 220);
+  // The window opens wide enough for the columns where the screen has the
+  // room; its smallest size fits an 800 pixel screen.
+  m_grid->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
+  m_grid->setMinimumSize(600, 160);
   auto* refresh = commandButton(u"BtnRefresh"_s, u" 새로고침[F2]"_s, this);
   auto* close = commandButton(u"BtnClose"_s, u" 닫기[Esc]  "_s, this);
   connect(refresh, &QPushButton::clicked, this, [this] { runShowingFailure([this] { LoadRequests(); }); });
@@ -108,7 +146,22 @@ void TFormSLRequests::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   runShowingFailure([this] { LoadRequests(); });
   xReadPosition(this, kRequestsFormKey, 120, 60);
+  widenToColumns();
   m_grid->setFocus();
+}
+
+void TFormSLRequests::widenToColumns() {
+  const QScreen* shownOn = screen();
+  if (!shownOn) return;
+  const int wanted = width() - m_grid->viewport()->width() + m_columnsWidth;
+  const QRect room = shownOn->availableGeometry();
+  const int frame = frameGeometry().width() - width();
+  const int widest = room.width() - std::max(frame, kFrameAllowance);
+  if (wanted <= width() || width() >= widest) return;
+  QRect placed = geometry();
+  placed.setWidth(std::min(wanted, widest));
+  placed.moveLeft(std::max(room.left(), std::min(placed.left(), room.right() + 1 - placed.width() - frame)));
+  setGeometry(placed);
 }
 
 void TFormSLRequests::LoadRequests() {
@@ -116,12 +169,28 @@ void TFormSLRequests::LoadRequests() {
   m_grid->setRowCount(int(m_requests.size()));
   for (int i = 0; i < m_requests.size(); ++i) {
     const OpenRequest& request = m_requests[i];
-    const QStringList texts{xPadLeft(QString::number(i + 1), 4), serviceWord(request.service), request.kind,
-                            request.label, request.key, request.row ? QLocale().toString(request.amount) : QString(),
-                            request.state, ageOf(request.opened), request.mark, request.note};
+    const QStringList texts{xPadLeft(QString::number(i + 1), 4),
+                            serviceWord(request.service),
+                            kindWord(request.service, request.kind),
+                            request.label,
+                            openedText(request.opened),
+                            readableKey(request.key),
+                            request.row ? QLocale().toString(request.amount) : QString(),
+                            request.state,
+                            ageOf(request.opened),
+                            request.mark,
+                            request.note};
     for (int column = 0; column < texts.size(); ++column) m_grid->setItem(i, column, cell(texts[column]));
   }
+  // The last column's own width too, before it takes the room left over.
+  m_grid->horizontalHeader()->setStretchLastSection(false);
   m_grid->resizeColumnsToContents();
+  m_columnsWidth = 0;
+  for (int column = 0; column < m_grid->columnCount(); ++column) {
+    m_grid->setColumnWidth(column, std::min(m_grid->columnWidth(column), kWidestColumn));
+    m_columnsWidth += m_grid->columnWidth(column);
+  }
+  m_grid->horizontalHeader()->setStretchLastSection(true);
   m_count->setText(u"정리할 요청 %1 건"_s.arg(m_requests.size()));
   if (!m_requests.isEmpty()) m_grid->selectRow(0);
   enableButtons();
@@ -154,9 +223,9 @@ void TFormSLRequests::SettleSelected(bool done) {
     return;
   }
   const QString which =
-      request->row ? request->key.section(u'|', 0, 0) : u"- 요청 기록에 없는 표시 "_s + request->mark;
-  const QString what =
-      request->label + u" ("_s + serviceWord(request->service) + u' ' + request->kind + u' ' + which + u')';
+      request->row ? openedText(request->opened) + u" 요청"_s : u"- 요청 기록에 없는 표시 "_s + request->mark;
+  const QString what = request->label + u" ("_s + serviceWord(request->service) + u' ' +
+                       kindWord(request->service, request->kind) + u' ' + which + u')';
   const QString decision = done ? u"서비스에서 처리되었음(처리됨)"_s : u"서비스에서 처리되지 않았음(처리안됨)"_s;
   if (!xAsk(what + u"\r\r이 요청을 "_s + decision + u"으로 정리하겠습니까 ?"_s)) return;
   if (!xAsk(u"서비스에 확인한 결과가 맞습니까 ?\r\r"_s +

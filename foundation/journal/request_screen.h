@@ -44,6 +44,8 @@ class TFormSLRequests : public QDialog {
  private:
   const OpenRequest* selected() const;
   void enableButtons();
+  // Widens the window, within its screen, to show every column whole.
+  void widenToColumns();
 
   QTableWidget* m_grid;
   QLabel* m_count;
@@ -52,4 +54,5 @@ class TFormSLRequests : public QDialog {
   QPushButton* m_done;
   QPushButton* m_notDone;
   QList<OpenRequest> m_requests;
+  int m_columnsWidth = 0;  // the columns at the width of their texts
 };

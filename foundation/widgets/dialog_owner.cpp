@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -244,6 +245,22 @@ constexpr const char* kContentScrolls = "dialogOwnershipContentScrolls";
 constexpr const char* kFitsItself = "dialogOwnershipFitsItself";
 
 
+// The scroll area a window's content stands in when the screen cannot hold
+// it: it asks for the room the content needs, not a scroll area's usual few
+// hundred pixels, so that a window sized to its layout again (its parts
+// shown or hidden) asks for all the screen has, not less.
+class ContentScrollArea : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize sizeHint() const override {
+    const QWidget* content = widget();
+    if (!content) return QScrollArea::sizeHint();
+    // With room for the bars, which a screen too small for the content shows.
+    return content->sizeHint().expandedTo(content->minimumSizeHint()) +
+           QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
+  }
+};
+
 // Puts the content of window, whose layout needs more room than the screen
 // has (a small display), into a scroll area that fills the window: the
 // window then fits the screen and its content scrolls. Once per window;
@@ -256,7 +273,7 @@ void scrollContent(QWidget* window) {
   window->setProperty(kContentScrolls, true);
   auto* inner = new QWidget;
   inner->setLayout(content);  // takes the layout and its widgets from window
-  auto* scroll = new QScrollArea(window);
+  auto* scroll = new ContentScrollArea(window);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   scroll->setFocusPolicy(Qt::NoFocus);
@@ -349,6 +366,19 @@ void putKeyboardOnABox(QWidget* window) {
   });
 }
 
+// The box that has the keyboard in a window whose content scrolls is
+// scrolled into view, once the window has laid its content out: a user
+// types where they can see.
+void bringKeyboardBoxIntoView(QWidget* window) {
+  QTimer::singleShot(0, window, [window] {
+    QWidget* box = window->focusWidget();
+    if (!box || !window->property(kContentScrolls).toBool()) return;
+    if (auto* scroll = window->findChild<ContentScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        scroll && scroll->widget() && scroll->widget()->isAncestorOf(box))
+      scroll->ensureWidgetVisible(box);
+  });
+}
+
 class DialogOwnership : public QObject {
  public:
   using QObject::QObject;
@@ -363,6 +393,7 @@ class DialogOwnership : public QObject {
       if (auto* window = qobject_cast<QWidget*>(watched); window && window->isWindow()) {
         noteActivated(window);
         putKeyboardOnABox(window);
+        bringKeyboardBoxIntoView(window);
       }
       return false;
     }
@@ -485,6 +516,9 @@ void installDialogOwnership(QApplication* application) {
   application->setProperty(kInstalled, true);
   application->installEventFilter(new DialogOwnership(application));
   QObject::connect(application, &QGuiApplication::focusWindowChanged, application, noteKeyboardMoved);
+  QObject::connect(application, &QApplication::focusChanged, application, [](QWidget*, QWidget* now) {
+    if (now) bringKeyboardBoxIntoView(now->window());
+  });
 }
 
 QWidget* dialogOpener(const QWidget* dialog) {

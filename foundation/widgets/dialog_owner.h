@@ -18,7 +18,8 @@ class QWidget;
 // Every window opens inside the work area of its screen, frame and all,
 // shrunk to it as far as its minimum size allows (a window of the
 // program's whose layout needs more room than the screen has gets its
-// content in a scroll area), and takes the keyboard
+// content in a scroll area, which keeps the box with the keyboard in view),
+// and takes the keyboard
 // on a box of its own: one that has the keyboard on a hidden or disabled
 // widget, or on none, gets it on its first box.
 //

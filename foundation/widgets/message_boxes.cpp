@@ -1,13 +1,10 @@
 #include "foundation/widgets/message_boxes.h"
 
 #include "platform/failure.h"
-#include "foundation/routines/text_routines.h"
 #include "foundation/settings/maker_contacts.h"
-#include "platform/text/cp949.h"
 #include "foundation/widgets/message_forms.h"
 #include "foundation/widgets/offer_box.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,47 +14,12 @@ MessageBoxAnswerer& installedAnswerer() {
   return answerer;
 }
 
-// The most a box shows: lines this wide keep it within a screen 1280 pixels
-// wide, and this many lines within one 1024 pixels high.
-constexpr int kMaxLineBytes = 160;
-constexpr int kMaxLines = 60;
-const QString kEllipsis = QStringLiteral("...");
-
-// line, or when it is wider than kMaxLineBytes its start and its end around
-// an ellipsis: of a long path, the folder it starts in and the file it names
-// stay, and so does a reason that follows it.
-QString readableLine(const QString& line) {
-  const int width = xByteLen(line);
-  if (width <= kMaxLineBytes) return line;
-  const int room = kMaxLineBytes - xByteLen(kEllipsis);
-  const QString head = cp949::cutToWidth(line, room / 2);
-  const int tailWidth = room - xByteLen(head);
-  return head + kEllipsis + xCopyPad(line, width - tailWidth + 1, tailWidth);
-}
-
-// message as a box shows it: unchanged unless a line or the number of lines
-// is more than a screen holds; then each overlong line is shortened, and of
-// too many lines the first and the last stand around a line "...", so that a
-// closing question is still asked.
-QString readableMessage(const QString& message) {
-  QStringList lines = messageLines(message);
-  const bool tooWide =
-      std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return xByteLen(line) > kMaxLineBytes; });
-  if (lines.size() <= kMaxLines && !tooWide) return message;
-  if (lines.size() > kMaxLines) {
-    const qsizetype head = kMaxLines / 2, tail = kMaxLines - head - 1;
-    lines = lines.first(head) + QStringList{kEllipsis} + lines.last(tail);
-  }
-  for (QString& line : lines) line = readableLine(line);
-  return lines.join(u'\r');
-}
-
 template <typename Form>
 bool showBox(MessageBoxKind kind, const QString& message, const std::function<void(Form&)>& setUp = {}) {
-  const QString shown = readableMessage(message);
-  if (const MessageBoxAnswerer& answerer = installedAnswerer()) return answerer(kind, shown);
+  // The box fits the message to the screen it opens on.
+  if (const MessageBoxAnswerer& answerer = installedAnswerer()) return answerer(kind, message);
   Form form;
-  form.setMessage(shown);
+  form.setMessage(message);
   if (setUp) setUp(form);
   return form.exec() == QDialog::Accepted;
 }

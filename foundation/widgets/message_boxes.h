@@ -9,10 +9,10 @@
 // The program's message boxes: every message for the user goes through
 // xShowMsg (OK box) or xAsk (Yes/No box). Lines of a message are separated
 // by CR ("\r"). Each call creates its box, shows it modally, centred and on
-// top, and frees it. None of them fails on any text. A message too large for
-// the screen is shown shortened, with "..." where it was cut: a line wider
-// than 160 bytes keeps its start and its end, and of more than 60 lines the
-// first 30 and the last 29 stay (the lines are then joined by CR).
+// top, and frees it. None of them fails on any text. A box never grows past
+// the screen it opens on: a line wider than the screen holds goes on in the
+// next line, and of more lines than it holds the first and the last stay
+// around a line "..." (message_forms.h).
 //
 // User-interface thread only.
 
@@ -44,8 +44,8 @@ bool runShowingFailure(const std::function<void()>& work);
 // --- Answering the boxes without a person (tests) ---------------------------
 //
 // While an answerer is installed, xShowMsg and xAsk show no window: they
-// pass the answerer the kind of box and the message exactly as the box
-// would show it (after xShowMsg's "\" to "/"), and xAsk returns its answer
+// pass the answerer the kind of box and the message the box is given (after
+// xShowMsg's "\" to "/"), before it is fitted to a screen; xAsk returns its answer
 // (xShowMsg still returns true). The routines above all go through them.
 //
 // Typical test:

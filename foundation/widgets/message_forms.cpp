@@ -21,6 +21,10 @@ constexpr int kBaseHeight = 120;
 constexpr int kBytePixels = 5;
 constexpr int kButtonHeight = 32;
 constexpr int kButtonBottomGap = 12;
+// What a window manager's frame adds to a box at most: borders across, a
+// title bar and borders down.
+constexpr int kFrameWidth = 12;
+constexpr int kFrameHeight = 40;
 
 // The box's fixed-pitch face, or where it is not installed the fixed-pitch
 // Hangul face of the setup script: a box is 5 pixels wider for each byte of
@@ -59,11 +63,51 @@ class PitchedLabel : public QLabel {
   }
 };
 
+// The screen a box opens on: the active window's, else the primary one.
+const QScreen* openingScreen() {
+  const QWidget* active = QApplication::activeWindow();
+  return active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
+}
+
+// line broken into parts of at most maxBytes bytes, at blanks where it can.
+QStringList wrappedLine(QStringView line, int maxBytes) {
+  QStringList parts;
+  for (;;) {
+    const QString head = cp949::cutToWidth(line, maxBytes);
+    if (head.size() == line.size()) break;
+    qsizetype cut = head.size();
+    if (line.at(cut) != u' ') {
+      const qsizetype blank = head.lastIndexOf(u' ');
+      if (blank > 0) cut = blank;
+    }
+    if (cut == 0) cut = cp949::unitsAt(line, 0);  // a character wider than the room
+    parts.append(line.left(cut).toString());
+    line = line.mid(cut);
+    if (line.startsWith(u' ')) line = line.mid(1);
+  }
+  parts.append(line.toString());
+  return parts;
+}
+
 }  // namespace
 
 QStringList messageLines(const QString& message) {
   static const QRegularExpression kLineEnd(QStringLiteral("\r\n|\r|\n"));
   return message.split(kLineEnd);
+}
+
+QStringList fittedLines(const QString& message, int maxBytes, int maxLines) {
+  maxBytes = std::max(maxBytes, 2);
+  maxLines = std::max(maxLines, 3);
+  QStringList lines;
+  for (const QString& line : messageLines(message)) {
+    lines += wrappedLine(line, maxBytes);
+    // Lines past what the box keeps of the start and the end are never read.
+    if (lines.size() > 2 * maxLines) lines.remove(maxLines, lines.size() - 2 * maxLines);
+  }
+  if (lines.size() <= maxLines) return lines;
+  const qsizetype head = maxLines / 2, tail = maxLines - head - 1;
+  return lines.first(head) + QStringList{QStringLiteral("...")} + lines.last(tail);
 }
 
 MessageForm::MessageForm(QWidget* parent, int labelLeft, int baseWidth)
@@ -79,14 +123,22 @@ MessageForm::MessageForm(QWidget* parent, int labelLeft, int baseWidth)
 }
 
 void MessageForm::setMessage(const QString& message) {
+  const QScreen* screen = openingScreen();
+  setMessage(message, screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1280, 1024));
+}
+
+void MessageForm::setMessage(const QString& message, const QRect& area) {
   m_message = message;
-  const QStringList lines = messageLines(message);
+  const int pitch = linePitch(m_label->font());
+  const int roomForLines = area.height() - kFrameHeight - kButtonHeight - kButtonBottomGap;
+  m_shownLines = fittedLines(message, (area.width() - kFrameWidth - m_baseWidth) / kBytePixels, roomForLines / pitch - 2);
+  const QStringList& lines = m_shownLines;
   int widest = 0;
   for (const QString& line : lines) widest = std::max(widest, int(cp949::byteWidth(line)));
 
   // Taller than designed only when the lines and the two empty ones above
   // them need it.
-  const int needed = (int(lines.size()) + 2) * linePitch(m_label->font()) + kButtonHeight + kButtonBottomGap;
+  const int needed = (int(lines.size()) + 2) * pitch + kButtonHeight + kButtonBottomGap;
   const int height = std::max(int(lines.size()) * kLineHeight + kBaseHeight, needed);
   const int width = widest * kBytePixels + m_baseWidth;
   setFixedSize(width, height);
@@ -109,9 +161,7 @@ QPushButton* MessageForm::addButton(const QString& objectName, const QString& ca
 }
 
 void MessageForm::showEvent(QShowEvent* event) {
-  const QWidget* active = QApplication::activeWindow();
-  const QScreen* screen = active != nullptr ? active->screen() : QGuiApplication::primaryScreen();
-  if (screen != nullptr) move(screen->geometry().center() - rect().center());
+  if (const QScreen* screen = openingScreen()) move(screen->availableGeometry().center() - rect().center());
   QDialog::showEvent(event);
 }
 

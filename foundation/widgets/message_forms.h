@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -11,6 +12,14 @@ class QPushButton;
 // and at a lone LF.
 QStringList messageLines(const QString& message);
 
+// The lines of message as a box with room for lines of maxBytes CP949 bytes
+// and for maxLines lines shows them: a wider line goes on in the next line,
+// broken at its last blank that leaves the part before it within maxBytes
+// (cut at maxBytes when there is none); of more lines than maxLines the
+// first and the last stand around a line "...", so that a closing question
+// is still asked.
+QStringList fittedLines(const QString& message, int maxBytes, int maxLines);
+
 // The two message boxes of the program: small tool windows captioned " 확인"
 // on a light-yellow ground that stay on top and open centred on the screen.
 // The routines of message_boxes.h create, show and free them; screens call
@@ -19,7 +28,9 @@ QStringList messageLines(const QString& message);
 // A box sizes itself to its message: n lines (split at CR; a CR LF pair or a
 // lone LF also ends a line) whose widest line is w CP949 bytes make it
 // n * 12 + 120 pixels high (more only when its lines need it) and a fixed
-// width plus w * 5 pixels wide (client area). The label shows two empty
+// width plus w * 5 pixels wide (client area). It never grows past the work
+// area of the screen it opens on, frame and all: its lines are fitted to
+// that room (fittedLines). The label shows two empty
 // lines, then the message, its lines a quarter line further apart than the
 // face's spacing, so that no line touches the next.
 //
@@ -28,8 +39,13 @@ class MessageForm : public QDialog {
  public:
   // The message as the box shows it, without the two leading empty lines.
   QString message() const { return m_message; }
-  // Stores message and lays the box out for it.
+  // Stores message and lays the box out for it, within the work area of the
+  // screen it opens on (the active window's, else the primary screen's).
   void setMessage(const QString& message);
+  // The same, within area (a screen's work area).
+  void setMessage(const QString& message, const QRect& area);
+  // The lines the box shows, as fitted to its room.
+  QStringList shownLines() const { return m_shownLines; }
 
   // round(w * 5 / 2) with halves going to the even neighbour (w = 3 gives 8,
   // w = 5 gives 12): the offset of the buttons from their designed place.
@@ -48,6 +64,7 @@ class MessageForm : public QDialog {
  private:
   QLabel* m_label;
   QString m_message;
+  QStringList m_shownLines;
   int m_labelLeft;
   int m_baseWidth;
 };

@@ -203,7 +203,7 @@ void TFormSLBackDisk::showPopup(const QPoint& position) {
   QMenu menu(this);
   menu.addAction(QStringLiteral("&1. 자료삭제 - 현재위치의 자료를 삭제합니다"), this,
                  &TFormSLBackDisk::deleteHistoryRow);
-  addGridMenuEntries(&menu, m_grid, kBackupDialogFormKey, 2);
+  addGridMenuEntries(&menu, m_grid, kBackupDialogFormKey);
   menu.exec(m_grid->viewport()->mapToGlobal(position));
 }
 

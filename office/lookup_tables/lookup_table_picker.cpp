@@ -97,8 +97,7 @@ void TFormIKItem::buildPopup() {
   if (!m_member.isConsultationList())
     m_popup->addAction(QStringLiteral("1. 테이블관리 - 테이블 내용을 추가, 변경,  삭제 할 수 있습니다"), this,
                        &TFormIKItem::PopUpTable);
-  const int first = m_member.isConsultationList() ? 1 : 2;
-  addGridMenuEntries(m_popup, m_list, m_member.pickerKey(), first);
+  addGridMenuEntries(m_popup, m_list, m_member.pickerKey());
   m_list->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_list, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { m_popup->popup(m_list->viewport()->mapToGlobal(at)); });

@@ -60,7 +60,7 @@ TFormDMMake::TFormDMMake(QWidget* owner)
                      &TFormDMMake::ExportToExcel);
   m_popup->addAction(QStringLiteral("&2. 올해생일계산 - 생년월일을 기준으로 올해의 생일/나이를 계산합니다 "), this,
                      &TFormDMMake::RecalculateYear);
-  addGridMenuEntries(m_popup, grid(), kAnniversaryListFormKey, 3);
+  addGridMenuEntries(m_popup, grid(), kAnniversaryListFormKey);
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { m_popup->exec(grid()->viewport()->mapToGlobal(at)); });

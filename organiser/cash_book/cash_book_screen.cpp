@@ -219,7 +219,7 @@ void TFormCoinMain::buildMenu() {
   menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
                   &TFormCoinMain::ExportMonth);
   menu->addAction(QStringLiteral("&2. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), this, &TFormCoinMain::ImportMonth);
-  addGridMenuEntries(menu, grid(), kCashBookScreenFormKey, 3);
+  addGridMenuEntries(menu, grid(), kCashBookScreenFormKey);
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid(), &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(grid()->viewport()->mapToGlobal(at)); });

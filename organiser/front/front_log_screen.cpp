@@ -224,7 +224,7 @@ void TFormSLFront::buildPopup() {
     connect(action, &QAction::triggered, this, command);
     m_actions.append(action);
   }
-  addGridMenuEntries(m_popup, grid(), kFrontLogScreenFormKey, 10);
+  addGridMenuEntries(m_popup, grid(), kFrontLogScreenFormKey);
   // The two grid entries are lettered as the designed menu has them.
   const QList<QAction*> all = m_popup->actions();
   const int firstGridEntry = int(m_actions.size());

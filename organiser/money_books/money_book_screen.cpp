@@ -64,7 +64,7 @@ DataScreenSetup screenSetup(const MoneyBook& book) {
 
 }  // namespace
 
-MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent, int firstGridEntry)
+MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent)
     : DataScreen(screenSetup(book), parent), m_book(book), m_memo(new MemoEdit(this)), m_gridMenu(new QMenu(this)),
       m_ownBar(new QHBoxLayout) {
   setObjectName(book.className);
@@ -107,7 +107,7 @@ MoneyBookScreen::MoneyBookScreen(const MoneyBook& book, QWidget* parent, int fir
       }
     });
   }
-  addGridMenuEntries(m_gridMenu, grid(), book.formKey, firstGridEntry);
+  addGridMenuEntries(m_gridMenu, grid(), book.formKey);
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { m_gridMenu->popup(grid()->viewport()->mapToGlobal(at)); });
@@ -263,16 +263,17 @@ void MoneyBookScreen::EditList() {
 
 // --- The bank book ----------------------------------------------------------------
 
-TFormBankMain::TFormBankMain(QWidget* parent) : MoneyBookScreen(bankBook(), parent, 3) {
+TFormBankMain::TFormBankMain(QWidget* parent) : MoneyBookScreen(bankBook(), parent) {
   addCommand(QStringLiteral("잔액계산[F7]"), Qt::Key_F7, [this] { RecalcBalances(); });
   addCommand(QStringLiteral("기간별 예금현황 보고서[F8]"), Qt::Key_F8, [this] { PrintPeriod(); }, xCanPrint);
   addCommand(QStringLiteral("적요별 예금현황 보고서[F9]"), Qt::Key_F9, [this] { PrintItemSummary(); }, xCanPrint);
-  QAction* first = gridMenu()->actions().value(0);
-  auto* exportRows = new QAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), gridMenu());
-  auto* importRows = new QAction(QStringLiteral("&2. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), gridMenu());
-  connect(exportRows, &QAction::triggered, this, &TFormBankMain::ExportRows);
-  connect(importRows, &QAction::triggered, this, &TFormBankMain::ImportRows);
-  gridMenu()->insertActions(first, {exportRows, importRows});
+  // The book's own entries come first, the grid's after them.
+  gridMenu()->clear();
+  gridMenu()->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
+                        &TFormBankMain::ExportRows);
+  gridMenu()->addAction(QStringLiteral("&2. 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), this,
+                        &TFormBankMain::ImportRows);
+  addGridMenuEntries(gridMenu(), grid(), bankBook().formKey);
   addCommand(QStringLiteral("환경설정"), Qt::Key(0), [this] { EditSettings(); }, xCanSUP);
   auto* rule = new QLabel(QStringLiteral("적요명을 '잔액실사'로 하면 이전잔액을\n반영하지않고 새로 계산합니다."), this);
   frameLayout()->insertWidget(1, rule);

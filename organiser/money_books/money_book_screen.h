@@ -35,9 +35,9 @@ class MoneyBookScreen : public DataScreen {
   Q_OBJECT
 
  public:
-  // The grid's pop-up menu numbers its font and layout entries from
-  // firstGridEntry, after the entries a book puts before them.
-  MoneyBookScreen(const MoneyBook& book, QWidget* parent = nullptr, int firstGridEntry = 1);
+  // The grid's pop-up menu holds its font and layout entries; a book that
+  // puts entries of its own before them numbers them anew (gridMenu()).
+  explicit MoneyBookScreen(const MoneyBook& book, QWidget* parent = nullptr);
   ~MoneyBookScreen() override;
 
   // The key last picked for the filter since the screen was shown, padded

@@ -272,6 +272,8 @@ void ScopeDialog::entered(int index, TxEdit* edit) {
     case ScopeEntry::Text:
       break;
   }
+  // The never-saved default stands selected: what is typed replaces it.
+  if (edit->text().trimmed() == kNeverSavedScopeValue) QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
   m_enteredText = edit->text().trimmed();
 }
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-const QString kNeverSaved = QStringLiteral("_");
+const QString& kNeverSaved = kNeverSavedScopeValue;
 
 // The keys of every condition in the description's order, with defaults.
 QList<ini::Assignment> scopeKeys(const ScopeDescription& scope, const QList<ScopeValue>& values) {

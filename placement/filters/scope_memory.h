@@ -3,6 +3,7 @@
 #include "placement/filters/scope_conditions.h"
 
 #include <QList>
+#include <QString>
 
 // The memory of the filter dialogs: the description's settings file
 // (IKSCOPE.INI for the job ledgers) in the per-PC settings folder, one
@@ -12,6 +13,9 @@
 // "T" + field (the range's end; default "_"), with the condition's keyName
 // in place of field where it has one. Failure(IoError) naming the file when
 // it cannot be read or written; nothing is cached.
+
+// The value of a key never saved, as a text box shows it.
+inline const QString kNeverSavedScopeValue = QStringLiteral("_");
 
 // The values of every condition as the dialog shows them: those of code
 // edits right-aligned with blanks to 10, the never-saved "_" of a date or

@@ -110,7 +110,7 @@ void TFormIKCliMain::setUpGrid(OwnerGrid& grid, const QList<dbf::GridColumn>& co
   auto* menu = new QMenu(grid.view);
   for (int i = 0; i < entries.size(); ++i)
     menu->addAction(entries[i], this, [this, command, i] { (this->*command)(i + 1); });
-  addGridMenuEntries(menu, grid.view, layoutKey, int(entries.size()) + 1);
+  addGridMenuEntries(menu, grid.view, layoutKey);
   grid.view->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid.view, &QWidget::customContextMenuRequested, menu,
           [menu, view = grid.view](const QPoint& at) { menu->popup(view->viewport()->mapToGlobal(at)); });

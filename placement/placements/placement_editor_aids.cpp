@@ -58,11 +58,17 @@ bool TFormIKSerData::eventFilter(QObject* watched, QEvent* event) {
 
 // Enter in an edit whose aid it opens; true when it did.
 bool TFormIKSerData::enterPressed(QObject* watched) {
-  for (int block = 0; block < int(m_candidates.size()); ++block)
+  for (int block = 0; block < int(m_candidates.size()); ++block) {
     if (watched == m_candidates[block].name) {
       pickCandidate(block);
       return true;
     }
+    // The candidate's number opens its seeker, by key as by a click.
+    if (watched == m_candidates[block].code && !xIsBlank(m_candidates[block].code->text())) {
+      openCandidateSeeker(block);
+      return true;
+    }
+  }
   const QString field = watched->objectName().mid(5);  // "xEditILS43" -> "ILS43"
   if (!m_edits.contains(field) || watched != edit(field)) return false;
   const auto blank = [this](const char* name) { return xIsBlank(edit(QString::fromLatin1(name))->text()); };

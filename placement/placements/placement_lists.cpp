@@ -50,7 +50,7 @@ PlacementList::PlacementList(QWidget* owner, const QString& name, const QString&
   m_popup->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this,
                      &PlacementList::ExportToExcel);
   // "&2. 엑셀을 붙여넣기" has no command in these lists: it is not shown.
-  addGridMenuEntries(m_popup, grid(), formKey, 3);
+  addGridMenuEntries(m_popup, grid(), formKey);
   grid()->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(grid(), &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { m_popup->exec(grid()->viewport()->mapToGlobal(at)); });

@@ -86,7 +86,7 @@ void TFormIKSerMain::buildGridMenu() {
       [this] { exportSheet(); });
   QAction* importAction = menu->addAction(
       QStringLiteral("&2. 알선관리 엑셀을 붙여넣기 - 외부의 엑셀파일을 불러옵니다"), this, [this] { importSheet(); });
-  addGridMenuEntries(menu, grid(), kLayoutKey, 3);
+  addGridMenuEntries(menu, grid(), kLayoutKey);
   setGridMenu(menu, [=, this] {
     exportAction->setEnabled(isOpen() && xCanDelete());
     importAction->setEnabled(isOpen() && xCanDelete());

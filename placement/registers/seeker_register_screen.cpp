@@ -79,7 +79,7 @@ void TFormIKSupRep::buildGrid() {
       QStringLiteral("&2. 메 모 장 - 현재 고객의 메모장을 크게봅니다 ( ALT+'M'  )"), this, [this] { showMemo(); });
   QAction* deleteAction = menu->addAction(QStringLiteral("&3. 자료삭제 - 현재위치의 자료를 삭제합니다."), this,
                                           [this] { deleteSeeker(); });
-  addGridMenuEntries(menu, grid(), kSeekerRegisterScreenLayoutKey, 4);
+  addGridMenuEntries(menu, grid(), kSeekerRegisterScreenLayoutKey);
   setGridMenu(menu, [=, this] {
     ageAction->setEnabled(isOpen() && xCanChange());
     memoAction->setEnabled(isOpen() && m_services.attachments && m_services.attachments());

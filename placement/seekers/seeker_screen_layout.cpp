@@ -269,7 +269,7 @@ QWidget* TFormIKSupMain::buildGrids() {
     QMenu menu(this);
     menu.addAction(QStringLiteral("&1. 구직알선 - 자료수정"), this, [this] { placementCommand(1); });
     menu.addAction(QStringLiteral("&2. 구직알선 - 자료삭제"), this, [this] { placementCommand(2); });
-    addGridMenuEntries(&menu, m_placementGrid, QStringLiteral("ikSupILSx7"), 3);
+    addGridMenuEntries(&menu, m_placementGrid, QStringLiteral("ikSupILSx7"));
     menu.exec(m_placementGrid->viewport()->mapToGlobal(at));
   });
 

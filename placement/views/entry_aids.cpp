@@ -85,7 +85,7 @@ void setUpHistoryGridMenu(QTableView* grid, const QString& layoutKey, const std:
     const char* const entries[] = {"&1. 상담이력 - 자료등록", "&2. 상담이력 - 자료수정", "&3. 상담이력 - 자료삭제"};
     for (int command = 1; command <= 3; ++command)
       menu.addAction(QString::fromUtf8(entries[command - 1]), grid, [run, command] { run(command); });
-    addGridMenuEntries(&menu, grid, layoutKey, 4);
+    addGridMenuEntries(&menu, grid, layoutKey);
     menu.exec(grid->viewport()->mapToGlobal(at));
   });
 }

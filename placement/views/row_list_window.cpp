@@ -190,7 +190,7 @@ void RowListWindow::runCommand(const QString& buttonName) {
 void RowListWindow::addExportMenu(const std::function<void()>& exportRows) {
   auto* menu = new QMenu(m_grid);
   menu->addAction(QStringLiteral("&1. 엑셀로 저장하기 - 화면에 보이는 자료를 엑셀파일로 저장합니다"), this, exportRows);
-  addGridMenuEntries(menu, m_grid, m_formKey, 2);
+  addGridMenuEntries(menu, m_grid, m_formKey);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QWidget::customContextMenuRequested, menu,
           [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });

@@ -103,7 +103,7 @@ void TFormSLECash::buildGridMenu() {
   QAction* customerList =
       menu->addAction(QStringLiteral("&4. 고객별 발행내역 - 고객별로 발행내역 소계를 보고서로 인쇄합니다"), this,
                       [this] { printList(true); });
-  addGridMenuEntries(menu, grid(), kLayoutKey, 4);
+  addGridMenuEntries(menu, grid(), kLayoutKey);
   for (QAction* keyed : {cancel, remove}) {
     keyed->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     addAction(keyed);

@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_requests.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/text_routines.h"
 #include "tax/cash_receipts/cash_answers.h"
@@ -63,13 +64,10 @@ CashAnswer keptAnswerOf(const JournalEntry& entry) {
   return answer;
 }
 
-// "1000-00001" of "SLEC|1000-00001"; of a bill "BILL|period|customer|payer|
-// discriminator" the payer and discriminator "P1-000001", or the customer
-// number when the bill has no payer number.
+// "1000-00001" of "SLEC|1000-00001"; a bill as every message names it
+// ("청구 2026.12 P1-000001").
 QString documentName(const QString& document) {
-  const QStringList parts = document.split(u'|');
-  if (parts.size() == 5) return parts[3].isEmpty() ? parts[2] : parts[3] + u'-' + parts[4];
-  return parts.last();
+  return document.startsWith(u"BILL|") ? documentLabel(document) : document.section(u'|', -1);
 }
 
 }  // namespace

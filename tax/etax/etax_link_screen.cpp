@@ -146,7 +146,7 @@ QWidget* TFormSLTaxBaro::buildSendPage() {
   auto* menu = new QMenu(m_grid);
   menu->addAction(QStringLiteral("&1. 발행안함 - 현재위치의 자료를 '발행안함'으로  변경합니다"), this,
                   [this] { markCurrentNotToIssue(); });
-  addGridMenuEntries(menu, m_grid, kEtaxLinkScreenLayoutKey, 2);
+  addGridMenuEntries(menu, m_grid, kEtaxLinkScreenLayoutKey);
   m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_grid, &QWidget::customContextMenuRequested, menu,
           [this, menu](const QPoint& at) { menu->popup(m_grid->viewport()->mapToGlobal(at)); });

@@ -131,7 +131,7 @@ void TFormSLTaxMain::buildMenu() {
   addAction(m_delete);
   m_renumber = m_menu->addAction(QStringLiteral("&4. 문서번호정리 - 세금계산서 문서번호를 새로 부여합니다"), this,
                                  [this] { renumber(); });
-  addGridMenuEntries(m_menu, grid(), kTaxBookScreenLayoutKey, 5);
+  addGridMenuEntries(m_menu, grid(), kTaxBookScreenLayoutKey);
   m_menu->addAction(QStringLiteral("&7. 도움말 - 세금계산서/거래명세서에 대한 도움말을 제공합니다"), this,
                     [] { xOpenHelpPage(QStringLiteral("u_cow102"), QStringLiteral("u")); });
   setGridMenu(m_menu, [this] { enableMenu(); });

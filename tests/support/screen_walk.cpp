@@ -840,10 +840,12 @@ void ScreenWalk::Walker::checkInsideWorkArea(const QWidget* window) {
                             .arg(area.width())
                             .arg(area.height());
   // A window whose layout needs more than the screen has is listed apart:
-  // it is a window to lay out anew, not one placed wrongly.
+  // it is a window to lay out anew, not one placed wrongly. On the smallest
+  // screen the program is made for (800x600) every window and box fits.
   const QSize frameExtra = frame.size() - window->size();
   const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint()) + frameExtra;
-  if (needs.width() > area.width() || needs.height() > area.height()) {
+  const bool smallestScreen = screen->geometry().width() <= 800 && screen->geometry().height() <= 600;
+  if (!smallestScreen && (needs.width() > area.width() || needs.height() > area.height())) {
     const QString entry = QStringLiteral("%1 needs %2x%3 (%4)")
                               .arg(walkWindowName(window))
                               .arg(needs.width())
@@ -932,6 +934,17 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
       keyed = !entriesOfMenuOpenedBy(window, [window] { pressMenuKey(window); }).isEmpty();
       if (!keyed)
         note(QStringLiteral("the Menu key on %1 opens no pop-up, though a right click does").arg(widgetName(owner)));
+    }
+    // Each entry of a pop-up carries a number of its own.
+    QSet<QString> numbers;
+    for (const QStringList& entry : entries) {
+      if (entry.size() != 1) continue;
+      static const QRegularExpression kNumbered(QStringLiteral("^(\\d+)\\."));
+      const QString number = kNumbered.match(entry.first()).captured(1);
+      if (number.isEmpty()) continue;
+      if (numbers.contains(number))
+        note(QStringLiteral("the pop-up of %1 numbers two entries \"%2.\"").arg(widgetName(owner), number));
+      numbers.insert(number);
     }
     for (const QStringList& entry : entries) {
       if (entry.isEmpty()) continue;

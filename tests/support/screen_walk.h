@@ -89,7 +89,8 @@ class ScreenWalk {
   QStringList commandsRun() const;
   QStringList commandsSkipped() const;
   // "window needs WxH (where it stands)" of every window whose layout needs
-  // more room than its screen's work area.
+  // more room than its screen's work area; on an 800x600 screen such a
+  // window is a finding instead.
   QStringList windowsLargerThanTheScreen() const;
 
  private:

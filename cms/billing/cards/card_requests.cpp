@@ -246,10 +246,7 @@ QString cardBillDocument(const QString& period, const QString& payerNo, const QS
   return period + u'|' + payerNo.trimmed() + u'|' + discriminator.trimmed();
 }
 
-QString cardBillName(const QString& document) {
-  const QStringList parts = document.split(u'|');
-  return parts.size() == 3 ? parts[1] + u'-' + parts[2] : document;
-}
+QString cardBillName(const QString& document) { return documentLabel(document); }
 
 QString cardRequestKey(const QString& date, const QString& sequence, const QString& approvalNo) {
   QString key = date + u' ' + sequence;

@@ -2,6 +2,7 @@
 
 #include "cms/billing/receipts/receipt_bookings.h"
 #include "foundation/journal/booking_place.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/routines/number_routines.h"
@@ -160,7 +161,7 @@ void settleInvoices(const QString& dataFolder, RequestJournal& journal, const Re
       AnswerOutcome held = AnswerOutcome::Unknown;
       bool stopped = false;
       try {
-        awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(key), [&](const net::StopFlag& stop) {
+        awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(requestLabel(document, key)), [&](const net::StopFlag& stop) {
           EtaxLink link;
           link.setStop(&stop);
           held = askEtaxService(dataFolder, link, key, withdrawal);
@@ -302,7 +303,7 @@ class IssueRun {
     EtaxWireAnswer said;
     std::optional<Failure> failed;
     try {
-      callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(row.name), m_counts.stopped, said, [&](EtaxLink& link) {
+      callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(requestLabel(document, row.name)), m_counts.stopped, said, [&](EtaxLink& link) {
         link.KeyChosen = [&](const QString& chosen) {
           entry = m_journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxRegisterKind),
                                   etaxNumberedKey(chosen, number, writeDate), amounts.total});
@@ -332,7 +333,7 @@ class IssueRun {
     if (outcome == AnswerOutcome::Unknown) {
       AnswerOutcome held = AnswerOutcome::Unknown;
       try {
-        awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(managementKey), [&](const net::StopFlag& stop) {
+        awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(requestLabel(document, managementKey)), [&](const net::StopFlag& stop) {
           EtaxLink link;
           link.setStop(&stop);
           held = askEtaxService(m_dataFolder, link, managementKey, false);
@@ -449,7 +450,7 @@ ReceiptBatchCounts runReceiptCancel(const QString& dataFolder, const QString& pe
       const QString storedKey = batchText(books.invoices, u"SLTAX28");
       EtaxCancelOutcome outcome;
       try {
-        awaitPeer(u"전자세금계산서의 연동을 취소하는 중입니다... (%1)"_s.arg(storedKey), [&](const net::StopFlag& stop) {
+        awaitPeer(u"전자세금계산서의 연동을 취소하는 중입니다... (%1)"_s.arg(requestLabel(document, storedKey)), [&](const net::StopFlag& stop) {
           EtaxLink etax;
           etax.setStop(&stop);
           try {

@@ -322,7 +322,9 @@ void SmsSenderScreen::updateCounter(bool right) {
 void SmsSenderScreen::setTwoPane(bool on) {
   m_twoPane = on;
   m_rightPane->setVisible(on);
-  adjustSize();
+  // The size the parts shown need (no share of the screen as adjustSize
+  // gives); the program keeps the window inside the screen.
+  resize(sizeHint());
 }
 
 void SmsSenderScreen::ClearMessage() {

@@ -4,9 +4,15 @@
 #include "foundation/journal/request_journal.h"
 #include "foundation/journal/request_screen.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/message_forms.h"
+#include "platform/failure.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
+#include <QFile>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTest>
 
@@ -68,6 +74,15 @@ TEST_F(RequestScreenTest, AChargeSettledAsDoneIsBookedAsChargedAfterTwoYesAndIsN
   EXPECT_EQ(listed.service + u'|' + listed.kind + u'|' + listed.state + u'|' + QString::number(listed.amount),
             u"CARD|charge|보내는 중|10000"_s);
   EXPECT_EQ(listed.mark, readDocumentMark(dataFolder(), kScreenBill).mark);
+  // The row as people read it: the kind in Korean, the time to the minute,
+  // the columns whole where the screen has the room.
+  QStringList cells;
+  for (int column = 0; column < screen.grid()->columnCount(); ++column) cells.append(screen.grid()->item(0, column)->text());
+  EXPECT_EQ(cells.mid(1, 3), (QStringList{u"카드"_s, u"결제"_s, u"청구 2024.05 P1-000001"_s}));
+  EXPECT_TRUE(QRegularExpression(u"^\\d{4}\\.\\d\\d\\.\\d\\d \\d\\d:\\d\\d$"_s).match(cells[4]).hasMatch()) << cells[4].toStdString();
+  const int room = screen.screen()->availableGeometry().width() - 12;
+  EXPECT_TRUE(screen.grid()->horizontalHeader()->length() <= screen.grid()->viewport()->width() || screen.width() >= room)
+      << screen.width() << " of " << room;
 
   // A second "no" settles nothing.
   boxes.queueAnswers({true, false});
@@ -143,6 +158,39 @@ TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWitho
   EXPECT_TRUE(lastRow().startsWith(u"4|수동정리 처리됨 - "_s)) << lastRow().toStdString();
   EXPECT_TRUE(screen.requests().isEmpty());
   screen.close();
+}
+
+
+// A journal that disagrees with many documents stops the run with a box that
+// names the first ten, counts the rest and says whole what to do, within a
+// screen of 800 by 600 pixels.
+TEST_F(RequestScreenTest, AJournalAtOddsWithSixtyDocumentsStopsWithABoxThatNamesTheScreenToUseWhole) {
+  for (int i = 2; i <= 61; ++i) {
+    const QString payer = u"P"_s + QString::number(i);
+    addBill(kScreenMonth, {{"BCMS01", xPadLeft(QString::number(i), 10)}, {"BCMS02", payer}, {"BCMS23", u"000001"_s}});
+    ASSERT_EQ(swapDocumentMark(dataFolder(), kScreenMonth + u'|' + payer + u"|000001"_s, {}, u"#AB12"_s), MarkSwap::Done);
+  }
+  QFile::remove(dataFolder() + u"/SLREQ.CHK"_s);
+  QString told;
+  try {
+    RequestJournal journal(dataFolder(), RequestJournal::Check::Documents);
+  } catch (const Failure& failure) {
+    told = failure.text();
+  }
+  const QStringList lines = messageLines(told);
+  ASSERT_GT(lines.size(), 10) << told.toStdString();
+  EXPECT_EQ(lines.filter(u"청구 2024.05 P"_s).size(), 10);
+  EXPECT_TRUE(lines.contains(u"외 50건"_s)) << told.toStdString();
+  const QStringList advice = lines.mid(lines.indexOf(u"외 50건"_s) + 2);
+  EXPECT_TRUE(advice.join(u' ').contains(u"관리자가 '송신 요청 정리' 화면(환경정보 메뉴)에서 하나씩 확인하여 정리하면"_s))
+      << told.toStdString();
+
+  TFormSLMessage box;
+  box.setMessage(told, {0, 0, 800, 600});
+  EXPECT_LE(box.width() + 12, 800);
+  EXPECT_LE(box.height() + 40, 600);
+  EXPECT_FALSE(box.shownLines().contains(u"..."_s));
+  for (const QString& line : advice) EXPECT_TRUE(box.shownLines().contains(line)) << line.toStdString();
 }
 
 }  // namespace

@@ -34,25 +34,33 @@ class GridMenuTest : public ProgramFolderTest {
   QTableView m_grid;
 };
 
-TEST_F(GridMenuTest, EntriesKeepTheScreensNumbering) {
+// The grid's entries are numbered on from the menu's own, so no two
+// entries of a pop-up carry one number.
+TEST_F(GridMenuTest, EntriesAreNumberedOnFromTheMenusOwn) {
   struct Case {
+    QStringList before;
     int first;
-    const char* font;
-    const char* reset;
   };
   const Case cases[] = {
-      {1, "&1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다",
-       "&2. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"},
-      {4, "&4. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다",
-       "&5. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다"},
+      {{}, 1},
+      {{QStringLiteral("다른 명령")}, 1},
+      {{QStringLiteral("1. 테이블관리 - 테이블 내용을 추가")}, 2},
+      {{QStringLiteral("&1. 승인취소"), QStringLiteral("&2. 자료삭제"), QStringLiteral("&3. 기간별"),
+        QStringLiteral("&4. 고객별 발행내역")},
+       5},
+      {{QStringLiteral("&1. 고객정보로 이동"), QStringLiteral("&3. 개별문자"), QStringLiteral("&12. 끝")}, 13},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.before.join(u',').toStdString());
     QMenu menu;
-    menu.addAction(QStringLiteral("&0. 다른 명령"));
-    addGridMenuEntries(&menu, &m_grid, kGridMenuKey, c.first);
-    ASSERT_EQ(menu.actions().size(), 3);
-    EXPECT_EQ(menu.actions()[1]->text(), QString::fromUtf8(c.font));
-    EXPECT_EQ(menu.actions()[2]->text(), QString::fromUtf8(c.reset));
+    for (const QString& entry : c.before) menu.addAction(entry);
+    addGridMenuEntries(&menu, &m_grid, kGridMenuKey);
+    const QList<QAction*> all = menu.actions();
+    ASSERT_EQ(all.size(), c.before.size() + 2);
+    EXPECT_EQ(all[c.before.size()]->text(),
+              QStringLiteral("&%1. 폰트지정 - 화면에 보이는  목록의 글씨체와 크기를 변경합니다").arg(c.first));
+    EXPECT_EQ(all[c.before.size() + 1]->text(),
+              QStringLiteral("&%1. 셀순서 초기화 - 이 버튼을 누르고 다시 실행하면 설정한 셀순서가 무시됩니다").arg(c.first + 1));
   }
 }
 

@@ -510,6 +510,45 @@ TEST_F(ScreenOwnerTest, AScreenOpenedAfreshStaysAboveItsOpener) {
   }
 }
 
+// A stay-on-top screen whose layout needs more than the screen has (the
+// SMS sender on a small display): its content scrolls, and opened again it
+// comes back at the size it had, with the box that has the keyboard in
+// view.
+TEST_F(ScreenOwnerTest, AScreenWhoseContentScrollsComesBackAtItsSizeWithTheKeyboardBoxInView) {
+  const QRect area = mainWindow.screen()->availableGeometry();
+  QWidget sender(&mainWindow, Qt::Tool | Qt::WindowStaysOnTopHint);
+  auto* filler = new QWidget(&sender);
+  filler->setMinimumSize(area.width() + 100, area.height() + 100);
+  auto* typed = new QLineEdit(&sender);
+  auto* layout = new QVBoxLayout(&sender);
+  layout->addWidget(filler);
+  layout->addWidget(typed);
+  const auto inView = [&] {
+    const QRect box(typed->mapTo(&sender, QPoint(0, 0)), typed->size());
+    return box.top() >= 0 && box.bottom() < sender.height() && box.left() >= 0 && box.left() < sender.width();
+  };
+  QSize first;
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    // Sized to what its parts need again while closed, as the sender is
+    // when it is handed the next message.
+    if (opening == 2) sender.resize(sender.sizeHint());
+    typed->setFocus();
+    showInFront(&sender);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sender));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(sender.frameGeometry()); }, 3000));
+    QTest::qWait(300);  // the window manager's last word on its size
+    if (opening == 1) first = sender.size();
+    EXPECT_EQ(sender.size(), first);
+    EXPECT_GT(sender.width(), area.width() / 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == typed && inView(); }, 3000))
+        << typed->mapTo(&sender, QPoint(0, 0)).y() << " in " << sender.height();
+    sender.close();
+    QTest::qWait(200);
+  }
+  QTest::qWait(500);
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),
                          [](const ::testing::TestParamInfo<DialogKind>& info) {
                            QString name = QString::fromUtf8(info.param.name);

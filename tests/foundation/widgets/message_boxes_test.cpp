@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 
@@ -108,43 +109,87 @@ TEST(MessageBoxes, CommandBoundaryShowsAFailureAndLetsOtherErrorsPass) {
   EXPECT_EQ(boxes.shown().size(), 1);
 }
 
-// A failure's whole text reaches the box, and a text larger than a screen is
-// shortened around "...", keeping its start and its end.
-TEST(MessageBoxes, ShowWholeFailuresAndShortenWhatNoScreenHolds) {
+// A failure's whole text reaches the box, however large: the box fits it to
+// its screen (MessageForms.FitTheWorkAreaOfTheirScreen).
+TEST(MessageBoxes, ShowWholeFailures) {
   const QString path = u'/' + QString(1 << 20, u'a') + QStringLiteral("/SLUSER.INI");
-  QStringList manyLines;
-  for (int i = 1; i <= 200; ++i) manyLines.append(QString::number(i));
-  manyLines.append(QStringLiteral("계속하시겠습니까 ?"));
+  const QString messages[] = {QStringLiteral("첫째") + QChar(0) + QStringLiteral("둘째"),
+                              QStringLiteral("설정 파일을 읽을 수 없습니다: ") + path};
+  ScriptedMessageBoxes boxes;
+  for (const QString& message : messages)
+    runShowingFailure([&message] { throw Failure(Failure::Kind::IoError, message); });
+  ASSERT_EQ(boxes.shown().size(), std::size(messages));
+  for (int i = 0; i < int(std::size(messages)); ++i) EXPECT_EQ(boxes.shown()[i].message, messages[i]) << i;
+}
+
+TEST(MessageForms, FittedLinesBreakAtABlankWithinTheRoom) {
   struct Case {
     QString message;
-    QString starts, ends;
-    int lines;
+    int maxBytes, maxLines;
+    QStringList lines;
   } cases[] = {
-      {QStringLiteral("첫째") + QChar(0) + QStringLiteral("둘째"), QStringLiteral("첫째"), QStringLiteral("\u0000둘째"), 1},
-      {QStringLiteral("설정 파일을 읽을 수 없습니다: ") + path + QStringLiteral(" (일반 파일이 아닙니다)"),
-       QStringLiteral("설정 파일을 읽을 수 없습니다: /aaa"), QStringLiteral("aaa/SLUSER.INI (일반 파일이 아닙니다)"), 1},
-      {manyLines.join(u'\r'), QStringLiteral("1\r2\r"), QStringLiteral("\r199\r200\r계속하시겠습니까 ?"), 60},
+      {QStringLiteral("abc def ghi"), 11, 5, {QStringLiteral("abc def ghi")}},
+      {QStringLiteral("abc def ghi"), 8, 5, {QStringLiteral("abc def"), QStringLiteral("ghi")}},
+      {QStringLiteral("abc def ghi"), 7, 5, {QStringLiteral("abc def"), QStringLiteral("ghi")}},
+      {QStringLiteral("abcdefghij"), 4, 5, {QStringLiteral("abcd"), QStringLiteral("efgh"), QStringLiteral("ij")}},
+      // Two bytes a Hangul syllable: none is split.
+      {QStringLiteral("가나다라 마바"), 5, 5, {QStringLiteral("가나"), QStringLiteral("다라"), QStringLiteral("마바")}},
+      {QStringLiteral("a\r\rb"), 4, 5, {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+      {QStringLiteral("1\r2\r3\r4\r5\r6\r7"), 4, 5,
+       {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("..."), QStringLiteral("6"), QStringLiteral("7")}},
+      // A line that wraps past the lines kept: its start and its end stay.
+      {QStringLiteral("aaaa bbbb cccc dddd eeee ffff gggg hhhh"), 4, 5,
+       {QStringLiteral("aaaa"), QStringLiteral("bbbb"), QStringLiteral("..."), QStringLiteral("gggg"),
+        QStringLiteral("hhhh")}},
   };
-  ScriptedMessageBoxes boxes;
-  for (const Case& c : cases)
-    runShowingFailure([&c] { throw Failure(Failure::Kind::IoError, c.message); });
-  ASSERT_EQ(boxes.shown().size(), std::size(cases));
-  for (int i = 0; i < int(std::size(cases)); ++i) {
-    const QString shown = boxes.shown()[i].message;
-    const QStringList lines = shown.split(u'\r');
-    EXPECT_TRUE(shown.startsWith(cases[i].starts)) << i;
-    EXPECT_TRUE(shown.endsWith(cases[i].ends)) << shown.right(80).toStdString();
-    EXPECT_EQ(lines.size(), cases[i].lines);
-    EXPECT_EQ(shown.contains(QStringLiteral("...")), i > 0) << i;
-    for (const QString& line : lines) EXPECT_LE(cp949::byteWidth(line), 160) << i;
-  }
-  EXPECT_EQ(boxes.shown()[2].message.split(u'\r')[30], QStringLiteral("..."));
+  for (const Case& c : cases) EXPECT_EQ(fittedLines(c.message, c.maxBytes, c.maxLines), c.lines) << c.message.toStdString();
+}
 
-  // The box itself stays within a screen of 1280 by 1024 pixels.
-  TFormSLMessageYN yesNo;
-  yesNo.setMessage(boxes.shown()[1].message + u'\r' + boxes.shown()[2].message.section(u'\r', 1));
-  EXPECT_LE(yesNo.width(), 1280);
-  EXPECT_LE(yesNo.height(), 1024);
+// A box, frame and all, stays within the work area of the screen it opens
+// on: a restore's question naming a long folder, the long line of a failure
+// and a list of 200 lines, on a small screen and a large one. Every word of a
+// wrapped line is shown; of too many lines the start and the closing
+// question stay.
+TEST(MessageForms, FitTheWorkAreaOfTheirScreen) {
+  const QString folder = QStringLiteral("/home/office/placeon/data/") + QString(40, u'd');
+  const QString question = QStringLiteral("백업파일 /media/usb/PLACEON_20261215.ZIP\r( 보관일자 2026.12.15 18:02 ) 의 "
+                                          "자료로 복구합니다.\r\r자료폴더 ") + folder +
+                           QStringLiteral(" 의 현재 자료는 모두 백업파일의 자료로 바뀌며 되돌릴 수 없습니다.\r\r"
+                                          "확실히 복구하겠습니까 ?");
+  QString closing = QStringLiteral("다음 설정은 보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소 "
+                                   "또는 이 PC의 것이어서 백업파일의 값을 쓰지 않고 지금의 값을 그대로 두었습니다.");
+  const QString path = QStringLiteral("설정 파일을 읽을 수 없습니다: /") + QString(1 << 20, u'a') +
+                       QStringLiteral("/SLUSER.INI (일반 파일이 아닙니다)");
+  QStringList many;
+  for (int i = 1; i <= 200; ++i) many.append(QString::number(i));
+  many.append(QStringLiteral("계속하시겠습니까 ?"));
+  const QString lines = many.join(u'\r');
+  const QRect areas[] = {{0, 0, 800, 600}, {0, 0, 1280, 1024}};
+  for (const QRect& area : areas) {
+    for (const QString& message : {question, closing, path, lines}) {
+      SCOPED_TRACE(QStringLiteral("%1x%2 %3").arg(area.width()).arg(area.height()).arg(message.left(20)).toStdString());
+      TFormSLMessage ok;
+      TFormSLMessageYN yesNo;
+      for (MessageForm* box : {static_cast<MessageForm*>(&ok), static_cast<MessageForm*>(&yesNo)}) {
+        box->setMessage(message, area);
+        EXPECT_LE(box->width() + 12, area.width());
+        EXPECT_LE(box->height() + 40, area.height());
+        const QStringList shown = box->shownLines();
+        if (message == question || message == closing) {
+          const QRegularExpression blanks(QStringLiteral("\\s+"));
+          EXPECT_EQ(shown.join(u' ').split(blanks, Qt::SkipEmptyParts), message.split(blanks, Qt::SkipEmptyParts));
+        } else {
+          EXPECT_TRUE(shown.contains(QStringLiteral("...")));
+          EXPECT_EQ(shown.first(), message.left(shown.first().size()));
+          EXPECT_TRUE(message.endsWith(shown.last())) << shown.last().toStdString();
+        }
+      }
+    }
+  }
+  // A message that fits is shown as it is.
+  TFormSLMessageYN small;
+  small.setMessage(question, {0, 0, 1280, 1024});
+  EXPECT_EQ(small.shownLines(), messageLines(question));
 }
 
 TEST(MessageForms, ButtonShiftRoundsHalvesToEven) {

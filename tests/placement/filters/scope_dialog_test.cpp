@@ -112,6 +112,32 @@ TEST_F(ScopeDialogTest, AValueTypedTicksItsCondition) {
   EXPECT_TRUE(dialog.ScopeFilter.contains(QStringLiteral("\"24\" $ ILM17"))) << dialog.ScopeFilter.toStdString();
 }
 
+// A box showing the never-saved "_" takes what is typed in its place, a text
+// box and a code box alike.
+TEST_F(ScopeDialogTest, WhatIsTypedReplacesTheNeverSavedDefault) {
+  TFormIKSupScope dialog;
+  showActive(dialog);
+  const struct {
+    TxEdit* edit;
+    QString typed;
+  } cases[] = {{dialog.fromEdit("ILM17"), QStringLiteral("24")},
+               {dialog.fromEdit("ILM01"), QStringLiteral("1")},
+               {dialog.toEdit("ILM01"), QStringLiteral("9")}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.edit->text().trimmed(), QStringLiteral("_"));
+    c.edit->setFocus();
+    QTest::qWait(0);
+    QTest::keyClicks(c.edit, c.typed);
+    EXPECT_EQ(c.edit->text().trimmed(), c.typed) << c.edit->objectName().toStdString();
+  }
+  QTest::keyClick(dialog.toEdit("ILM01"), Qt::Key_F12);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_TRUE(dialog.ScopeFilter.contains(QStringLiteral(R"("24" $ ILM17)"))) << dialog.ScopeFilter.toStdString();
+  EXPECT_TRUE(dialog.ScopeFilter.contains(QStringLiteral(R"(ILM01 >= "         1" ) .and. ( ILM01 <= "         9")")))
+      << dialog.ScopeFilter.toStdString();
+  EXPECT_FALSE(dialog.ScopeFilter.contains(u'_')) << dialog.ScopeFilter.toStdString();
+}
+
 TEST_F(ScopeDialogTest, AnOkNoExpressionCanFollowSaysWhyAndStaysOpen) {
   ScriptedMessageBoxes boxes;
   TFormIKSerScope dialog;

@@ -174,10 +174,11 @@ TEST_F(PlacementScreensTest, ListsShowTheirOwnersPlacements) {
   EXPECT_EQ(TFormIKSupSer::instance(), &seekers);
   EXPECT_NE(offers.button(QStringLiteral("BitBtnAdd")), nullptr);
   EXPECT_EQ(seekers.button(QStringLiteral("BitBtnAdd")), nullptr);
-  // The pop-up item without a command is not offered.
+  // The pop-up item without a command is not offered; the grid's entries
+  // are numbered on from the list's own.
   QStringList items;
   for (const QAction* action : seekers.popupMenu()->actions()) items << action->text().left(3);
-  EXPECT_EQ(items, (QStringList{"&1.", "&3.", "&4."}));
+  EXPECT_EQ(items, (QStringList{"&1.", "&2.", "&3."}));
 }
 
 // One editor per placement, whichever list asks for it, and one
@@ -452,8 +453,12 @@ TEST_F(PlacementScreensTest, CandidatesArePickedAndOpened) {
   seekerScreen.jumpOpened = true;
   QTest::mouseClick(form->candidateCode(3), Qt::LeftButton);
   QTest::mouseClick(form->candidateCode(4), Qt::LeftButton);  // no code: nothing
-  ASSERT_EQ(jumps.size(), 1);
-  EXPECT_EQ(jumps[0], (QStringList{QStringLiteral("SerData1"), QString(), kPlacementScreensSeeker, QStringLiteral("M"), QString()}));
+  // By key as by a click.
+  QTest::keyClick(form->candidateCode(3), Qt::Key_Return);
+  QTest::keyClick(form->candidateCode(4), Qt::Key_Return);
+  ASSERT_EQ(jumps.size(), 2);
+  for (const QStringList& jump : jumps)
+    EXPECT_EQ(jump, (QStringList{QStringLiteral("SerData1"), QString(), kPlacementScreensSeeker, QStringLiteral("M"), QString()}));
 }
 
 TEST_F(PlacementScreensTest, SmsAndAddressLookupUseTheBorrowedServices) {

@@ -5,6 +5,8 @@
 
 #include "tests/cms/billing/receipts/receipt_fixture.h"
 
+#include "foundation/net/peer_wait.h"
+
 #include <QJsonArray>
 
 namespace {
@@ -73,9 +75,23 @@ TEST_F(ReceiptBatchTest, TheIssueWritesTheBooksAndBillsAndARefusedOrFailedRowIsL
   ReceiptGoods goods;
   goods.GDate = true;
   QList<ReceiptSale> sales;
+  QStringList waits;
+  const PeerWaiter previous = installPeerWaiter([&waits](const QString& what, const PeerCall& call) {
+    waits.append(what);
+    net::StopFlag stop = false;
+    call(stop);
+  });
   const ReceiptBatchCounts counts =
       runReceiptIssue(dataFolder(), kPeriod, loadReceiptTargets(dataFolder(), kPeriod), goods, QDate(2026, 4, 2),
                       [&](const ReceiptSale& sale) { sales.append(sale); });
+  installPeerWaiter(previous);
+  // What the run waits for and what it tells names each bill as every
+  // message does, never by the journal's key.
+  EXPECT_FALSE(waits.filter(u"중입니다... (청구 2026.03 "_s).isEmpty()) << waits.join(u'\n').toStdString();
+  for (const QString& what : waits) EXPECT_TRUE(!what.contains(u"()"_s) && !what.contains(u'|')) << what.toStdString();
+  ASSERT_FALSE(counts.documents.isEmpty());
+  for (const QString& line : counts.documents)
+    EXPECT_TRUE(line.startsWith(u"청구 2026.03 "_s) && !line.section(u':', 0, 0).contains(u'|')) << line.toStdString();
   EXPECT_EQ(counts.issued, 2);
   EXPECT_EQ(counts.refused, 3);
 
