@@ -48,6 +48,20 @@ bool seekRegistered(dbf::Table& headers, const QString& key) {
   return found;
 }
 
+// The document an earlier withdrawal of key was journaled under, if any.
+// Once that withdrawal is booked its invoice holds the key no more, and a
+// run that read the invoice before then must still meet it under its
+// invoice's document, where it is booked from the journal, not sent again.
+std::optional<QString> journaledWithdrawalDocument(const QString& dataFolder, const QString& key) {
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return std::nullopt;
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  std::optional<QString> document;
+  for (const JournalEntry& entry : journal.all(etaxServiceName()))
+    if (entry.request.kind == QStringView(kEtaxDeleteKind) && entry.request.key.trimmed() == key)
+      document = entry.request.document;
+  return document;
+}
+
 }  // namespace
 
 QStringList etaxInvoicePlaceNames() { return {u"invoice"_s}; }
@@ -59,7 +73,8 @@ QString etaxKeyDocument(const QString& key) { return u"KEY|"_s + key.trimmed(); 
 QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
-  return seekRegistered(headers, key.trimmed()) ? etaxRowDocument(headers.text(u"SLTAX01")) : etaxKeyDocument(key);
+  if (seekRegistered(headers, key.trimmed())) return etaxRowDocument(headers.text(u"SLTAX01"));
+  return journaledWithdrawalDocument(dataFolder, key.trimmed()).value_or(etaxKeyDocument(key));
 }
 
 QString etaxNumberedKey(const QString& managementKey, const QString& number, const QString& writeDate) {

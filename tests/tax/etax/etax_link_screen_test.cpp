@@ -383,15 +383,20 @@ TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
   ASSERT_EQ(sent.size(), 3);
   EXPECT_EQ(sent[0][u"args"][u"MgtKey"].toString(), QStringLiteral("K1"));
 
-  // A key typed by hand is cancelled at the service; no row changes.
-  for (const char* typed : {" K9 ", "K1"}) {
+  // A key typed by hand is cancelled at the service, but not one whose
+  // withdrawal the journal holds as done (K1's, booked above): that one is
+  // not sent again. No row changes.
+  for (const char* typed : {" K9 ", "K1", "K8"}) {
     onNextDialog([typed](QDialog& dialog) {
       QTest::keyClicks(dialog.focusWidget(), QString::fromLatin1(typed));
       QTest::keyClick(&dialog, Qt::Key_F12);
     });
     book.cancelLinkByKey();
   }
+  ASSERT_EQ(requests().size(), 6);  // K8 refused: the error text asked too
   EXPECT_EQ(requests()[3][u"args"][u"MgtKey"].toString(), QStringLiteral("K9"));
+  EXPECT_EQ(requests()[4][u"args"][u"MgtKey"].toString(), QStringLiteral("K8"));
+  EXPECT_EQ(boxes.shown()[boxes.shown().size() - 3].message, QStringLiteral("정상적으로 연동취소 되었습니다"));
   EXPECT_EQ(boxes.shown()[boxes.shown().size() - 2].message, QStringLiteral("정상적으로 연동취소 되었습니다"));
   EXPECT_EQ(lastMessage(), QStringLiteral("연동취소 실패 : ERR-7"));
   EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29"), QStringLiteral("SLTAX27")}),
