@@ -183,17 +183,16 @@ void TSLCashBankRQuery::ApplyResults() {
   // The rows of requests still open: approved only where the bank shows it
   // holds them.
   const OpenRows open = openRows(day);
-  if (!open.isEmpty() && !heldPayers) {
+  if (!open.isEmpty() && !held) {
     TSLCashBankReceipt receipt(m_hooks);
     receipt.recordReplies = false;
-    if (receipt.FetchReceipt(date)) heldPayers = receipt.receivedPayers();
+    if (receipt.FetchReceipt(date)) held = receipt.held();
   }
   QStringList waiting;
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     const bool refused = day.text(u"DMEM11") == kRefused;
-    const QString dayPayer = day.text(u"DMEM02").trimmed();
-    if (!refused && open.contains(day, row) && !(heldPayers && heldPayers->contains(dayPayer))) {
+    if (!refused && open.contains(day, row) && !(held && held->holds(day.text(u"DMEM13"), day.text(u"DMEM02")))) {
       waiting.append((day.text(u"DMEM01").trimmed() + u' ' + day.text(u"DMEM03").trimmed()).trimmed());
       continue;
     }

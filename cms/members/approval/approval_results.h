@@ -2,6 +2,7 @@
 
 #include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_hooks.h"
+#include "cms/members/approval/approval_receipt.h"
 
 #include <QSet>
 #include <QString>
@@ -48,10 +49,10 @@ class TSLCashBankRQuery {
   QString date;               // "yyyy.mm.dd", set by the screen
   bool showMessages = false;  // the screen sets it
 
-  // The payers the bank shows it holds (the date's receipt check), when
+  // The requests the bank shows it holds (the date's receipt check), when
   // the caller asked already; otherwise asked when a request of the date
-  // is still open in the journal.
-  std::optional<QSet<QString>> heldPayers;
+  // is still open in the journal. A row is held when its kind and payer are.
+  std::optional<HeldRequests> held;
 
   // The caller (a send settling the date) holds the date's lock.
   bool dayLockHeld = false;

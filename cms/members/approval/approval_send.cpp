@@ -209,7 +209,7 @@ void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
   QList<JournalEntry> held;
   for (JournalEntry& entry : asked) {
     const BankRequestKey key = BankRequestKey::read(entry.request.key);
-    if (receipt.receivedPayers().contains(key.payer)) {
+    if (receipt.held().holds(key.kind, key.payer)) {
       held.append(entry);
       continue;
     }
@@ -223,7 +223,7 @@ void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
   TSLCashBankRQuery results(m_hooks);
   results.date = requestDate;
   results.dayLockHeld = true;
-  results.heldPayers = receipt.receivedPayers();
+  results.held = receipt.held();
   results.Run();
   for (JournalEntry& entry : held) {
     const QString customer = entry.request.document.section(u'|', 1);

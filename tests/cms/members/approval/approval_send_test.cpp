@@ -352,7 +352,8 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
   if (c.receipt != Receipt::NotAsked) {
     QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y'))};
     if (c.receipt == Receipt::HoldsBoth)
-      for (const QString& payer : {kPayer1, kPayer2}) steps.append(send(dataReply(QStringLiteral("N"), payer, 'Y', QStringLiteral("정상"))));
+      for (const auto& [kind, payer] : {std::pair{"N", kPayer1}, {"U", kPayer2}})
+        steps.append(send(dataReply(QString::fromLatin1(kind), payer, 'Y', QStringLiteral("정상"))));
     steps.append(send(reply('T', 'Y')));
     steps.append(send(reply('E')));
     dialogues.append(steps);
