@@ -18,6 +18,7 @@
 #include "foundation/tables/table_openers.h"
 
 #include <tuple>
+#include "platform/dbf/environment.h"
 #include "platform/dbf/expression.h"
 
 using namespace Qt::StringLiterals;
@@ -262,6 +263,26 @@ QString TSLCashGuestimport::customerOfPayer(const QString& payer) {
   return {};
 }
 
+QString TSLCashGuestimport::payerHeldRefusal(const QString& payer, const QString& customer) {
+  if (isNoPayerNumber(payer)) return {};
+  const dbf::ShowDeletedRows everyRow;
+  const QString key = xPadRight(payer.trimmed(), 11);
+  for (dbf::Table* members : {&m_members, m_replaced}) {
+    if (!members) continue;
+    members->setOrder(members->orderOf(u"SLCMS02"));
+    for (bool found = members->seek(key); found && !members->eof() && members->text(u"SLCMS02") == key;
+         members->skip()) {
+      const QString holder = members->text(u"SLCMS01");
+      if (holder.trimmed() == customer.trimmed()) continue;
+      return (members->isDeleted() ? u"납부자번호 %1은(는) 고객번호 %2의 삭제된 회원이 쓰던 번호라 다른 회원에게 줄 수 "
+                                     u"없습니다"_s
+                                   : u"납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다"_s)
+          .arg(payer.trimmed(), holder.trimmed());
+    }
+  }
+  return {};
+}
+
 QString TSLCashGuestimport::newCustomerNumber() {
   const auto held = [this](const QString& key) {
     return seekMember(&m_members, key) || seekMember(m_replaced, key) || m_host.seek(key);
@@ -357,6 +378,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   if (stored)
     if (QString refusal = accountChangeRefusal(*stored, {bank, account, holder, birth}); !refusal.isEmpty())
       return u"X"_s + refusal;
+  if (QString refusal = payerHeldRefusal(payer, customer); !refusal.isEmpty()) return u"X"_s + refusal;
   const PayerNumberResult taken = isNoPayerNumber(payer)
                                       ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
                                       : keepPayerNumber(m_members, payer, customer, write);
@@ -420,6 +442,7 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   } else if (stored) {
     if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
   }
+  if (QString refusal = payerHeldRefusal(payer, key); !refusal.isEmpty()) return u"X"_s + refusal;
   const bool added = editMember(m_members, key, m_replaced);
   if (!added) m_members.setText(u"SLCMS21", plannedStateOf(m_members, typed));
   m_members.setText(u"SLCMS01", key);
@@ -472,6 +495,8 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
   if (m_members.seek(payer) && skipsExisting(mode)) return u"D"_s;
   QString key = customerOfPayer(payer);
+  // A number no member holds now may be a deleted member's.
+  if (QString refusal = payerHeldRefusal(payer, key); !refusal.isEmpty()) return u"X"_s + refusal;
   if (key.isEmpty()) key = newCustomerNumber();
   // The layout has no holder cell: a member the books know keeps its holder
   // and what it owes; a new one is its own holder and owes nothing.

@@ -106,6 +106,11 @@ class TSLCashGuestimport {
   // Layout 3: the customer number of the member of payer, in the member
   // table or the one being replaced; empty when neither holds it.
   QString customerOfPayer(const QString& payer);
+  // Why payer may not be customer's: a row of another customer holds it, in
+  // the member table or the one being replaced, deleted rows included (the
+  // bank may hold it for that member). Empty when it may; an empty customer
+  // stands for a new member, whom any holder refuses.
+  QString payerHeldRefusal(const QString& payer, const QString& customer);
   // Layout 3: a customer number for a new member that neither member table
   // nor the customer table holds: the row count's next, or the first free
   // one after it.

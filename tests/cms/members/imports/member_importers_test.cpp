@@ -14,6 +14,7 @@
 #include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -271,6 +272,32 @@ TEST_F(MemberImportTest, AReplacedTablesPayerNumbersAreNeverHandedOutAgain) {
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("50"), {QStringLiteral("SLCMS02")}), u"");
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS02")}), u"240520-0003");
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0004");
+}
+
+// A payer number the bank may hold for a member (one kept, one deleted, or
+// one of the table a mode-3 import replaces) is never given to another
+// member by any mode: the sheet's row typing it is refused and names the
+// holder.
+TEST_F(MemberImportTest, APayerNumberAnotherMemberHoldsOrHeldIsNeverGivenByAnyMode) {
+  const struct {
+    const char* mode;
+    bool holderDeleted;
+    const char* answers;  // "" for mode "init", which the screen answers
+  } cases[] = {
+      {"skip", false, "NXNE"}, {"over", false, "NXNE"}, {"skip", true, "NXNE"},
+      {"over", true, "NXNE"},  {"init", false, ""},     {"init", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.holderDeleted ? " deleted" : " kept"));
+    for (const QString& name : QDir(dataFolder()).entryList({u"SLCMS*"_s}, QDir::Files))
+      QFile::remove(dataFolder() + u'/' + name);
+    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF"_s)->fields);
+    addMember(u"60"_s, {{"SLCMS02", u"00000012345"_s}, {"SLCMS21", u"11"_s}}, c.holderDeleted);
+    // Customer 8 of the sheet types 12345.
+    EXPECT_EQ(importMembers(u"1"_s, sheet(kLayout1), QString::fromLatin1(c.mode)), QString::fromLatin1(c.answers));
+    EXPECT_EQ(memberAsPeerReads(u"8"_s, {u"SLCMS02"_s}), u"");
+    EXPECT_EQ(memberAsPeerReads(u"9"_s, {u"SLCMS03"_s}), u"박보검");
+  }
 }
 
 // Mode "init" run as the import screen runs it, answered yes, over members
