@@ -165,15 +165,20 @@ bool replacesKnownPayer(const dbf::Table& members, const QString& payer) {
 // request in flight, a live virtual account or a bank file not answered
 // yet carries; empty when nothing does.
 QString requestCarryingRefusal(const dbf::Table& member) {
-  if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01"))); !refusal.isEmpty())
-    return refusal;
+  if (QString refusal = memberInFlightRefusal(member); !refusal.isEmpty()) return refusal;
   if (member.text(u"SLCMS61") == u"1") return u"가상계좌가 발급되어 있습니다"_s;
-  if (const QString state = member.text(u"SLCMS21"); state == u"N2" || state == u"U2" || state == u"D2")
-    return u"은행에 보낸 신청(%1)의 결과를 받지 않았습니다"_s.arg(cmsBankStateWord(state));
   return {};
 }
 
 }  // namespace
+
+QString memberInFlightRefusal(const dbf::Table& member) {
+  if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01"))); !refusal.isEmpty())
+    return refusal;
+  if (const QString state = member.text(u"SLCMS21"); state == u"N2" || state == u"U2" || state == u"D2")
+    return u"은행에 보낸 신청(%1)의 결과를 받지 않았습니다"_s.arg(cmsBankStateWord(state));
+  return {};
+}
 
 QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 

@@ -203,7 +203,14 @@ class TSLCashRepImport : public MemberUpdateImport {
   QString ImportRow(const QString& mode, const QStringList& cells);
 };
 
-// Members put on hold (SLCMS21 "13") by customer number (cell 0).
+// Why the bank state of member (the row the cursor stands on) may not be
+// changed now: a request in flight carries the member, or the bank has not
+// answered the file that carries its request ("N2", "U2", "D2"). Empty when
+// it may.
+QString memberInFlightRefusal(const dbf::Table& member);
+
+// Members put on hold (SLCMS21 "13") by customer number (cell 0); a member
+// a request in flight carries is refused, named with why.
 class TSLCashNapImport : public MemberUpdateImport {
  public:
   void Run(QWidget* parent);

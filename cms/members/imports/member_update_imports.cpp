@@ -87,6 +87,7 @@ QString TSLCashNapImport::ImportRow(const QString& /*mode*/, const QStringList& 
   if (xIsBlank(cells.value(0))) return u"E"_s;
   ++m_rows;
   if (!seekMember(cells.value(0), cells.value(0))) return u"N"_s;
+  if (QString refusal = memberInFlightRefusal(m_members); !refusal.isEmpty()) return u"X"_s + refusal;
   m_members.lockRecord();
   m_members.setText(u"SLCMS21", u"13");
   m_members.commit();

@@ -663,16 +663,28 @@ TEST_F(MemberImportTest, ContractDataUpdatesMembersAndListsTheMissing) {
   EXPECT_EQ(importer.target(), nullptr);  // "init" is not offered: nothing to empty
 }
 
+// A member whose bank file is not answered, or whom a request in flight
+// carries, keeps its state: its row is refused with why.
 TEST_F(MemberImportTest, OnHoldMarksMembersAndListsTheMissing) {
   addMember(QStringLiteral("7"), {{"SLCMS21", QStringLiteral("11")}});
   addMember(QStringLiteral("8"), {{"SLCMS21", QStringLiteral("13")}});
+  addMember(QStringLiteral("9"), {{"SLCMS21", QStringLiteral("N2")}});
+  addMember(QStringLiteral("10"), {{"SLCMS21", QStringLiteral("11")}});
+  ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(u"10"_s), {}, u"#AB12"_s), MarkSwap::Done);
   TSLCashNapImport importer;
   importer.Begin(dataFolder());
-  EXPECT_EQ(run(importer, sheet(QStringLiteral("[['관리번호'],['7'],[' 8 '],['77'],['']]")), QStringLiteral("skip")),
-            u"NNNE");
+  QStringList refusals;
+  importRows(sheet(QStringLiteral("[['관리번호'],['7'],[' 8 '],['77'],['9'],['10'],['']]")), u"skip"_s,
+             [&](const QString& mode, const QStringList& cells) {
+               const QString answer = importer.ImportRow(mode, cells);
+               refusals.append(answer.startsWith(u'X') ? answer.mid(1) : QString());
+               return answer;
+             });
   importer.End();
-  EXPECT_EQ(importer.Summary(), u"3 자료중에 1건이 누락되었습니다");
-  EXPECT_EQ(members({"SLCMS21"}), QStringList({"+7|13", "+8|13"}));
+  EXPECT_TRUE(refusals.value(3).contains(u"은행에 보낸 신청"_s)) << refusals.join(u'\n').toStdString();
+  EXPECT_TRUE(refusals.value(4).contains(u"진행 중인 요청(#AB12)"_s)) << refusals.join(u'\n').toStdString();
+  EXPECT_EQ(importer.Summary(), u"5 자료중에 1건이 누락되었습니다");
+  EXPECT_EQ(members({"SLCMS21"}), QStringList({"+7|13", "+8|13", "+9|N2", "+10|11"}));
   EXPECT_EQ(list("PNERR.TXT"), QStringLiteral("[누락] 77\r\n\r\n"));
 }
 
