@@ -328,9 +328,15 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   const DoorValue contractDate = throughDoor(contractDoor, layout1ContractDate(cell(cells, 2), Today));
   if (!contractDate.ok()) return u"X"_s + doorRefusal(contractDoor, cell(cells, 2), contractDate.reason);
   const QString contract = contractDate.value;
-  const QString day = layout1AgreedDay(cell(cells, 4), Today);
-  const QString start = layout1StartMonth(cell(cells, 6), Today);
-  const QString end = layout1EndMonth(cell(cells, 7), start, xToInt(cell(cells, 16)), Today);
+  MemberDateCells dates;
+  const QString day = dates.day(u"약정일"_s, cell(cells, 4));
+  const QString start = dates.month(u"시작년월"_s, cell(cells, 6));
+  // The end: the contract's months from the start, else the cell's month.
+  const int months = xToInt(cell(cells, 16));
+  QString end = months > 0 && !start.isEmpty() ? advanceMonths(start, months, Today) : dates.month(u"종료년월"_s, cell(cells, 7));
+  if (end.isEmpty()) end = u"2099.01"_s;
+  const QString approved = dates.date(u"승인일"_s, cell(cells, 12));
+  if (!dates.refusal().isEmpty()) return u"X"_s + dates.refusal();
   const QString bank = memberBankText(cell(cells, 8).trimmed());
   QString account, birth;
   if (QString refusal = readAccountCells(m_members, cell(cells, 9), cell(cells, 11), account, birth); !refusal.isEmpty())
@@ -353,7 +359,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     // bank knows whose account changes plans the change, as on the screen.
     if (editMember(members, customer, m_replaced)) {
       members.setText(u"SLCMS21", state);
-      members.setText(u"SLCMS22", cell(cells, 12));
+      members.setText(u"SLCMS22", approved);
     } else {
       members.setText(u"SLCMS21", plannedStateOf(members, typed));
     }
@@ -398,16 +404,12 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   const QString name = QString(cell(cells, 2)).remove(u'"');
   QString account, birth;
   const QString accountRefusal = readAccountCells(m_members, cell(cells, 4), cell(cells, 6), account, birth);
-  QString registered = QString(cell(cells, 7)).remove(u'"').trimmed();
-  if (registered.size() == 7) registered += u".01"_s;
-  registered = importedDateAt(registered);
-  const QString start = importedMonthAt(cell(cells, 8).trimmed());
-  QString end = importedMonthAt(QString(cell(cells, 9)).remove(u'"').trimmed());
+  MemberDateCells dates;
+  const QString registered = dates.date(u"등록일"_s, cell(cells, 7));
+  const QString start = dates.month(u"시작년월"_s, cell(cells, 8));
+  QString end = dates.month(u"종료년월"_s, cell(cells, 9));
   if (end < u"2000.01") end = u"2099.12"_s;
-  QString day = cell(cells, 10).trimmed();
-  if (day.size() > 10) day = day.mid(10, 2);
-  day = day.trimmed();
-  if (!day.isEmpty()) day = xPadLeft(day, 2, u'0');
+  const QString day = dates.day(u"약정일"_s, cell(cells, 10));
   const QString phone = cell(cells, 16).trimmed(), mobile = cell(cells, 17).trimmed();
   const QString manager = cell(cells, 21).trimmed();
   const QString info = QString(cell(cells, 23)).remove(u'"').trimmed();
@@ -416,11 +418,14 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   if (xIsBlank(cell(cells, 1))) return u"E"_s;
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
   if (!accountRefusal.isEmpty()) return u"X"_s + accountRefusal;
+  if (!dates.refusal().isEmpty()) return u"X"_s + dates.refusal();
   ImportedAmounts amounts;
   if (QString refusal = readImportedAmounts(m_members, cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
     return u"X"_s + refusal;
   for (const auto& [field, caption, text] : {std::tuple{u"SLCMS03", u"고객명"_s, name.trimmed()},
-                                             std::tuple{u"SLCMS44", u"예금주"_s, cell(cells, 5).trimmed()}})
+                                             std::tuple{u"SLCMS44", u"예금주"_s, cell(cells, 5).trimmed()},
+                                             std::tuple{u"SLCMS04", u"정보"_s, info},
+                                             std::tuple{u"SLCMS14", u"담당자"_s, manager}})
     if (QString refusal = fieldWidthRefusal(m_members, field, caption, text); !refusal.isEmpty())
       return u"X"_s + refusal;
 
@@ -458,7 +463,7 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   m_members.setText(u"SLCMS43", typed.account);
   m_members.setText(u"SLCMS44", typed.holder);
   m_members.setText(u"SLCMS45", typed.birth);
-  m_members.setText(u"SLCMS11", xNormalizeDate(registered, Today));
+  m_members.setText(u"SLCMS11", registered);
   m_members.setText(u"SLCMS31", start);
   m_members.setText(u"SLCMS32", end);
   m_members.setText(u"SLCMS06", day);

@@ -366,21 +366,72 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
   EXPECT_EQ(memberAsPeerReads(u"8"_s, {u"SLCMS03"_s}), u"김영희");
 }
 
+// A layout-1 row of a member: its customer, name (and holder), monthly
+// amount and payer number, an account at 국민.
+QStringList layout1Row(const QString& customer, const QString& name, const QString& amount, const QString& payer) {
+  QStringList cells(kImportCells);
+  cells[0] = customer;
+  cells[1] = name;
+  cells[3] = amount;
+  cells[8] = u"국민"_s;
+  cells[9] = u"123"_s;
+  cells[10] = name;
+  cells[11] = u"800101"_s;
+  cells[13] = payer;
+  return cells;
+}
+
+// The dates, months and agreed days of layout 1 and of the contract import
+// go through the door: every spelling it reads is stored as it reads it,
+// full-width digits included; anything else refuses the row, naming the
+// field.
+TEST_F(MemberImportTest, EveryDateMonthAndDayCellGoesThroughTheDoor) {
+  const struct {
+    int cell;
+    const char* typed;
+    const char* field;
+    const char* stored;  // "" when refused
+    const char* refusal;
+  } layout1[] = {
+      {12, "20240110", "SLCMS22", "2024.01.10", ""},     {12, "2024x01y10", "SLCMS22", "", "승인일"},
+      {4, "２５", "SLCMS06", "25", ""},                   {4, "2024년 3월 5일", "SLCMS06", "05", ""},
+      {4, "32", "SLCMS06", "", "약정일"},                 {6, "2024년 3월", "SLCMS31", "2024.03", ""},
+      {6, "2024.13", "SLCMS31", "", "시작년월"},          {7, "２０２５-１２", "SLCMS32", "2025.12", ""},
+      {7, "2025/12x", "SLCMS32", "", "종료년월"},
+  };
+  TSLCashGuestimport importer;
+  overJobSeekers(importer);
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  int customer = 100;
+  for (const auto& c : layout1) {
+    SCOPED_TRACE(c.typed);
+    const QString number = QString::number(++customer);
+    QStringList cells = layout1Row(number, u"회원"_s, u"1000"_s, number);
+    cells[c.cell] = QString::fromUtf8(c.typed);
+    const QString answer = importer.ImportRow(u"over"_s, cells);
+    if (*c.refusal) {
+      EXPECT_TRUE(answer.startsWith(u'X') && answer.contains(QString::fromUtf8(c.refusal))) << answer.toStdString();
+      EXPECT_EQ(memberAsPeerReads(number, {u"SLCMS03"_s}), u"");
+    } else {
+      EXPECT_EQ(answer, u"N");
+      EXPECT_EQ(memberAsPeerReads(number, {QString::fromLatin1(c.field)}), QString::fromUtf8(c.stored));
+    }
+  }
+  importer.End();
+
+  addMember(u"7"_s, {{"SLCMS31", u"2020.01"_s}, {"SLCMS32", u"2020.12"_s}});
+  TSLCashRepImport contracts;
+  contracts.Begin(dataFolder());
+  EXPECT_EQ(contracts.ImportRow(u"skip"_s, {u"7"_s, u"20240105"_s, u"２０２４０３"_s, u"2024x12"_s}).left(1), u"X");
+  EXPECT_EQ(contracts.ImportRow(u"skip"_s, {u"7"_s, u"20240105"_s, u"２０２４０３"_s, u"2025년 2월"_s}), u"N");
+  contracts.End();
+  EXPECT_EQ(memberAsPeerReads(u"7"_s, {u"SLCMS11"_s, u"SLCMS31"_s, u"SLCMS32"_s}), u"2024.01.05|2024.03|2025.02");
+}
+
 // Every cell is read before a member is written: a row is stored whole or
 // refused, named, with nothing written; the rows around it go.
 TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
-  const auto row = [](const QString& customer, const QString& name, const QString& amount, const QString& payer) {
-    QStringList cells(kImportCells);
-    cells[0] = customer;
-    cells[1] = name;
-    cells[3] = amount;
-    cells[8] = u"국민"_s;
-    cells[9] = u"123"_s;
-    cells[10] = name;
-    cells[11] = u"800101"_s;
-    cells[13] = payer;
-    return cells;
-  };
+  const auto row = layout1Row;
   struct Case {
     const char* what;
     QStringList cells;
