@@ -8,6 +8,7 @@
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/request_journal.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/cms_member_fixture.h"
@@ -311,6 +312,7 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
     QList<std::pair<const char*, QString>> fields;
     bool marked;         // a virtual-account issue in flight marks the member
     const char* reason;  // why it is kept, or null: deleted
+    bool billInFlight = false;  // a card charge of its bill is open in the journal
   } cases[] = {
       {"50", {{"SLCMS21", u"11"_s}}, true, "회원 50에 진행 중인 요청(#AB12)"},
       // Its row in the sheet changes its account: refused, and kept.
@@ -321,6 +323,7 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
       {"54", {{"SLCMS21", u"D2"_s}}, false, "은행에 보낸 신청("},
       {"55", {{"SLCMS21", u"11"_s}, {"SLCMS61", u"2"_s}}, false, nullptr},
       {"56", {{"SLCMS21", u"N1"_s}}, false, nullptr},
+      {"57", {{"SLCMS21", u"11"_s}}, false, "청구 2024.05 P57-1에 진행 중인 요청이 있어", true},
   };
   const QStringList fields{u"SLCMS02"_s, u"SLCMS03"_s, u"SLCMS21"_s, u"SLCMS43"_s, u"SLCMS61"_s, u"SLCMS79"_s};
   QMap<QString, QString> before;
@@ -330,6 +333,10 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
                                                                 {"SLCMS03", u"회원"_s + customer}} + c.fields);
     if (c.marked) {
       ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(customer), {}, u"#AB12"_s), MarkSwap::Done);
+    }
+    if (c.billInFlight) {
+      RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+      journal.open({u"CARD"_s, billDocument(u"202405"_s, customer, u"P"_s + customer, u"1"_s), u"charge"_s, u"1"_s, 1000});
     }
     before[customer] = memberAsPeerReads(customer, fields);
   }
