@@ -41,7 +41,7 @@ SheetRows gridRows(const QList<QStringList>& grid) {
 }
 
 ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
-                        const ImportProgress& progress, int firstRow) {
+                        const ImportProgress& progress, int firstRow, bool readsAnyText) {
   ImportCounts counts;
   sheet([&](int row, const QStringList& sheetCells) {
     if (row < firstRow) return true;  // the caption row
@@ -50,7 +50,7 @@ ImportCounts importRows(const SheetRows& sheet, const QString& mode, const Impor
     const QStringList cells = importCells(sheetCells);
     const bool storable = std::all_of(cells.cbegin(), cells.cend(),
                                       [](const QString& cell) { return cp949::firstUnencodable(cell) < 0; });
-    if (!storable) {
+    if (!storable && !readsAnyText) {
       counts.refusedRows.append(row + 1);
       return true;
     }
@@ -70,7 +70,7 @@ ImportCounts importRows(const SheetRows& sheet, const QString& mode, const Impor
 
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress, int firstRow) {
-  return importRows(gridRows(grid), mode, importRow, progress, firstRow);
+  return importRows(gridRows(grid), mode, importRow, progress, firstRow, false);
 }
 
 QString importReport(const ImportCounts& counts) {

@@ -76,10 +76,11 @@ bool holdsSomething(const QStringList& cells);
 // Passes the sheet's rows firstRow to the end to importRow, in order, and
 // counts the answers: firstRow 1 when row 0 holds the captions, 0 when the
 // sheet has none. A row with a character CP949 cannot hold is counted in
-// refusedRows and not passed. Whatever importRow or the reading throws
-// passes on; the rows written before stay.
+// refusedRows and not passed, unless readsAnyText: the importer then
+// takes it and decides what of it it stores. Whatever importRow or the
+// reading throws passes on; the rows written before stay.
 ImportCounts importRows(const SheetRows& sheet, const QString& mode, const ImportRowFunction& importRow,
-                        const ImportProgress& progress = {}, int firstRow = 1);
+                        const ImportProgress& progress = {}, int firstRow = 1, bool readsAnyText = false);
 // The same for the rows of a grid held whole.
 ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress = {}, int firstRow = 1);

@@ -33,10 +33,9 @@ class RefusalList {
       throw Failure(Failure::Kind::IoError, u"오류목록 파일을 만들 수 없습니다: "_s + m_file.fileName());
   }
   void add(int sheetRow, const QString& reason) {
-    QString text = u"[자료오류] 엑셀 %1행 - %2"_s.arg(sheetRow).arg(reason);
     // A reason quoting a cell holds only what the row's check let through; a
     // character the list cannot hold is marked, not lost with the line.
-    for (qsizetype at; (at = cp949::firstUnencodable(text)) >= 0;) text.replace(at, cp949::unitsAt(text, at), u'?');
+    const QString text = cp949::markUnencodable(u"[자료오류] 엑셀 %1행 - %2"_s.arg(sheetRow).arg(reason));
     const QByteArray line = cp949::encode(text) + "\r\n\r\n";
     if (m_file.write(line) != line.size() || !m_file.flush())
       throw Failure(Failure::Kind::IoError, u"오류목록 파일에 쓸 수 없습니다: "_s + m_file.fileName());
@@ -99,7 +98,7 @@ void replayAppliedRows(const SheetImport& import, const SheetRows& sheet, int fi
     QStringList cells = importCells(sheetCells);
     for (QString& cell : cells) {
       cell = blankControls(cell);
-      if (cp949::firstUnencodable(cell) >= 0) return true;  // refused, never applied
+      if (!import.readsAnyText && cp949::firstUnencodable(cell) >= 0) return true;  // refused, never applied
     }
     if (import.importNumberedRow)
       import.importNumberedRow(row + 1, kReplayMode, cells);
@@ -305,7 +304,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
         return result;
       }
     } else {
-      result.counts = importRows(rows, mode, importRow, rowProgress, firstRow);
+      result.counts = importRows(rows, mode, importRow, rowProgress, firstRow, import.readsAnyText);
       if (import.finish) import.finish();
       if (import.writeWhole && !refusedRowsList(result.counts).isEmpty()) {
         log.cancel();

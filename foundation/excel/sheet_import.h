@@ -66,6 +66,11 @@ struct SheetImport {
   // The importer rewrites the batch error list when it opens and lists the
   // rows it refuses there itself.
   bool listsRefusals = false;
+  // The importer takes rows with characters CP949 cannot hold, stores none
+  // of them and names what it left out (the result sheets: a withdrawal
+  // the bank made is applied whatever its name holds). Not with mode
+  // "init".
+  bool readsAnyText = false;
   // For an importer that must remember within a batch what the books held
   // before its rows (two equal rows are two transactions; rows of one payer
   // add up on the bill): as the batch begins it is given the batch's

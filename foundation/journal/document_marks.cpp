@@ -18,7 +18,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-enum class Kind { None, Bill, CashReceipt, Invoice, Member };
+enum class Kind { None, Bill, CashReceipt, Invoice, Member, RequestDay };
 
 // A document as its name gives it.
 struct Parsed {
@@ -26,15 +26,16 @@ struct Parsed {
   QString period, customer, payer, discriminator;  // a bill's
   QString number;                                  // a receipt's, an invoice's
   QString member;                                  // a member's customer number
+  QString date;                                    // a request date's, "yyyy.mm.dd"
 };
 
 Parsed parse(const QString& document) {
   const QStringList parts = document.split(u'|');
   Parsed parsed;
   if (parts.size() == 5 && parts[0] == u"BILL") {
-    parsed = {Kind::Bill, parts[1], parts[2], parts[3], parts[4], {}, {}};
+    parsed = {Kind::Bill, parts[1], parts[2], parts[3], parts[4], {}, {}, {}};
   } else if (parts.size() == 3 && parts[0].size() == 6 && parts[0].toInt() > 0) {
-    parsed = {Kind::Bill, parts[0], {}, parts[1], parts[2], {}, {}};
+    parsed = {Kind::Bill, parts[0], {}, parts[1], parts[2], {}, {}, {}};
   } else if (parts.size() == 2 && parts[0] == u"SLEC") {
     parsed.kind = Kind::CashReceipt;
     parsed.number = parts[1];
@@ -44,6 +45,9 @@ Parsed parse(const QString& document) {
   } else if (parts.size() == 2 && parts[0] == u"MEMBER") {
     parsed.kind = Kind::Member;
     parsed.member = parts[1];
+  } else if (parts.size() == 2 && parts[0] == u"DAY") {
+    parsed.kind = Kind::RequestDay;
+    parsed.date = parts[1];
   }
   return parsed;
 }
@@ -60,6 +64,7 @@ MarkField markField(Kind kind) {
     case Kind::CashReceipt: return {u"SLEC13", 20};
     case Kind::Invoice: return {u"SLTAX27", 30};
     case Kind::Member: return {u"SLCMS79", 40};
+    case Kind::RequestDay: return {u"SLCMSH09", 16};
     case Kind::None: break;
   }
   return {u"", 0};
@@ -98,6 +103,11 @@ bool seekDocument(const QString& dataFolder, const Parsed& parsed, dbf::Table& t
       xOpenSLCMS(dataFolder, table, true, false);
       table.setOrder(table.orderOf(u"SLCMS01"));
       return table.seek(xPadLeft(parsed.member, 10)) && table.text(u"SLCMS01").trimmed() == parsed.member;
+    case Kind::RequestDay:
+      if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLCMSH.DBF"_s))) return false;
+      xOpenSLCMSH(dataFolder, table, true, false);
+      table.setOrder(table.orderOf(u"SLCMSH01"));
+      return table.seek(parsed.date) && table.text(u"SLCMSH01").trimmed() == parsed.date;
     case Kind::None:
       break;
   }
@@ -146,7 +156,7 @@ QString textWithoutMark(const QString& text) {
 }
 
 bool keepsMark(QStringView field) {
-  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member})
+  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member, Kind::RequestDay})
     if (field.compare(markField(kind).name, Qt::CaseInsensitive) == 0) return true;
   return false;
 }
@@ -174,7 +184,7 @@ QString textKeepingMark(const QString& newText, const QString& stored, int width
 }
 
 void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text) {
-  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member}) {
+  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member, Kind::RequestDay}) {
     const MarkField marked = markField(kind);
     if (field == QStringView(marked.name)) {
       table.setText(field, textKeepingMark(text, table.text(field), marked.width));
@@ -230,6 +240,8 @@ QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
        [](const dbf::Table& t) { return u"SLTAX|"_s + t.text(u"SLTAX01").trimmed(); });
   scan(u"SLCMS.DBF"_s, Kind::Member, [&](dbf::Table& t) { xOpenSLCMS(dataFolder, t, true, false); },
        [](const dbf::Table& t) { return u"MEMBER|"_s + t.text(u"SLCMS01").trimmed(); });
+  scan(u"SLCMSH.DBF"_s, Kind::RequestDay, [&](dbf::Table& t) { xOpenSLCMSH(dataFolder, t, true, false); },
+       [](const dbf::Table& t) { return u"DAY|"_s + t.text(u"SLCMSH01").trimmed(); });
   const QDir bills(fs::resolveCase(dataFolder + u"/BILL"_s));
   static const QRegularExpression kMonth(u"^M(\\d{6})\\.DBF$"_s, QRegularExpression::CaseInsensitiveOption);
   for (const QString& file : bills.entryList(QDir::Files, QDir::Name)) {
@@ -310,10 +322,10 @@ QString documentLabel(const QString& document) {
     case Kind::CashReceipt: return u"현금영수증 "_s + parsed.number;
     case Kind::Invoice: return u"세금계산서 "_s + parsed.number;
     case Kind::Member: return u"회원 "_s + parsed.member;
+    case Kind::RequestDay: return u"신청일 "_s + parsed.date;
     case Kind::None: break;
   }
   if (document.startsWith(u"KEY|")) return u"연동문서번호 "_s + document.mid(4);
-  if (document.startsWith(u"DAY|")) return u"신청일 "_s + document.mid(4);
   return document;
 }
 

@@ -22,9 +22,12 @@ class Table;
 //    mark without its "#";
 //  - a cash receipt, "SLEC|<number>": the end of SLEC13, its last result;
 //  - an invoice, "SLTAX|<number>": the end of SLTAX27, its last result;
-//  - a member, "MEMBER|<customer>": the end of SLCMS79, its note.
-// Other documents ("KEY|" a key typed by hand, "DAY|" a request date)
-// carry no mark. In a text field the mark follows the text, cut to leave
+//  - a member, "MEMBER|<customer>": the end of SLCMS79, its note;
+//  - a bank-registration request date, "DAY|<yyyy.mm.dd>": the end of
+//    SLCMSH09, the time its results came, of the date's request history
+//    row (the day's cancel; results of the date wait for it, so the field
+//    is blank while it is in flight).
+// Other documents ("KEY|" a key typed by hand) carry no mark. In a text field the mark follows the text, cut to leave
 // room for it; writers of the field keep a mark that stands there
 // (textKeepingMark).
 //
@@ -37,7 +40,7 @@ QString markIn(const QString& text);
 // The text without the mark at its end.
 QString textWithoutMark(const QString& text);
 // Whether field is one a document keeps its mark at the end of (SLEC13,
-// SLTAX27, SLCMS79).
+// SLTAX27, SLCMS79, SLCMSH09).
 bool keepsMark(QStringView field);
 // columns as people read them: a column of a field that keeps marks shows
 // its text without the mark (then its own format, if any). Every grid,
@@ -53,7 +56,7 @@ QString textKeepingMark(const QString& newText, const QString& stored, int width
 
 // Writes text into field of the row the cursor of table stands on (under
 // the caller's lock), keeping the mark the field carries when it is a
-// field that keeps marks (SLEC13, SLTAX27, SLCMS79). Every writer of those
+// field that keeps marks (SLEC13, SLTAX27, SLCMS79, SLCMSH09). Every writer of those
 // fields writes through here, but for a booking's own place on its own
 // document, whose write shows the answer: the request's mark may go with
 // it (the journal allows a booking under way without its mark), and its
@@ -75,7 +78,8 @@ MarkSwap swapDocumentMark(const QString& dataFolder, const QString& document, co
                           const QString& mark, QString* found = nullptr);
 
 // Every document of the data folder that carries a mark: the cash-receipt
-// book, the invoice book, the members and the bills of every month.
+// book, the invoice book, the members, the bank request dates and the bills
+// of every month.
 struct MarkedDocument {
   QString document;
   QString mark;

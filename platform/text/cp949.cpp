@@ -133,6 +133,11 @@ qsizetype unitsAt(QStringView text, qsizetype at) {
   return text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate() ? 2 : 1;
 }
 
+QString markUnencodable(QString text) {
+  for (qsizetype at; (at = firstUnencodable(text)) >= 0;) text.replace(at, unitsAt(text, at), u'?');
+  return text;
+}
+
 qsizetype byteWidth(QStringView text) {
   qsizetype width = 0;
   for (qsizetype i = 0; i < text.size(); i += unitsAt(text, i)) width += widthOf(text[i].unicode());

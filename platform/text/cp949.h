@@ -44,6 +44,10 @@ QString decodeReplacing(QByteArrayView bytes, bool* replaced = nullptr);
 // Plane, such as an emoji), else 1. REQUIRES: 0 <= at < text.size().
 qsizetype unitsAt(QStringView text, qsizetype at);
 
+// text with each character CP949 cannot hold made '?' (a surrogate pair
+// one '?'), so that it can be written whole.
+QString markUnencodable(QString text);
+
 // The width of text in CP949 bytes: 1 for ASCII, 2 for every other
 // character (characters CP949 cannot hold count 2 as well, a surrogate pair
 // being one character).

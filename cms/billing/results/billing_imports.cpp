@@ -57,6 +57,7 @@ SheetImport resultSheetImport(TSLCashBILLimport& importer) {
   };
   import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };
   import.appliedBefore = [&importer](const SheetRows& rows, int firstRow) { return importer.AppliedRows(rows, firstRow); };
+  import.readsAnyText = true;
   return import;
 }
 

@@ -43,7 +43,8 @@ void openErrorList(QFile& file) {
 
 // One line and an empty line.
 void writeError(QFile& file, const QString& line) {
-  const QByteArray bytes = cp949::encode(line) + "\r\n\r\n";
+  // A name the sheet gave, as the list can hold it.
+  const QByteArray bytes = cp949::encode(cp949::markUnencodable(line)) + "\r\n\r\n";
   if (file.write(bytes) != bytes.size() || !file.flush())
     throw Failure(Failure::Kind::IoError, u"오류목록 파일에 쓸 수 없습니다: "_s + file.fileName());
 }
@@ -108,7 +109,17 @@ void TSLCashBILLimport::Close() {
 
 QString TSLCashBILLimport::Title() const { return Layout + u"번째 "_s + u" 엑셀포맷을 지원합니다."_s; }
 
-QString TSLCashBILLimport::ImportRow(int sheetRow, const QStringList& cells) {
+QString TSLCashBILLimport::ImportRow(int sheetRow, const QStringList& sheetCells) {
+  // The withdrawal the bank made is applied whatever the texts beside it
+  // hold: a character the books cannot hold is made '?' in what is stored
+  // (the failure reason) and its cell named.
+  QStringList cells = sheetCells;
+  QStringList marked;
+  for (qsizetype column = 0; column < cells.size(); ++column)
+    if (cp949::firstUnencodable(cells[column]) >= 0) {
+      cells[column] = cp949::markUnencodable(cells[column]);
+      marked.append(u"%1번째 칸"_s.arg(column + 1));
+    }
   const ResultRowReading reading = readResultRow(m_sheet, sheetRow, cells);
   switch (reading.kind) {
     case ResultRowReading::Kind::Blank: return u"E"_s;
@@ -117,6 +128,9 @@ QString TSLCashBILLimport::ImportRow(int sheetRow, const QStringList& cells) {
                     reading.refusal);
     case ResultRowReading::Kind::Row: break;
   }
+  if (!marked.isEmpty() && !m_replaying)
+    writeError(m_errors, lineHead(u"[자료확인]"_s, reading.row, reading.row.keyCell) + u" - "_s +
+                             marked.join(u", "_s) + u"에 저장할 수 없는 글자가 있어 '?'로 바꾸고 반영하였습니다"_s);
   switch (m_sheet) {
     case ResultSheet::Failure: return ImportFailure(reading.row);
     case ResultSheet::Result: return ImportResult(reading.row);

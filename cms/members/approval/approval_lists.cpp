@@ -1,5 +1,6 @@
 #include "cms/members/approval/approval_lists.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/mask_routines.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/records/member_amounts.h"
@@ -97,7 +98,7 @@ QList<QStringList> loadRequestHistory(const QString& dataFolder) {
                  QStringLiteral("  ") + requests.text(u"SLCMSH03"), amount(requests.number(u"SLCMSH04")),
                  amount(requests.number(u"SLCMSH05")), amount(requests.number(u"SLCMSH07")),
                  QStringLiteral("  ") + requests.text(u"SLCMSH08") + QStringLiteral("  "),
-                 QStringLiteral("  ") + requests.text(u"SLCMSH09") + QStringLiteral("  ")});
+                 QStringLiteral("  ") + textWithoutMark(requests.text(u"SLCMSH09")) + QStringLiteral("  ")});
   return rows;
 }
 

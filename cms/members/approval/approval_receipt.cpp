@@ -21,12 +21,22 @@ QString kindWord(const QString& kind) {
 
 }  // namespace
 
+void HeldRequests::add(const QString& kind, const QString& payer) {
+  m_requests.insert(kind.trimmed() + u'|' + payer.trimmed());
+  m_payers.insert(payer.trimmed());
+}
+
+bool HeldRequests::holds(const QString& kind, const QString& payer) const {
+  if (kind.trimmed().isEmpty()) return m_payers.contains(payer.trimmed());
+  return m_requests.contains(kind.trimmed() + u'|' + payer.trimmed());
+}
+
 TSLCashBankReceipt::TSLCashBankReceipt(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
 
 bool TSLCashBankReceipt::FetchReceipt(const QString& date) {
   m_received = 0;
   m_notReceived = 0;
-  m_receivedPayers.clear();
+  m_held = {};
   m_hooks.showStatus(QStringLiteral("수신준비"));
   m_dataFolder = openerDataFolder();
   const QString path = exchangeFilePath(m_dataFolder, date, ExchangeFile::Receipt);
@@ -56,7 +66,7 @@ bool TSLCashBankReceipt::FetchReceipt(const QString& date) {
     whole = phase.end == CmsSession::PhaseEnd::Done;
   });
   for (const CmsReply& reply : replies)
-    if (reply.received()) m_receivedPayers.insert(reply.payer().trimmed());
+    if (reply.received()) m_held.add(reply.kind(), reply.payer());
   if (recordReplies) {
     applyReplies(replies, date);
   } else {

@@ -11,6 +11,20 @@ namespace dbf {
 class Table;
 }
 
+// What the service lists as received of a date's requests, each by kind
+// ("N", "U", "D") and payer.
+class HeldRequests {
+ public:
+  void add(const QString& kind, const QString& payer);
+  // Whether the service holds a request of kind for payer; an empty kind
+  // (a request kept before its kind was) stands for any of the payer's.
+  bool holds(const QString& kind, const QString& payer) const;
+
+ private:
+  QSet<QString> m_requests;  // "<kind>|<payer>"
+  QSet<QString> m_payers;
+};
+
 // The receipt check of a request date, the logic of the receipt-check
 // dialog: the service lists what it received of the date's requests (CM.TXT
 // keeps the list as received). A payer the day's rows lack gets a row ("23"
@@ -27,10 +41,10 @@ class TSLCashBankReceipt {
   // Asks for the receipt list of date "yyyy.mm.dd" and records its D
   // replies. True when the list came whole (an accepted T reply).
   bool FetchReceipt(const QString& date);
-  // false: the list is only read (receivedPayers), nothing is written.
+  // false: the list is only read (held), nothing is written.
   bool recordReplies = true;
-  // The payers the list shows received, after FetchReceipt.
-  const QSet<QString>& receivedPayers() const { return m_receivedPayers; }
+  // The requests the list shows received, after FetchReceipt.
+  const HeldRequests& held() const { return m_held; }
 
   // At least one D reply was counted.
   bool HasReplies() const { return m_received + m_notReceived > 0; }
@@ -49,7 +63,7 @@ class TSLCashBankReceipt {
 
   ApprovalHooks m_hooks;
   QString m_dataFolder;
-  QSet<QString> m_receivedPayers;
+  HeldRequests m_held;
   int m_received = 0;
   int m_notReceived = 0;
 };

@@ -1,7 +1,9 @@
 #include "cms/members/approval/approval_results.h"
 
 #include "foundation/journal/document_marks.h"
+#include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_receipt.h"
+#include "cms/members/approval/approval_send.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/approval/bank_request_key.h"
 #include "foundation/journal/request_journal.h"
@@ -14,6 +16,8 @@
 
 #include <QDir>
 #include <QSet>
+
+#include <optional>
 
 using namespace approval;
 
@@ -32,9 +36,9 @@ TSLCashBankRQuery::TSLCashBankRQuery(ApprovalHooks hooks) : m_hooks(std::move(ho
 TSLCashBankRQuery::OpenRows TSLCashBankRQuery::openRows(dbf::Table& day) const {
   OpenRows open;
   RequestJournal journal(m_dataFolder, RequestJournal::Check::None);
-  for (const JournalEntry& entry : journal.unsettled(QStringLiteral("BANK"))) {
+  for (const JournalEntry& entry : journal.unsettled(QString::fromUtf16(kBankService))) {
     const BankRequestKey key = BankRequestKey::read(entry.request.key);
-    if (key.date != date) continue;
+    if (key.date != date || entry.request.kind != QStringView(kBankRegisterKind)) continue;
     // A key of the old form whose row cannot be told holds every row of its
     // payer.
     if (seekRequestRow(day, key))
@@ -45,9 +49,40 @@ TSLCashBankRQuery::OpenRows TSLCashBankRQuery::openRows(dbf::Table& day) const {
   return open;
 }
 
+DayCancel TSLCashBankRQuery::SettleCancel() {
+  const QString service = QString::fromUtf16(kBankService);
+  {
+    RequestJournal journal(m_dataFolder, RequestJournal::Check::None);
+    const std::optional<JournalEntry> cancel =
+        journal.last(service, requestDayDocument(date), {QString::fromUtf16(kBankCancelKind)});
+    if (!cancel || cancel->isSettled()) return DayCancel::None;
+  }
+  RequestJournal journal(m_dataFolder);
+  return settleDayCancel(m_hooks, journal, date);
+}
+
 int TSLCashBankRQuery::Run() {
   m_hooks.step(kApprovalResultsSteps, 1);
   m_dataFolder = openerDataFolder();
+  // A send or a cancel of the date on another PC changes what the bank
+  // holds of it meanwhile.
+  std::optional<DocumentLock> dayLock;
+  if (!dayLockHeld) {
+    dayLock.emplace(m_dataFolder, QString::fromUtf16(kBankService), requestDayDocument(date));
+    if (!dayLock->isHeld()) {
+      m_hooks.show(QStringLiteral("계좌승인 결과받기:\r") + date + QStringLiteral(": ") + heldElsewhereNote());
+      return -10;
+    }
+  }
+  // A cancel of the date comes first: while its outcome is not known,
+  // nothing of the date is approved or refused; once the bank took it, the
+  // date holds nothing to apply results to.
+  switch (SettleCancel()) {
+    case DayCancel::Open: return -11;
+    case DayCancel::Withdrawn: return -12;
+    case DayCancel::None:
+    case DayCancel::Kept: break;
+  }
   m_hooks.step(kApprovalResultsSteps, 2);
   if (!FetchResults()) return -9;
   m_hooks.step(kApprovalResultsSteps, 4);
@@ -148,17 +183,16 @@ void TSLCashBankRQuery::ApplyResults() {
   // The rows of requests still open: approved only where the bank shows it
   // holds them.
   const OpenRows open = openRows(day);
-  if (!open.isEmpty() && !heldPayers) {
+  if (!open.isEmpty() && !held) {
     TSLCashBankReceipt receipt(m_hooks);
     receipt.recordReplies = false;
-    if (receipt.FetchReceipt(date)) heldPayers = receipt.receivedPayers();
+    if (receipt.FetchReceipt(date)) held = receipt.held();
   }
   QStringList waiting;
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     const bool refused = day.text(u"DMEM11") == kRefused;
-    const QString dayPayer = day.text(u"DMEM02").trimmed();
-    if (!refused && open.contains(day, row) && !(heldPayers && heldPayers->contains(dayPayer))) {
+    if (!refused && open.contains(day, row) && !(held && held->holds(day.text(u"DMEM13"), day.text(u"DMEM02")))) {
       waiting.append((day.text(u"DMEM01").trimmed() + u' ' + day.text(u"DMEM03").trimmed()).trimmed());
       continue;
     }
@@ -223,7 +257,7 @@ void TSLCashBankRQuery::ApplyResults() {
     requests.setNumber(u"SLCMSH04", failed + succeeded);
     requests.setNumber(u"SLCMSH05", succeeded);
     requests.setNumber(u"SLCMSH07", failed);
-    requests.setText(u"SLCMSH09", minuteNow());
+    setTextKeepingMark(requests, u"SLCMSH09", minuteNow());
   });
   m_hooks.reload();
   if (!m_unusableLines.isEmpty())

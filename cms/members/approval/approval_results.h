@@ -1,6 +1,8 @@
 #pragma once
 
+#include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_hooks.h"
+#include "cms/members/approval/approval_receipt.h"
 
 #include <QSet>
 #include <QString>
@@ -33,6 +35,11 @@ class Table;
 // history is not completed. A line whose text holds such bytes is
 // applied with them turned into '?' and named. No row is left half written.
 //
+// The results run under the date's lock. A cancel of the date the journal
+// holds open is settled first (settleDayCancel): while its outcome is not
+// known nothing is applied, and once the bank took it nothing is left to
+// apply.
+//
 // Run once per object. Table and file failures throw Failure.
 // User-interface thread; the dialogue runs through awaitPeer.
 class TSLCashBankRQuery {
@@ -42,18 +49,24 @@ class TSLCashBankRQuery {
   QString date;               // "yyyy.mm.dd", set by the screen
   bool showMessages = false;  // the screen sets it
 
-  // The payers the bank shows it holds (the date's receipt check), when
+  // The requests the bank shows it holds (the date's receipt check), when
   // the caller asked already; otherwise asked when a request of the date
-  // is still open in the journal.
-  std::optional<QSet<QString>> heldPayers;
+  // is still open in the journal. A row is held when its kind and payer are.
+  std::optional<HeldRequests> held;
 
-  // 0 done; -9 when the results were not fetched (nothing changed).
+  // The caller (a send settling the date) holds the date's lock.
+  bool dayLockHeld = false;
+
+  // 0 done; -9 when the results were not fetched; -10 another PC holds the
+  // date; -11 a cancel of the date is still not known; -12 the date was
+  // cancelled at the bank (nothing changed by the results in each).
   int Run();
 
   // The D lines received.
   int refusedLines() const { return m_refusedLines; }
 
  private:
+  DayCancel SettleCancel();
   bool FetchResults();
   void ApplyResults();
 

@@ -1,5 +1,6 @@
 #include "cms/members/approval/approval_send.h"
 
+#include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
@@ -12,6 +13,9 @@
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
+
+#include <optional>
+#include <set>
 
 using namespace approval;
 
@@ -93,7 +97,9 @@ int TSLCashBankSend::Run() {
   // withdraw it. The date waits until the results settle it.
   QStringList waiting;
   for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
-    if (entry.request.key.startsWith(date + u'|')) waiting.append(entry.request.document.section(u'|', 1));
+    if (entry.request.key.startsWith(date + u'|'))
+      waiting.append(entry.request.kind == QStringView(kBankCancelKind) ? QStringLiteral("접수취소")
+                                                                         : entry.request.document.section(u'|', 1));
   if (!waiting.isEmpty()) {
     m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date +
                  QStringLiteral(" 의 이전 신청이 아직 정리되지 않아 이 날짜로 다시 보내지 않습니다. 결과받기로 "
@@ -156,71 +162,85 @@ int TSLCashBankSend::Run() {
 }
 
 void TSLCashBankSend::SettleEarlierSends() {
-  QMap<QString, QList<JournalEntry>> byDate;
+  std::set<QString> dates;
   for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
-    if (entry.state != RequestState::Apart) byDate[BankRequestKey::read(entry.request.key).date].append(entry);
-  for (auto it = byDate.begin(); it != byDate.end(); ++it) {
-    dbf::Table day;
-    openDay(m_dataFolder, it.key(), day);
-    // A request whose file never left is dropped: its member is sent anew.
-    // Of the others the bank is asked what it received (the date's receipt
-    // check): what it does not hold never reached it and is sent anew; what
-    // it holds waits for the results, which name the refusals.
-    QList<JournalEntry> asked;
-    for (JournalEntry& entry : it.value()) {
-      const QString customer = entry.request.document.section(u'|', 1);
-      if (!HoldLock(customer)) continue;  // named when the member comes up
-      if (entry.state == RequestState::Opened) {
-        dropDayRow(day, BankRequestKey::read(entry.request.key));
-        m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
-        continue;
-      }
-      asked.append(entry);
+    if (entry.state != RequestState::Apart) dates.insert(BankRequestKey::read(entry.request.key).date);
+  for (const QString& requestDate : dates) {
+    // Another date's requests are settled under that date's lock.
+    std::optional<DocumentLock> dateLock;
+    if (requestDate != date) {
+      dateLock.emplace(m_dataFolder, kBankServiceName, requestDayDocument(requestDate));
+      if (!dateLock->isHeld()) continue;
     }
-    if (asked.isEmpty()) continue;
-    TSLCashBankReceipt receipt(m_hooks);
-    receipt.recordReplies = false;
-    if (!receipt.FetchReceipt(it.key())) {
-      for (JournalEntry& entry : asked) m_journal->leaveOpen(entry, kUnconfirmedNote);
-      continue;
-    }
-    QList<JournalEntry> held;
-    for (JournalEntry& entry : asked) {
-      const BankRequestKey key = BankRequestKey::read(entry.request.key);
-      if (receipt.receivedPayers().contains(key.payer)) {
-        held.append(entry);
-        continue;
-      }
-      const QString name = seekRequestRow(day, key) ? day.text(u"DMEM03") : QString();
-      dropDayRow(day, key);
-      m_journal->closeUnsent(entry, QStringLiteral("은행에 접수되지 않음"));
-      Note(entry.request.document.section(u'|', 1), name,
-           QStringLiteral("이전 신청이 은행에 접수되지 않아 다시 보냅니다"));
-    }
-    if (held.isEmpty()) continue;
-    TSLCashBankRQuery results(m_hooks);
-    results.date = it.key();
-    results.heldPayers = receipt.receivedPayers();
-    results.Run();
-    for (JournalEntry& entry : held) {
-      const QString customer = entry.request.document.section(u'|', 1);
-      // The answer of this request's own row, never of another request of
-      // the payer on the date.
-      const bool answered = seekRequestRow(day, BankRequestKey::read(entry.request.key)) &&
-                            (day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused);
-      if (!answered) {
-        m_journal->leaveOpen(entry, kUnconfirmedNote);
-        continue;
-      }
-      const bool approved = day.text(u"DMEM11") == kApproved;
-      const QString said = approved ? QStringLiteral("승인") : QStringLiteral("거절 ") + day.text(u"DMEM12").trimmed();
-      m_journal->answer(entry, said);
-      m_journal->book(entry, {}, QStringLiteral("결과 반영"));
-      Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
-    }
+    // A cancel of the date comes first: while its outcome is not known, the
+    // date's requests wait with it.
+    if (settleDayCancel(m_hooks, *m_journal, requestDate) == DayCancel::Open) continue;
+    SettleRequestsOf(requestDate);
   }
   for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
     m_unsettledCustomers.append(entry.request.document.section(u'|', 1));
+}
+
+void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
+  dbf::Table day;
+  openDay(m_dataFolder, requestDate, day);
+  // A request whose file never left is dropped: its member is sent anew.
+  // Of the others the bank is asked what it received (the date's receipt
+  // check): what it does not hold never reached it and is sent anew; what
+  // it holds waits for the results, which name the refusals.
+  QList<JournalEntry> asked;
+  for (JournalEntry& entry : openBankRegistrations(*m_journal, requestDate)) {
+    const QString customer = entry.request.document.section(u'|', 1);
+    if (!HoldLock(customer)) continue;  // named when the member comes up
+    if (entry.state == RequestState::Opened) {
+      dropDayRow(day, BankRequestKey::read(entry.request.key));
+      m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
+      continue;
+    }
+    asked.append(entry);
+  }
+  if (asked.isEmpty()) return;
+  TSLCashBankReceipt receipt(m_hooks);
+  receipt.recordReplies = false;
+  if (!receipt.FetchReceipt(requestDate)) {
+    for (JournalEntry& entry : asked) m_journal->leaveOpen(entry, kUnconfirmedNote);
+    return;
+  }
+  QList<JournalEntry> held;
+  for (JournalEntry& entry : asked) {
+    const BankRequestKey key = BankRequestKey::read(entry.request.key);
+    if (receipt.held().holds(key.kind, key.payer)) {
+      held.append(entry);
+      continue;
+    }
+    const QString name = seekRequestRow(day, key) ? day.text(u"DMEM03") : QString();
+    dropDayRow(day, key);
+    m_journal->closeUnsent(entry, QStringLiteral("은행에 접수되지 않음"));
+    Note(entry.request.document.section(u'|', 1), name,
+         QStringLiteral("이전 신청이 은행에 접수되지 않아 다시 보냅니다"));
+  }
+  if (held.isEmpty()) return;
+  TSLCashBankRQuery results(m_hooks);
+  results.date = requestDate;
+  results.dayLockHeld = true;
+  results.held = receipt.held();
+  results.Run();
+  for (JournalEntry& entry : held) {
+    const QString customer = entry.request.document.section(u'|', 1);
+    // The answer of this request's own row, never of another request of
+    // the payer on the date.
+    const bool answered = seekRequestRow(day, BankRequestKey::read(entry.request.key)) &&
+                          (day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused);
+    if (!answered) {
+      m_journal->leaveOpen(entry, kUnconfirmedNote);
+      continue;
+    }
+    const bool approved = day.text(u"DMEM11") == kApproved;
+    const QString said = approved ? QStringLiteral("승인") : QStringLiteral("거절 ") + day.text(u"DMEM12").trimmed();
+    m_journal->answer(entry, said);
+    m_journal->book(entry, {}, QStringLiteral("결과 반영"));
+    Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
+  }
 }
 
 bool TSLCashBankSend::HoldLock(const QString& customer) {

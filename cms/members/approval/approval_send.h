@@ -24,6 +24,8 @@ struct BankRequestKey;
 // file.
 inline constexpr char16_t kBankService[] = u"BANK";
 inline constexpr char16_t kBankRegisterKind[] = u"register";
+// The kind of a request date's cancel (approval_cancel.h).
+inline constexpr char16_t kBankCancelKind[] = u"cancel";
 QString bankRequestAnswer(bool done);
 QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry);
 
@@ -103,8 +105,12 @@ class TSLCashBankSend {
   void DropSelected();
   void WriteHistory(const QString& word);
 
-  // Settles the open requests of earlier sends through their date's results.
+  // Settles the open requests of earlier sends: of each date its cancel
+  // first, then its registrations.
   void SettleEarlierSends();
+  // Settles the open registrations of requestDate through the date's
+  // receipt check and results. REQUIRES: the date's lock is held.
+  void SettleRequestsOf(const QString& requestDate);
   // Journal rows (Sending) of the rows this send puts in the file.
   void OpenRequests();
   // Closes the rows of this send with outcome after the book changed.

@@ -1,6 +1,8 @@
 #include "cms/members/approval/bank_request_key.h"
 
+#include "cms/members/approval/approval_send.h"
 #include "cms/members/approval/approval_tables.h"
+#include "foundation/journal/request_journal.h"
 
 using namespace approval;
 
@@ -28,4 +30,13 @@ bool seekRequestRow(dbf::Table& day, const BankRequestKey& key) {
   if (rows != 1) return false;
   day.go(only);
   return true;
+}
+
+QList<JournalEntry> openBankRegistrations(RequestJournal& journal, const QString& date) {
+  QList<JournalEntry> open;
+  for (const JournalEntry& entry : journal.unsettled(QString::fromUtf16(kBankService)))
+    if (entry.request.kind == QStringView(kBankRegisterKind) && entry.state != RequestState::Apart &&
+        BankRequestKey::read(entry.request.key).date == date)
+      open.append(entry);
+  return open;
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 namespace dbf {
 class Table;
 }
+class RequestJournal;
+struct JournalEntry;
 
 // The journal key of a member's bank request: "<date>|<payer>|<kind>|<row>",
 // the request date, the payer number, the request kind ("N", "U", "D") and
@@ -28,3 +31,7 @@ struct BankRequestKey {
 // only row of the date. False when there is no such row (the row was
 // dropped, or an old key whose payer has several rows on the date).
 bool seekRequestRow(dbf::Table& day, const BankRequestKey& key);
+
+// The registration requests of date the journal holds open (not set apart),
+// in the order they were written.
+QList<JournalEntry> openBankRegistrations(RequestJournal& journal, const QString& date);

@@ -28,35 +28,36 @@ QString layout1ContractDate(QString cell, QDate today) {
   return cell.isEmpty() ? cell : xNormalizeDate(cell, today);
 }
 
-QString layout1AgreedDay(QString cell, QDate today) {
-  cell.remove(u'?');
-  if (cell.contains(u"년"_s)) cell = xNormalizeDate(cell, today);
-  if (cell.size() == 10)
-    cell = cell.mid(8, 2);
-  else if (cell.size() > 2)
-    cell = cell.trimmed().mid(6, 2);
-  cell = cell.trimmed();
-  return cell.isEmpty() ? cell : xPadLeft(cell, 2, u'0');
-}
-
-QString layout1StartMonth(QString cell, QDate today) {
-  cell.remove(u'"');
-  if (cell.trimmed().isEmpty()) return {};
-  if (cell.contains(u"년"_s)) cell = xNormalizeDate(cell, today);
-  if (cell.size() == 6 || cell.size() == 8) return cell.left(4) + u'.' + cell.mid(4, 2);
-  return importedMonthAt(cell);
-}
-
 QString advanceMonths(QString month, int count, QDate today) {
   for (int i = 1; i < count; ++i) month = xNextMonth(month, today);
   return month;
 }
 
-QString layout1EndMonth(QString cell, const QString& startMonth, int contractMonths, QDate today) {
-  if (contractMonths > 0 && !startMonth.isEmpty()) cell = advanceMonths(startMonth, contractMonths, today);
-  if (xIsBlank(cell)) cell = u"2099.01"_s;
-  if (cell.size() == 6 || cell.trimmed().size() == 8) cell = cell.left(4) + u'.' + cell.mid(4, 2);
-  return cell.replace(u'-', u'.');
+QString MemberDateCells::read(const DoorField& field, const QString& cell) {
+  const QString typed = QString(cell).remove(u'"');
+  const DoorValue read = throughDoor(field, typed);
+  if (read.ok()) return read.value;
+  if (m_refusal.isEmpty()) m_refusal = doorRefusal(field, typed, read.reason);
+  return {};
+}
+
+QString MemberDateCells::date(const QString& caption, const QString& cell) {
+  return read({DoorKind::Date, caption, 0, {}}, cell);
+}
+
+QString MemberDateCells::month(const QString& caption, const QString& cell) {
+  return read({DoorKind::Month, caption, 0, {}}, cell);
+}
+
+QString MemberDateCells::day(const QString& caption, const QString& cell) {
+  const QString typed = QString(cell).remove(u'?').remove(u'"').trimmed();
+  if (typed.isEmpty()) return {};
+  // More than a day's two digits: the day of a date.
+  if (typed.size() > 2) {
+    const DoorValue date = throughDoor({DoorKind::Date, caption, 0, {}}, typed);
+    if (date.ok()) return date.value.mid(8, 2);
+  }
+  return read({DoorKind::Day, caption, 0, {}}, typed);
 }
 
 QString importedPayerNumber(QString cell, QString* refusal) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/excel/import_door.h"
+
 #include <QDate>
 #include <QString>
 
@@ -12,13 +14,27 @@ QString importedMonthAt(const QString& s);
 QString importedDateAt(const QString& s);
 
 // Layout 1: the contract date ("YYYYMMDD", "YY.MM.DD", "YYYY-MM" and the
-// spellings xNormalizeDate reads), the agreed day (two digits), the start
-// month and the end month: start advanced by contractMonths - 1 months when
-// that is above 0, else cell 7 read as a month, "2099.01" when blank.
+// spellings xNormalizeDate reads).
 QString layout1ContractDate(QString cell, QDate today);
-QString layout1AgreedDay(QString cell, QDate today);
-QString layout1StartMonth(QString cell, QDate today);
-QString layout1EndMonth(QString cell, const QString& startMonth, int contractMonths, QDate today);
+
+// The dates, months and agreed days of a member sheet's row through the
+// import door (quotes around a cell dropped): each gives what its field
+// stores, or "" when the cell cannot be stored, and the first such cell's
+// refusal, naming its field, is kept for the row.
+class MemberDateCells {
+ public:
+  QString date(const QString& caption, const QString& cell);
+  QString month(const QString& caption, const QString& cell);
+  // An agreed day: a day any month may have ("5", "05"), or a date's day
+  // ("2024년 3월 5일" is "05"); a blank cell stays empty.
+  QString day(const QString& caption, const QString& cell);
+  // Why the row cannot be stored; empty when every cell could.
+  const QString& refusal() const { return m_refusal; }
+
+ private:
+  QString read(const DoorField& field, const QString& cell);
+  QString m_refusal;
+};
 
 // The payer number of a cell: right-aligned in 11 with "0"; eleven zeros
 // (a blank cell or "0") stand for none. A cell that holds anything but up

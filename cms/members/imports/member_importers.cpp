@@ -18,6 +18,7 @@
 #include "foundation/tables/table_openers.h"
 
 #include <tuple>
+#include "platform/dbf/environment.h"
 #include "platform/dbf/expression.h"
 
 using namespace Qt::StringLiterals;
@@ -164,15 +165,20 @@ bool replacesKnownPayer(const dbf::Table& members, const QString& payer) {
 // request in flight, a live virtual account or a bank file not answered
 // yet carries; empty when nothing does.
 QString requestCarryingRefusal(const dbf::Table& member) {
-  if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01"))); !refusal.isEmpty())
-    return refusal;
+  if (QString refusal = memberInFlightRefusal(member); !refusal.isEmpty()) return refusal;
   if (member.text(u"SLCMS61") == u"1") return u"가상계좌가 발급되어 있습니다"_s;
-  if (const QString state = member.text(u"SLCMS21"); state == u"N2" || state == u"U2" || state == u"D2")
-    return u"은행에 보낸 신청(%1)의 결과를 받지 않았습니다"_s.arg(cmsBankStateWord(state));
   return {};
 }
 
 }  // namespace
+
+QString memberInFlightRefusal(const dbf::Table& member) {
+  if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01"))); !refusal.isEmpty())
+    return refusal;
+  if (const QString state = member.text(u"SLCMS21"); state == u"N2" || state == u"U2" || state == u"D2")
+    return u"은행에 보낸 신청(%1)의 결과를 받지 않았습니다"_s.arg(cmsBankStateWord(state));
+  return {};
+}
 
 QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 
@@ -262,6 +268,26 @@ QString TSLCashGuestimport::customerOfPayer(const QString& payer) {
   return {};
 }
 
+QString TSLCashGuestimport::payerHeldRefusal(const QString& payer, const QString& customer) {
+  if (isNoPayerNumber(payer)) return {};
+  const dbf::ShowDeletedRows everyRow;
+  const QString key = xPadRight(payer.trimmed(), 11);
+  for (dbf::Table* members : {&m_members, m_replaced}) {
+    if (!members) continue;
+    members->setOrder(members->orderOf(u"SLCMS02"));
+    for (bool found = members->seek(key); found && !members->eof() && members->text(u"SLCMS02") == key;
+         members->skip()) {
+      const QString holder = members->text(u"SLCMS01");
+      if (holder.trimmed() == customer.trimmed()) continue;
+      return (members->isDeleted() ? u"납부자번호 %1은(는) 고객번호 %2의 삭제된 회원이 쓰던 번호라 다른 회원에게 줄 수 "
+                                     u"없습니다"_s
+                                   : u"납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다"_s)
+          .arg(payer.trimmed(), holder.trimmed());
+    }
+  }
+  return {};
+}
+
 QString TSLCashGuestimport::newCustomerNumber() {
   const auto held = [this](const QString& key) {
     return seekMember(&m_members, key) || seekMember(m_replaced, key) || m_host.seek(key);
@@ -302,9 +328,15 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   const DoorValue contractDate = throughDoor(contractDoor, layout1ContractDate(cell(cells, 2), Today));
   if (!contractDate.ok()) return u"X"_s + doorRefusal(contractDoor, cell(cells, 2), contractDate.reason);
   const QString contract = contractDate.value;
-  const QString day = layout1AgreedDay(cell(cells, 4), Today);
-  const QString start = layout1StartMonth(cell(cells, 6), Today);
-  const QString end = layout1EndMonth(cell(cells, 7), start, xToInt(cell(cells, 16)), Today);
+  MemberDateCells dates;
+  const QString day = dates.day(u"약정일"_s, cell(cells, 4));
+  const QString start = dates.month(u"시작년월"_s, cell(cells, 6));
+  // The end: the contract's months from the start, else the cell's month.
+  const int months = xToInt(cell(cells, 16));
+  QString end = months > 0 && !start.isEmpty() ? advanceMonths(start, months, Today) : dates.month(u"종료년월"_s, cell(cells, 7));
+  if (end.isEmpty()) end = u"2099.01"_s;
+  const QString approved = dates.date(u"승인일"_s, cell(cells, 12));
+  if (!dates.refusal().isEmpty()) return u"X"_s + dates.refusal();
   const QString bank = memberBankText(cell(cells, 8).trimmed());
   QString account, birth;
   if (QString refusal = readAccountCells(m_members, cell(cells, 9), cell(cells, 11), account, birth); !refusal.isEmpty())
@@ -327,7 +359,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     // bank knows whose account changes plans the change, as on the screen.
     if (editMember(members, customer, m_replaced)) {
       members.setText(u"SLCMS21", state);
-      members.setText(u"SLCMS22", cell(cells, 12));
+      members.setText(u"SLCMS22", approved);
     } else {
       members.setText(u"SLCMS21", plannedStateOf(members, typed));
     }
@@ -357,6 +389,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   if (stored)
     if (QString refusal = accountChangeRefusal(*stored, {bank, account, holder, birth}); !refusal.isEmpty())
       return u"X"_s + refusal;
+  if (QString refusal = payerHeldRefusal(payer, customer); !refusal.isEmpty()) return u"X"_s + refusal;
   const PayerNumberResult taken = isNoPayerNumber(payer)
                                       ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
                                       : keepPayerNumber(m_members, payer, customer, write);
@@ -371,16 +404,12 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   const QString name = QString(cell(cells, 2)).remove(u'"');
   QString account, birth;
   const QString accountRefusal = readAccountCells(m_members, cell(cells, 4), cell(cells, 6), account, birth);
-  QString registered = QString(cell(cells, 7)).remove(u'"').trimmed();
-  if (registered.size() == 7) registered += u".01"_s;
-  registered = importedDateAt(registered);
-  const QString start = importedMonthAt(cell(cells, 8).trimmed());
-  QString end = importedMonthAt(QString(cell(cells, 9)).remove(u'"').trimmed());
+  MemberDateCells dates;
+  const QString registered = dates.date(u"등록일"_s, cell(cells, 7));
+  const QString start = dates.month(u"시작년월"_s, cell(cells, 8));
+  QString end = dates.month(u"종료년월"_s, cell(cells, 9));
   if (end < u"2000.01") end = u"2099.12"_s;
-  QString day = cell(cells, 10).trimmed();
-  if (day.size() > 10) day = day.mid(10, 2);
-  day = day.trimmed();
-  if (!day.isEmpty()) day = xPadLeft(day, 2, u'0');
+  const QString day = dates.day(u"약정일"_s, cell(cells, 10));
   const QString phone = cell(cells, 16).trimmed(), mobile = cell(cells, 17).trimmed();
   const QString manager = cell(cells, 21).trimmed();
   const QString info = QString(cell(cells, 23)).remove(u'"').trimmed();
@@ -389,11 +418,14 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   if (xIsBlank(cell(cells, 1))) return u"E"_s;
   if (!payerRefusal.isEmpty()) return u"X"_s + payerRefusal;
   if (!accountRefusal.isEmpty()) return u"X"_s + accountRefusal;
+  if (!dates.refusal().isEmpty()) return u"X"_s + dates.refusal();
   ImportedAmounts amounts;
   if (QString refusal = readImportedAmounts(m_members, cells, 11, 12, 14, 15, amounts); !refusal.isEmpty())
     return u"X"_s + refusal;
   for (const auto& [field, caption, text] : {std::tuple{u"SLCMS03", u"고객명"_s, name.trimmed()},
-                                             std::tuple{u"SLCMS44", u"예금주"_s, cell(cells, 5).trimmed()}})
+                                             std::tuple{u"SLCMS44", u"예금주"_s, cell(cells, 5).trimmed()},
+                                             std::tuple{u"SLCMS04", u"정보"_s, info},
+                                             std::tuple{u"SLCMS14", u"담당자"_s, manager}})
     if (QString refusal = fieldWidthRefusal(m_members, field, caption, text); !refusal.isEmpty())
       return u"X"_s + refusal;
 
@@ -420,6 +452,7 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   } else if (stored) {
     if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
   }
+  if (QString refusal = payerHeldRefusal(payer, key); !refusal.isEmpty()) return u"X"_s + refusal;
   const bool added = editMember(m_members, key, m_replaced);
   if (!added) m_members.setText(u"SLCMS21", plannedStateOf(m_members, typed));
   m_members.setText(u"SLCMS01", key);
@@ -430,7 +463,7 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
   m_members.setText(u"SLCMS43", typed.account);
   m_members.setText(u"SLCMS44", typed.holder);
   m_members.setText(u"SLCMS45", typed.birth);
-  m_members.setText(u"SLCMS11", xNormalizeDate(registered, Today));
+  m_members.setText(u"SLCMS11", registered);
   m_members.setText(u"SLCMS31", start);
   m_members.setText(u"SLCMS32", end);
   m_members.setText(u"SLCMS06", day);
@@ -472,6 +505,8 @@ QString TSLCashGuestimport::ImportRow3(const QString& mode, const QStringList& c
   m_members.setOrder(m_members.orderOf(u"SLCMS02"));
   if (m_members.seek(payer) && skipsExisting(mode)) return u"D"_s;
   QString key = customerOfPayer(payer);
+  // A number no member holds now may be a deleted member's.
+  if (QString refusal = payerHeldRefusal(payer, key); !refusal.isEmpty()) return u"X"_s + refusal;
   if (key.isEmpty()) key = newCustomerNumber();
   // The layout has no holder cell: a member the books know keeps its holder
   // and what it owes; a new one is its own holder and owes nothing.

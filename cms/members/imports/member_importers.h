@@ -106,6 +106,11 @@ class TSLCashGuestimport {
   // Layout 3: the customer number of the member of payer, in the member
   // table or the one being replaced; empty when neither holds it.
   QString customerOfPayer(const QString& payer);
+  // Why payer may not be customer's: a row of another customer holds it, in
+  // the member table or the one being replaced, deleted rows included (the
+  // bank may hold it for that member). Empty when it may; an empty customer
+  // stands for a new member, whom any holder refuses.
+  QString payerHeldRefusal(const QString& payer, const QString& customer);
   // Layout 3: a customer number for a new member that neither member table
   // nor the customer table holds: the row count's next, or the first free
   // one after it.
@@ -198,7 +203,14 @@ class TSLCashRepImport : public MemberUpdateImport {
   QString ImportRow(const QString& mode, const QStringList& cells);
 };
 
-// Members put on hold (SLCMS21 "13") by customer number (cell 0).
+// Why the bank state of member (the row the cursor stands on) may not be
+// changed now: a request in flight carries the member, or the bank has not
+// answered the file that carries its request ("N2", "U2", "D2"). Empty when
+// it may.
+QString memberInFlightRefusal(const dbf::Table& member);
+
+// Members put on hold (SLCMS21 "13") by customer number (cell 0); a member
+// a request in flight carries is refused, named with why.
 class TSLCashNapImport : public MemberUpdateImport {
  public:
   void Run(QWidget* parent);

@@ -11,13 +11,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The contract import's months: "YYYYMM" or "YYYY.MM"-like; blank stays blank.
-QString contractMonth(const QString& cell) {
-  const QString month = cell.trimmed();
-  if (month.size() == 6) return month.left(4) + u'.' + month.mid(4, 2);
-  return importedMonthAt(month);
-}
-
 // The contract date of cell: "YYYYMMDD", or any spelling of a date the
 // import door reads; blank stays blank.
 QString contractDate(const QString& cell) {
@@ -72,11 +65,15 @@ QString TSLCashRepImport::ImportRow(const QString& /*mode*/, const QStringList& 
   const DoorValue date = throughDoor(door, contractDate(cells.value(1)));
   if (!date.ok()) return u"X"_s + doorRefusal(door, cells.value(1), date.reason);
   const QString contract = date.value;
+  MemberDateCells months;
+  const QString first = months.month(u"시작년월"_s, cells.value(2));
+  const QString last = months.month(u"종료년월"_s, cells.value(3));
+  if (!months.refusal().isEmpty()) return u"X"_s + months.refusal();
   if (!seekMember(cells.value(0), cells.value(0) + u" - "_s + xPadRight(contract, 10))) return u"N"_s;
   m_members.lockRecord();
   setUnlessBlank(m_members, u"SLCMS11", contract);
-  setUnlessBlank(m_members, u"SLCMS31", contractMonth(cells.value(2)));
-  setUnlessBlank(m_members, u"SLCMS32", contractMonth(cells.value(3)));
+  setUnlessBlank(m_members, u"SLCMS31", first);
+  setUnlessBlank(m_members, u"SLCMS32", last);
   setUnlessBlank(m_members, u"SLCMS06", contractDay(cells.value(5)));
   m_members.commit();
   m_members.unlockRecord();
@@ -87,6 +84,7 @@ QString TSLCashNapImport::ImportRow(const QString& /*mode*/, const QStringList& 
   if (xIsBlank(cells.value(0))) return u"E"_s;
   ++m_rows;
   if (!seekMember(cells.value(0), cells.value(0))) return u"N"_s;
+  if (QString refusal = memberInFlightRefusal(m_members); !refusal.isEmpty()) return u"X"_s + refusal;
   m_members.lockRecord();
   m_members.setText(u"SLCMS21", u"13");
   m_members.commit();

@@ -5,6 +5,7 @@
 // one row it must refuse empties nothing.
 #include "shell/imports/every_import.h"
 
+#include "cms/billing/results/result_import.h"
 #include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_door.h"
 #include "foundation/excel/import_rows.h"
@@ -26,6 +27,7 @@
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
+#include "platform/text/cp949.h"
 #include "tests/cms/billing/billing_fixture.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
@@ -621,7 +623,15 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
       // repetition is another transaction.
       if (sample.entries) { EXPECT_LE(counts.existing, 1); }
       EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
-      EXPECT_TRUE(counts.refusedRows.contains(4));
+      // A result sheet applies the withdrawal of a row whose text CP949
+      // cannot hold, the text marked; every other import refuses the row.
+      const QString errors = cp949::decode(bytesOf(batchErrorListPath()));
+      if (import.name.startsWith(u"수납결과"_s)) {
+        EXPECT_FALSE(named.contains(4));
+        EXPECT_TRUE(errors.contains(u"저장할 수 없는 글자가 있어 '?'로 바꾸고 반영하였습니다"_s)) << errors.toStdString();
+      } else {
+        EXPECT_TRUE(counts.refusedRows.contains(4));
+      }
       for (int row : {2, 3, 5, 7, 8}) EXPECT_FALSE(named.contains(row)) << "row " << row << " was not stored";
       EXPECT_EQ(damage(tables), QStringList());
       // New entries came in; records the books held stay in mode "skip".

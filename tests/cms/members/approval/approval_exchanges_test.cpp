@@ -1,6 +1,7 @@
 #include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
+#include "cms/members/approval/bank_request_key.h"
 #include "cms/members/approval/exchange_files.h"
 #include "foundation/journal/request_journal.h"
 #include "tests/cms/members/approval/approval_fixture.h"
@@ -84,21 +85,25 @@ TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
 
 // Results list refusals only: the rows of requests the journal holds open
 // (their file may never have left) are approved only where the date's
-// receipt check shows the bank holds them; the others wait, named, and the
-// day is not completed.
+// receipt check shows the bank holds them, of their kind; the others wait,
+// named, and the day is not completed.
 TEST_F(ApprovalExchangesTest, ResultsApproveAnOpenRequestOnlyWhereTheBankHoldsIt) {
   addDay({"N", "U", "N"}, {"N2", "U2", "N2"}, {"23", "23", "23"});
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   {
     RequestJournal journal(dataFolder(), RequestJournal::Check::None);
-    for (const auto& [customer, payer] : {std::pair{"1", kApprovalExchangesPayer1}, {"3", kApprovalExchangesPayer3}})
+    for (const auto& [customer, payer, row] :
+         {std::tuple{"1", kApprovalExchangesPayer1, 1}, {"3", kApprovalExchangesPayer3, 3}})
       journal.open({QStringLiteral("BANK"), QStringLiteral("MEMBER|") + QLatin1String(customer),
-                    QStringLiteral("register"), kDate + u'|' + payer, 0});
+                    QStringLiteral("register"), BankRequestKey{kDate, payer, QStringLiteral("N"), row}.text(), 0});
   }
   const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
   const QString held = dataReply(QStringLiteral("N"), kApprovalExchangesPayer1, 'Y', QStringLiteral("정상"));
+  // The bank holds a termination of payer 3, not the new registration the
+  // open request is: the request is not held.
+  const QString otherKind = dataReply(QStringLiteral("D"), kApprovalExchangesPayer3, 'Y', QStringLiteral("정상"));
   startService({approvalExchangesDialogue(0, {reply('H', 'Y'), refused, reply('T', 'Y')}),
-                approvalExchangesDialogue(0, {reply('H', 'Y'), held, reply('T', 'Y')})});
+                approvalExchangesDialogue(0, {reply('H', 'Y'), held, otherKind, reply('T', 'Y')})});
   TSLCashBankRQuery results(hooks());
   results.date = kDate;
   results.showMessages = true;

@@ -1,6 +1,9 @@
+#include "cms/members/approval/approval_cancel.h"
+#include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_send.h"
 #include "cms/members/register/member_manual_bookings.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/journal_check.h"
 #include "foundation/journal/manual_settlement.h"
 #include "platform/failure.h"
 #include "tests/cms/members/approval/approval_fixture.h"
@@ -40,6 +43,14 @@ class ApprovalSendTest : public ApprovalTest {
     QStringList rows;
     for (const QString& customer : customers) rows.append(memberAsPeerReads(customer, fields));
     return rows;
+  }
+
+  // The journal rows not closed, "<document>|<state code>".
+  static QStringList openRequests() {
+    QStringList open;
+    for (const QString& row : rowsAsPeerReads("SLREQ.DBF", {"RQ02", "RQ06"}))
+      if (!row.endsWith(u"|C")) open.append(row);
+    return open;
   }
 };
 
@@ -325,13 +336,6 @@ class BankSendFaultTest : public ApprovalSendTest, public ::testing::WithParamIn
         }
     return asked;
   }
-
-  static QStringList openRequests() {
-    QStringList open;
-    for (const QString& row : rowsAsPeerReads("SLREQ.DBF", {"RQ02", "RQ06"}))
-      if (!row.endsWith(u"|C")) open.append(row);
-    return open;
-  }
 };
 
 TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
@@ -348,7 +352,8 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
   if (c.receipt != Receipt::NotAsked) {
     QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y'))};
     if (c.receipt == Receipt::HoldsBoth)
-      for (const QString& payer : {kPayer1, kPayer2}) steps.append(send(dataReply(QStringLiteral("N"), payer, 'Y', QStringLiteral("정상"))));
+      for (const auto& [kind, payer] : {std::pair{"N", kPayer1}, {"U", kPayer2}})
+        steps.append(send(dataReply(QString::fromLatin1(kind), payer, 'Y', QStringLiteral("정상"))));
     steps.append(send(reply('T', 'Y')));
     steps.append(send(reply('E')));
     dialogues.append(steps);
@@ -515,6 +520,191 @@ TEST_F(BankSendFaultTest, AChangeOnTheDateOfAnApprovalWaitsForTheNextDateAndItsR
   EXPECT_EQ(members({"1"}, {"SLCMS21"}), QStringList{QStringLiteral("U1")});
   EXPECT_EQ(openRequests().size(), 1);
 }
+
+// The day's cancel interrupted, its answer lost, doubled and beside another
+// PC, against the stand-in bank: the date's two requests were accepted (or
+// the bank hung up after their file), then the cancel, then the results,
+// another cancel or a send. While the cancel's outcome is not known nothing
+// of the date is approved or refused; once the date's receipt check says
+// the bank holds nothing, every member is reverted once and the date takes
+// no results; while the bank still holds the file, the date stands.
+enum class Conn { EmptyTaken, EmptyRefused, ReceiptNothing, ReceiptBoth, ReceiptLost, Results, HungUpFile, File };
+enum class Then { Results, Cancel, Send, SendNextDate };
+
+struct DayCancelFault {
+  const char* name;
+  const char* stopAt;  // a point of the first cancel; "" none
+  QList<Conn> bank;    // the connections the bank takes, in order
+  Then then;
+  int thenOutcome;
+  QStringList members;  // SLCMS21 of customers 1 and 2 after all
+  QStringList history;  // SLCMSP04 of the history rows
+  int openRequests;
+  QString said;             // a message says it; empty: nothing to check
+  bool hungUpFile = false;  // the date's file went out with no answer (instead of accepted)
+  bool otherPcHoldsTheDate = false;  // during the last act
+};
+
+void PrintTo(const DayCancelFault& c, std::ostream* out) { *out << c.name; }
+
+const QString kCancelFailed = QStringLiteral("접수취소 작업이 실패하였습니다 : 2");
+const QString kCancelUnknown = QStringLiteral("접수취소가 은행에 반영되었는지 확인하지 못하였습니다");
+const QStringList kReverted{"N1", "U1"};
+const QStringList kApproved{"11", "11"};
+const QStringList kWaiting{"N2", "U2"};
+const QStringList kCancelledHistory{"+26", "+26"};
+const QStringList kApprovedHistory{"+21", "+21"};
+
+const DayCancelFault kDayCancelFaults[] = {
+    {"stopped_at_its_row", "BANK.cancel.row", {Conn::Results}, Then::Results, 0, kApproved, kApprovedHistory, 0, {}},
+    {"stopped_with_its_mark_before_the_empty_file_left", "BANK.cancel.marked", {Conn::Results}, Then::Results, 0,
+     kApproved, kApprovedHistory, 0, {}},
+    {"stopped_after_the_empty_file_went_out", "BANK.cancel.sent", {Conn::EmptyTaken, Conn::ReceiptNothing},
+     Then::Results, -12, kReverted, kCancelledHistory, 0, {}},
+    {"stopped_after_the_answer", "BANK.cancel.answer", {Conn::EmptyTaken, Conn::ReceiptNothing}, Then::Results, -12,
+     kReverted, kCancelledHistory, 0, {}},
+    {"stopped_after_withdrawing_the_requests", "BANK.cancel.requests", {Conn::EmptyTaken, Conn::ReceiptNothing},
+     Then::Results, -12, kReverted, kCancelledHistory, 0, {}},
+    {"stopped_after_reverting_the_day", "BANK.cancel.day", {Conn::EmptyTaken, Conn::ReceiptNothing}, Then::Results,
+     -12, kReverted, kCancelledHistory, 0, {}},
+    {"receipt_check_lost_then_results", "", {Conn::EmptyTaken, Conn::ReceiptLost, Conn::ReceiptNothing},
+     Then::Results, -12, kReverted, kCancelledHistory, 0, kCancelUnknown},
+    {"receipt_check_lost_twice", "", {Conn::EmptyTaken, Conn::ReceiptLost, Conn::ReceiptLost}, Then::Results, -11,
+     kWaiting, {}, 1, kCancelUnknown},
+    {"receipt_check_lost_and_the_bank_still_holds_the_file", "",
+     {Conn::EmptyTaken, Conn::ReceiptLost, Conn::ReceiptBoth, Conn::Results}, Then::Results, 0, kApproved,
+     kApprovedHistory, 0, kCancelFailed},
+    {"receipt_check_lost_then_a_send_of_the_date", "", {Conn::EmptyTaken, Conn::ReceiptLost, Conn::ReceiptLost},
+     Then::Send, -11, kWaiting, {}, 1, QStringLiteral("회원: 접수취소")},
+    {"empty_file_refused", "", {Conn::EmptyRefused, Conn::Results}, Then::Results, 0, kApproved, kApprovedHistory, 0,
+     QStringLiteral("[ 오류4 ] 처리불가")},
+    {"cancelled_twice", "", {Conn::EmptyTaken, Conn::ReceiptNothing, Conn::EmptyTaken, Conn::ReceiptNothing},
+     Then::Cancel, 0, kReverted, kCancelledHistory, 0, {}},
+    {"results_while_another_PC_holds_the_date", "", {Conn::EmptyTaken, Conn::ReceiptLost}, Then::Results, -10,
+     kWaiting, {}, 1, heldElsewhereNote(), false, true},
+    // The requests of the file the bank hung up on are withdrawn with the
+    // date: the next date's file carries both members once.
+    {"after_the_bank_hung_up_on_the_file", "",
+     {Conn::HungUpFile, Conn::EmptyTaken, Conn::ReceiptNothing, Conn::File}, Then::SendNextDate, 0, kWaiting,
+     {"+26", "+26", "+23", "+23"}, 0, {}, true},
+};
+
+QJsonArray cancelDialogue(Conn conn) {
+  const QJsonArray listed{recv(), send(reply('S', 'Y')), send(reply('H', 'Y'))};
+  switch (conn) {
+    case Conn::EmptyTaken: return dialogue(2, {reply('H', 'Y'), reply('T', 'Y')});
+    case Conn::EmptyRefused: return dialogue(2, {reply('H', 'N', QStringLiteral("처리불가"))});
+    case Conn::ReceiptNothing: return QJsonArray(listed) << send(reply('T', 'Y')) << send(reply('E'));
+    case Conn::ReceiptBoth:
+      return QJsonArray(listed) << send(dataReply(QStringLiteral("N"), kPayer1, 'Y', QStringLiteral("정상")))
+                                << send(dataReply(QStringLiteral("U"), kPayer2, 'Y', QStringLiteral("정상")))
+                                << send(reply('T', 'Y')) << send(reply('E'));
+    case Conn::ReceiptLost: return QJsonArray(listed) << empty(7);
+    case Conn::Results: return QJsonArray(listed) << send(reply('T', 'Y')) << send(reply('E'));
+    case Conn::HungUpFile: return QJsonArray{recv(), send(reply('S', 'Y')), recv(4), empty(7)};
+    case Conn::File: return dialogue(4, {reply('H', 'Y'), reply('T', 'Y')});
+  }
+  return {};
+}
+
+// The start record's exchange of each connection: "MEMA" a file (the
+// cancel's empty one among them), "MEMS" a receipt check, "MEMR" results.
+QByteArray exchangeOf(Conn conn) {
+  switch (conn) {
+    case Conn::ReceiptNothing:
+    case Conn::ReceiptBoth:
+    case Conn::ReceiptLost: return "MEMS";
+    case Conn::Results: return "MEMR";
+    default: return "MEMA";
+  }
+}
+
+class DayCancelFaultTest : public ApprovalSendTest, public ::testing::WithParamInterface<DayCancelFault> {
+ protected:
+  void TearDown() override {
+    setJournalPointHook(nullptr);
+    ApprovalSendTest::TearDown();
+  }
+
+  int runCancel() {
+    TSLCashBankCancel cancel(hooks());
+    cancel.date = kDate;
+    return cancel.Run();
+  }
+};
+
+TEST_P(DayCancelFaultTest, nothing_of_the_date_is_approved_or_refused_while_its_cancel_is_unknown) {
+  const DayCancelFault& c = GetParam();
+  if (c.hungUpFile) {
+    addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+    addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  } else {
+    addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N2"));
+    addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U2"));
+    for (const auto& [customer, payer, kind] : {std::tuple{"1", kPayer1, "N"}, {"2", kPayer2, "U"}})
+      addDayRow({{"DMEM01", xPadLeft(QString::fromLatin1(customer), 10)}, {"DMEM02", payer},
+                 {"DMEM11", QStringLiteral("23")}, {"DMEM13", QString::fromLatin1(kind)}});
+    addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  }
+  QList<QJsonArray> dialogues;
+  for (const Conn conn : c.bank) dialogues.append(cancelDialogue(conn));
+  startService(dialogues);
+  if (c.hungUpFile) {
+    ASSERT_EQ(runSend(), -6);
+    messages.clear();
+  }
+
+  g_stopAt = c.stopAt;
+  g_passed = 0;
+  setJournalPointHook(stopAtNamedPoint);
+  if (*c.stopAt) {
+    EXPECT_THROW(runCancel(), StoppedHere);
+  } else {
+    runCancel();
+  }
+  setJournalPointHook(nullptr);
+
+  {
+    std::optional<DocumentLock> otherPc;
+    if (c.otherPcHoldsTheDate) otherPc.emplace(dataFolder(), QStringLiteral("BANK"), requestDayDocument(kDate));
+    switch (c.then) {
+      case Then::Results: {
+        TSLCashBankRQuery results(hooks());
+        results.date = kDate;
+        EXPECT_EQ(results.Run(), c.thenOutcome);
+        break;
+      }
+      case Then::Cancel: EXPECT_EQ(runCancel(), c.thenOutcome); break;
+      case Then::Send: EXPECT_EQ(runSend(), c.thenOutcome); break;
+      case Then::SendNextDate: {
+        TSLCashBankSend send(hooks());
+        send.date = QStringLiteral("2024.03.06");
+        EXPECT_EQ(send.Run(), c.thenOutcome);
+        break;
+      }
+    }
+  }
+  const QString said = messages.join(u'\n');
+  if (!c.said.isEmpty()) {
+    EXPECT_TRUE(said.contains(c.said)) << said.toStdString();
+  }
+  for (int conn = 1; conn <= c.bank.size(); ++conn)
+    EXPECT_EQ(frames(conn).value(1).payload.mid(33, 4), exchangeOf(c.bank[conn - 1])) << "connection " << conn;
+  EXPECT_EQ(members({"1", "2"}, {"SLCMS21"}), c.members);
+  EXPECT_EQ(rowsRead("SLCMSP.DBF", {"SLCMSP04"}), c.history);
+  EXPECT_EQ(openRequests().size(), c.openRequests) << openRequests().join(u' ').toStdString();
+  // The marks agree with the journal: a cancel in flight marks its date.
+  const JournalCheck check = checkJournalAgainstDocuments(dataFolder());
+  EXPECT_TRUE(check.ok()) << check.mismatches.join(u'\n').toStdString();
+  if (c.openRequests > 0) {
+    EXPECT_EQ(markIn(rowsAsPeerReads("SLCMSH.DBF", "SLCMSH09").value(0)).size(), kMarkLength);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DayCancelFaultTest, ::testing::ValuesIn(kDayCancelFaults),
+                         [](const ::testing::TestParamInfo<DayCancelFault>& info) {
+                           return std::string("bank_day_cancel_") + info.param.name + "_exactly_once";
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Faults, BankSendFaultTest, ::testing::ValuesIn(kBankSendFaults),
                          [](const ::testing::TestParamInfo<BankSendFault>& info) {

@@ -8,12 +8,14 @@
 #include "foundation/excel/import_rows.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/request_journal.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/cms_member_fixture.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -273,6 +275,32 @@ TEST_F(MemberImportTest, AReplacedTablesPayerNumbersAreNeverHandedOutAgain) {
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0004");
 }
 
+// A payer number the bank may hold for a member (one kept, one deleted, or
+// one of the table a mode-3 import replaces) is never given to another
+// member by any mode: the sheet's row typing it is refused and names the
+// holder.
+TEST_F(MemberImportTest, APayerNumberAnotherMemberHoldsOrHeldIsNeverGivenByAnyMode) {
+  const struct {
+    const char* mode;
+    bool holderDeleted;
+    const char* answers;  // "" for mode "init", which the screen answers
+  } cases[] = {
+      {"skip", false, "NXNE"}, {"over", false, "NXNE"}, {"skip", true, "NXNE"},
+      {"over", true, "NXNE"},  {"init", false, ""},     {"init", true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + (c.holderDeleted ? " deleted" : " kept"));
+    for (const QString& name : QDir(dataFolder()).entryList({u"SLCMS*"_s}, QDir::Files))
+      QFile::remove(dataFolder() + u'/' + name);
+    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF"_s)->fields);
+    addMember(u"60"_s, {{"SLCMS02", u"00000012345"_s}, {"SLCMS21", u"11"_s}}, c.holderDeleted);
+    // Customer 8 of the sheet types 12345.
+    EXPECT_EQ(importMembers(u"1"_s, sheet(kLayout1), QString::fromLatin1(c.mode)), QString::fromLatin1(c.answers));
+    EXPECT_EQ(memberAsPeerReads(u"8"_s, {u"SLCMS02"_s}), u"");
+    EXPECT_EQ(memberAsPeerReads(u"9"_s, {u"SLCMS03"_s}), u"박보검");
+  }
+}
+
 // Mode "init" run as the import screen runs it, answered yes, over members
 // the sheet leaves out (or whose row it refuses): a member a request in
 // flight carries, one with a live virtual account and one whose bank file
@@ -284,6 +312,7 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
     QList<std::pair<const char*, QString>> fields;
     bool marked;         // a virtual-account issue in flight marks the member
     const char* reason;  // why it is kept, or null: deleted
+    bool billInFlight = false;  // a card charge of its bill is open in the journal
   } cases[] = {
       {"50", {{"SLCMS21", u"11"_s}}, true, "회원 50에 진행 중인 요청(#AB12)"},
       // Its row in the sheet changes its account: refused, and kept.
@@ -294,6 +323,7 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
       {"54", {{"SLCMS21", u"D2"_s}}, false, "은행에 보낸 신청("},
       {"55", {{"SLCMS21", u"11"_s}, {"SLCMS61", u"2"_s}}, false, nullptr},
       {"56", {{"SLCMS21", u"N1"_s}}, false, nullptr},
+      {"57", {{"SLCMS21", u"11"_s}}, false, "청구 2024.05 P57-1에 진행 중인 요청이 있어", true},
   };
   const QStringList fields{u"SLCMS02"_s, u"SLCMS03"_s, u"SLCMS21"_s, u"SLCMS43"_s, u"SLCMS61"_s, u"SLCMS79"_s};
   QMap<QString, QString> before;
@@ -303,6 +333,10 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
                                                                 {"SLCMS03", u"회원"_s + customer}} + c.fields);
     if (c.marked) {
       ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(customer), {}, u"#AB12"_s), MarkSwap::Done);
+    }
+    if (c.billInFlight) {
+      RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+      journal.open({u"CARD"_s, billDocument(u"202405"_s, customer, u"P"_s + customer, u"1"_s), u"charge"_s, u"1"_s, 1000});
     }
     before[customer] = memberAsPeerReads(customer, fields);
   }
@@ -339,21 +373,72 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
   EXPECT_EQ(memberAsPeerReads(u"8"_s, {u"SLCMS03"_s}), u"김영희");
 }
 
+// A layout-1 row of a member: its customer, name (and holder), monthly
+// amount and payer number, an account at 국민.
+QStringList layout1Row(const QString& customer, const QString& name, const QString& amount, const QString& payer) {
+  QStringList cells(kImportCells);
+  cells[0] = customer;
+  cells[1] = name;
+  cells[3] = amount;
+  cells[8] = u"국민"_s;
+  cells[9] = u"123"_s;
+  cells[10] = name;
+  cells[11] = u"800101"_s;
+  cells[13] = payer;
+  return cells;
+}
+
+// The dates, months and agreed days of layout 1 and of the contract import
+// go through the door: every spelling it reads is stored as it reads it,
+// full-width digits included; anything else refuses the row, naming the
+// field.
+TEST_F(MemberImportTest, EveryDateMonthAndDayCellGoesThroughTheDoor) {
+  const struct {
+    int cell;
+    const char* typed;
+    const char* field;
+    const char* stored;  // "" when refused
+    const char* refusal;
+  } layout1[] = {
+      {12, "20240110", "SLCMS22", "2024.01.10", ""},     {12, "2024x01y10", "SLCMS22", "", "승인일"},
+      {4, "２５", "SLCMS06", "25", ""},                   {4, "2024년 3월 5일", "SLCMS06", "05", ""},
+      {4, "32", "SLCMS06", "", "약정일"},                 {6, "2024년 3월", "SLCMS31", "2024.03", ""},
+      {6, "2024.13", "SLCMS31", "", "시작년월"},          {7, "２０２５-１２", "SLCMS32", "2025.12", ""},
+      {7, "2025/12x", "SLCMS32", "", "종료년월"},
+  };
+  TSLCashGuestimport importer;
+  overJobSeekers(importer);
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  int customer = 100;
+  for (const auto& c : layout1) {
+    SCOPED_TRACE(c.typed);
+    const QString number = QString::number(++customer);
+    QStringList cells = layout1Row(number, u"회원"_s, u"1000"_s, number);
+    cells[c.cell] = QString::fromUtf8(c.typed);
+    const QString answer = importer.ImportRow(u"over"_s, cells);
+    if (*c.refusal) {
+      EXPECT_TRUE(answer.startsWith(u'X') && answer.contains(QString::fromUtf8(c.refusal))) << answer.toStdString();
+      EXPECT_EQ(memberAsPeerReads(number, {u"SLCMS03"_s}), u"");
+    } else {
+      EXPECT_EQ(answer, u"N");
+      EXPECT_EQ(memberAsPeerReads(number, {QString::fromLatin1(c.field)}), QString::fromUtf8(c.stored));
+    }
+  }
+  importer.End();
+
+  addMember(u"7"_s, {{"SLCMS31", u"2020.01"_s}, {"SLCMS32", u"2020.12"_s}});
+  TSLCashRepImport contracts;
+  contracts.Begin(dataFolder());
+  EXPECT_EQ(contracts.ImportRow(u"skip"_s, {u"7"_s, u"20240105"_s, u"２０２４０３"_s, u"2024x12"_s}).left(1), u"X");
+  EXPECT_EQ(contracts.ImportRow(u"skip"_s, {u"7"_s, u"20240105"_s, u"２０２４０３"_s, u"2025년 2월"_s}), u"N");
+  contracts.End();
+  EXPECT_EQ(memberAsPeerReads(u"7"_s, {u"SLCMS11"_s, u"SLCMS31"_s, u"SLCMS32"_s}), u"2024.01.05|2024.03|2025.02");
+}
+
 // Every cell is read before a member is written: a row is stored whole or
 // refused, named, with nothing written; the rows around it go.
 TEST_F(MemberImportTest, ARowACellOfWhichCannotBeStoredIsRefusedWholeAndNamed) {
-  const auto row = [](const QString& customer, const QString& name, const QString& amount, const QString& payer) {
-    QStringList cells(kImportCells);
-    cells[0] = customer;
-    cells[1] = name;
-    cells[3] = amount;
-    cells[8] = u"국민"_s;
-    cells[9] = u"123"_s;
-    cells[10] = name;
-    cells[11] = u"800101"_s;
-    cells[13] = payer;
-    return cells;
-  };
+  const auto row = layout1Row;
   struct Case {
     const char* what;
     QStringList cells;
@@ -636,16 +721,28 @@ TEST_F(MemberImportTest, ContractDataUpdatesMembersAndListsTheMissing) {
   EXPECT_EQ(importer.target(), nullptr);  // "init" is not offered: nothing to empty
 }
 
+// A member whose bank file is not answered, or whom a request in flight
+// carries, keeps its state: its row is refused with why.
 TEST_F(MemberImportTest, OnHoldMarksMembersAndListsTheMissing) {
   addMember(QStringLiteral("7"), {{"SLCMS21", QStringLiteral("11")}});
   addMember(QStringLiteral("8"), {{"SLCMS21", QStringLiteral("13")}});
+  addMember(QStringLiteral("9"), {{"SLCMS21", QStringLiteral("N2")}});
+  addMember(QStringLiteral("10"), {{"SLCMS21", QStringLiteral("11")}});
+  ASSERT_EQ(swapDocumentMark(dataFolder(), memberDocument(u"10"_s), {}, u"#AB12"_s), MarkSwap::Done);
   TSLCashNapImport importer;
   importer.Begin(dataFolder());
-  EXPECT_EQ(run(importer, sheet(QStringLiteral("[['관리번호'],['7'],[' 8 '],['77'],['']]")), QStringLiteral("skip")),
-            u"NNNE");
+  QStringList refusals;
+  importRows(sheet(QStringLiteral("[['관리번호'],['7'],[' 8 '],['77'],['9'],['10'],['']]")), u"skip"_s,
+             [&](const QString& mode, const QStringList& cells) {
+               const QString answer = importer.ImportRow(mode, cells);
+               refusals.append(answer.startsWith(u'X') ? answer.mid(1) : QString());
+               return answer;
+             });
   importer.End();
-  EXPECT_EQ(importer.Summary(), u"3 자료중에 1건이 누락되었습니다");
-  EXPECT_EQ(members({"SLCMS21"}), QStringList({"+7|13", "+8|13"}));
+  EXPECT_TRUE(refusals.value(3).contains(u"은행에 보낸 신청"_s)) << refusals.join(u'\n').toStdString();
+  EXPECT_TRUE(refusals.value(4).contains(u"진행 중인 요청(#AB12)"_s)) << refusals.join(u'\n').toStdString();
+  EXPECT_EQ(importer.Summary(), u"5 자료중에 1건이 누락되었습니다");
+  EXPECT_EQ(members({"SLCMS21"}), QStringList({"+7|13", "+8|13", "+9|N2", "+10|11"}));
   EXPECT_EQ(list("PNERR.TXT"), QStringLiteral("[누락] 77\r\n\r\n"));
 }
 
