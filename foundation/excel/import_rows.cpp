@@ -80,6 +80,10 @@ QString importReport(const ImportCounts& counts) {
                        .arg(counts.rows)
                        .arg(counts.empty)
                        .arg(counts.existing);
+  if (counts.askedAndPassedOver > 0)
+    report += QStringLiteral("\r이미 반영된 수납과 같아서 물어본 뒤 건너뛴 자료가 %1개 입니다.").arg(counts.askedAndPassedOver);
+  if (counts.askedAndApplied > 0)
+    report += QStringLiteral("\r이미 반영된 수납과 같지만 물어본 뒤 다시 반영한 자료가 %1개 입니다.").arg(counts.askedAndApplied);
   if (!counts.emptyRows.isEmpty())
     report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: %1").arg(rowNumbers(counts.emptyRows));
   if (!counts.refusedRows.isEmpty())

@@ -39,6 +39,10 @@ struct ImportCounts {
   // their blank key, so the report names them.
   QList<int> emptyRows;
   int existing = 0;  // answered "D"
+  // Rows whose payments the books already held, about which the user was
+  // asked: applied again (yes) or passed over (no, not counted as existing).
+  int askedAndApplied = 0;
+  int askedAndPassedOver = 0;
   // Sheet row numbers (1 is the sheet's first row) of rows holding a character
   // CP949 cannot hold; they were not passed to the importer.
   QList<int> refusedRows;
@@ -51,7 +55,8 @@ struct ImportCounts {
   // importer does not know.
   QStringList ignoredColumns;
   int processed() const {
-    return rows - empty - existing - static_cast<int>(refusedRows.size()) - static_cast<int>(invalidRows.size());
+    return rows - empty - existing - askedAndPassedOver - static_cast<int>(refusedRows.size()) -
+           static_cast<int>(invalidRows.size());
   }
 };
 

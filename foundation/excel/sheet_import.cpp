@@ -238,6 +238,9 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   RefusalList refusals(import.listsRefusals);
   int sheetRow = 0;
   QSet<int> notAgain;  // rows whose payments the books hold, not to be applied again
+  QSet<int> askedAgain;  // rows the user was asked about and said to apply again
+  int passedOver = 0;
+  int appliedAgain = 0;
   const auto handOver = [&import](int row, const QString& rowMode, const QStringList& cells) {
     return import.importNumberedRow ? import.importNumberedRow(row, rowMode, cells) : import.importRow(rowMode, cells);
   };
@@ -249,8 +252,10 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
     if (notAgain.contains(sheetRow)) {
       handOver(sheetRow, kReplayMode, cells);
       answer = u"D"_s;
+      ++passedOver;
     } else {
       answer = handOver(sheetRow, rowMode, cells);
+      if (askedAgain.contains(sheetRow) && !answer.startsWith(u'X') && answer != QLatin1StringView("E")) ++appliedAgain;
     }
     passImportPoint(sheetRow, "written");
     if (answer.startsWith(u'X') && !import.listsRefusals) refusals.add(sheetRow, answer.mid(1));
@@ -273,8 +278,8 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   }
   if (import.appliedBefore && !init && !broughtAgain) {
     const QList<int> applied = import.appliedBefore(cleanRows(sheet, startAfter), firstRow);
-    if (!applied.isEmpty() && !dialogue.ask(appliedPaymentsQuestion(applied)))
-      notAgain = QSet<int>(applied.cbegin(), applied.cend());
+    if (!applied.isEmpty())
+      (dialogue.ask(appliedPaymentsQuestion(applied)) ? askedAgain : notAgain) = QSet<int>(applied.cbegin(), applied.cend());
   }
   const BulkWrites bulk(import.target);
   try {
@@ -305,6 +310,10 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       }
     } else {
       result.counts = importRows(rows, mode, importRow, rowProgress, firstRow, import.readsAnyText);
+      // Rows passed over as the user answered were told "D"; the box counts them apart.
+      result.counts.existing -= passedOver;
+      result.counts.askedAndPassedOver = passedOver;
+      result.counts.askedAndApplied = appliedAgain;
       if (import.finish) import.finish();
       if (import.writeWhole && !refusedRowsList(result.counts).isEmpty()) {
         log.cancel();

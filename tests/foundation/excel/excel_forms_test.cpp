@@ -462,23 +462,35 @@ TEST_F(ExcelForms, ASkipImportReportsTheCountsAndCloses) {
 // books held before (a result sheet downloaded again) are asked about, and
 // the importer's end is called, through the screen as through the run.
 TEST_F(ExcelForms, TheScreenHandsTheRunEveryPartOfItsImport) {
-  TFormExcel2DBF form;
-  SheetImport import;
-  import.name = QStringLiteral("결과");
-  import.importRow = [](const QString&, const QStringList&) { return QStringLiteral("N"); };
-  bool askedAboutEarlierRows = false;
-  import.appliedBefore = [&](const SheetRows&, int) {
-    askedAboutEarlierRows = true;
-    return QList<int>{};
-  };
-  bool finished = false;
-  import.finish = [&] { finished = true; };
-  form.setImport(import);
-  ScriptedMessageBoxes boxes;
-  ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
-  form.SaveWithMode(QStringLiteral("skip"));
-  EXPECT_TRUE(askedAboutEarlierRows);
-  EXPECT_TRUE(finished);
+  // The closing box counts the row whose payment the books held apart, as
+  // the user answered the question about it.
+  for (const auto& [again, told] : {std::pair{false, "물어본 뒤 건너뛴 자료가 1개"},
+                                    std::pair{true, "물어본 뒤 다시 반영한 자료가 1개"}}) {
+    SCOPED_TRACE(told);
+    TFormExcel2DBF form;
+    SheetImport import;
+    import.name = again ? QStringLiteral("결과 다시") : QStringLiteral("결과");  // each a sheet not brought before
+    import.importRow = [](const QString&, const QStringList&) { return QStringLiteral("N"); };
+    bool askedAboutEarlierRows = false;
+    import.appliedBefore = [&](const SheetRows&, int) {
+      askedAboutEarlierRows = true;
+      return QList<int>{2};
+    };
+    bool finished = false;
+    import.finish = [&] { finished = true; };
+    form.setImport(import);
+    ScriptedMessageBoxes boxes;
+    boxes.queueAnswers({again});
+    ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+    form.SaveWithMode(QStringLiteral("skip"));
+    EXPECT_TRUE(askedAboutEarlierRows);
+    EXPECT_TRUE(finished);
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    const QString closing = boxes.shown().last().message;
+    EXPECT_TRUE(closing.contains(QString::fromUtf8(told))) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(again ? u"정상적으로 10개" : u"정상적으로 9개")) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(u"기존에 존재하는 자료라서 제외된 자료가 0개")) << closing.toStdString();
+  }
 }
 
 // Esc pressed while the rows are written does not take the window away

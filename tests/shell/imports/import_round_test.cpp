@@ -622,7 +622,8 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
       // A row the books held before stands for one sheet row (skipped), its
       // repetition is another transaction.
       if (sample.entries) { EXPECT_LE(counts.existing, 1); }
-      EXPECT_EQ(counts.processed() + counts.existing + named.size(), 7) << "every row stored or named";
+      EXPECT_EQ(counts.processed() + counts.existing + counts.askedAndPassedOver + named.size(), 7)
+          << "every row stored or named";
       // A result sheet applies the withdrawal of a row whose text CP949
       // cannot hold, the text marked; every other import refuses the row.
       const QString errors = cp949::decode(bytesOf(batchErrorListPath()));
