@@ -255,7 +255,9 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       ++passedOver;
     } else {
       answer = handOver(sheetRow, rowMode, cells);
-      if (askedAgain.contains(sheetRow) && !answer.startsWith(u'X') && answer != QLatin1StringView("E")) ++appliedAgain;
+      if (askedAgain.contains(sheetRow) && !answer.startsWith(u'X') && answer != QLatin1StringView("E") &&
+          answer != QLatin1StringView("D"))
+        ++appliedAgain;
     }
     passImportPoint(sheetRow, "written");
     if (answer.startsWith(u'X') && !import.listsRefusals) refusals.add(sheetRow, answer.mid(1));
