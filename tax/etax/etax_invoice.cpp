@@ -69,18 +69,15 @@ TaxInvoice buildTaxInvoice(const TTaxBaro& record, const EtaxSettings& settings,
   invoicer.CorpNum = settings.corpNum();
   invoicer.MgtNum = key;
   // A field the office left at its placeholder goes out blank.
-  const auto own = [&](const char* key, const QString& value) {
-    return withoutPlaceholder(QLatin1StringView(key), value);
-  };
   invoicer.CorpName = settings.COMP;
   invoicer.CEOName = settings.NAME;
-  invoicer.Addr = own("ADDR1", settings.ADDR1) + u' ' + own("ADDR2", settings.ADDR2);
-  invoicer.BizClass = own("JONG", settings.JONG);
-  invoicer.BizType = own("UP", settings.UP);
-  invoicer.ContactName = own("CONTACT", settings.CONTACT);
-  invoicer.TEL = own("TEL1", settings.TEL1);
-  invoicer.HP = own("MOBILE", settings.MOBILE);
-  invoicer.Email = own("EMAIL", settings.EMAIL);
+  invoicer.Addr = withoutPlaceholder("ADDR1", settings.ADDR1) + u' ' + withoutPlaceholder("ADDR2", settings.ADDR2);
+  invoicer.BizClass = withoutPlaceholder("JONG", settings.JONG);
+  invoicer.BizType = withoutPlaceholder("UP", settings.UP);
+  invoicer.ContactName = withoutPlaceholder("CONTACT", settings.CONTACT);
+  invoicer.TEL = withoutPlaceholder("TEL1", settings.TEL1);
+  invoicer.HP = withoutPlaceholder("MOBILE", settings.MOBILE);
+  invoicer.Email = withoutPlaceholder("EMAIL", settings.EMAIL);
 
   InvoiceParty& invoicee = invoice.InvoiceeParty;
   invoicee.CorpNum = record.businessNo.trimmed().remove(u'-');

@@ -40,16 +40,13 @@ QString etaxLinkWithoutDots(const QString& date) { return QString(date).remove(u
 // The book's settings naming the supplier the link sends as: the office's
 // identity (a caller such as the CMS batch hands the link no supplier).
 TSGSet withSupplier(TSGSet book, const EtaxSettings& identity) {
-  const auto own = [](const char* key, const QString& value) {
-    return withoutPlaceholder(QLatin1StringView(key), value);
-  };
-  book.SGS_FRNO = own("NO", identity.NO);
-  book.SGS_FRCOMP = own("COMP", identity.COMP);
-  book.SGS_FRNAME = own("NAME", identity.NAME);
-  book.SGS_FRADDR1 = own("ADDR1", identity.ADDR1);
-  book.SGS_FRADDR2 = own("ADDR2", identity.ADDR2);
-  book.SGS_FRUP = own("UP", identity.UP);
-  book.SGS_FRJONG = own("JONG", identity.JONG);
+  book.SGS_FRNO = withoutPlaceholder("NO", identity.NO);
+  book.SGS_FRCOMP = withoutPlaceholder("COMP", identity.COMP);
+  book.SGS_FRNAME = withoutPlaceholder("NAME", identity.NAME);
+  book.SGS_FRADDR1 = withoutPlaceholder("ADDR1", identity.ADDR1);
+  book.SGS_FRADDR2 = withoutPlaceholder("ADDR2", identity.ADDR2);
+  book.SGS_FRUP = withoutPlaceholder("UP", identity.UP);
+  book.SGS_FRJONG = withoutPlaceholder("JONG", identity.JONG);
   return book;
 }
 
