@@ -1,5 +1,7 @@
 #include "foundation/widgets/dialog_owner.h"
 
+#include "platform/windowing/window_layer.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -432,6 +434,7 @@ class DialogOwnership : public QObject {
     const bool shown = event->type() == QEvent::Show;
     if (isDialog(widget)) {
       if (shown) {
+        keepAboveStayOnTopWindows(widget);
         takeOwner(widget);
         noteShown(widget);
       } else if (!openedSince(widget)) {
@@ -455,6 +458,20 @@ class DialogOwnership : public QObject {
   // Whether window opened another window that is still open (a question
   // whose answer opens a record): the keyboard stays with that one.
   static bool openedSince(const QWidget* window) { return lastShown != window && openSince(shownOrder(window)); }
+
+  // A window that stays on top (the SMS sender, a record) would cover a
+  // box opened after it from a window that does not: while one is open,
+  // every box opens in its layer too. Decided at each showing, before the
+  // window system sees the window.
+  static void keepAboveStayOnTopWindows(QWidget* dialog) {
+    if (dialog->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    const bool stayOnTopOpen = std::any_of(windows.begin(), windows.end(), [dialog](const QWidget* other) {
+      return other != dialog && other->isVisible() && (isScreen(other) || isDialog(other)) &&
+             other->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    });
+    setOpensAboveOthers(dialog->windowHandle(), stayOnTopOpen);
+  }
 
   static void takeOwner(QWidget* dialog) {
     QWidget* opener = dialogOpener(dialog);

@@ -46,6 +46,14 @@ WId keyboardWindow() {
   return active.isEmpty() ? 0 : active.first();
 }
 
+// The window manager's states of window, by name.
+QString windowStates(WId window) {
+  QProcess xprop;
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window), QStringLiteral("_NET_WM_STATE")});
+  xprop.waitForFinished(5000);
+  return QString::fromLatin1(xprop.readAllStandardOutput());
+}
+
 // Whether upper stands above lower in the window manager's stacking order.
 bool isAbove(WId upper, WId lower) {
   const QList<WId> stacking = rootWindows("_NET_CLIENT_LIST_STACKING");
@@ -547,6 +555,33 @@ TEST_F(ScreenOwnerTest, AScreenWhoseContentScrollsComesBackAtItsSizeWithTheKeybo
     QTest::qWait(200);
   }
   QTest::qWait(500);
+}
+
+// A box opened from the main window while a stay-on-top window is open
+// (the settle screen while the SMS sender stands over the main window)
+// opens above that window with the keyboard, modal or not; once no such
+// window is open, the same box opens as any other.
+TEST_F(ScreenOwnerTest, AStayOnTopWindowCoversNoBoxOpenedAfterIt) {
+  for (const Qt::WindowModality modality : {Qt::ApplicationModal, Qt::NonModal}) {
+    SCOPED_TRACE(modality == Qt::NonModal ? "a box left open" : "a box to answer");
+    ASSERT_TRUE(activate(&mainWindow));
+    QDialog later(&mainWindow);
+    later.setWindowModality(modality);
+    later.setGeometry(150, 150, 400, 300);
+    later.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return isAbove(later.winId(), list.winId()); }, 3000))
+        << "the box opened under the stay-on-top window";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindow() == later.winId(); }, 3000));
+    later.close();
+    list.hide();
+    later.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&later));
+    EXPECT_FALSE(windowStates(later.winId()).contains(QStringLiteral("_NET_WM_STATE_ABOVE")))
+        << "the box stayed in the layer above with no stay-on-top window open";
+    later.close();
+    list.show();
+    QTest::qWait(300);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, DialogOwnerTest, ::testing::ValuesIn(kKinds),

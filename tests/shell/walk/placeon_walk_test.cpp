@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
+#include <QTimer>
 
 #include <iostream>
 
@@ -82,6 +83,46 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
     std::cout << "larger than the screen: " << large.toStdString() << '\n';
   EXPECT_TRUE(walk.findings().isEmpty()) << walk.findings().size() << " faults:\n"
                                          << describeFindings(walk.findings()).toStdString();
+}
+
+// A box opened from the main window while the SMS window, which stays on
+// top, stands over it (the settle screen, after a send) opens above the
+// SMS window with the keyboard.
+TEST_F(PlaceonWalkTest, ABoxOpenedAfterTheSmsWindowStandsAboveIt) {
+  if (!inWalkPart(0)) GTEST_SKIP() << "run by the walk's first part";
+  ASSERT_TRUE(window_manager::available()) << "run through with_window_manager.sh";
+  {
+    ScriptedMessageBoxes makeDataFolder(true);
+    prepareDataFolderAtStart();
+  }
+  TFormMainIK main;
+  main.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+  ScriptedMessageBoxes boxes;  // the SMS window's login finds no provider set
+  main.runCommand(QStringLiteral("MenuSLArreo"));
+  QWidget* sms = nullptr;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) sms = window;
+  ASSERT_NE(sms, nullptr) << "no SMS window opened";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_manager::isAbove(sms->winId(), main.winId()); }, 5000));
+  main.activateWindow();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return window_manager::activeWindow() == main.winId(); }, 5000));
+
+  QString seen = QStringLiteral("no box opened");
+  QTimer::singleShot(0, &main, [&] {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box) return;
+    if (!QTest::qWaitFor([&] { return window_manager::isAbove(box->winId(), sms->winId()); }, 5000))
+      seen = QStringLiteral("the box opened under the SMS window");
+    else if (!QTest::qWaitFor([&] { return window_manager::activeWindow() == box->winId(); }, 5000))
+      seen = QStringLiteral("the box opened without the keyboard");
+    else
+      seen.clear();
+    box->close();
+  });
+  main.runCommand(QStringLiteral("MenuRequests"));
+  EXPECT_TRUE(seen.isEmpty()) << seen.toStdString();
+  sms->close();
 }
 
 }  // namespace
