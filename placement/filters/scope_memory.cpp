@@ -6,8 +6,6 @@
 
 namespace {
 
-const QString& kNeverSaved = kNeverSavedScopeValue;
-
 // The keys of every condition in the description's order, with defaults.
 QList<ini::Assignment> scopeKeys(const ScopeDescription& scope, const QList<ScopeValue>& values) {
   QList<ini::Assignment> keys;
@@ -41,8 +39,8 @@ QList<ScopeValue> readScopeValues(const ScopeDescription& scope) {
     // A masked edit cannot show the default: it stands empty until a value
     // of its own is saved.
     if (condition.entry == ScopeEntry::Date || condition.entry == ScopeEntry::Age) {
-      if (value.from == kNeverSaved) value.from.clear();
-      if (value.to == kNeverSaved) value.to.clear();
+      if (value.from == kNeverSavedScopeValue) value.from.clear();
+      if (value.to == kNeverSavedScopeValue) value.to.clear();
     }
   }
   return values;

@@ -29,8 +29,15 @@ const QString kCancelKind = QString::fromUtf16(kBankCancelKind);
 const QString kRefusedAnswer = QStringLiteral("취소 거절");
 const QString kNothingHeld = QStringLiteral("접수 없음");
 const QString kStillHeld = QStringLiteral("접수 남음");
+const QString kNotSent = QStringLiteral("보내지 않음");
+const QString kNotCancelled = QStringLiteral("접수취소 안됨");
 const QString kUnknownNote = QStringLiteral("접수취소가 은행에 반영되었는지 확인하지 못하였습니다. 접수확인이 될 때까지 이 "
                                             "날짜의 결과를 반영하지 않고 다시 보내지 않습니다");
+
+// Why the cancel of date stops, in a box.
+void showCancelNote(const ApprovalHooks& hooks, const QString& date, const QString& why) {
+  hooks.show(QStringLiteral("접수취소:\r") + date + QStringLiteral(": ") + why);
+}
 
 CmsLogin storedLogin() {
   const BankLinkLogin stored = bankLinkLogin();
@@ -150,28 +157,25 @@ DayCancel settleDayCancel(const ApprovalHooks& hooks, RequestJournal& journal, c
   std::optional<JournalEntry> open = journal.last(kCancelService, requestDayDocument(date), {kCancelKind});
   if (!open || open->isSettled()) return DayCancel::None;
   JournalEntry& entry = *open;
-  const auto named = [&](const QString& why) {
-    hooks.show(QStringLiteral("접수취소:\r") + date + QStringLiteral(": ") + why);
-  };
   if (entry.state == RequestState::Apart) {
-    named(entry.readableNote());
+    showCancelNote(hooks, date, entry.readableNote());
     return DayCancel::Open;
   }
   if (entry.state == RequestState::Opened) {
-    journal.closeUnsent(entry, QStringLiteral("보내지 않음"));
+    journal.closeUnsent(entry, kNotSent);
     return DayCancel::Kept;
   }
   if (entry.state == RequestState::Sending) {
     const std::optional<int> listed = listedRequests(hooks, date);
     if (!listed) {
       journal.leaveOpen(entry, kUnknownNote);
-      named(kUnknownNote);
+      showCancelNote(hooks, date, kUnknownNote);
       return DayCancel::Open;
     }
     journal.answer(entry, *listed == 0 ? kNothingHeld : kStillHeld);
   }
   if (entry.answer != kNothingHeld) {
-    journal.book(entry, {}, QStringLiteral("접수취소 안됨"));
+    journal.book(entry, {}, kNotCancelled);
     return DayCancel::Kept;
   }
   hooks.step(kApprovalCancelSteps, 5);
@@ -189,7 +193,7 @@ int TSLCashBankCancel::Run() {
   // would put a file back at the service.
   const DocumentLock dayLock(dataFolder, kCancelService, requestDayDocument(date));
   if (!dayLock.isHeld()) {
-    m_hooks.show(QStringLiteral("접수취소:\r") + date + QStringLiteral(": ") + heldElsewhereNote());
+    showCancelNote(m_hooks, date, heldElsewhereNote());
     return 0;
   }
   // An earlier cancel of the date is settled first; while its outcome is
@@ -206,13 +210,13 @@ int TSLCashBankCancel::Run() {
     sent = SendEmptyRequest(login, stop);
   });
   if (sent == Sent::Never) {
-    journal.closeUnsent(entry, QStringLiteral("보내지 않음"));
+    journal.closeUnsent(entry, kNotSent);
     return 0;
   }
   journal.reached(entry, "sent");
   if (sent == Sent::Refused) {
     journal.answer(entry, kRefusedAnswer);
-    journal.book(entry, {}, QStringLiteral("접수취소 안됨"));
+    journal.book(entry, {}, kNotCancelled);
     return 0;
   }
   settleDayCancel(m_hooks, journal, date);
