@@ -770,6 +770,11 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   }
   // The journal's seal, which no copy carries.
   static void removeSeal() { QFile::remove(dataFolder() + u"/SLREQ.CHK"_s); }
+  // The seal of the journal in folder put in place of this one's.
+  static void copySeal(const QString& folder) {
+    removeSeal();
+    QFile::copy(folder + u"/SLREQ.CHK"_s, dataFolder() + u"/SLREQ.CHK"_s);
+  }
 
   void putJournalBack(const QString& folder) const {
     for (const QString& name : journalFiles()) QFile::remove(dataFolder() + u'/' + name);

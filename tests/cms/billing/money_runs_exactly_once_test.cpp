@@ -214,25 +214,65 @@ void rowAppendedForAnAbsentReceipt(MoneyRunFaultTest& test) {
   test.putJournalBack(office);
 }
 
-// Another office's journal put in place of this one's before the bills
-// were charged, saying that bills P1 and P2 were: its seal is not this
-// office's, so none of its rows is trusted to tell what went out, and the
-// run says the journal was sealed anew.
-void journalOfAnotherOffice(MoneyRunFaultTest& test) {
-  QTemporaryDir elsewhere;
-  {
-    RequestJournal other(elsewhere.path(), RequestJournal::Check::None);
-    for (const auto& [payer, amount] : QList<std::pair<QString, qint64>>{{u"P1"_s, 10000}, {u"P2"_s, 20000}}) {
-      JournalEntry charged = other.open({u"CARD"_s, u"202405|"_s + payer + u"|000001"_s, u"charge"_s,
-                                         u"2024.05.01 00000"_s + payer.right(1), amount});
-      ASSERT_TRUE(other.sending(charged));
-      other.answer(charged, keepCardAnswer({true, amount, {}, {}, {}}));
-      other.book(charged, {}, u"출금 성공"_s);
-    }
+// Another office's journal, saying that bills P1 and P2 were charged: made
+// in its own folder, sealed there.
+QString anotherOfficesJournal(const QString& folder) {
+  RequestJournal other(folder, RequestJournal::Check::None);
+  for (const auto& [payer, amount] : QList<std::pair<QString, qint64>>{{u"P1"_s, 10000}, {u"P2"_s, 20000}}) {
+    JournalEntry charged = other.open({u"CARD"_s, u"202405|"_s + payer + u"|000001"_s, u"charge"_s,
+                                       u"2024.05.01 00000"_s + payer.right(1), amount});
+    if (!other.sending(charged)) ADD_FAILURE() << "the other office's charge was not marked";
+    other.answer(charged, keepCardAnswer({true, amount, {}, {}, {}}));
+    other.book(charged, {}, u"출금 성공"_s);
   }
-  test.putJournalBack(elsewhere.path());  // this office's seal stays
+  return folder;
+}
+
+// Another office's journal put in place of this one's before the bills
+// were charged, with this office's seal or with its own (a branch started
+// from a copy of the office's folder): no seal of this journal file vouches
+// for its rows, so none is trusted to tell what went out, and the run says
+// the journal was sealed anew.
+void journalOfAnotherOffice(MoneyRunFaultTest& test, bool withItsSeal) {
+  QTemporaryDir elsewhere;
+  test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
+  if (withItsSeal) MoneyRunFaultTest::copySeal(elsewhere.path());
   const QString said = test.runWorkers("charge", "").join(u'\n');
   EXPECT_TRUE(said.contains(u"새로 봉인"_s)) << said.toStdString();
+}
+void journalOfAnotherOfficeWithOurSeal(MoneyRunFaultTest& test) { journalOfAnotherOffice(test, false); }
+void journalOfAnotherOfficeWithItsSeal(MoneyRunFaultTest& test) { journalOfAnotherOffice(test, true); }
+
+// The same, copied in with its seal while this office's first charge is
+// open and its bill marked: the mark no row of that journal stands for
+// stops the run.
+void journalOfAnotherOfficeOverMarks(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  QTemporaryDir elsewhere;
+  test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
+  MoneyRunFaultTest::copySeal(elsewhere.path());
+  expectStopsNaming(test, kFirstBill);
+  test.putJournalBack(office);
+}
+
+// The open row of the first bill's charge said closed in place, as a tool
+// that edits tables would, the seal left matching: the bill's mark stands
+// for no open row, and the run stops naming it.
+void openRowClosedInPlace(MoneyRunFaultTest& test) {
+  const auto setState = [](QChar state) {
+    dbf::Table journal;
+    journal.setTableName(MoneyRunFaultTest::dataFolder() + u"/SLREQ.DBF"_s);
+    journal.open();
+    journal.goBottom();
+    journal.lockRecord();
+    journal.setText(u"RQ06", QString(state));
+    journal.unlockRecord();
+    journal.commit();
+  };
+  setState(u'C');
+  expectStopsNaming(test, kFirstBill);
+  setState(u'S');
 }
 
 // --- Numbers handed out ---------------------------------------------------------
@@ -714,19 +754,26 @@ std::vector<FaultCase> journalFileCases() {
     c.namesSettled = false;
     return c;
   };
-  return {
+  std::vector<FaultCase> cases = {
       acted("card_charge_journal_put_back_older_without_its_seal", MoneyRun::CardCharge, "CARD.charge.sent",
             journalOlderWithoutItsSeal),
       acted("card_charge_row_appended_as_a_booking_under_way", MoneyRun::CardCharge, "", finishingRowAppended),
       acted("cash_issue_row_appended_for_a_receipt_that_does_not_exist", MoneyRun::CashIssue, "",
             rowAppendedForAnAbsentReceipt),
-      [&] {
-        // Nothing is charged by the first run (the service is down).
-        FaultCase c = acted("card_charge_journal_of_another_office", MoneyRun::CardCharge, "", journalOfAnotherOffice);
-        c.faults = {u"down"_s};
-        return c;
-      }(),
+      acted("card_charge_journal_of_another_office_over_marks_here", MoneyRun::CardCharge, "CARD.charge.sent",
+            journalOfAnotherOfficeOverMarks),
+      acted("card_charge_open_row_closed_in_place_under_its_seal", MoneyRun::CardCharge, "CARD.charge.sent",
+            openRowClosedInPlace),
   };
+  // Nothing is charged by the first run (the service is down).
+  for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
+           {"card_charge_journal_of_another_office", journalOfAnotherOfficeWithOurSeal},
+           {"card_charge_journal_of_another_office_with_its_seal", journalOfAnotherOfficeWithItsSeal}}) {
+    FaultCase c = acted(name, MoneyRun::CardCharge, "", between);
+    c.faults = {u"down"_s};
+    cases.push_back(c);
+  }
+  return cases;
 }
 
 // The numbers a run hands out, and the blank rows an append cut short
