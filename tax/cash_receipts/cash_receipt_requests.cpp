@@ -75,9 +75,13 @@ QString documentName(const QString& document) {
 CashAnswer cashAnswerKept(const JournalEntry& entry) { return keptAnswerOf(entry); }
 
 CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptApprovalLink& link)
-    : m_dataFolder(dataFolder), m_link(link), m_journal(new RequestJournal(dataFolder)) {}
+    : m_dataFolder(dataFolder), m_link(link), m_journal(std::make_unique<RequestJournal>(dataFolder)) {
+  // The service knows the office by its merchant number: a network cancel
+  // under another names no request of this office.
+  m_journal->sendUnder(cashService(), requestIdentity({{u"M"_s, m_link.MerchantNo}}));
+}
 
-CashReceiptRequests::~CashReceiptRequests() { delete m_journal; }
+CashReceiptRequests::~CashReceiptRequests() = default;
 
 bool CashReceiptRequests::stampTaken(const QString& stamp, const QString& idDigits,
                                      const std::optional<JournalEntry>& last) {

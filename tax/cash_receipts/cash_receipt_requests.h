@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CashReceiptApprovalLink;
@@ -109,6 +110,6 @@ class CashReceiptRequests {
 
   QString m_dataFolder;
   CashReceiptApprovalLink& m_link;
-  RequestJournal* m_journal;
+  std::unique_ptr<RequestJournal> m_journal;
   QHash<QString, QString> m_stamps;  // identification digits -> the stamp this run gave last
 };

@@ -41,6 +41,10 @@ AnswerOutcome etaxAnswerOutcome(EtaxCall call, const EtaxWireAnswer& answer);
 
 // The state the service answers for a key under which it holds nothing.
 inline constexpr qint64 kEtaxNoSuchInvoice = -26005;
+// The service's answer to a withdrawal of a key it holds nothing under
+// (for the office it was asked as): Done for a key typed by hand, never
+// for one the journal holds registered (etax_cancel.h).
+inline constexpr qint64 kEtaxNothingHeld = -32000;
 
 // One line of the table: the call, the answers it covers (low to high, or
 // not sent) and what they come to.

@@ -12,6 +12,7 @@
 #include "tax/etax/etax_answers.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
+#include "tax/etax/etax_settings.h"
 #include "tax/invoices/tax_book_rows.h"
 #include "platform/fs/path_case.h"
 
@@ -67,6 +68,10 @@ std::optional<QString> journaledWithdrawalDocument(const QString& dataFolder, co
 QStringList etaxInvoicePlaceNames() { return {u"invoice"_s}; }
 
 QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
+
+QString etaxRequestIdentity(const EtaxSettings& settings) {
+  return requestIdentity({{u"N"_s, settings.corpNum()}, {u"U"_s, settings.SERVICE + u'|' + settings.ID}});
+}
 QString etaxRowDocument(const QString& number) { return u"SLTAX|"_s + number.trimmed(); }
 QString etaxKeyDocument(const QString& key) { return u"KEY|"_s + key.trimmed(); }
 

@@ -102,6 +102,7 @@ class EtaxRequests {
   // again by this run, an attachment is made again. The CMS batch's rows
   // are named: the batch books them into its bills.
   void settle() {
+    m_journal.sendUnder(etaxServiceName(), etaxRequestIdentity(m_link.settings()));
     if (!m_journal.notice().isEmpty()) m_count.documents.append(m_journal.notice());
     for (const JournalEntry& listed : m_journal.unsettled(etaxServiceName())) {
       const QString& document = listed.request.document;

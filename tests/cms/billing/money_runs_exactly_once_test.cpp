@@ -275,6 +275,46 @@ void openRowClosedInPlace(MoneyRunFaultTest& test) {
   setState(u'S');
 }
 
+// --- What a request went out under ---------------------------------------------
+
+// The business number the runs send under: the supplier's for the e-tax
+// service, the merchant's for the cash-receipt service.
+const QString kOurBusinessNo = u"123-45-67890"_s;
+const QString kOtherBusinessNo = u"220-81-62138"_s;
+void setBusinessNo(MoneyRunFaultTest& test, const QString& number) {
+  const bool etax = test.GetParam().run == MoneyRun::EtaxRegister || test.GetParam().run == MoneyRun::EtaxCancel;
+  ini::writeValue(MoneyRunFaultTest::dataFolder() + (etax ? u"/LOG/SLETAX.INI"_s : u"/LOG/SLECASH.INI"_s),
+                  etax ? u"ETAX"_s : u"ECASH"_s, u"NO"_s, number);
+}
+
+// The business number changed while the first document's request is open
+// (the service keeps each number's requests apart): the next run sends
+// nothing, not even a question, and names the request and the change. The
+// office puts the number back, and the run after settles the request.
+void businessNoChangedInFlight(MoneyRunFaultTest& test) {
+  setBusinessNo(test, kOtherBusinessNo);
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(test.GetParam().run == MoneyRun::CashIssue ? u"현금영수증 1000-00001"_s
+                                                                        : u"세금계산서 0000000001"_s))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(u"1234567890 \u2192 2208162138"_s)) << said.toStdString();
+  setBusinessNo(test, kOurBusinessNo);
+}
+
+// The supplier's business number changed after the invoices were
+// registered: a withdrawal under it would find nothing at the service, and
+// is never sent. The office puts the number back, and the next run
+// withdraws each invoice under the number it was registered under.
+void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
+void businessNoPutBack(MoneyRunFaultTest& test) {
+  for (const QJsonObject& line : test.ledger()) EXPECT_NE(line[u"op"].toString(), u"delete"_s);
+  EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
+            (QStringList{u"연동완료"_s, u"연동완료"_s}));
+  setBusinessNo(test, kOurBusinessNo);
+}
+
 // --- Numbers handed out ---------------------------------------------------------
 
 // SLCARD.LCK removed while the second bill's charge is open (its answer
@@ -846,6 +886,24 @@ std::vector<FaultCase> editInFlightCases() {
   return cases;
 }
 
+// The identity a request went out under changed while it is open, or
+// after: every later call about it goes under what it went out under.
+std::vector<FaultCase> identityCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, run, stopAt] : QList<std::tuple<const char*, MoneyRun, const char*>>{
+           {"etax_register_business_number_changed_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent"},
+           {"cash_issue_merchant_number_changed_while_in_flight", MoneyRun::CashIssue, "CASH.issue.sent"}}) {
+    FaultCase c = faultCase(name, run, stopAt);
+    c.between = businessNoChangedInFlight;
+    cases.push_back(c);
+  }
+  FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
+  withdrawal.before = businessNoChangedAfterRegistration;
+  withdrawal.between = businessNoPutBack;
+  cases.push_back(withdrawal);
+  return cases;
+}
+
 // The second of the same act: each has a key of its own.
 std::vector<FaultCase> secondActCases() {
   FaultCase secondCancel = faultCase("card_cancel_a_second_time_the_same_day", MoneyRun::CardCancel);
@@ -889,6 +947,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);
+  for (const FaultCase& c : identityCases()) cases.push_back(c);
   for (const FaultCase& c : nothingSentCases()) cases.push_back(c);
   for (const FaultCase& c : editInFlightCases()) cases.push_back(c);
   for (const FaultCase& c : settledByHandCases()) cases.push_back(c);
