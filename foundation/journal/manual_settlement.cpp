@@ -107,11 +107,19 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
 QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, const QString& who,
                             const QString& reference) {
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  std::optional<JournalEntry> entry = journal.at(row);
-  if (!entry || entry->isSettled()) throw Failure(Failure::Kind::NotFound, u"이미 정리된 요청입니다."_s);
-  DocumentLock lock(dataFolder, entry->request.service, entry->request.document);
+  const auto stillOpen = [&] {
+    std::optional<JournalEntry> entry = journal.at(row);
+    if (!entry || entry->isSettled()) throw Failure(Failure::Kind::NotFound, u"이미 정리된 요청입니다."_s);
+    return *entry;
+  };
+  const JournalEntry listed = stillOpen();
+  journal.reached(listed, "settle");
+  DocumentLock lock(dataFolder, listed.request.service, listed.request.document);
   if (!lock.isHeld()) throw Failure(Failure::Kind::Busy, heldElsewhereNote());
-  return settle(journal, *entry, done, who, reference);
+  // Another PC's run may have settled the row since it was read: only what
+  // is read under the lock is settled.
+  JournalEntry entry = stillOpen();
+  return settle(journal, entry, done, who, reference);
 }
 
 QString settleMarkByHand(const QString& dataFolder, const QString& document, const QString& mark, bool done,

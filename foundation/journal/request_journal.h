@@ -184,7 +184,8 @@ class RequestJournal {
                         std::function<std::optional<qint64>()> read, std::function<void(qint64 total)> write);
 
   // Marks a point of a request's life the journal does not write itself
-  // ("sent": the message went out). The journal marks "row" (written),
+  // ("sent": the message went out; "settle": a settle by hand read the row
+  // and goes for its document's lock). The journal marks "row" (written),
   // "marked" (the document carries the mark), "answer", each place of a
   // booking and "booked".
   void reached(const JournalEntry& entry, const char* step) const;

@@ -10,6 +10,8 @@
 
 #include <QRegularExpression>
 
+#include <utility>
+
 namespace money_runs {
 namespace {
 
@@ -150,6 +152,35 @@ void settleOpenRequests(MoneyRunFaultTest& test, bool done) {
 }
 void settledByHandAsDone(MoneyRunFaultTest& test) { settleOpenRequests(test, true); }
 void settledByHandAsNotDone(MoneyRunFaultTest& test) { settleOpenRequests(test, false); }
+
+// A settle by hand of the first bill's open charge, while another PC's run
+// settles the same row between the settle's read and its lock: the settle
+// finds the row closed under the lock and books nothing more.
+MoneyRunFaultTest* g_racing = nullptr;
+void runAtTheSettlesRead(const QString& point) {
+  if (!point.endsWith(u".settle"_s) || !g_racing) return;
+  MoneyRunFaultTest& test = *std::exchange(g_racing, nullptr);
+  test.setFaults({});
+  test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "");
+}
+void settledByHandRacingARun(MoneyRunFaultTest& test) {
+  registerManualBookings();
+  RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+  const QList<JournalEntry> open = journal.unsettled();
+  ASSERT_FALSE(open.isEmpty()) << "nothing was left open to settle";
+  const QString held = heldFor(test, open.first().request.document);
+  g_racing = &test;
+  setJournalPointHook(runAtTheSettlesRead);
+  QString refused;
+  try {
+    settleRequestByHand(MoneyRunFaultTest::dataFolder(), open.first().row, true, u"시험"_s, held);
+  } catch (const Failure& failure) {
+    refused = failure.text();
+  }
+  setJournalPointHook(nullptr);
+  EXPECT_EQ(g_racing, nullptr) << "the run never raced the settle";
+  EXPECT_EQ(refused, u"이미 정리된 요청입니다."_s);
+}
 
 // The journal lost while documents are in flight: the next run stops
 // naming them, and the office settles each mark by hand as the service
@@ -775,6 +806,9 @@ std::vector<FaultCase> settledByHandCases() {
       // Said done, but the service, asked, holds nothing: its word wins.
       settled("receipt_batch_invoice_settled_by_hand_as_done_the_service_never_took_it", MoneyRun::BatchInvoice, "",
               {u"lose"_s, u"state unknown"_s}, settledByHandAsDone),
+      // Another PC's run settles the row while the settle waits for its lock.
+      settled("card_charge_settled_by_hand_racing_another_run", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s},
+              settledByHandRacingARun),
       // The journal lost with documents in flight, the marks settled.
       settled("card_charge_journal_lost_then_marks_settled", MoneyRun::CardCharge, "CARD.charge.sent", {},
               journalLostThenSettled),
