@@ -70,6 +70,7 @@ QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QS
   if (!answered && !asked) {
     if (const QString wanted = referenceOf(entry); done && !wanted.isEmpty() && reference.trimmed().isEmpty())
       throw Failure(Failure::Kind::InvalidArgument, wanted + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
+    if (done && booking->holdTyped) booking->holdTyped(journal, entry, reference);
     journal.answer(entry, booking->answer(entry, done, reference));
   }
   journal.book(entry, booking->places(journal, entry), note);
@@ -144,5 +145,14 @@ QString settleMarkByHand(const QString& dataFolder, const QString& document, con
                                    QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s));
     return u"처리안됨으로 표시를 정리하였습니다. 다음 작업에서 다시 보냅니다."_s;
   }
-  return settle(journal, entry, done, who, reference);
+  try {
+    return settle(journal, entry, done, who, reference);
+  } catch (const Failure& failure) {
+    // What was typed is refused: the document takes its mark back, and the
+    // row written for it closes without a word of what went out.
+    if (failure.kind() != Failure::Kind::InvalidArgument || entry.state != RequestState::Sending) throw;
+    swapDocumentMark(dataFolder, document, journalRowMark(entry), mark);
+    journal.closeUnsent(entry, u"수동정리 - 입력한 값을 받지 않음"_s);
+    throw;
+  }
 }

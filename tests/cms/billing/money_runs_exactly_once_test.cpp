@@ -182,6 +182,51 @@ void settledByHandRacingARun(MoneyRunFaultTest& test) {
   EXPECT_EQ(refused, u"이미 정리된 요청입니다."_s);
 }
 
+// What a person types on 처리됨 that is another document's: refused by
+// name, the request left as it was; then settled as the service holds it.
+void expectTypedRefused(const std::function<void()>& settle, const QStringList& named) {
+  QString refused;
+  try {
+    settle();
+  } catch (const Failure& failure) {
+    refused = failure.text();
+  }
+  for (const QString& name : named) EXPECT_TRUE(refused.contains(name)) << refused.toStdString();
+}
+
+// The first receipt's issue left open, the second approved: the second's
+// approval typed for the first.
+void approvalOfAnotherReceiptTyped(MoneyRunFaultTest& test) {
+  registerManualBookings();
+  RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+  const std::optional<JournalEntry> open = journal.last(u"CASH"_s, u"SLEC|1000-00001"_s);
+  ASSERT_TRUE(open && !open->isSettled());
+  const QString other = MoneyRunFaultTest::liveRowsAsPeerReads(u"SLECASH.DBF"_s, {u"SLEC05"_s}).value(1);
+  ASSERT_FALSE(other.isEmpty());
+  expectTypedRefused([&] { settleRequestByHand(MoneyRunFaultTest::dataFolder(), open->row, true, u"시험"_s, other); },
+                     {u"현금영수증 1000-00001"_s, u"현금영수증 1000-00002"_s, other});
+  settleOpenRequests(test, true);
+}
+
+// The journal lost with the second bill's charge in flight: the key of the
+// first bill's charge typed for it, which the service holds for member 1.
+void keyOfAnotherMemberTyped(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  registerManualBookings();
+  const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
+  ASSERT_EQ(marked.size(), 1);
+  const MarkedDocument second = marked.first();
+  const QString firstsKey = heldFor(test, u"BILL|202405|1|P1|000001"_s);
+  expectTypedRefused(
+      [&] {
+        settleMarkByHand(MoneyRunFaultTest::dataFolder(), second.document, second.mark, true, u"시험"_s, firstsKey);
+      },
+      {u"청구 2024.05 P2-000001"_s, u"다른 회원(U1)"_s});
+  EXPECT_EQ(readDocumentMark(MoneyRunFaultTest::dataFolder(), second.document).mark, second.mark);
+  settleMarkByHand(MoneyRunFaultTest::dataFolder(), second.document, second.mark, true, u"시험"_s,
+                   heldFor(test, second.document));
+}
+
 // The journal lost while documents are in flight: the next run stops
 // naming them, and the office settles each mark by hand as the service
 // holds it (asked where it can be, typed where it cannot).
@@ -809,6 +854,11 @@ std::vector<FaultCase> settledByHandCases() {
       // Another PC's run settles the row while the settle waits for its lock.
       settled("card_charge_settled_by_hand_racing_another_run", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s},
               settledByHandRacingARun),
+      // What is typed is another document's.
+      settled("cash_issue_settled_by_hand_with_another_receipts_approval", MoneyRun::CashIssue, "", {u"drop"_s},
+              approvalOfAnotherReceiptTyped),
+      settled("card_charge_journal_lost_then_a_key_of_another_member_typed", MoneyRun::CardCharge,
+              "CARD.charge.sent#2", {}, keyOfAnotherMemberTyped),
       // The journal lost with documents in flight, the marks settled.
       settled("card_charge_journal_lost_then_marks_settled", MoneyRun::CardCharge, "CARD.charge.sent", {},
               journalLostThenSettled),
