@@ -73,6 +73,12 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
                  etaxAnswerKept(entry).done ? QStringLiteral("연동취소") : QStringLiteral("취소 실패"));
   };
   if (std::optional<JournalEntry> last = journal.last(etaxServiceName(), document); last && !last->isSettled()) {
+    if (last->request.kind != QStringView(kEtaxDeleteKind)) {
+      // A registration or update of the document is in flight: the run
+      // that sends it settles it first.
+      outcome.resultText = u"다른 요청("_s + last->request.kind + u")이 진행 중이라 보내지 않음"_s;
+      return outcome;
+    }
     if (last->state == RequestState::Apart) {
       outcome.resultText = QStringLiteral("따로 둔 요청이 있어 보내지 않음 (") + last->note + u')';
       return outcome;

@@ -38,7 +38,8 @@ QString etaxRowDocument(const QString& number);  // "SLTAX|0000000001"
 QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
 // The document a withdrawal of key is about: the book's registered invoice
 // that holds the key, else the document an earlier withdrawal of the key was
-// journaled under, else the key itself (one typed by hand).
+// journaled under, else the one a registration or update of the key was
+// (still open, say), else the key itself (one typed by hand).
 QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key);
 
 // The key of an invoice numbered before it is registered (the CMS

@@ -8,6 +8,9 @@
 // issued or cancelled exactly once, and that nothing is left unsettled.
 #include "tests/cms/billing/money_run_fixture.h"
 
+#include "tax/etax/etax_cancel.h"
+#include "tax/etax/etax_link.h"
+
 #include <QRegularExpression>
 
 #include <utility>
@@ -452,6 +455,24 @@ void registrationUnknownAfterTheKeyCheck(MoneyRunFaultTest& test) {
       << said.toStdString() << MoneyRunFaultTest::openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX29"_s}).first(),
             u"0000000001|연동예정"_s);
+}
+
+// A withdrawal of the first invoice's key, typed in the book's 연동취소,
+// while its registration is in flight: the withdrawal waits for it as any
+// request of the invoice would, and nothing is withdrawn.
+void keyWithdrawnWhileItsRegistrationIsOpen(MoneyRunFaultTest& test) {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  RequestJournal journal(folder, RequestJournal::Check::None);
+  const std::optional<JournalEntry> registration = journal.last(u"ETAX"_s, u"SLTAX|0000000001"_s);
+  ASSERT_TRUE(registration && !registration->isSettled());
+  const QString key = registration->request.key;
+  EtaxLink link;
+  const EtaxCancelOutcome outcome = cancelEtaxRegistration(
+      folder, etaxWithdrawalDocument(folder, key), key, link,
+      [&](const JournalEntry& entry, const EtaxAnswer& answer) { return etaxWithdrawalPlaces(folder, entry.request.key, answer); });
+  EXPECT_FALSE(outcome.cancelled) << outcome.resultText.toStdString();
+  EXPECT_TRUE(outcome.resultText.contains(u"진행 중"_s)) << outcome.resultText.toStdString();
+  for (const QJsonObject& line : test.ledger()) EXPECT_NE(line[u"op"].toString(), u"delete"_s);
 }
 
 // --- Edits in flight ----------------------------------------------------------------
@@ -962,6 +983,8 @@ std::vector<FaultCase> editInFlightCases() {
            {"etax_register_invoice_deleted_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent",
             invoiceDeleted},
            {"cash_issue_receipt_edited_while_in_flight", MoneyRun::CashIssue, "CASH.issue.sent", receiptEdited},
+           {"etax_register_key_withdrawn_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent",
+            keyWithdrawnWhileItsRegistrationIsOpen},
            {"card_charge_bill_adjusted_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent", billAdjusted}}) {
     FaultCase c = faultCase(name, run, stopAt);
     c.between = between;
