@@ -239,8 +239,12 @@ std::optional<Orphan> etaxOrphan(const QString& dataFolder, const QString& docum
   headers.go(recNo);
   const QString state = text(headers, u"SLTAX29");
   const qint64 total = qint64(headers.number(u"SLTAX15"));
+  // A registration whose answer was lost keeps the key it went out under
+  // in the row: it is offered.
   if (state == QStringView(kEtaxToRegister))
-    return Orphan{{etaxServiceName(), document, register_, typed.simplified(), total}, u"연동문서번호"_s};
+    return Orphan{{etaxServiceName(), document, register_, typed.isEmpty() ? text(headers, u"SLTAX28") : typed.simplified(),
+                   total},
+                  u"연동문서번호"_s};
   const QString kind = state == QStringView(kEtaxToUpdate) ? QString::fromUtf16(kEtaxUpdateKind)
                                                           : QString::fromUtf16(kEtaxDeleteKind);
   return Orphan{{etaxServiceName(), document, kind, text(headers, u"SLTAX28"), total}, {}};

@@ -88,8 +88,11 @@ bool markAgrees(RequestState state, const QString& found, const QString& own) {
   return true;
 }
 
+// A row as the office names it beside its document: the service and what
+// it asks, never its raw key.
 QString describe(const JournalEntry& entry) {
-  return entry.request.service + u' ' + entry.request.kind + u' ' + entry.request.key;
+  return requestServiceWord(entry.request.service) + u' ' +
+         requestKindWord(entry.request.service, entry.request.kind);
 }
 
 // What is wrong with an open row the seal does not vouch for, whose

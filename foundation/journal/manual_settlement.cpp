@@ -50,17 +50,19 @@ QString referenceOf(const JournalEntry& entry) {
 
 // Settles entry (the document's lock held) as decided, by who.
 QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QString& who, const QString& reference) {
+  // Every box names the document as the office knows it.
+  const auto named = [&](const QString& what) { return documentLabel(entry.request.document) + u": "_s + what; };
   const QString note = u"수동정리 "_s + decisionWord(done) + u" - "_s + who + u' ' +
                        QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s);
   if (entry.state == RequestState::Opened) {
     // Its message never left: there is nothing to decide.
     journal.closeUnsent(entry, u"수동정리 - 보내지 않은 요청 - "_s + who);
-    return u"보내지 않은 요청이라 그대로 닫았습니다."_s;
+    return named(u"보내지 않은 요청이라 그대로 닫았습니다."_s);
   }
   const auto booking = bookings().constFind(entry.request.service);
   if (booking == bookings().cend() || !booking->answer) {
     journal.settleByHand(entry, done, who);
-    return decisionWord(done) + u"으로 닫았습니다. 장부는 그대로이니 필요하면 해당 화면에서 고치세요."_s;
+    return named(decisionWord(done) + u"으로 닫았습니다. 장부는 그대로이니 필요하면 해당 화면에서 고치세요."_s);
   }
   // A row that keeps the service's answer is booked from it, and a request
   // the service can be asked about from what it holds: the decision by hand
@@ -74,9 +76,9 @@ QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QS
     journal.answer(entry, booking->answer(entry, done, reference));
   }
   journal.book(entry, booking->places(journal, entry), note);
-  if (answered) return u"서비스의 응답대로 장부에 반영하고 닫았습니다."_s;
-  if (asked) return u"서비스에 조회한 결과대로 장부에 반영하고 닫았습니다 ("_s + entry.answer.section(u'|', 0, 0) + u")."_s;
-  return decisionWord(done) + u"으로 장부에 반영하고 닫았습니다."_s;
+  if (answered) return named(u"서비스의 응답대로 장부에 반영하고 닫았습니다."_s);
+  if (asked) return named(u"서비스에 조회한 결과대로 장부에 반영하고 닫았습니다."_s);
+  return named(decisionWord(done) + u"으로 장부에 반영하고 닫았습니다."_s);
 }
 
 }  // namespace
@@ -92,7 +94,7 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
     marks.insert(mark);
     listed.append({entry.row, entry.request.service, entry.request.kind, entry.request.document,
                    documentLabel(entry.request.document), entry.request.key, entry.request.amount, stateWord(entry.state),
-                   entry.opened, entry.readableNote(), mark, referenceOf(entry)});
+                   entry.opened, entry.readableNote(), mark, referenceOf(entry), {}});
   }
   for (const MarkedDocument& marked : markedDocuments(dataFolder)) {
     if (marks.contains(marked.mark)) continue;
@@ -100,7 +102,8 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
     listed.append({0, orphan ? orphan->first : QString(), orphan ? orphan->second.request.kind : QString(),
                    marked.document, documentLabel(marked.document), {}, orphan ? orphan->second.request.amount : 0,
                    u"표시만 있음"_s, {}, u"요청 기록에 없는 진행 중 표시"_s, marked.mark,
-                   orphan ? orphan->second.reference : QString()});
+                   orphan ? orphan->second.reference : QString(),
+                   orphan && !orphan->second.reference.isEmpty() ? orphan->second.request.key : QString()});
   }
   return listed;
 }

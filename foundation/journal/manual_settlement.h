@@ -39,9 +39,10 @@ struct ManualBooking {
   // The places its booking writes for the answer entry keeps.
   std::function<QList<BookingPlace>(RequestJournal& journal, JournalEntry& entry)> places;
   // The request a mark without a journal row on document stood for, read
-  // from the document, its key completed by typed (what the person gave);
-  // none when the document is not one of this service's. With its label,
-  // what the person is asked for when it is done (empty: nothing).
+  // from the document, its key completed by typed (what the person gave;
+  // with nothing typed, what the document holds for it, which the screen
+  // offers); none when the document is not one of this service's. With its
+  // label, what the person is asked for when it is done (empty: nothing).
   struct Orphan {
     JournalRequest request;
     QString reference;
@@ -68,6 +69,7 @@ struct OpenRequest {
   QString note;
   QString mark;
   QString reference;     // what "처리됨" asks for, or empty
+  QString offered;       // what the document holds for it (an invoice's 연동문서번호), offered to the person
 };
 QList<OpenRequest> listOpenRequests(const QString& dataFolder);
 

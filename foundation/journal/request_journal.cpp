@@ -172,6 +172,31 @@ QString journalFingerprint(const JournalEntry& entry) {
   return QString::number(hash, 36).toUpper().rightJustified(7, u'0');
 }
 
+QString requestServiceWord(const QString& service) {
+  if (service == u"CARD") return u"카드"_s;
+  if (service == u"CASH") return u"현금영수증"_s;
+  if (service == u"ETAX") return u"전자세금"_s;
+  if (service == u"VIRT") return u"가상계좌"_s;
+  if (service == u"BANK") return u"CMS계좌"_s;
+  return service;
+}
+
+QString requestKindWord(const QString& service, const QString& kind) {
+  if (kind == u"charge") return u"결제"_s;
+  if (kind == u"cancel") return u"취소"_s;
+  if (kind == u"issue") return service == u"VIRT" ? u"발급"_s : u"발행"_s;
+  if (kind == u"register") return u"등록"_s;
+  if (kind == u"update") return u"수정"_s;
+  if (kind == u"delete") return service == u"ETAX" ? u"연동취소"_s : u"삭제"_s;
+  if (kind == u"attach") return u"명세서 첨부"_s;
+  return kind;
+}
+
+QString requestWords(const JournalRequest& request) {
+  return documentLabel(request.document) + u' ' + requestServiceWord(request.service) + u' ' +
+         requestKindWord(request.service, request.kind);
+}
+
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts) {
   constexpr int kLongValue = 10;
   QStringList named;
@@ -286,7 +311,7 @@ void RequestJournal::sendUnder(const QString& service, const QString& identity) 
   QStringList changed;
   for (const JournalEntry& entry : unsettled(service))
     if (const QString change = identityChange(entry.request.under, identity); !change.isEmpty())
-      changed.append(requestLabel(entry.request.document, entry.request.key) + u": "_s + change);
+      changed.append(requestWords(entry.request) + u": "_s + change);
   if (!changed.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument,
                   u"정리되지 않은 요청을 보낸 뒤 사업자 정보가 바뀌어 작업하지 않습니다.\r\r"_s + changed.join(u'\r') +
@@ -352,7 +377,8 @@ bool RequestJournal::sending(JournalEntry& entry) {
       found != mark) {
     for (const JournalEntry& open : unsettled())
       if (journalRowMark(open) == found) {
-        closeUnsent(entry, u"다른 요청이 진행 중이라 보내지 않음 ("_s + open.request.service + u' ' + open.request.kind + u')');
+        closeUnsent(entry, u"다른 요청이 진행 중이라 보내지 않음 ("_s + requestServiceWord(open.request.service) + u' ' +
+                               requestKindWord(open.request.service, open.request.kind) + u')');
         return false;
       }
     throwJournalMismatch({{documentLabel(entry.request.document) + u": 문서의 진행 중인 요청 표시("_s + found +

@@ -209,6 +209,14 @@ class RequestJournal {
   qint64 m_trustedFrom = 1;
 };
 
+// A request's service and what it asks of it, as the office says them
+// ("현금영수증", "발행"); a request as every message names it: its
+// document and those words ("현금영수증 1000-00030 현금영수증 발행"), never
+// its raw key.
+QString requestServiceWord(const QString& service);
+QString requestKindWord(const QString& service, const QString& kind);
+QString requestWords(const JournalRequest& request);
+
 // The mark the document of entry carries while its request is in flight
 // ("#" and four letters or digits, from the row's number and identity), and
 // the fingerprint the journal's seal keeps of a row.

@@ -21,13 +21,14 @@ namespace {
 // --- What is done between the first run and the next ----------------------
 
 // The next run of the case stops, sends nothing and names the document
-// labelled label.
-void expectStopsNaming(MoneyRunFaultTest& test, const QString& label) {
+// labelled label; returns what it said.
+QString expectStopsNaming(MoneyRunFaultTest& test, const QString& label) {
   const qsizetype asked = test.ledger().size();
   const QString stopped = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << "a request went out while the journal and the documents disagree\n"
                                          << stopped.toStdString();
   EXPECT_TRUE(stopped.contains(label)) << stopped.toStdString();
+  return stopped;
 }
 
 const QString kFirstBill = u"청구 2024.05 P1-000001"_s;
@@ -244,6 +245,28 @@ void journalLostThenSettled(MoneyRunFaultTest& test) {
                      heldFor(test, document.document));
 }
 
+// The journal lost with the first invoice's registration unanswered: the
+// run stops naming the invoice in words, no raw key; the request screen
+// offers the 연동문서번호 the invoice holds, which is the one the service
+// holds, and the settle by it says what it did of the invoice.
+void journalLostThenTheOfferedKeySettled(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  const qsizetype asked = test.ledger().size();
+  const QString stopped = test.runWorkers("etax-send", "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << stopped.toStdString();
+  EXPECT_TRUE(stopped.contains(u"세금계산서 0000000001: 진행 중인 요청 표시"_s)) << stopped.toStdString();
+  registerManualBookings();
+  const QList<OpenRequest> listed = listOpenRequests(MoneyRunFaultTest::dataFolder());
+  ASSERT_EQ(listed.size(), 1);
+  const QString held = heldFor(test, listed.first().document);
+  ASSERT_FALSE(held.isEmpty());
+  EXPECT_EQ(listed.first().offered, held);
+  const QString said = settleMarkByHand(MoneyRunFaultTest::dataFolder(), listed.first().document, listed.first().mark,
+                                        true, u"시험"_s, listed.first().offered);
+  EXPECT_TRUE(said.startsWith(u"세금계산서 0000000001: "_s)) << said.toStdString();
+  EXPECT_FALSE(said.contains(u"done"_s)) << said.toStdString();
+}
+
 // --- Files the journal leans on ----------------------------------------------
 
 // The journal put back from a copy made while the first bill's charge was
@@ -289,7 +312,9 @@ void rowAppendedForAnAbsentReceipt(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::appendJournalRow({u"CASH"_s, u"SLEC|9999-99999"_s, u"issue"_s, real->request.key,
                                        real->request.amount},
                                       u'S', QString());
-  expectStopsNaming(test, u"현금영수증 9999-99999"_s);
+  // The row is named in words, never by its raw key.
+  const QString said = expectStopsNaming(test, u"현금영수증 9999-99999: 요청 기록의 진행 중인 요청(현금영수증 발행)"_s);
+  EXPECT_FALSE(said.contains(real->request.key.section(u'|', 0, 0))) << said.toStdString();
   test.putJournalBack(office);
 }
 
@@ -419,6 +444,26 @@ void sheetDownloadedAgain(MoneyRunFaultTest&) {
 // The second cash bill's receipt goes to the first's identification number.
 void oneIdentificationForBoth(MoneyRunFaultTest&) {
   MoneyRunFaultTest::setReceiptIdentity(u"12"_s, u"010-1111-2222"_s);
+}
+
+// A receipt to the first receipt's identification number, of the same
+// amounts, added after the first run.
+void receiptToTheFirstsIdentification(MoneyRunFaultTest&) {
+  MoneyRunFaultTest::addReceipt(u"1000-00004"_s, u"010-1111-2222"_s, 10000, 1000);
+}
+// Every receipt of the book with an amount issued once, the first's
+// identification number holding two live approvals.
+void expectEveryReceiptIssuedOnce(MoneyRunFaultTest& test) {
+  const QMap<QString, QStringList> live = test.liveIssues();
+  EXPECT_EQ(live.value(u"01011112222"_s).size(), 2);
+  EXPECT_EQ(live.value(u"01033334444"_s).size(), 1);
+  QStringList held, booked;
+  for (const QStringList& approvals : live) held += approvals;
+  for (const QString& row : test.bookRows({u"SLEC05"_s}))
+    if (!row.isEmpty()) booked.append(row);
+  held.sort();
+  booked.sort();
+  EXPECT_EQ(booked, held);
 }
 
 // --- What left this PC -------------------------------------------------------------
@@ -563,7 +608,6 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", c.preparedStopAt);
   if (c.before) c.before(*this);
   if (HasFatalFailure()) return;
-  if (c.startOfASecond) startOfASecond();
   // What the first run starts from, for the acts that put it back.
   keepJournal(root() + u"/older"_s);
   keepDocuments(root() + u"/documents-before"_s);
@@ -621,6 +665,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(bookAgainstJournal(), QString());
   EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";
+  expectStampsOnce();
   expectNoBlankRows();
   // Nothing left this PC: no network cancel follows it.
   if (!c.firstSetting.empty()) {
@@ -887,6 +932,8 @@ std::vector<FaultCase> settledByHandCases() {
               journalLostThenSettled),
       settled("etax_register_journal_lost_then_marks_settled", MoneyRun::EtaxRegister, "ETAX.register.sent", {},
               journalLostThenSettled),
+      settled("etax_register_unanswered_journal_lost_then_the_offered_key_settled", MoneyRun::EtaxRegister, "",
+              {u"drop"_s, u"state unknown"_s}, journalLostThenTheOfferedKeySettled),
   };
 }
 
@@ -1018,10 +1065,17 @@ std::vector<FaultCase> secondActCases() {
   secondCancel.cancels = 2;
   FaultCase oneId = faultCase("receipt_batch_one_identification_twice_in_a_second", MoneyRun::BatchIssue);
   oneId.before = oneIdentificationForBoth;
-  oneId.startOfASecond = true;
+  oneId.stampClock = u"20240507100000"_s;
+  // The clock stands still across the runs: a receipt added to the first's
+  // identification number after the first run is stamped anew, never with
+  // the first's stamp.
+  FaultCase clockBack = faultCase("cash_issue_clock_put_back_for_one_identification", MoneyRun::CashIssue);
+  clockBack.stampClock = u"20240507100000"_s;
+  clockBack.between = receiptToTheFirstsIdentification;
+  clockBack.expect = expectEveryReceiptIssuedOnce;
   FaultCase sheetAgain = faultCase("result_sheet_downloaded_again_with_one_more_row", MoneyRun::ResultSheet);
   sheetAgain.between = sheetDownloadedAgain;
-  return {secondCancel, oneId, sheetAgain};
+  return {secondCancel, oneId, clockBack, sheetAgain};
 }
 
 // Every document put back to before a run that ended, the journal kept.
