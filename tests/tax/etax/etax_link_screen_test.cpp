@@ -90,6 +90,7 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
   // The update's key is looked up first (held, not issued: sent), then
   // both registered rows are polled on closing.
   startService(R"({"RegistTaxInvoice": ["1", "-11"],
+                   "CheckMgtNumIsExists": {"by": "MgtKey", "answers": {"pn240301000000000": "1"}},
                    "GetTaxInvoiceState": [{"fields": {"BarobillState": "1000"}},
                                           {"fields": {"BarobillState": "3014"}},
                                           {"fields": {"BarobillState": "3014"}}]})",

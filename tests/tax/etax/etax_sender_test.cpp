@@ -48,7 +48,8 @@ class EtaxSenderTest : public EtaxFolderTest {
 
 TEST_F(EtaxSenderTest, SendsTheMarkedTargetsAndKeepsEachRowsOutcome) {
   installStatementTemplate();
-  startService(R"({"RegistTaxInvoice": ["1", "-11"], "AttachFileByFTP": ["1", "-20"]})",
+  startService(R"({"RegistTaxInvoice": ["1", "-11"], "AttachFileByFTP": ["1", "-20"],
+                   "CheckMgtNumIsExists": {"by": "MgtKey", "answers": {"pn240301000000000": "1"}}})",
                {{QStringLiteral("FILE"), QStringLiteral("Y")}});
   addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX99", QStringLiteral("1234")}});
   addTarget(QStringLiteral("0000000002"), QStringLiteral("수정예정"),
