@@ -191,6 +191,7 @@ TEST_F(EtaxLinkScreenTest, AFaultEndsTheSendWithAMessageNamingTheDocumentAndItsK
   const QString key = requests()[1][u"args"][u"Invoice"][u"InvoicerParty"][u"MgtNum"].toString();
   EXPECT_TRUE(lastMessage().contains(QStringLiteral("0000000001")));
   EXPECT_TRUE(lastMessage().contains(key)) << lastMessage().toStdString();
+  EXPECT_EQ(labelText("LabelCaption"), QStringLiteral("전송결과: 완료(0), 실패(0), 응답없음(1)"));
   EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);
   EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29"), QStringLiteral("SLTAX28")}),
             (QStringList{"+연동예정|" + key, QStringLiteral("+연동예정|")}));
