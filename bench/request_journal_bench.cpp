@@ -1,10 +1,11 @@
 // The request journal held against the documents, as every money run does
 // before it sends: 12 months of 8,400 bills (about 100,000), 10,000 members,
 // 10,000 cash receipts and 10,000 invoices, a journal of 5,000 closed rows
-// and 20 requests in flight, each marking its bill. With the journal's seal
-// in place only the open rows' documents are read; without it (a journal
-// put back or replaced) every document that can carry a mark is scanned.
-// And one request's life: row, mark, answer, booking of one place, close.
+// and 20 requests in flight, each marking its bill. Every document that can
+// carry a mark is scanned whatever the seal says (a mark no open row stands
+// for stops the runs); without the seal (a journal put back or replaced)
+// the journal is sealed anew besides. And one request's life: row, mark,
+// answer, booking of one place, close.
 #include "cms/billing/billing_tables.h"
 #include "cms/members/records/cms_member_tables.h"
 #include "foundation/journal/booking_place.h"

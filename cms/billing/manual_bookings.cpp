@@ -53,10 +53,19 @@ QString cardAnswer(const JournalEntry& entry, bool done, const QString&) {
   return keepCardAnswer(answer);
 }
 
+// What a person typed is refused by name when it is not theirs.
+[[noreturn]] void refuseTyped(const JournalEntry& entry, const QString& what, const QString& why) {
+  throw Failure(Failure::Kind::InvalidArgument,
+                documentLabel(entry.request.document) + u": 입력한 "_s + what + u"는 "_s + why + u" 받지 않습니다."_s);
+}
+
 bool askCard(RequestJournal& journal, JournalEntry& entry) {
   CardRequestSettler settler(journal.dataFolder(), {}, journal);
   CardRequestSettler::Result asked;
-  return settler.ask(entry, asked);
+  if (settler.ask(entry, asked)) return true;
+  if (!asked.notTheRows.isEmpty())
+    refuseTyped(entry, u"출금일 순번("_s + entry.request.key + u')', u"서비스에 "_s + asked.notTheRows + u"이 있어"_s);
+  return false;
 }
 
 // A card bill (method "3") in flight: a charge while it is to withdraw
@@ -80,6 +89,28 @@ std::optional<Orphan> cardOrphan(const QString& dataFolder, const QString& docum
 }
 
 // --- The cash-receipt service ---------------------------------------------------
+
+// The receipt of the book that holds approvalNo, other than the
+// document's own; empty when none does.
+QString receiptHolding(const QString& dataFolder, const QString& approvalNo, const QString& document) {
+  dbf::Table book;
+  xOpenSLECASH(dataFolder, book, true, false);
+  const QString own = document.startsWith(u"SLEC|") ? document.section(u'|', 1) : QString();
+  QString holder;
+  for (book.goTop(); !book.eof() && holder.isEmpty(); book.skip())
+    if (!book.isDeleted() && text(book, u"SLEC05") == approvalNo && text(book, u"SLEC18") != own)
+      holder = text(book, u"SLEC18");
+  return holder;
+}
+
+// An approval another receipt holds already is no answer to this one: two
+// receipts would hold one approval, and the real one none.
+void holdTypedApproval(RequestJournal& journal, const JournalEntry& entry, const QString& approvalNo) {
+  if (const QString holder = receiptHolding(journal.dataFolder(), approvalNo.trimmed(), entry.request.document);
+      !holder.isEmpty())
+    refuseTyped(entry, u"승인번호("_s + approvalNo.trimmed() + u')',
+                documentLabel(u"SLEC|"_s + holder) + u"가 이미 가지고 있어"_s);
+}
 
 QString cashAnswer(const JournalEntry&, bool done, const QString& approvalNo) {
   CashAnswer answer;
@@ -208,8 +239,12 @@ std::optional<Orphan> etaxOrphan(const QString& dataFolder, const QString& docum
   headers.go(recNo);
   const QString state = text(headers, u"SLTAX29");
   const qint64 total = qint64(headers.number(u"SLTAX15"));
+  // A registration whose answer was lost keeps the key it went out under
+  // in the row: it is offered.
   if (state == QStringView(kEtaxToRegister))
-    return Orphan{{etaxServiceName(), document, register_, typed.simplified(), total}, u"연동문서번호"_s};
+    return Orphan{{etaxServiceName(), document, register_, typed.isEmpty() ? text(headers, u"SLTAX28") : typed.simplified(),
+                   total},
+                  u"연동문서번호"_s};
   const QString kind = state == QStringView(kEtaxToUpdate) ? QString::fromUtf16(kEtaxUpdateKind)
                                                           : QString::fromUtf16(kEtaxDeleteKind);
   return Orphan{{etaxServiceName(), document, kind, text(headers, u"SLTAX28"), total}, {}};
@@ -218,9 +253,9 @@ std::optional<Orphan> etaxOrphan(const QString& dataFolder, const QString& docum
 }  // namespace
 
 void registerManualBookings() {
-  registerManualBooking(cardServiceName(), {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan});
-  registerManualBooking(QString::fromUtf16(kCashService),
-                        {[](const JournalEntry&) { return u"승인번호"_s; }, {}, cashAnswer, cashPlaces, cashOrphan});
-  registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan});
+  registerManualBooking(cardServiceName(), {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}});
+  registerManualBooking(QString::fromUtf16(kCashService), {[](const JournalEntry&) { return u"승인번호"_s; }, {},
+                                                           cashAnswer, cashPlaces, cashOrphan, holdTypedApproval});
+  registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}});
   registerMemberManualBookings();
 }

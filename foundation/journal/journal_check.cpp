@@ -10,7 +10,10 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -19,41 +22,54 @@ using namespace Qt::StringLiterals;
 
 const QString kSealFile = u"SLREQ.CHK"_s;
 
-// The seal: the rows the journal held when it was sealed last, the
-// fingerprint of the last of them, and the first row the seal vouches for
-// (the rows before it were in the journal when a seal did not vouch for
-// them, and are not trusted).
+// The seal: the journal file it was written beside, the rows the journal
+// held when it was sealed last, the fingerprint of the last of them, and
+// the first row the seal vouches for (the rows before it were in the
+// journal when a seal did not vouch for them, and are not trusted).
 struct Seal {
+  QString journal;
   qint64 count = 0;
   QString fingerprint;
   qint64 trustedFrom = 1;
 };
 
 QString sealPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u'/' + kSealFile); }
+QString journalPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s); }
 
+// The journal file itself, as no copy of it carries: its file number on
+// the share (the same on every PC that opens it there). A journal copied
+// in from another folder, another office's or this one's from an archive,
+// is another file, and its seal vouches for nothing here. Empty when the
+// journal is missing.
+QString journalFileIdentity(const QString& dataFolder) {
+  struct stat status {};
+  if (::stat(QFile::encodeName(journalPath(dataFolder)).constData(), &status) != 0) return {};
+  return u'@' + QString::number(quint64(status.st_ino), 36).toUpper();
+}
+
+// "@<journal file> <count> <fingerprint> [<first row trusted>]"; a seal
+// that names no journal file vouches for none.
 std::optional<Seal> readSeal(const QString& dataFolder) {
   QFile file(sealPath(dataFolder));
   if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QStringList parts = QString::fromLatin1(file.read(64)).trimmed().split(u' ');
+  const QStringList parts = QString::fromLatin1(file.read(80)).trimmed().split(u' ');
   bool ok = false, fromOk = true;
-  const qint64 count = parts.value(0).toLongLong(&ok);
-  const qint64 trustedFrom = parts.size() > 2 ? parts[2].toLongLong(&fromOk) : 1;
-  if (parts.size() < 2 || parts.size() > 3 || !ok || !fromOk) return std::nullopt;
-  return Seal{count, parts[1], trustedFrom};
+  const qint64 count = parts.value(1).toLongLong(&ok);
+  const qint64 trustedFrom = parts.size() > 3 ? parts[3].toLongLong(&fromOk) : 1;
+  if (parts.size() < 3 || parts.size() > 4 || !parts[0].startsWith(u'@') || !ok || !fromOk) return std::nullopt;
+  return Seal{parts[0], count, parts[2], trustedFrom};
 }
 
 void writeSeal(const QString& dataFolder, const Seal& seal) {
   QSaveFile file(sealPath(dataFolder));
   if (!file.open(QIODevice::WriteOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
-  QString text = QString::number(seal.count) + u' ' + seal.fingerprint;
+  QString text = journalFileIdentity(dataFolder) + u' ' + QString::number(seal.count) + u' ' + seal.fingerprint;
   if (seal.trustedFrom > 1) text += u' ' + QString::number(seal.trustedFrom);
   file.write((text + u"\r\n"_s).toLatin1());
   if (!file.commit()) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
 }
 
-bool journalExists(const QString& dataFolder) {
-  return QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s));
-}
+bool journalExists(const QString& dataFolder) { return QFileInfo::exists(journalPath(dataFolder)); }
 
 // The states a row's document may be found in: with the row's mark, with
 // none, or with either.
@@ -72,8 +88,11 @@ bool markAgrees(RequestState state, const QString& found, const QString& own) {
   return true;
 }
 
+// A row as the office names it beside its document: the service and what
+// it asks, never its raw key.
 QString describe(const JournalEntry& entry) {
-  return entry.request.service + u' ' + entry.request.kind + u' ' + entry.request.key;
+  return requestServiceWord(entry.request.service) + u' ' +
+         requestKindWord(entry.request.service, entry.request.kind);
 }
 
 // What is wrong with an open row the seal does not vouch for, whose
@@ -90,13 +109,17 @@ QString untrustedRow(const JournalEntry& entry, const QString& found) {
 
 void sealJournal(const QString& dataFolder, qint64 count, const QString& fingerprint) {
   const std::optional<Seal> seal = readSeal(dataFolder);
-  if (seal && seal->count > count) return;
-  writeSeal(dataFolder, {count, fingerprint, seal ? seal->trustedFrom : 1});
+  // A seal of another journal file, or none past the journal's first row,
+  // is left for the check to write anew: sealing here would vouch for rows
+  // nobody held against the documents.
+  if (seal ? seal->journal != journalFileIdentity(dataFolder) || seal->count > count : count != 1) return;
+  writeSeal(dataFolder, {{}, count, fingerprint, seal ? seal->trustedFrom : 1});
 }
 
 qint64 journalTrustedFrom(const QString& dataFolder) {
   const std::optional<Seal> seal = readSeal(dataFolder);
-  return seal ? seal->trustedFrom : 1;
+  if (!seal) return 1;
+  return seal->journal == journalFileIdentity(dataFolder) ? seal->trustedFrom : std::numeric_limits<qint64>::max();
 }
 
 JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
@@ -122,7 +145,8 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
       check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark + u")가 있음"_s);
     return check;
   }
-  const bool trusted = seal && count >= seal->count && sealed && journalFingerprint(*sealed) == seal->fingerprint;
+  const bool trusted = seal && seal->journal == journalFileIdentity(dataFolder) && count >= seal->count && sealed &&
+                       journalFingerprint(*sealed) == seal->fingerprint;
   // The rows the seal vouches for: those up to its count, when it matches.
   const qint64 sealedCount = trusted ? seal->count : 0;
 
@@ -157,12 +181,13 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
         check.mismatches.append(documentLabel(entry->request.document) + u": 봉인(SLREQ.CHK) 뒤에 덧붙은 요청 기록("_s +
                                 describe(*entry) + u')');
   }
-  if (!trusted) {
-    for (const MarkedDocument& marked : markedDocuments(dataFolder))
-      if (!openMarks.contains(marked.mark))
-        check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark +
-                                u")가 있으나 요청 기록(SLREQ.DBF)에 그 요청이 없음"_s);
-  }
+  // Every mark must stand for an open row, whatever the seal says: a
+  // journal that lost a row, or another's that never had it, would let the
+  // document be sent again.
+  for (const MarkedDocument& marked : markedDocuments(dataFolder))
+    if (!openMarks.contains(marked.mark))
+      check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark +
+                              u")가 있으나 요청 기록(SLREQ.DBF)에 그 요청이 없음"_s);
   if (check.ok() && count > 0) {
     RequestJournal journal(dataFolder, RequestJournal::Check::None);
     if (const std::optional<JournalEntry> last = journal.at(count)) {
@@ -170,7 +195,7 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
         // A seal that is missing or does not match: the journal agrees with
         // the documents' marks, and is sealed as it stands; the rows no seal
         // vouched for are not trusted to tell what went out.
-        writeSeal(dataFolder, {count, journalFingerprint(*last), count + 1});
+        writeSeal(dataFolder, {{}, count, journalFingerprint(*last), count + 1});
         check.notice = u"요청 기록(SLREQ.DBF)이 봉인(SLREQ.CHK)과 맞지 않아 새로 봉인하였습니다. 그 전의 요청 기록 "_s +
                        QString::number(count) + u"건은 믿지 않습니다 (다른 곳의 기록이거나 이전 것으로 되돌린 기록일 수 "
                                                  u"있습니다)."_s;

@@ -10,9 +10,11 @@
 // or book what never did. Two records stand against each other: the mark
 // each document carries while its request is in flight (document_marks.h),
 // and the journal's open rows. A seal beside the journal (SLREQ.CHK, a file
-// no backup carries) keeps its number of rows and a fingerprint of the
-// last it saw, so that a journal that lost rows or was replaced is noticed
-// without reading every document each time.
+// no backup carries) keeps the journal file it was written beside, its
+// number of rows and a fingerprint of the last it saw, so that a journal
+// that lost rows or was replaced is noticed. A journal copied in with its
+// seal (another office's, or a branch's made from a copy of the folder) is
+// another file: its seal vouches for nothing here.
 //
 // A row is trusted only with its document's mark or its seal. The check,
 // run by every money run before it reads the journal:
@@ -24,10 +26,8 @@
 //    matching, or the row after the seal's last) that may have gone out
 //    carries its mark; every row is sealed when it is written, so a closed
 //    row after the seal's last was put there by hand;
-//  - when the seal is missing, or does not match the journal (fewer rows,
-//    another row where it saw its last), or the journal is gone or cannot
-//    be read: every document that carries a mark is read, and each mark
-//    must stand for an open row.
+//  - every document that carries a mark is read, and each mark must stand
+//    for an open row, whatever the seal says.
 // When all agrees the seal is written anew; a journal its seal did not
 // match is sealed with its rows up to then not trusted (their closed
 // requests tell nothing of what went out), and notice says so. When

@@ -50,17 +50,19 @@ QString referenceOf(const JournalEntry& entry) {
 
 // Settles entry (the document's lock held) as decided, by who.
 QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QString& who, const QString& reference) {
+  // Every box names the document as the office knows it.
+  const auto named = [&](const QString& what) { return documentLabel(entry.request.document) + u": "_s + what; };
   const QString note = u"수동정리 "_s + decisionWord(done) + u" - "_s + who + u' ' +
                        QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s);
   if (entry.state == RequestState::Opened) {
     // Its message never left: there is nothing to decide.
     journal.closeUnsent(entry, u"수동정리 - 보내지 않은 요청 - "_s + who);
-    return u"보내지 않은 요청이라 그대로 닫았습니다."_s;
+    return named(u"보내지 않은 요청이라 그대로 닫았습니다."_s);
   }
   const auto booking = bookings().constFind(entry.request.service);
   if (booking == bookings().cend() || !booking->answer) {
     journal.settleByHand(entry, done, who);
-    return decisionWord(done) + u"으로 닫았습니다. 장부는 그대로이니 필요하면 해당 화면에서 고치세요."_s;
+    return named(decisionWord(done) + u"으로 닫았습니다. 장부는 그대로이니 필요하면 해당 화면에서 고치세요."_s);
   }
   // A row that keeps the service's answer is booked from it, and a request
   // the service can be asked about from what it holds: the decision by hand
@@ -70,12 +72,13 @@ QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QS
   if (!answered && !asked) {
     if (const QString wanted = referenceOf(entry); done && !wanted.isEmpty() && reference.trimmed().isEmpty())
       throw Failure(Failure::Kind::InvalidArgument, wanted + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
+    if (done && booking->holdTyped) booking->holdTyped(journal, entry, reference);
     journal.answer(entry, booking->answer(entry, done, reference));
   }
   journal.book(entry, booking->places(journal, entry), note);
-  if (answered) return u"서비스의 응답대로 장부에 반영하고 닫았습니다."_s;
-  if (asked) return u"서비스에 조회한 결과대로 장부에 반영하고 닫았습니다 ("_s + entry.answer.section(u'|', 0, 0) + u")."_s;
-  return decisionWord(done) + u"으로 장부에 반영하고 닫았습니다."_s;
+  if (answered) return named(u"서비스의 응답대로 장부에 반영하고 닫았습니다."_s);
+  if (asked) return named(u"서비스에 조회한 결과대로 장부에 반영하고 닫았습니다."_s);
+  return named(decisionWord(done) + u"으로 장부에 반영하고 닫았습니다."_s);
 }
 
 }  // namespace
@@ -91,7 +94,7 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
     marks.insert(mark);
     listed.append({entry.row, entry.request.service, entry.request.kind, entry.request.document,
                    documentLabel(entry.request.document), entry.request.key, entry.request.amount, stateWord(entry.state),
-                   entry.opened, entry.readableNote(), mark, referenceOf(entry)});
+                   entry.opened, entry.readableNote(), mark, referenceOf(entry), {}});
   }
   for (const MarkedDocument& marked : markedDocuments(dataFolder)) {
     if (marks.contains(marked.mark)) continue;
@@ -99,7 +102,8 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
     listed.append({0, orphan ? orphan->first : QString(), orphan ? orphan->second.request.kind : QString(),
                    marked.document, documentLabel(marked.document), {}, orphan ? orphan->second.request.amount : 0,
                    u"표시만 있음"_s, {}, u"요청 기록에 없는 진행 중 표시"_s, marked.mark,
-                   orphan ? orphan->second.reference : QString()});
+                   orphan ? orphan->second.reference : QString(),
+                   orphan && !orphan->second.reference.isEmpty() ? orphan->second.request.key : QString()});
   }
   return listed;
 }
@@ -107,11 +111,19 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
 QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, const QString& who,
                             const QString& reference) {
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  std::optional<JournalEntry> entry = journal.at(row);
-  if (!entry || entry->isSettled()) throw Failure(Failure::Kind::NotFound, u"이미 정리된 요청입니다."_s);
-  DocumentLock lock(dataFolder, entry->request.service, entry->request.document);
+  const auto stillOpen = [&] {
+    std::optional<JournalEntry> entry = journal.at(row);
+    if (!entry || entry->isSettled()) throw Failure(Failure::Kind::NotFound, u"이미 정리된 요청입니다."_s);
+    return *entry;
+  };
+  const JournalEntry listed = stillOpen();
+  journal.reached(listed, "settle");
+  DocumentLock lock(dataFolder, listed.request.service, listed.request.document);
   if (!lock.isHeld()) throw Failure(Failure::Kind::Busy, heldElsewhereNote());
-  return settle(journal, *entry, done, who, reference);
+  // Another PC's run may have settled the row since it was read: only what
+  // is read under the lock is settled.
+  JournalEntry entry = stillOpen();
+  return settle(journal, entry, done, who, reference);
 }
 
 QString settleMarkByHand(const QString& dataFolder, const QString& document, const QString& mark, bool done,
@@ -136,5 +148,14 @@ QString settleMarkByHand(const QString& dataFolder, const QString& document, con
                                    QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s));
     return u"처리안됨으로 표시를 정리하였습니다. 다음 작업에서 다시 보냅니다."_s;
   }
-  return settle(journal, entry, done, who, reference);
+  try {
+    return settle(journal, entry, done, who, reference);
+  } catch (const Failure& failure) {
+    // What was typed is refused: the document takes its mark back, and the
+    // row written for it closes without a word of what went out.
+    if (failure.kind() != Failure::Kind::InvalidArgument || entry.state != RequestState::Sending) throw;
+    swapDocumentMark(dataFolder, document, journalRowMark(entry), mark);
+    journal.closeUnsent(entry, u"수동정리 - 입력한 값을 받지 않음"_s);
+    throw;
+  }
 }

@@ -39,15 +39,20 @@ struct ManualBooking {
   // The places its booking writes for the answer entry keeps.
   std::function<QList<BookingPlace>(RequestJournal& journal, JournalEntry& entry)> places;
   // The request a mark without a journal row on document stood for, read
-  // from the document, its key completed by typed (what the person gave);
-  // none when the document is not one of this service's. With its label,
-  // what the person is asked for when it is done (empty: nothing).
+  // from the document, its key completed by typed (what the person gave;
+  // with nothing typed, what the document holds for it, which the screen
+  // offers); none when the document is not one of this service's. With its
+  // label, what the person is asked for when it is done (empty: nothing).
   struct Orphan {
     JournalRequest request;
     QString reference;
   };
   std::function<std::optional<Orphan>(const QString& dataFolder, const QString& document, const QString& typed)>
       orphan;
+  // Refuses by name, Failure(InvalidArgument), what the person typed for
+  // entry done when another document holds it already (an approval number
+  // of another receipt). Empty: nothing to hold it against.
+  std::function<void(RequestJournal& journal, const JournalEntry& entry, const QString& typed)> holdTyped;
 };
 
 // Registers how service books a decision made by hand.
@@ -64,6 +69,7 @@ struct OpenRequest {
   QString note;
   QString mark;
   QString reference;     // what "처리됨" asks for, or empty
+  QString offered;       // what the document holds for it (an invoice's 연동문서번호), offered to the person
 };
 QList<OpenRequest> listOpenRequests(const QString& dataFolder);
 
@@ -71,9 +77,12 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder);
 // by who; the text says what was done. A row whose message never left is
 // closed as unsent, a row that keeps the service's answer is booked from
 // it, and a request the service can be asked about is booked from what it
-// holds, whatever the decision. Failure(NotFound) when the row is closed
+// holds, whatever the decision. The row is read again under its document's
+// lock. Failure(NotFound) "이미 정리된 요청입니다." when the row is closed
 // meanwhile, Failure(Busy) when a run holds its document,
-// Failure(InvalidArgument) when "done" needs a reference not given.
+// Failure(InvalidArgument) when "done" needs a reference not given, or one
+// the service answers for another member or amount, or another document
+// holds already (the row then stays as it was).
 QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, const QString& who,
                             const QString& reference = {});
 
@@ -82,6 +91,8 @@ QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, co
 // written to the journal under the document's mark and settled as done (as
 // the service holds it where it can be asked) or as never made (the mark
 // goes, the document is sent anew). Failure(NotFound) when the document
-// carries another mark by now or no service knows its request.
+// carries another mark by now or no service knows its request; what is
+// typed is refused as settleRequestByHand refuses it, the document keeping
+// its mark.
 QString settleMarkByHand(const QString& dataFolder, const QString& document, const QString& mark, bool done,
                          const QString& who, const QString& reference = {});

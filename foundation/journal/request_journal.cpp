@@ -10,6 +10,7 @@
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 
+#include <QMap>
 #include <QRegularExpression>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -50,6 +51,15 @@ const QList<RequestState> kOpenStates = {RequestState::Opened, RequestState::Sen
 // The services whose rows the journal holds.
 const QStringList kServices = {u"CARD"_s, u"CASH"_s, u"ETAX"_s, u"VIRT"_s, u"BANK"_s};
 
+constexpr int kKeyWidth = 80;
+// Between a request's key and what it went out under, in RQ04: a letter
+// no key holds.
+const QString kUnderMark = u"^"_s;
+
+QString storedKey(const JournalRequest& request) {
+  return request.under.isEmpty() ? request.key : request.key + kUnderMark + request.under;
+}
+
 QString padded(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
 QString now() { return QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm:ss"_s); }
@@ -75,8 +85,11 @@ QString trimmed(const dbf::Table& table, QStringView field) { return table.text(
 
 JournalEntry entryAt(const dbf::Table& table) {
   JournalEntry entry;
-  entry.request = {trimmed(table, u"RQ01"), trimmed(table, u"RQ02"), trimmed(table, u"RQ03"), trimmed(table, u"RQ04"),
-                   qint64(table.number(u"RQ05"))};
+  const QString key = trimmed(table, u"RQ04");
+  const qsizetype under = key.lastIndexOf(kUnderMark);
+  entry.request = {trimmed(table, u"RQ01"), trimmed(table, u"RQ02"), trimmed(table, u"RQ03"),
+                   under < 0 ? key : key.left(under), qint64(table.number(u"RQ05")),
+                   under < 0 ? QString() : key.mid(under + kUnderMark.size())};
   entry.state = requestStateOf(trimmed(table, u"RQ06"));
   entry.answer = trimmed(table, u"RQ07");
   entry.note = trimmed(table, u"RQ08");
@@ -149,7 +162,7 @@ QString heldElsewhereNote() { return u"다른 PC에서 처리 중이라 건너�
 
 QString journalFingerprint(const JournalEntry& entry) {
   const QString identity = QStringList{QString::number(entry.row), entry.request.service, entry.request.document,
-                                       entry.request.kind, entry.request.key, entry.opened}
+                                       entry.request.kind, storedKey(entry.request), entry.opened}
                                .join(u'|');
   quint32 hash = 2166136261u;
   for (const char byte : identity.toUtf8()) {
@@ -157,6 +170,63 @@ QString journalFingerprint(const JournalEntry& entry) {
     hash *= 16777619u;
   }
   return QString::number(hash, 36).toUpper().rightJustified(7, u'0');
+}
+
+QString requestServiceWord(const QString& service) {
+  if (service == u"CARD") return u"카드"_s;
+  if (service == u"CASH") return u"현금영수증"_s;
+  if (service == u"ETAX") return u"전자세금"_s;
+  if (service == u"VIRT") return u"가상계좌"_s;
+  if (service == u"BANK") return u"CMS계좌"_s;
+  return service;
+}
+
+QString requestKindWord(const QString& service, const QString& kind) {
+  if (kind == u"charge") return u"결제"_s;
+  if (kind == u"cancel") return u"취소"_s;
+  if (kind == u"issue") return service == u"VIRT" ? u"발급"_s : u"발행"_s;
+  if (kind == u"register") return u"등록"_s;
+  if (kind == u"update") return u"수정"_s;
+  if (kind == u"delete") return service == u"ETAX" ? u"연동취소"_s : u"삭제"_s;
+  if (kind == u"attach") return u"명세서 첨부"_s;
+  return kind;
+}
+
+QString requestWords(const JournalRequest& request) {
+  return documentLabel(request.document) + u' ' + requestServiceWord(request.service) + u' ' +
+         requestKindWord(request.service, request.kind);
+}
+
+QString requestIdentity(const QList<std::pair<QString, QString>>& parts) {
+  constexpr int kLongValue = 10;
+  QStringList named;
+  for (const auto& [name, value] : parts) {
+    const QString kept = value.size() > kLongValue ? QString::number(documentHash(name, value), 36).toUpper() : value;
+    named.append(name + u'=' + kept);
+  }
+  return named.join(u';');
+}
+
+QString identityChange(const QString& went, const QString& now) {
+  if (went.isEmpty() || went == now) return {};
+  const auto parts = [](const QString& identity) {
+    QMap<QString, QString> values;
+    for (const QString& part : identity.split(u';', Qt::SkipEmptyParts)) values.insert(part.section(u'=', 0, 0), part.section(u'=', 1));
+    return values;
+  };
+  const QMap<QString, QString> before = parts(went), after = parts(now);
+  // The parts as people know them; a part kept as a fingerprint is only
+  // said to have changed.
+  static const QMap<QString, QString> kNames = {{u"N"_s, u"사업자번호"_s}, {u"M"_s, u"가맹점번호"_s}};
+  QStringList changes;
+  for (auto it = before.cbegin(); it != before.cend(); ++it) {
+    if (after.value(it.key()) == it.value()) continue;
+    if (!kNames.contains(it.key()))
+      changes.append(u"서비스 주소나 아이디가 바뀜"_s);
+    else
+      changes.append(kNames[it.key()] + u' ' + it.value() + u" \u2192 "_s + after.value(it.key(), u"(없음)"_s));
+  }
+  return changes.join(u", "_s);
 }
 
 QString journalRowMark(const JournalEntry& entry) { return u'#' + journalFingerprint(entry).right(4); }
@@ -237,6 +307,18 @@ QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
   return open + apart;
 }
 
+void RequestJournal::sendUnder(const QString& service, const QString& identity) {
+  QStringList changed;
+  for (const JournalEntry& entry : unsettled(service))
+    if (const QString change = identityChange(entry.request.under, identity); !change.isEmpty())
+      changed.append(requestWords(entry.request) + u": "_s + change);
+  if (!changed.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument,
+                  u"정리되지 않은 요청을 보낸 뒤 사업자 정보가 바뀌어 작업하지 않습니다.\r\r"_s + changed.join(u'\r') +
+                      u"\r\r요청을 보낼 때의 정보로 되돌려 정리한 뒤 바꾸세요."_s);
+  m_identities.insert(service, identity);
+}
+
 QList<JournalEntry> RequestJournal::unsettled() {
   QList<JournalEntry> all;
   for (const QString& service : kServices) all += unsettled(service);
@@ -246,6 +328,10 @@ QList<JournalEntry> RequestJournal::unsettled() {
 JournalEntry RequestJournal::open(const JournalRequest& request) {
   if (request.document.size() > kDocumentWidth)
     throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + request.document);
+  JournalRequest stamped = request;
+  if (stamped.under.isEmpty()) stamped.under = m_identities.value(request.service);
+  if (storedKey(stamped).size() > kKeyWidth)
+    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stamped));
   dbf::Table table;
   openJournal(m_dataFolder, table);
   const QString opened = now();
@@ -253,7 +339,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   table.setText(u"RQ01", request.service);
   table.setText(u"RQ02", request.document);
   table.setText(u"RQ03", request.kind);
-  table.setText(u"RQ04", request.key);
+  table.setText(u"RQ04", storedKey(stamped));
   table.setNumber(u"RQ05", double(request.amount));
   table.setText(u"RQ06", QString(requestStateCode(RequestState::Opened)));
   table.setText(u"RQ09", opened);
@@ -261,7 +347,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   table.setText(u"RQ11", writer());
   table.unlockRecord();
   table.commit();
-  JournalEntry entry{request, RequestState::Opened, {}, {}, opened, table.recNo()};
+  JournalEntry entry{stamped, RequestState::Opened, {}, {}, opened, table.recNo()};
   sealJournal(m_dataFolder, entry.row, journalFingerprint(entry));
   reached(entry, "row");
   return entry;
@@ -291,7 +377,8 @@ bool RequestJournal::sending(JournalEntry& entry) {
       found != mark) {
     for (const JournalEntry& open : unsettled())
       if (journalRowMark(open) == found) {
-        closeUnsent(entry, u"다른 요청이 진행 중이라 보내지 않음 ("_s + open.request.service + u' ' + open.request.kind + u')');
+        closeUnsent(entry, u"다른 요청이 진행 중이라 보내지 않음 ("_s + requestServiceWord(open.request.service) + u' ' +
+                               requestKindWord(open.request.service, open.request.kind) + u')');
         return false;
       }
     throwJournalMismatch({{documentLabel(entry.request.document) + u": 문서의 진행 중인 요청 표시("_s + found +

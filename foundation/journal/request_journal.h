@@ -3,6 +3,7 @@
 #include "foundation/journal/booking_place.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,22 @@ struct JournalRequest {
   QString kind;      // "charge", "cancel", "register" ...
   QString key;       // the key or sequence the request goes out under
   qint64 amount = 0;
+  // Who the request went out as: the identity the service knows the office
+  // by (business or merchant number, the service's address), as the
+  // service's code writes it (requestIdentity). Every later call about the
+  // request goes under it. Empty on a row of an earlier version.
+  QString under;
 };
+
+// What a request goes out under, kept with its row: the parts the service
+// keeps the office's requests apart by, "<name>=<value>" joined by ';'
+// ("N=1234567890;U=3KQ9ZT"): N the business number, M the merchant
+// number, U the service's address and the member's id there. A value
+// longer than 10 characters is kept as a fingerprint of itself.
+QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
+// What changed from went to now, in words ("NO 1234567890 → 1234567899"),
+// empty when nothing did (or went is empty: a row of an earlier version).
+QString identityChange(const QString& went, const QString& now);
 
 struct JournalEntry {
   JournalRequest request;
@@ -95,6 +111,12 @@ class RequestJournal {
   std::optional<JournalEntry> last(const QString& service, const QString& document, const QStringList& kinds = {});
   // Every row of the service, in the order of its documents.
   QList<JournalEntry> all(const QString& service);
+  // The run sends to service under identity (requestIdentity) from now
+  // on: every row it opens there keeps it. An open row of the service that
+  // went out under another stops the run, Failure(InvalidArgument) naming
+  // each with what changed: asking after it, withdrawing or cancelling it
+  // under the identity of now would ask about another's requests.
+  void sendUnder(const QString& service, const QString& identity);
   // Every row of the service not closed, in the order they were written,
   // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);
@@ -162,7 +184,8 @@ class RequestJournal {
                         std::function<std::optional<qint64>()> read, std::function<void(qint64 total)> write);
 
   // Marks a point of a request's life the journal does not write itself
-  // ("sent": the message went out). The journal marks "row" (written),
+  // ("sent": the message went out; "settle": a settle by hand read the row
+  // and goes for its document's lock). The journal marks "row" (written),
   // "marked" (the document carries the mark), "answer", each place of a
   // booking and "booked".
   void reached(const JournalEntry& entry, const char* step) const;
@@ -182,8 +205,17 @@ class RequestJournal {
 
   QString m_dataFolder;
   QString m_notice;
+  QHash<QString, QString> m_identities;  // service -> what this run sends under
   qint64 m_trustedFrom = 1;
 };
+
+// A request's service and what it asks of it, as the office says them
+// ("현금영수증", "발행"); a request as every message names it: its
+// document and those words ("현금영수증 1000-00030 현금영수증 발행"), never
+// its raw key.
+QString requestServiceWord(const QString& service);
+QString requestKindWord(const QString& service, const QString& kind);
+QString requestWords(const JournalRequest& request);
 
 // The mark the document of entry carries while its request is in flight
 // ("#" and four letters or digits, from the row's number and identity), and

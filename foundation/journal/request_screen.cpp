@@ -35,27 +35,6 @@ QString ageOf(const QString& opened) {
   return QString::number(qMax<qint64>(minutes, 0)) + u"분"_s;
 }
 
-QString serviceWord(const QString& service) {
-  if (service == u"CARD") return u"카드"_s;
-  if (service == u"CASH") return u"현금영수증"_s;
-  if (service == u"ETAX") return u"전자세금"_s;
-  if (service == u"VIRT") return u"가상계좌"_s;
-  if (service == u"BANK") return u"CMS계좌"_s;
-  return service;
-}
-
-// What a request asks of its service, as the office says it.
-QString kindWord(const QString& service, const QString& kind) {
-  if (kind == u"charge") return u"결제"_s;
-  if (kind == u"cancel") return u"취소"_s;
-  if (kind == u"issue") return service == u"VIRT" ? u"발급"_s : u"발행"_s;
-  if (kind == u"register") return u"등록"_s;
-  if (kind == u"update") return u"수정"_s;
-  if (kind == u"delete") return service == u"ETAX" ? u"연동취소"_s : u"삭제"_s;
-  if (kind == u"attach") return u"명세서 첨부"_s;
-  return kind;
-}
-
 // When the request was made: "2026.12.15 09:30".
 QString openedText(const QString& opened) { return opened.left(16); }
 
@@ -170,8 +149,8 @@ void TFormSLRequests::LoadRequests() {
   for (int i = 0; i < m_requests.size(); ++i) {
     const OpenRequest& request = m_requests[i];
     const QStringList texts{xPadLeft(QString::number(i + 1), 4),
-                            serviceWord(request.service),
-                            kindWord(request.service, request.kind),
+                            requestServiceWord(request.service),
+                            requestKindWord(request.service, request.kind),
                             request.label,
                             openedText(request.opened),
                             readableKey(request.key),
@@ -211,6 +190,7 @@ void TFormSLRequests::enableButtons() {
   m_referenceLabel->setText(reference);
   m_referenceLabel->setVisible(!reference.isEmpty());
   m_reference->setVisible(!reference.isEmpty());
+  m_reference->setText(request ? request->offered : QString());
 }
 
 void TFormSLRequests::SettleSelected(bool done) {
@@ -224,8 +204,8 @@ void TFormSLRequests::SettleSelected(bool done) {
   }
   const QString which =
       request->row ? openedText(request->opened) + u" 요청"_s : u"- 요청 기록에 없는 표시 "_s + request->mark;
-  const QString what = request->label + u" ("_s + serviceWord(request->service) + u' ' +
-                       kindWord(request->service, request->kind) + u' ' + which + u')';
+  const QString what = request->label + u" ("_s + requestServiceWord(request->service) + u' ' +
+                       requestKindWord(request->service, request->kind) + u' ' + which + u')';
   const QString decision = done ? u"서비스에서 처리되었음(처리됨)"_s : u"서비스에서 처리되지 않았음(처리안됨)"_s;
   if (!xAsk(what + u"\r\r이 요청을 "_s + decision + u"으로 정리하겠습니까 ?"_s)) return;
   if (!xAsk(u"서비스에 확인한 결과가 맞습니까 ?\r\r"_s +

@@ -39,7 +39,11 @@ QString logFile() {
   return QDir(folder).filePath(QStringLiteral("TEST.TXT"));
 }
 
-QString nowStamp() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")); }
+CashStampClock g_stampClock = nullptr;
+
+QString nowStamp() {
+  return (g_stampClock ? g_stampClock() : QDateTime::currentDateTime()).toString(QStringLiteral("yyyyMMddHHmmss"));
+}
 
 // Bytes [from, from + length) of a CP949 reply as text.
 QString field(const QByteArray& reply, int from, int length) { return cp949::decode(reply.mid(from, length)); }
@@ -141,6 +145,8 @@ qint32 CashReceiptApprovalLink::request(bool networkCancel, vendor::CashApproval
 }
 
 QString CashReceiptApprovalLink::newStamp() { return nowStamp(); }
+
+void setCashStampClock(CashStampClock clock) { g_stampClock = clock; }
 
 bool CashReceiptApprovalLink::answer(qint32 code, const QByteArray& reply, QString& approvalNo, QString& message) {
   // A request that never left this PC (no server set, the connection

@@ -2,6 +2,7 @@
 
 #include "tax/cash_receipts/cash_answers.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <memory>
@@ -99,7 +100,7 @@ class CashReceiptApprovalLink {
   // that fits the result field.
   QString failureText(qint32 code) const;
 
-  // A request stamp of now, "YYYYMMDDHHMMSS".
+  // A request stamp of now, "YYYYMMDDHHMMSS", by the stamp clock.
   static QString newStamp();
 
   // What the library said of the last request (its return code and
@@ -119,3 +120,9 @@ class CashReceiptApprovalLink {
   std::unique_ptr<vendor::CashApprovalLibrary> m_library;
   CashWireAnswer m_lastAnswer{0, {}, true};
 };
+
+// The clock request stamps are read from: the system's, or one a test
+// build gives (a clock put back, stopped). No clock is set in the programs.
+using CashStampClock = QDateTime (*)();
+void setCashStampClock(CashStampClock clock);
+

@@ -7,7 +7,7 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 
-#include <QThread>
+#include <QDateTime>
 
 #include <optional>
 
@@ -23,6 +23,8 @@ const QString kRefusedMark = u"refused"_s;
 QString cashService() { return QString::fromUtf16(kCashService); }
 
 QString stampOf(const JournalEntry& entry) { return entry.request.key.section(u'|', 0, 0); }
+
+const QString kStampFormat = u"yyyyMMddHHmmss"_s;
 
 const QString kUndoneMark = u"undone"_s;
 
@@ -75,17 +77,20 @@ QString documentName(const QString& document) {
 CashAnswer cashAnswerKept(const JournalEntry& entry) { return keptAnswerOf(entry); }
 
 CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptApprovalLink& link)
-    : m_dataFolder(dataFolder), m_link(link), m_journal(new RequestJournal(dataFolder)) {}
+    : m_dataFolder(dataFolder), m_link(link), m_journal(std::make_unique<RequestJournal>(dataFolder)) {
+  // The service knows the office by its merchant number: a network cancel
+  // under another names no request of this office.
+  m_journal->sendUnder(cashService(), requestIdentity({{u"M"_s, m_link.MerchantNo}}));
+}
 
-CashReceiptRequests::~CashReceiptRequests() { delete m_journal; }
+CashReceiptRequests::~CashReceiptRequests() = default;
 
-bool CashReceiptRequests::stampTaken(const QString& stamp, const QString& idDigits,
-                                     const std::optional<JournalEntry>& last) {
-  if (last && stampOf(*last) == stamp) return true;
-  if (m_stamps.value(idDigits) == stamp) return true;
-  for (const JournalEntry& open : m_journal->unsettled(cashService()))
-    if (stampOf(open) == stamp && open.request.key.section(u'|', 2, 2) == idDigits) return true;
-  return false;
+QSet<QString> CashReceiptRequests::stampsTaken(const QString& idDigits, const QString& document) {
+  QSet<QString> taken;
+  for (const JournalEntry& entry : m_journal->all(cashService()))
+    if (entry.request.document == document || entry.request.key.section(u'|', 2, 2) == idDigits)
+      taken.insert(stampOf(entry));
+  return taken;
 }
 
 bool CashReceiptRequests::leavesWaiting(const CashAnswer& answer) {
@@ -220,14 +225,13 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   }
   // A network cancel names a request by its stamp and identification
   // number: two requests of one document, or of one identification number
-  // (two members' receipts going to it), never share a stamp.
-  const QString idDigits = xDigitsOnly(request.idNo, false);
+  // (two members' receipts going to it), never share a stamp, whenever
+  // they went (a clock put back, two in one second): a stamp taken moves
+  // on a second.
+  const QSet<QString> taken = stampsTaken(xDigitsOnly(request.idNo, false), request.document);
   answer.stamp = CashReceiptApprovalLink::newStamp();
-  while (stampTaken(answer.stamp, idDigits, last)) {
-    QThread::msleep(50);
-    answer.stamp = CashReceiptApprovalLink::newStamp();
-  }
-  m_stamps[idDigits] = answer.stamp;
+  while (taken.contains(answer.stamp))
+    answer.stamp = QDateTime::fromString(answer.stamp, kStampFormat).addSecs(1).toString(kStampFormat);
   JournalEntry entry = m_journal->open({cashService(), request.document, kind,
                                         cashRequestKey(answer.stamp, request), request.supply + request.vat});
   if (!m_journal->sending(entry)) {

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class CashReceiptApprovalLink;
@@ -101,14 +102,12 @@ class CashReceiptRequests {
 
  private:
   CashAnswer settleEntry(JournalEntry& entry, const CashBook& book);
-  // Whether stamp may not go out for a request to idDigits: the document's
-  // last request, this run's last to the same number, or a request still
-  // open to it holds it.
-  bool stampTaken(const QString& stamp, const QString& idDigits, const std::optional<JournalEntry>& last);
+  // The stamps the journal's requests to idDigits or of document went out
+  // under, closed ones included: none may go out again.
+  QSet<QString> stampsTaken(const QString& idDigits, const QString& document);
   void book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer);
 
   QString m_dataFolder;
   CashReceiptApprovalLink& m_link;
-  RequestJournal* m_journal;
-  QHash<QString, QString> m_stamps;  // identification digits -> the stamp this run gave last
+  std::unique_ptr<RequestJournal> m_journal;
 };

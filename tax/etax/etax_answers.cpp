@@ -13,11 +13,6 @@ constexpr qint64 kLowest = std::numeric_limits<qint64>::min();
 constexpr qint64 kHeldLow = 1000, kHeldHigh = 5999;
 // A withdrawn invoice the service still lists: 5xxx 발행취소.
 constexpr qint64 kWithdrawnLow = 5000;
-// The key check's answer for a key the service holds an invoice under; its
-// other answer, 2, is given for a new key as well as for a held one.
-constexpr qint64 kKeyHeld = 1;
-// The service's answer to a withdrawal of a key it holds nothing under.
-constexpr qint64 kNotHeld = -32000;
 
 const QList<EtaxAnswerRule> kTable = {
     // A negative code is the service's refusal (its text from GetErrString).
@@ -28,7 +23,7 @@ const QList<EtaxAnswerRule> kTable = {
     {Call::Update, kLowest, -1, false, Outcome::NotDone},
     {Call::Update, 0, 0, true, Outcome::NotDone},
     {Call::Delete, 0, kHighest, false, Outcome::Done},
-    {Call::Delete, kNotHeld, kNotHeld, false, Outcome::Done},  // nothing is registered under the key
+    {Call::Delete, kEtaxNothingHeld, kEtaxNothingHeld, false, Outcome::Done},  // nothing is registered under the key
     {Call::Delete, kLowest, -1, false, Outcome::NotDone},
     {Call::Delete, 0, 0, true, Outcome::NotDone},
     {Call::StateOfRegistration, kHeldLow, kHeldHigh, false, Outcome::Done},
@@ -36,7 +31,7 @@ const QList<EtaxAnswerRule> kTable = {
     {Call::StateOfWithdrawal, kWithdrawnLow, kHeldHigh, false, Outcome::Done},
     {Call::StateOfWithdrawal, kHeldLow, kWithdrawnLow - 1, false, Outcome::NotDone},
     {Call::StateOfWithdrawal, kEtaxNoSuchInvoice, kEtaxNoSuchInvoice, false, Outcome::Done},
-    {Call::KeyCheck, kKeyHeld, kKeyHeld, false, Outcome::Done},
+    {Call::KeyCheck, kEtaxKeyHeld, kEtaxKeyHeld, false, Outcome::Done},
 };
 
 }  // namespace

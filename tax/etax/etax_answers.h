@@ -16,8 +16,8 @@
 // order: the first that covers the answer decides. A withdrawal is done
 // when the service holds nothing under its key, or lists the invoice as
 // 발행취소 (5xxx). The key check says Done when the service holds an
-// invoice under the key (its answer 1); its answer 2 does not settle
-// anything: the service gives it for a new key as well as for one it holds.
+// invoice under the key (its answer 1); its answer 2, a free key, settles
+// nothing and leaves a lost registration to the state call.
 // Whatever the table does not name is Unknown.
 
 enum class EtaxCall {
@@ -39,8 +39,19 @@ struct EtaxWireAnswer {
 
 AnswerOutcome etaxAnswerOutcome(EtaxCall call, const EtaxWireAnswer& answer);
 
+// The key check's two answers, read one way by the whole link: 1, the
+// service holds an invoice under the key; 2, the key is free. A
+// registration takes a key only on 2, an update goes only under a key
+// answered 1, and a settle takes 1 as the registration made.
+inline constexpr qint64 kEtaxKeyHeld = 1;
+inline constexpr qint64 kEtaxKeyFree = 2;
+
 // The state the service answers for a key under which it holds nothing.
 inline constexpr qint64 kEtaxNoSuchInvoice = -26005;
+// The service's answer to a withdrawal of a key it holds nothing under
+// (for the office it was asked as): Done for a key typed by hand, never
+// for one the journal holds registered (etax_cancel.h).
+inline constexpr qint64 kEtaxNothingHeld = -32000;
 
 // One line of the table: the call, the answers it covers (low to high, or
 // not sent) and what they come to.

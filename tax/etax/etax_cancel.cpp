@@ -9,6 +9,7 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
 
 // Keeps in the row what the service holds after a withdrawal whose answer
 // is not known; false (the row left open) when it cannot tell.
@@ -27,6 +28,17 @@ bool askAfter(RequestJournal& journal, JournalEntry& entry, const QString& dataF
   return false;
 }
 
+// The registration of the document under key the journal holds as made,
+// if any.
+std::optional<JournalEntry> registrationOf(RequestJournal& journal, const QString& document, const QString& key) {
+  std::optional<JournalEntry> registered = journal.last(
+      etaxServiceName(), document, {QString::fromUtf16(kEtaxRegisterKind), QString::fromUtf16(kEtaxUpdateKind)});
+  if (!registered || etaxNumberedKeyOf(registered->request.key).managementKey != key ||
+      !etaxAnswerKept(*registered).done)
+    return std::nullopt;
+  return registered;
+}
+
 EtaxCancelOutcome outcomeOf(const JournalEntry& entry) {
   const EtaxAnswer answer = etaxAnswerKept(entry);
   return {answer.done, entry.request.key, answer.result};
@@ -43,11 +55,30 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
     return outcome;
   }
   RequestJournal journal(dataFolder);
+  link.LoadEtaxSettings(dataFolder);
+  const QString identity = etaxRequestIdentity(link.settings());
+  journal.sendUnder(etaxServiceName(), identity);
+  const std::optional<JournalEntry> registered = registrationOf(journal, document, outcome.key);
+  if (registered) {
+    // The service keeps each office's invoices apart: a withdrawal under
+    // another number than the registration's would withdraw nothing, and
+    // its "nothing held" would read as done.
+    if (const QString change = identityChange(registered->request.under, identity); !change.isEmpty()) {
+      outcome.resultText = u"등록할 때와 사업자 정보가 달라 연동취소를 보내지 않음 ("_s + change + u')';
+      return outcome;
+    }
+  }
   const auto book = [&](JournalEntry& entry) {
     journal.book(entry, places(entry, etaxAnswerKept(entry)),
                  etaxAnswerKept(entry).done ? QStringLiteral("연동취소") : QStringLiteral("취소 실패"));
   };
   if (std::optional<JournalEntry> last = journal.last(etaxServiceName(), document); last && !last->isSettled()) {
+    if (last->request.kind != QStringView(kEtaxDeleteKind)) {
+      // A registration or update of the document is in flight: the run
+      // that sends it settles it first.
+      outcome.resultText = u"다른 요청("_s + last->request.kind + u")이 진행 중이라 보내지 않음"_s;
+      return outcome;
+    }
     if (last->state == RequestState::Apart) {
       outcome.resultText = QStringLiteral("따로 둔 요청이 있어 보내지 않음 (") + last->note + u')';
       return outcome;
@@ -93,8 +124,13 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
     failed = failure;
   }
   journal.reached(entry, "sent");
-  const AnswerOutcome said =
-      failed ? AnswerOutcome::Unknown : etaxAnswerOutcome(EtaxCall::Delete, link.lastAnswer());
+  AnswerOutcome said = failed ? AnswerOutcome::Unknown : etaxAnswerOutcome(EtaxCall::Delete, link.lastAnswer());
+  if (registered && link.lastAnswer().value == kEtaxNothingHeld) {
+    // The journal holds the key registered: the service not knowing it
+    // withdrew nothing, and the invoice stays as it is.
+    said = AnswerOutcome::NotDone;
+    result = u"서비스에 등록된 문서가 없다는 응답 ("_s + QString::number(kEtaxNothingHeld) + u"): 등록한 기록이 있어 연동취소하지 않음"_s;
+  }
   if (said == AnswerOutcome::NotDone && link.lastAnswer().notSent) {
     journal.closeUnsent(entry, QStringLiteral("보내지 않음 ") + result);
     outcome.resultText = result;

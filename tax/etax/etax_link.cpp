@@ -27,7 +27,6 @@
 namespace {
 
 constexpr int kKeyTries = 100;
-constexpr qint64 kKeyFree = 2;
 constexpr int kTemplateHighest = 78;  // at most 79 template lines
 constexpr int kStatementLines = 60;
 constexpr int kNumberWidth = 10;
@@ -104,11 +103,11 @@ bool EtaxLink::RegistInvoice(const QString& dataFolder, const TTaxBaro& invoice,
 
   QString candidate;
   qint64 answer = 0;
-  for (int i = 0; i < kKeyTries && answer != kKeyFree; ++i) {
+  for (int i = 0; i < kKeyTries && answer != kEtaxKeyFree; ++i) {
     candidate = nextManagementKey();
     answer = service.checkMgtNumIsExists(corpNum, candidate);
   }
-  if (answer != kKeyFree) {
+  if (answer != kEtaxKeyFree) {
     result = QStringLiteral("연동번호오류(%1)").arg(answer);
     return false;
   }
@@ -150,7 +149,8 @@ bool EtaxLink::UpdateInvoice(const QString& dataFolder, const TTaxBaro& invoice,
   if (!serviceSet(result)) return false;
   const EtaxService service = this->service();
   const QString corpNum = m_settings.corpNum();
-  if (service.checkMgtNumIsExists(corpNum, key) != kKeyFree) {
+  const EtaxWireAnswer held{service.checkMgtNumIsExists(corpNum, key), false};
+  if (etaxAnswerOutcome(EtaxCall::KeyCheck, held) != AnswerOutcome::Done) {
     key.clear();
     result = QStringLiteral("연동문서번호없음");
     return false;

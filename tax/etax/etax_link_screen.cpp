@@ -331,16 +331,18 @@ void TFormSLTaxBaro::sendTargets() {
   runShowingFailure([this] {
     const WaitCursor hourglass;
     EtaxSendCount count;
+    QLabel* caption = label(QStringLiteral("LabelCaption"));
     try {
-      count = sendEtaxRows(m_dataFolder, sendTargetQuery(m_selection), *m_link);
+      count = sendEtaxRows(m_dataFolder, sendTargetQuery(m_selection), *m_link, QDate::currentDate(), &count);
     } catch (const Failure&) {
-      // The rows sent before the failure stay sent: the grid shows them.
+      // The rows sent before the failure stay sent: the grid shows them,
+      // and the caption the run's count up to its stop.
       refreshGrid();
+      caption->setText(etaxSendResultText(count));
       throw;
     }
     refreshGrid();
-    label(QStringLiteral("LabelCaption"))
-        ->setText(QStringLiteral("전송결과: 완료(%1), 실패(%2)").arg(count.done).arg(count.failed));
+    caption->setText(etaxSendResultText(count));
     // One message: what the service held already, then what became of
     // each document the send sent, settled from an earlier send or passed over.
     QStringList said;

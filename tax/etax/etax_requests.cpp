@@ -12,6 +12,7 @@
 #include "tax/etax/etax_answers.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
+#include "tax/etax/etax_settings.h"
 #include "tax/invoices/tax_book_rows.h"
 #include "platform/fs/path_case.h"
 
@@ -48,18 +49,25 @@ bool seekRegistered(dbf::Table& headers, const QString& key) {
   return found;
 }
 
-// The document an earlier withdrawal of key was journaled under, if any.
-// Once that withdrawal is booked its invoice holds the key no more, and a
-// run that read the invoice before then must still meet it under its
-// invoice's document, where it is booked from the journal, not sent again.
-std::optional<QString> journaledWithdrawalDocument(const QString& dataFolder, const QString& key) {
+// The document an earlier request of key was journaled under, if any: a
+// withdrawal (once booked its invoice holds the key no more, and a run
+// that read the invoice before then must still meet it under its
+// invoice's document, where it is booked from the journal, not sent
+// again), else a registration or update (one still open, whose invoice
+// holds no key yet: the withdrawal waits for it as any request of the
+// document would).
+std::optional<QString> journaledDocument(const QString& dataFolder, const QString& key) {
   if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return std::nullopt;
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  std::optional<QString> document;
-  for (const JournalEntry& entry : journal.all(etaxServiceName()))
+  std::optional<QString> withdrawn, registered;
+  for (const JournalEntry& entry : journal.all(etaxServiceName())) {
     if (entry.request.kind == QStringView(kEtaxDeleteKind) && entry.request.key.trimmed() == key)
-      document = entry.request.document;
-  return document;
+      withdrawn = entry.request.document;
+    else if (entry.request.kind != QStringView(kEtaxAttachKind) &&
+             etaxNumberedKeyOf(entry.request.key).managementKey.trimmed() == key)
+      registered = entry.request.document;
+  }
+  return withdrawn ? withdrawn : registered;
 }
 
 }  // namespace
@@ -67,6 +75,10 @@ std::optional<QString> journaledWithdrawalDocument(const QString& dataFolder, co
 QStringList etaxInvoicePlaceNames() { return {u"invoice"_s}; }
 
 QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
+
+QString etaxRequestIdentity(const EtaxSettings& settings) {
+  return requestIdentity({{u"N"_s, settings.corpNum()}, {u"U"_s, settings.SERVICE + u'|' + settings.ID}});
+}
 QString etaxRowDocument(const QString& number) { return u"SLTAX|"_s + number.trimmed(); }
 QString etaxKeyDocument(const QString& key) { return u"KEY|"_s + key.trimmed(); }
 
@@ -74,7 +86,7 @@ QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   if (seekRegistered(headers, key.trimmed())) return etaxRowDocument(headers.text(u"SLTAX01"));
-  return journaledWithdrawalDocument(dataFolder, key.trimmed()).value_or(etaxKeyDocument(key));
+  return journaledDocument(dataFolder, key.trimmed()).value_or(etaxKeyDocument(key));
 }
 
 QString etaxNumberedKey(const QString& managementKey, const QString& number, const QString& writeDate) {

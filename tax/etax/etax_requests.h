@@ -11,6 +11,7 @@
 
 class EtaxLink;
 class RequestJournal;
+struct EtaxSettings;
 struct BookingPlace;
 struct JournalEntry;
 
@@ -29,11 +30,16 @@ inline constexpr char16_t kEtaxDeleteKind[] = u"delete";
 inline constexpr char16_t kEtaxAttachKind[] = u"attach";
 
 QString etaxServiceName();                       // "ETAX"
+// What a request goes out under at the service of settings (the business
+// number, the service's address and the member's id there), kept with
+// its journal row (request_journal.h).
+QString etaxRequestIdentity(const EtaxSettings& settings);
 QString etaxRowDocument(const QString& number);  // "SLTAX|0000000001"
 QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
 // The document a withdrawal of key is about: the book's registered invoice
 // that holds the key, else the document an earlier withdrawal of the key was
-// journaled under, else the key itself (one typed by hand).
+// journaled under, else the one a registration or update of the key was
+// (still open, say), else the key itself (one typed by hand).
 QString etaxWithdrawalDocument(const QString& dataFolder, const QString& key);
 
 // The key of an invoice numbered before it is registered (the CMS

@@ -102,6 +102,7 @@ class EtaxRequests {
   // again by this run, an attachment is made again. The CMS batch's rows
   // are named: the batch books them into its bills.
   void settle() {
+    m_journal.sendUnder(etaxServiceName(), etaxRequestIdentity(m_link.settings()));
     if (!m_journal.notice().isEmpty()) m_count.documents.append(m_journal.notice());
     for (const JournalEntry& listed : m_journal.unsettled(etaxServiceName())) {
       const QString& document = listed.request.document;
@@ -234,6 +235,7 @@ class EtaxRequests {
     if (failed) {
       // The send stops at its row: the row keeps the key it went out
       // under, its request stays open, and the next send asks the service.
+      ++m_count.unanswered;
       m_journal.leaveOpen(*entry, failed->text().left(60));
       const QString usedKey = entry->request.key;
       if (!usedKey.isEmpty()) {
@@ -247,6 +249,7 @@ class EtaxRequests {
                         .arg(name, usedKey.isEmpty() ? QStringLiteral("(없음)") : usedKey, failed->text()));
     }
     if (said == AnswerOutcome::Unknown) {
+      ++m_count.unanswered;
       if (update || !askAfter(*entry)) {
         m_journal.leaveOpen(*entry, result.left(60));
         m_count.documents.append(name + QStringLiteral(": 결과를 알 수 없음 (") + result +
@@ -260,7 +263,7 @@ class EtaxRequests {
     const EtaxAnswer answer = etaxAnswerKept(*entry);
     m_journal.book(*entry, etaxInvoicePlaces(m_dataFolder, name, answer),
                    answer.done ? QStringLiteral("연동완료") : QStringLiteral("연동실패"));
-    ++(answer.done ? m_count.done : m_count.failed);
+    if (said != AnswerOutcome::Unknown) ++(answer.done ? m_count.done : m_count.failed);
     m_count.documents.append(name + QStringLiteral(": ") +
                              (answer.done ? QStringLiteral("연동완료 ") + answer.key : answer.result));
     // A statement the service did not take is attached again by the next
@@ -443,30 +446,46 @@ namespace {
 // Settles the requests of the book's invoices left open by earlier runs,
 // then does then(headers, requests) with the book open.
 template <typename Then>
-EtaxSendCount withSettledRequests(const QString& dataFolder, EtaxLink& link, const QDate& today, Then then) {
+EtaxSendCount withSettledRequests(const QString& dataFolder, EtaxLink& link, const QDate& today, Then then,
+                                  EtaxSendCount* countAtStop = nullptr) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   link.LoadEtaxSettings(dataFolder);
   EtaxSendCount count;
   EtaxRequests requests(dataFolder, link, headers, today, count);
-  requests.settle();
-  then(headers, requests);
+  try {
+    requests.settle();
+    then(headers, requests);
+  } catch (const Failure&) {
+    if (countAtStop) *countAtStop = count;
+    throw;
+  }
   return count;
 }
 
 }  // namespace
 
-EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link, const QDate& today) {
-  return withSettledRequests(dataFolder, link, today, [&](dbf::Table& headers, EtaxRequests& requests) {
-    selectTag(headers, QStringLiteral("SLTAX01"));
-    for (const qint64 recNo : rowsOf(headers, query)) {
-      headers.go(recNo);
-      TTaxBaro record = taxBaroOfRow(headers);
-      const bool update = record.linkState == QStringView(kEtaxToUpdate);
-      if (!update && record.linkState != QStringView(kEtaxToRegister)) continue;  // changed meanwhile
-      requests.send(recNo, update, record);
-    }
-  });
+EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link, const QDate& today,
+                           EtaxSendCount* countAtStop) {
+  return withSettledRequests(
+      dataFolder, link, today,
+      [&](dbf::Table& headers, EtaxRequests& requests) {
+        selectTag(headers, QStringLiteral("SLTAX01"));
+        for (const qint64 recNo : rowsOf(headers, query)) {
+          headers.go(recNo);
+          TTaxBaro record = taxBaroOfRow(headers);
+          const bool update = record.linkState == QStringView(kEtaxToUpdate);
+          if (!update && record.linkState != QStringView(kEtaxToRegister)) continue;  // changed meanwhile
+          requests.send(recNo, update, record);
+        }
+      },
+      countAtStop);
+}
+
+QString etaxSendResultText(const EtaxSendCount& count) {
+  QString text = QStringLiteral("전송결과: 완료(%1), 실패(%2)").arg(count.done).arg(count.failed);
+  if (count.unanswered > 0) text += QStringLiteral(", 응답없음(%1)").arg(count.unanswered);
+  return text;
 }
 
 void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& today) {

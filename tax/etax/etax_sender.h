@@ -30,6 +30,9 @@ TTaxBaro taxBaroOfRow(const dbf::Table& headers);
 struct EtaxSendCount {
   int done = 0;
   int failed = 0;
+  // The sends whose answer was lost: neither done nor failed, the service
+  // may hold them (the next send asks it before sending again).
+  int unanswered = 0;
   // The documents not sent because the service holds them under their
   // stored keys already: "<number> (연동문서번호 <key>): <state text>".
   QStringList alreadyHeld;
@@ -65,9 +68,14 @@ struct EtaxSendCount {
 // A call that fails ends the run at its row: the key the link used is
 // stored in SLTAX28 of that row (so it can be looked up at the service
 // before the row is sent again) and Failure(IoError) names the document,
-// that key and the failure.
+// that key and the failure; countAtStop (when given) then takes what the
+// run counted, its last send among the unanswered.
 EtaxSendCount sendEtaxRows(const QString& dataFolder, const QString& query, EtaxLink& link,
-                           const QDate& today = QDate::currentDate());
+                           const QDate& today = QDate::currentDate(), EtaxSendCount* countAtStop = nullptr);
+
+// "전송결과: 완료(n), 실패(m)", then ", 응답없음(k)" when k sends lost their
+// answer.
+QString etaxSendResultText(const EtaxSendCount& count);
 
 // Settles every e-tax request of the book's invoices earlier runs left
 // open, as sendEtaxRows does first (the CMS batch's are named): for the

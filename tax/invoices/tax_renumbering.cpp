@@ -10,6 +10,7 @@
 #include "tax/etax/etax_requests.h"
 
 #include <QHash>
+#include <QSet>
 #include <QScopeGuard>
 
 namespace {
@@ -25,6 +26,20 @@ bool tooFewDigits(int width, qint64 count) {
     power *= 10;
   }
   return power - 1 < count;
+}
+
+// Whether the document's number went out to the e-tax service: it holds
+// a key there (registered, or sent with its answer lost), or a batch's
+// registration went out under its number. The service keeps the invoice
+// under that number: it stays.
+bool numberWentOut(const dbf::Table& headers, const QSet<QString>& handedOut) {
+  return !headers.text(u"SLTAX28").trimmed().isEmpty() || handedOut.contains(headers.text(u"SLTAX01").trimmed());
+}
+
+// The number the document has after a run at width.
+QString numberAfter(const dbf::Table& headers, int width, const QSet<QString>& handedOut) {
+  const QString number = headers.text(u"SLTAX01");
+  return numberWentOut(headers, handedOut) ? number.trimmed() : paddedTaxNumber(number, width);
 }
 
 }  // namespace
@@ -53,10 +68,11 @@ QString taxRenumberRefusal(dbf::Table& headers, int width) {
       // one to report, may be on its way out.
     }
   });
+  const QSet<QString> handedOut = etaxNumbersHandedOut(headers.folder());
   headers.setOrder(0);
   for (headers.goTop(); !headers.eof(); headers.skip()) {
     const QString number = headers.text(u"SLTAX01");
-    const QString now = paddedTaxNumber(number, width);
+    const QString now = numberAfter(headers, width, handedOut);
     if (now == number.trimmed()) continue;
     // The journal knows a document by its number: one a request carries
     // keeps it until the request is settled.
@@ -99,12 +115,13 @@ int renumberTaxDocuments(dbf::Table& headers, dbf::Table& lines, int width, cons
     }
   });
   selectTag(lines, QStringLiteral("SLTAXB01"));
+  const QSet<QString> handedOut = etaxNumbersHandedOut(headers.folder());
   headers.setOrder(0);
   int done = 0;
   for (headers.goTop(); !headers.eof(); headers.skip()) {
     if (progress && !progress(headers.recNo())) break;
     const QString old = headers.text(u"SLTAX01");
-    const QString now = paddedTaxNumber(old, width);
+    const QString now = numberAfter(headers, width, handedOut);
     if (now == old.trimmed()) continue;
     {
       RowLock lock(headers);

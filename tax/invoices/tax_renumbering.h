@@ -13,7 +13,9 @@ class Table;
 // The renumbering of TFormSLTaxChange: document numbers are text, so "10"
 // sorts before "9"; left-padding every number shorter than a width with
 // "0"s makes text order and numeric order agree. A document's item lines
-// move with it.
+// move with it. A number that went out to the e-tax service (the document
+// holds a key there, or a batch registered it under its number) stays as
+// it is: the service keeps the invoice under it.
 
 // Why width cannot be applied to the book, or an empty text when it can:
 // 10^width - 1 below the number of header records, a width above 10, a

@@ -320,8 +320,12 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   }
   // The approval held under the key is another member's (the key went out
   // twice): it is never booked on this bill; the office settles it.
-  if (held == AnswerOutcome::Done && !belongsToBill(entry, query.Reply)) {
-    m_journal.leaveOpen(entry, u"출금 결과 확인 필요: 같은 순번에 다른 회원("_s + query.Reply.memberNo() + u")의 승인"_s);
+  if (held == AnswerOutcome::Done && !belongsToBill(entry, query.Reply))
+    result.notTheRows = u"같은 순번에 다른 회원("_s + query.Reply.memberNo() + u")의 승인"_s;
+  else if (held == AnswerOutcome::Done && isCharge(entry) && query.Reply.amount().toLongLong() != entry.request.amount)
+    result.notTheRows = u"같은 순번에 다른 금액("_s + query.Reply.amount() + u"원)의 승인"_s;
+  if (!result.notTheRows.isEmpty()) {
+    m_journal.leaveOpen(entry, u"출금 결과 확인 필요: "_s + result.notTheRows);
     return false;
   }
   CardAnswer answer;

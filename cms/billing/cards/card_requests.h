@@ -84,6 +84,10 @@ class CardRequestSettler {
     int heldElsewhere = 0;
     bool noChannel = false;  // the service could not be reached: the rest was left
     bool stopAsked = false;
+    // What the service holds under a row's key when it is not the row's
+    // (another member's approval, another amount): the row is never booked
+    // from it.
+    QString notTheRows;
   };
   // Every open card row, or only those of document when it is given.
   Result settle(const QString& document = {});

@@ -90,11 +90,11 @@ void registerMemberManualBookings() {
                          [](const JournalEntry& entry, bool done, const QString& typed) {
                            return VirtualAccountRequests::decidedAnswer(entry, done, typed);
                          },
-                         virtualPlaces, virtualOrphan});
+                         virtualPlaces, virtualOrphan, {}});
   registerManualBooking(QString::fromUtf16(kBankService),
                         {{}, {}, [](const JournalEntry&, bool done, const QString&) { return bankRequestAnswer(done); },
                          [](RequestJournal& journal, JournalEntry& entry) {
                            return bankRequestPlaces(journal.dataFolder(), entry);
                          },
-                         bankOrphan});
+                         bankOrphan, {}});
 }

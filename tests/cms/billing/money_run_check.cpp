@@ -340,7 +340,9 @@ QList<JournalEntry> journalRows(const QString& dataFolder) {
   qint64 number = 0;
   for (const Row& row : liveRows(dataFolder, u"SLREQ.DBF"_s)) {
     JournalEntry entry;
-    entry.request = {row[u"RQ01"_s], row[u"RQ02"_s], row[u"RQ03"_s], row[u"RQ04"_s], amountOf(row[u"RQ05"_s])};
+    // The key, without what the request went out under ("^N=...").
+    entry.request = {row[u"RQ01"_s], row[u"RQ02"_s], row[u"RQ03"_s], row[u"RQ04"_s].section(u'^', 0, 0),
+                     amountOf(row[u"RQ05"_s])};
     entry.state = requestStateOf(row[u"RQ06"_s]);
     entry.answer = row[u"RQ07"_s];
     entry.note = row[u"RQ08"_s];

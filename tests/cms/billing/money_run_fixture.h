@@ -36,8 +36,6 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
-#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -102,9 +100,11 @@ struct FaultCase {
   // How many charges of the first bill a card cancel case cancels, one
   // after the other.
   int cancels = 1;
-  // The first run starts at the start of a second (its requests share the
-  // second's stamp).
-  bool startOfASecond = false;
+  // The cash-receipt requests' clock stands still at this stamp
+  // ("yyyyMMddHHmmss") in every run of the case: every request of a run
+  // reads the same second, and a later run reads it again (a clock put
+  // back). Empty: the system's clock.
+  QString stampClock;
 };
 
 inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -322,12 +322,6 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     writeBusinessRegistration(dataFolder(), xPadLeft(customer, 10), u"M"_s, row);
   }
 
-  // Waits for the start of the next second.
-  static void startOfASecond() {
-    const QTime now = QTime::currentTime();
-    QThread::msleep(1000 - now.msec() + 20);
-  }
-
   // Each bill of the batch has its own receipt, issued exactly once: the
   // approvals the service holds live are those the book's rows hold, one
   // per bill, and each bill names its own row.
@@ -386,6 +380,16 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     QStringList rows = liveRowsAsPeerReads(u"SLECASH.DBF"_s, fields);
     rows.sort();
     return rows;
+  }
+
+  // No two cash-receipt requests to one identification number went out
+  // under one stamp: a network cancel of either would name both.
+  static void expectStampsOnce() {
+    if (!QFileInfo::exists(dataFolder() + u"/SLREQ.DBF"_s)) return;
+    QStringList sent;
+    for (const QString& row : liveRowsAsPeerReads(u"SLREQ.DBF"_s, {u"RQ01"_s, u"RQ04"_s}))
+      if (row.startsWith(u"CASH|"_s)) sent.append(row.section(u'|', 1, 1) + u'|' + row.section(u'|', 3, 3));
+    for (const QString& stamp : sent) EXPECT_EQ(sent.count(stamp), 1) << stamp.toStdString() << " went out twice";
   }
 
   // Marks receipt 1000-00001 to be cancelled by the next send run.
@@ -648,6 +652,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert(u"PLACEON_STOP_AT"_s, QString::fromStdString(stopAt));
       environment.insert(u"PLACEON_POINTS_FILE"_s, pointsFile());
+      if (!GetParam().stampClock.isEmpty()) environment.insert(u"PLACEON_STAMP_CLOCK"_s, GetParam().stampClock);
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), QString::fromLatin1(run), go});
       workers.append(worker);
@@ -770,6 +775,11 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   }
   // The journal's seal, which no copy carries.
   static void removeSeal() { QFile::remove(dataFolder() + u"/SLREQ.CHK"_s); }
+  // The seal of the journal in folder put in place of this one's.
+  static void copySeal(const QString& folder) {
+    removeSeal();
+    QFile::copy(folder + u"/SLREQ.CHK"_s, dataFolder() + u"/SLREQ.CHK"_s);
+  }
 
   void putJournalBack(const QString& folder) const {
     for (const QString& name : journalFiles()) QFile::remove(dataFolder() + u'/' + name);

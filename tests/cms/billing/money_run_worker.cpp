@@ -21,7 +21,8 @@
 // ("CARD.charge.sent"), the process ends there at once, as if killed; with
 // "#n" after the point ("VIRT.issue.sent#2"), the n-th time it is reached.
 // With PLACEON_POINTS_FILE naming a file, every point reached is appended
-// to it, a line each, before the stop hook sees it.
+// to it, a line each, before the stop hook sees it. With PLACEON_STAMP_CLOCK
+// ("yyyyMMddHHmmss"), the cash-receipt requests' clock stands still there.
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/receipts/receipt_bookings.h"
@@ -57,6 +58,7 @@
 #include "tests/support/stop_at_named_point.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHash>
 #include <QElapsedTimer>
 #include <QFile>
@@ -73,6 +75,10 @@ void say(const QString& text) {
 }
 
 const QString kPeriod = QStringLiteral("202405");
+
+QDateTime stoppedClock() {
+  return QDateTime::fromString(qEnvironmentVariable("PLACEON_STAMP_CLOCK"), QStringLiteral("yyyyMMddHHmmss"));
+}
 const QString kToday = QStringLiteral("2024.05.07");
 
 void charge(const QString& dataFolder) {
@@ -218,6 +224,7 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   setJournalPointHook(recordThenStopAtNamedPoint);
+  if (qEnvironmentVariableIsSet("PLACEON_STAMP_CLOCK")) setCashStampClock(stoppedClock);
   if (QByteArray(argv[2]) == "check") {
     try {
       for (const QString& line : checkBooksAgainstJournal(QString::fromLocal8Bit(argv[1]))) say(line);

@@ -8,7 +8,12 @@
 // issued or cancelled exactly once, and that nothing is left unsettled.
 #include "tests/cms/billing/money_run_fixture.h"
 
+#include "tax/etax/etax_cancel.h"
+#include "tax/etax/etax_link.h"
+
 #include <QRegularExpression>
+
+#include <utility>
 
 namespace money_runs {
 namespace {
@@ -16,13 +21,14 @@ namespace {
 // --- What is done between the first run and the next ----------------------
 
 // The next run of the case stops, sends nothing and names the document
-// labelled label.
-void expectStopsNaming(MoneyRunFaultTest& test, const QString& label) {
+// labelled label; returns what it said.
+QString expectStopsNaming(MoneyRunFaultTest& test, const QString& label) {
   const qsizetype asked = test.ledger().size();
   const QString stopped = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << "a request went out while the journal and the documents disagree\n"
                                          << stopped.toStdString();
   EXPECT_TRUE(stopped.contains(label)) << stopped.toStdString();
+  return stopped;
 }
 
 const QString kFirstBill = u"청구 2024.05 P1-000001"_s;
@@ -151,6 +157,80 @@ void settleOpenRequests(MoneyRunFaultTest& test, bool done) {
 void settledByHandAsDone(MoneyRunFaultTest& test) { settleOpenRequests(test, true); }
 void settledByHandAsNotDone(MoneyRunFaultTest& test) { settleOpenRequests(test, false); }
 
+// A settle by hand of the first bill's open charge, while another PC's run
+// settles the same row between the settle's read and its lock: the settle
+// finds the row closed under the lock and books nothing more.
+MoneyRunFaultTest* g_racing = nullptr;
+void runAtTheSettlesRead(const QString& point) {
+  if (!point.endsWith(u".settle"_s) || !g_racing) return;
+  MoneyRunFaultTest& test = *std::exchange(g_racing, nullptr);
+  test.setFaults({});
+  test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "");
+}
+void settledByHandRacingARun(MoneyRunFaultTest& test) {
+  registerManualBookings();
+  RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+  const QList<JournalEntry> open = journal.unsettled();
+  ASSERT_FALSE(open.isEmpty()) << "nothing was left open to settle";
+  const QString held = heldFor(test, open.first().request.document);
+  g_racing = &test;
+  setJournalPointHook(runAtTheSettlesRead);
+  QString refused;
+  try {
+    settleRequestByHand(MoneyRunFaultTest::dataFolder(), open.first().row, true, u"시험"_s, held);
+  } catch (const Failure& failure) {
+    refused = failure.text();
+  }
+  setJournalPointHook(nullptr);
+  EXPECT_EQ(g_racing, nullptr) << "the run never raced the settle";
+  EXPECT_EQ(refused, u"이미 정리된 요청입니다."_s);
+}
+
+// What a person types on 처리됨 that is another document's: refused by
+// name, the request left as it was; then settled as the service holds it.
+void expectTypedRefused(const std::function<void()>& settle, const QStringList& named) {
+  QString refused;
+  try {
+    settle();
+  } catch (const Failure& failure) {
+    refused = failure.text();
+  }
+  for (const QString& name : named) EXPECT_TRUE(refused.contains(name)) << refused.toStdString();
+}
+
+// The first receipt's issue left open, the second approved: the second's
+// approval typed for the first.
+void approvalOfAnotherReceiptTyped(MoneyRunFaultTest& test) {
+  registerManualBookings();
+  RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+  const std::optional<JournalEntry> open = journal.last(u"CASH"_s, u"SLEC|1000-00001"_s);
+  ASSERT_TRUE(open && !open->isSettled());
+  const QString other = MoneyRunFaultTest::liveRowsAsPeerReads(u"SLECASH.DBF"_s, {u"SLEC05"_s}).value(1);
+  ASSERT_FALSE(other.isEmpty());
+  expectTypedRefused([&] { settleRequestByHand(MoneyRunFaultTest::dataFolder(), open->row, true, u"시험"_s, other); },
+                     {u"현금영수증 1000-00001"_s, u"현금영수증 1000-00002"_s, other});
+  settleOpenRequests(test, true);
+}
+
+// The journal lost with the second bill's charge in flight: the key of the
+// first bill's charge typed for it, which the service holds for member 1.
+void keyOfAnotherMemberTyped(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  registerManualBookings();
+  const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
+  ASSERT_EQ(marked.size(), 1);
+  const MarkedDocument second = marked.first();
+  const QString firstsKey = heldFor(test, u"BILL|202405|1|P1|000001"_s);
+  expectTypedRefused(
+      [&] {
+        settleMarkByHand(MoneyRunFaultTest::dataFolder(), second.document, second.mark, true, u"시험"_s, firstsKey);
+      },
+      {u"청구 2024.05 P2-000001"_s, u"다른 회원(U1)"_s});
+  EXPECT_EQ(readDocumentMark(MoneyRunFaultTest::dataFolder(), second.document).mark, second.mark);
+  settleMarkByHand(MoneyRunFaultTest::dataFolder(), second.document, second.mark, true, u"시험"_s,
+                   heldFor(test, second.document));
+}
+
 // The journal lost while documents are in flight: the next run stops
 // naming them, and the office settles each mark by hand as the service
 // holds it (asked where it can be, typed where it cannot).
@@ -163,6 +243,28 @@ void journalLostThenSettled(MoneyRunFaultTest& test) {
   for (const MarkedDocument& document : marked)
     settleMarkByHand(MoneyRunFaultTest::dataFolder(), document.document, document.mark, true, u"시험"_s,
                      heldFor(test, document.document));
+}
+
+// The journal lost with the first invoice's registration unanswered: the
+// run stops naming the invoice in words, no raw key; the request screen
+// offers the 연동문서번호 the invoice holds, which is the one the service
+// holds, and the settle by it says what it did of the invoice.
+void journalLostThenTheOfferedKeySettled(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  const qsizetype asked = test.ledger().size();
+  const QString stopped = test.runWorkers("etax-send", "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << stopped.toStdString();
+  EXPECT_TRUE(stopped.contains(u"세금계산서 0000000001: 진행 중인 요청 표시"_s)) << stopped.toStdString();
+  registerManualBookings();
+  const QList<OpenRequest> listed = listOpenRequests(MoneyRunFaultTest::dataFolder());
+  ASSERT_EQ(listed.size(), 1);
+  const QString held = heldFor(test, listed.first().document);
+  ASSERT_FALSE(held.isEmpty());
+  EXPECT_EQ(listed.first().offered, held);
+  const QString said = settleMarkByHand(MoneyRunFaultTest::dataFolder(), listed.first().document, listed.first().mark,
+                                        true, u"시험"_s, listed.first().offered);
+  EXPECT_TRUE(said.startsWith(u"세금계산서 0000000001: "_s)) << said.toStdString();
+  EXPECT_FALSE(said.contains(u"done"_s)) << said.toStdString();
 }
 
 // --- Files the journal leans on ----------------------------------------------
@@ -210,29 +312,111 @@ void rowAppendedForAnAbsentReceipt(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::appendJournalRow({u"CASH"_s, u"SLEC|9999-99999"_s, u"issue"_s, real->request.key,
                                        real->request.amount},
                                       u'S', QString());
-  expectStopsNaming(test, u"현금영수증 9999-99999"_s);
+  // The row is named in words, never by its raw key.
+  const QString said = expectStopsNaming(test, u"현금영수증 9999-99999: 요청 기록의 진행 중인 요청(현금영수증 발행)"_s);
+  EXPECT_FALSE(said.contains(real->request.key.section(u'|', 0, 0))) << said.toStdString();
   test.putJournalBack(office);
 }
 
-// Another office's journal put in place of this one's before the bills
-// were charged, saying that bills P1 and P2 were: its seal is not this
-// office's, so none of its rows is trusted to tell what went out, and the
-// run says the journal was sealed anew.
-void journalOfAnotherOffice(MoneyRunFaultTest& test) {
-  QTemporaryDir elsewhere;
-  {
-    RequestJournal other(elsewhere.path(), RequestJournal::Check::None);
-    for (const auto& [payer, amount] : QList<std::pair<QString, qint64>>{{u"P1"_s, 10000}, {u"P2"_s, 20000}}) {
-      JournalEntry charged = other.open({u"CARD"_s, u"202405|"_s + payer + u"|000001"_s, u"charge"_s,
-                                         u"2024.05.01 00000"_s + payer.right(1), amount});
-      ASSERT_TRUE(other.sending(charged));
-      other.answer(charged, keepCardAnswer({true, amount, {}, {}, {}}));
-      other.book(charged, {}, u"출금 성공"_s);
-    }
+// Another office's journal, saying that bills P1 and P2 were charged: made
+// in its own folder, sealed there.
+QString anotherOfficesJournal(const QString& folder) {
+  RequestJournal other(folder, RequestJournal::Check::None);
+  for (const auto& [payer, amount] : QList<std::pair<QString, qint64>>{{u"P1"_s, 10000}, {u"P2"_s, 20000}}) {
+    JournalEntry charged = other.open({u"CARD"_s, u"202405|"_s + payer + u"|000001"_s, u"charge"_s,
+                                       u"2024.05.01 00000"_s + payer.right(1), amount});
+    if (!other.sending(charged)) ADD_FAILURE() << "the other office's charge was not marked";
+    other.answer(charged, keepCardAnswer({true, amount, {}, {}, {}}));
+    other.book(charged, {}, u"출금 성공"_s);
   }
-  test.putJournalBack(elsewhere.path());  // this office's seal stays
+  return folder;
+}
+
+// Another office's journal put in place of this one's before the bills
+// were charged, with this office's seal or with its own (a branch started
+// from a copy of the office's folder): no seal of this journal file vouches
+// for its rows, so none is trusted to tell what went out, and the run says
+// the journal was sealed anew.
+void journalOfAnotherOffice(MoneyRunFaultTest& test, bool withItsSeal) {
+  QTemporaryDir elsewhere;
+  test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
+  if (withItsSeal) MoneyRunFaultTest::copySeal(elsewhere.path());
   const QString said = test.runWorkers("charge", "").join(u'\n');
   EXPECT_TRUE(said.contains(u"새로 봉인"_s)) << said.toStdString();
+}
+void journalOfAnotherOfficeWithOurSeal(MoneyRunFaultTest& test) { journalOfAnotherOffice(test, false); }
+void journalOfAnotherOfficeWithItsSeal(MoneyRunFaultTest& test) { journalOfAnotherOffice(test, true); }
+
+// The same, copied in with its seal while this office's first charge is
+// open and its bill marked: the mark no row of that journal stands for
+// stops the run.
+void journalOfAnotherOfficeOverMarks(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  QTemporaryDir elsewhere;
+  test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
+  MoneyRunFaultTest::copySeal(elsewhere.path());
+  expectStopsNaming(test, kFirstBill);
+  test.putJournalBack(office);
+}
+
+// The open row of the first bill's charge said closed in place, as a tool
+// that edits tables would, the seal left matching: the bill's mark stands
+// for no open row, and the run stops naming it.
+void openRowClosedInPlace(MoneyRunFaultTest& test) {
+  const auto setState = [](QChar state) {
+    dbf::Table journal;
+    journal.setTableName(MoneyRunFaultTest::dataFolder() + u"/SLREQ.DBF"_s);
+    journal.open();
+    journal.goBottom();
+    journal.lockRecord();
+    journal.setText(u"RQ06", QString(state));
+    journal.unlockRecord();
+    journal.commit();
+  };
+  setState(u'C');
+  expectStopsNaming(test, kFirstBill);
+  setState(u'S');
+}
+
+// --- What a request went out under ---------------------------------------------
+
+// The business number the runs send under: the supplier's for the e-tax
+// service, the merchant's for the cash-receipt service.
+const QString kOurBusinessNo = u"123-45-67890"_s;
+const QString kOtherBusinessNo = u"220-81-62138"_s;
+void setBusinessNo(MoneyRunFaultTest& test, const QString& number) {
+  const bool etax = test.GetParam().run == MoneyRun::EtaxRegister || test.GetParam().run == MoneyRun::EtaxCancel;
+  ini::writeValue(MoneyRunFaultTest::dataFolder() + (etax ? u"/LOG/SLETAX.INI"_s : u"/LOG/SLECASH.INI"_s),
+                  etax ? u"ETAX"_s : u"ECASH"_s, u"NO"_s, number);
+}
+
+// The business number changed while the first document's request is open
+// (the service keeps each number's requests apart): the next run sends
+// nothing, not even a question, and names the request and the change. The
+// office puts the number back, and the run after settles the request.
+void businessNoChangedInFlight(MoneyRunFaultTest& test) {
+  setBusinessNo(test, kOtherBusinessNo);
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(test.GetParam().run == MoneyRun::CashIssue ? u"현금영수증 1000-00001"_s
+                                                                        : u"세금계산서 0000000001"_s))
+      << said.toStdString();
+  EXPECT_TRUE(said.contains(u"1234567890 \u2192 2208162138"_s)) << said.toStdString();
+  setBusinessNo(test, kOurBusinessNo);
+}
+
+// The supplier's business number changed after the invoices were
+// registered: a withdrawal under it would find nothing at the service, and
+// is never sent. The office puts the number back, and the next run
+// withdraws each invoice under the number it was registered under.
+void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
+void businessNoPutBack(MoneyRunFaultTest& test) {
+  for (const QJsonObject& line : test.ledger()) EXPECT_NE(line[u"op"].toString(), u"delete"_s);
+  EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
+            (QStringList{u"연동완료"_s, u"연동완료"_s}));
+  setBusinessNo(test, kOurBusinessNo);
 }
 
 // --- Numbers handed out ---------------------------------------------------------
@@ -260,6 +444,26 @@ void sheetDownloadedAgain(MoneyRunFaultTest&) {
 // The second cash bill's receipt goes to the first's identification number.
 void oneIdentificationForBoth(MoneyRunFaultTest&) {
   MoneyRunFaultTest::setReceiptIdentity(u"12"_s, u"010-1111-2222"_s);
+}
+
+// A receipt to the first receipt's identification number, of the same
+// amounts, added after the first run.
+void receiptToTheFirstsIdentification(MoneyRunFaultTest&) {
+  MoneyRunFaultTest::addReceipt(u"1000-00004"_s, u"010-1111-2222"_s, 10000, 1000);
+}
+// Every receipt of the book with an amount issued once, the first's
+// identification number holding two live approvals.
+void expectEveryReceiptIssuedOnce(MoneyRunFaultTest& test) {
+  const QMap<QString, QStringList> live = test.liveIssues();
+  EXPECT_EQ(live.value(u"01011112222"_s).size(), 2);
+  EXPECT_EQ(live.value(u"01033334444"_s).size(), 1);
+  QStringList held, booked;
+  for (const QStringList& approvals : live) held += approvals;
+  for (const QString& row : test.bookRows({u"SLEC05"_s}))
+    if (!row.isEmpty()) booked.append(row);
+  held.sort();
+  booked.sort();
+  EXPECT_EQ(booked, held);
 }
 
 // --- What left this PC -------------------------------------------------------------
@@ -296,6 +500,24 @@ void registrationUnknownAfterTheKeyCheck(MoneyRunFaultTest& test) {
       << said.toStdString() << MoneyRunFaultTest::openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX29"_s}).first(),
             u"0000000001|연동예정"_s);
+}
+
+// A withdrawal of the first invoice's key, typed in the book's 연동취소,
+// while its registration is in flight: the withdrawal waits for it as any
+// request of the invoice would, and nothing is withdrawn.
+void keyWithdrawnWhileItsRegistrationIsOpen(MoneyRunFaultTest& test) {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  RequestJournal journal(folder, RequestJournal::Check::None);
+  const std::optional<JournalEntry> registration = journal.last(u"ETAX"_s, u"SLTAX|0000000001"_s);
+  ASSERT_TRUE(registration && !registration->isSettled());
+  const QString key = registration->request.key;
+  EtaxLink link;
+  const EtaxCancelOutcome outcome = cancelEtaxRegistration(
+      folder, etaxWithdrawalDocument(folder, key), key, link,
+      [&](const JournalEntry& entry, const EtaxAnswer& answer) { return etaxWithdrawalPlaces(folder, entry.request.key, answer); });
+  EXPECT_FALSE(outcome.cancelled) << outcome.resultText.toStdString();
+  EXPECT_TRUE(outcome.resultText.contains(u"진행 중"_s)) << outcome.resultText.toStdString();
+  for (const QJsonObject& line : test.ledger()) EXPECT_NE(line[u"op"].toString(), u"delete"_s);
 }
 
 // --- Edits in flight ----------------------------------------------------------------
@@ -386,7 +608,6 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   if (c.run == MoneyRun::VirtualCancel) runWorkers("virtual-issue", c.preparedStopAt);
   if (c.before) c.before(*this);
   if (HasFatalFailure()) return;
-  if (c.startOfASecond) startOfASecond();
   // What the first run starts from, for the acts that put it back.
   keepJournal(root() + u"/older"_s);
   keepDocuments(root() + u"/documents-before"_s);
@@ -444,6 +665,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(bookAgainstJournal(), QString());
   EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";
+  expectStampsOnce();
   expectNoBlankRows();
   // Nothing left this PC: no network cancel follows it.
   if (!c.firstSetting.empty()) {
@@ -695,6 +917,14 @@ std::vector<FaultCase> settledByHandCases() {
       // Said done, but the service, asked, holds nothing: its word wins.
       settled("receipt_batch_invoice_settled_by_hand_as_done_the_service_never_took_it", MoneyRun::BatchInvoice, "",
               {u"lose"_s, u"state unknown"_s}, settledByHandAsDone),
+      // Another PC's run settles the row while the settle waits for its lock.
+      settled("card_charge_settled_by_hand_racing_another_run", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s},
+              settledByHandRacingARun),
+      // What is typed is another document's.
+      settled("cash_issue_settled_by_hand_with_another_receipts_approval", MoneyRun::CashIssue, "", {u"drop"_s},
+              approvalOfAnotherReceiptTyped),
+      settled("card_charge_journal_lost_then_a_key_of_another_member_typed", MoneyRun::CardCharge,
+              "CARD.charge.sent#2", {}, keyOfAnotherMemberTyped),
       // The journal lost with documents in flight, the marks settled.
       settled("card_charge_journal_lost_then_marks_settled", MoneyRun::CardCharge, "CARD.charge.sent", {},
               journalLostThenSettled),
@@ -702,6 +932,8 @@ std::vector<FaultCase> settledByHandCases() {
               journalLostThenSettled),
       settled("etax_register_journal_lost_then_marks_settled", MoneyRun::EtaxRegister, "ETAX.register.sent", {},
               journalLostThenSettled),
+      settled("etax_register_unanswered_journal_lost_then_the_offered_key_settled", MoneyRun::EtaxRegister, "",
+              {u"drop"_s, u"state unknown"_s}, journalLostThenTheOfferedKeySettled),
   };
 }
 
@@ -714,19 +946,26 @@ std::vector<FaultCase> journalFileCases() {
     c.namesSettled = false;
     return c;
   };
-  return {
+  std::vector<FaultCase> cases = {
       acted("card_charge_journal_put_back_older_without_its_seal", MoneyRun::CardCharge, "CARD.charge.sent",
             journalOlderWithoutItsSeal),
       acted("card_charge_row_appended_as_a_booking_under_way", MoneyRun::CardCharge, "", finishingRowAppended),
       acted("cash_issue_row_appended_for_a_receipt_that_does_not_exist", MoneyRun::CashIssue, "",
             rowAppendedForAnAbsentReceipt),
-      [&] {
-        // Nothing is charged by the first run (the service is down).
-        FaultCase c = acted("card_charge_journal_of_another_office", MoneyRun::CardCharge, "", journalOfAnotherOffice);
-        c.faults = {u"down"_s};
-        return c;
-      }(),
+      acted("card_charge_journal_of_another_office_over_marks_here", MoneyRun::CardCharge, "CARD.charge.sent",
+            journalOfAnotherOfficeOverMarks),
+      acted("card_charge_open_row_closed_in_place_under_its_seal", MoneyRun::CardCharge, "CARD.charge.sent",
+            openRowClosedInPlace),
   };
+  // Nothing is charged by the first run (the service is down).
+  for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
+           {"card_charge_journal_of_another_office", journalOfAnotherOfficeWithOurSeal},
+           {"card_charge_journal_of_another_office_with_its_seal", journalOfAnotherOfficeWithItsSeal}}) {
+    FaultCase c = acted(name, MoneyRun::CardCharge, "", between);
+    c.faults = {u"down"_s};
+    cases.push_back(c);
+  }
+  return cases;
 }
 
 // The numbers a run hands out, and the blank rows an append cut short
@@ -791,11 +1030,31 @@ std::vector<FaultCase> editInFlightCases() {
            {"etax_register_invoice_deleted_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent",
             invoiceDeleted},
            {"cash_issue_receipt_edited_while_in_flight", MoneyRun::CashIssue, "CASH.issue.sent", receiptEdited},
+           {"etax_register_key_withdrawn_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent",
+            keyWithdrawnWhileItsRegistrationIsOpen},
            {"card_charge_bill_adjusted_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent", billAdjusted}}) {
     FaultCase c = faultCase(name, run, stopAt);
     c.between = between;
     cases.push_back(c);
   }
+  return cases;
+}
+
+// The identity a request went out under changed while it is open, or
+// after: every later call about it goes under what it went out under.
+std::vector<FaultCase> identityCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, run, stopAt] : QList<std::tuple<const char*, MoneyRun, const char*>>{
+           {"etax_register_business_number_changed_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent"},
+           {"cash_issue_merchant_number_changed_while_in_flight", MoneyRun::CashIssue, "CASH.issue.sent"}}) {
+    FaultCase c = faultCase(name, run, stopAt);
+    c.between = businessNoChangedInFlight;
+    cases.push_back(c);
+  }
+  FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
+  withdrawal.before = businessNoChangedAfterRegistration;
+  withdrawal.between = businessNoPutBack;
+  cases.push_back(withdrawal);
   return cases;
 }
 
@@ -806,10 +1065,17 @@ std::vector<FaultCase> secondActCases() {
   secondCancel.cancels = 2;
   FaultCase oneId = faultCase("receipt_batch_one_identification_twice_in_a_second", MoneyRun::BatchIssue);
   oneId.before = oneIdentificationForBoth;
-  oneId.startOfASecond = true;
+  oneId.stampClock = u"20240507100000"_s;
+  // The clock stands still across the runs: a receipt added to the first's
+  // identification number after the first run is stamped anew, never with
+  // the first's stamp.
+  FaultCase clockBack = faultCase("cash_issue_clock_put_back_for_one_identification", MoneyRun::CashIssue);
+  clockBack.stampClock = u"20240507100000"_s;
+  clockBack.between = receiptToTheFirstsIdentification;
+  clockBack.expect = expectEveryReceiptIssuedOnce;
   FaultCase sheetAgain = faultCase("result_sheet_downloaded_again_with_one_more_row", MoneyRun::ResultSheet);
   sheetAgain.between = sheetDownloadedAgain;
-  return {secondCancel, oneId, sheetAgain};
+  return {secondCancel, oneId, clockBack, sheetAgain};
 }
 
 // Every document put back to before a run that ended, the journal kept.
@@ -842,6 +1108,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);
+  for (const FaultCase& c : identityCases()) cases.push_back(c);
   for (const FaultCase& c : nothingSentCases()) cases.push_back(c);
   for (const FaultCase& c : editInFlightCases()) cases.push_back(c);
   for (const FaultCase& c : settledByHandCases()) cases.push_back(c);

@@ -35,6 +35,9 @@ code):
   identification number and amounts (an approval made void, a withdrawal
   put back) and answers "0000"; one with no such request answers "8004"
   "승인내역없음" and undoes nothing.
+The service keeps each merchant's requests apart: a cancellation or a
+network cancel under another business code than the request's finds
+nothing ("8004").
 With --journal, a request is refused "8998" unless the data folder's
 request journal holds its row (its stamp), Sending, when it arrives; the
 ledger line then says "unjournaled": true.
@@ -104,8 +107,8 @@ class LedgerServer:
     def __init__(self, folder, journal=None):
         self.folder = folder
         self.journal = journal
-        self.approvals = {}  # number -> {"live": bool}
-        self.requests = {}   # (stamp, id, supply, vat) -> ("issue", number) or ("cancel", number)
+        self.approvals = {}  # (merchant, number) -> {"live": bool}
+        self.requests = {}   # (merchant, stamp, cancel, id, supply, vat) -> ("issue", number) or ("cancel", number)
         self.count = 0
 
     def record(self, line):
@@ -118,7 +121,8 @@ class LedgerServer:
             return 0, field("테스트상사", 20) + field("0000", 4) + field("정상", 20)
         args = fields[5:]
         supply, vat, id_no, stamp = int(args[1]), int(args[2]), args[6], args[8]
-        key = (stamp, args[5], id_no, supply, vat)
+        merchant = fields[2]
+        key = (merchant, stamp, args[5], id_no, supply, vat)
         line = {"stamp": stamp, "id": id_no, "amount": supply + vat}
         if self.journal and stamp not in [row_key.split('|')[0] for _, _, row_key
                                           in journal_rows.sending_rows(self.journal, 'CASH')]:
@@ -133,13 +137,13 @@ class LedgerServer:
                 self.record(line)
                 return 0, request_reply("", "8004", "승인내역없음")
             kind, number = done
-            self.approvals[number]["live"] = kind != "issue"
+            self.approvals[(merchant, number)]["live"] = kind != "issue"
             line.update(fn="net", result="0000", of=number)
             self.record(line)
             return 0, request_reply("N%08d" % (self.count + 1), "0000", "망취소승인")
         if args[5] == "1":
             line.update(fn="cancel", of=args[9])
-            held = self.approvals.get(args[9])
+            held = self.approvals.get((merchant, args[9]))
             if held is None:
                 line["result"] = "8004"
                 reply = request_reply("", "8004", "승인내역없음")
@@ -162,7 +166,7 @@ class LedgerServer:
             return 0, request_reply("", "8002", "금액오류")
         self.count += 1
         number = "A%08d" % self.count
-        self.approvals[number] = {"live": True}
+        self.approvals[(merchant, number)] = {"live": True}
         self.requests[key] = ("issue", number)
         line.update(result="0000", approval=number)
         self.record(line)

@@ -35,7 +35,9 @@ state 1000 of a held invoice and -26005 (no such invoice) otherwise (with
 "withdrawnState": a state, that state for a withdrawn one), DeleteTaxInvoice
 withdraws a held invoice ("1"; "-32000" for one it does not hold, noted as
 "delete-nothing"); a registration's line keeps the invoice's SerialNum as
-"serial". A scripted answer to GetTaxInvoiceState or CheckMgtNumIsExists
+"serial". The service keeps each member's invoices apart: every call
+finds only the keys registered under its CorpNum. A scripted answer to
+GetTaxInvoiceState or CheckMgtNumIsExists
 takes the place of the ledger's. With "journal": a
 data folder, a registration or a withdrawal is refused "-99800" unless the
 folder's request journal holds its row (its management key), Sending, when
@@ -101,7 +103,7 @@ withdrawn = set()  # keys withdrawn, for withdrawnState
 def journaled(key):
     return journal is None or key in [row_key.split('|')[0] for _, _, row_key
                                       in journal_rows.sending_rows(journal, 'ETAX')]
-held = {}  # key -> invoice total, for the invoices the service holds
+held = {}  # (business number, key) -> invoice total, for the invoices the service holds
 
 
 def ledger_answer(op, args):
@@ -110,14 +112,15 @@ def ledger_answer(op, args):
         if op == 'RegistTaxInvoice':
             invoice = args['Invoice']
             key = invoice['InvoicerParty']['MgtNum']
+            corp = args['CorpNum']
             if not journaled(key):
                 line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount'], 'unjournaled': True}
                 with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:
                     out.write(json.dumps(line, ensure_ascii=False) + '\n')
                 return '-99800'
-            if key in held:
+            if (corp, key) in held:
                 return '-31000'
-            held[key] = invoice['TotalAmount']
+            held[(corp, key)] = invoice['TotalAmount']
             line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount'], 'serial': invoice.get('SerialNum', '')}
         elif op == 'DeleteTaxInvoice':
             key = args['MgtKey']
@@ -126,16 +129,16 @@ def ledger_answer(op, args):
                 with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:
                     out.write(json.dumps(line, ensure_ascii=False) + '\n')
                 return '-99800'
-            if key not in held:
+            if (args['CorpNum'], key) not in held:
                 with open(record_dir / 'ledger.jsonl', 'a', encoding='utf-8') as out:
                     out.write(json.dumps({'op': 'delete-nothing', 'key': key}, ensure_ascii=False) + '\n')
                 return '-32000'
             withdrawn.add(key)
-            line = {'op': 'delete', 'key': key, 'total': held.pop(key)}
+            line = {'op': 'delete', 'key': key, 'total': held.pop((args['CorpNum'], key))}
         elif op == 'CheckMgtNumIsExists':
-            return '1' if args['MgtKey'] in held else '2'
+            return '1' if (args['CorpNum'], args['MgtKey']) in held else '2'
         elif op == 'GetTaxInvoiceState':
-            state = '1000' if args['MgtKey'] in held else '-26005'
+            state = '1000' if (args['CorpNum'], args['MgtKey']) in held else '-26005'
             if args['MgtKey'] in withdrawn and withdrawn_state is not None:
                 state = str(withdrawn_state)
             return {'fields': {'BarobillState': state}}

@@ -5,7 +5,8 @@ fixed-width rows), so a row another process is writing is read as it
 stands on disk.
 
 sending_rows(folder, service) gives the (document, kind, key) of every row
-of service in state "S"."""
+of service in state "S"; the key without what the request went out under,
+which follows it after "^"."""
 import os
 import struct
 
@@ -46,5 +47,5 @@ def sending_rows(folder, service):
             path = os.path.join(folder, name)
     if path is None:
         return []
-    return [(row['RQ02'], row['RQ03'], row['RQ04']) for row in _rows(path)
+    return [(row['RQ02'], row['RQ03'], row['RQ04'].split('^')[0]) for row in _rows(path)
             if row.get('RQ01') == service and row.get('RQ06') == 'S']

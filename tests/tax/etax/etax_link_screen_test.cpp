@@ -90,6 +90,7 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
   // The update's key is looked up first (held, not issued: sent), then
   // both registered rows are polled on closing.
   startService(R"({"RegistTaxInvoice": ["1", "-11"],
+                   "CheckMgtNumIsExists": {"by": "MgtKey", "answers": {"pn240301000000000": "1"}},
                    "GetTaxInvoiceState": [{"fields": {"BarobillState": "1000"}},
                                           {"fields": {"BarobillState": "3014"}},
                                           {"fields": {"BarobillState": "3014"}}]})",
@@ -190,6 +191,7 @@ TEST_F(EtaxLinkScreenTest, AFaultEndsTheSendWithAMessageNamingTheDocumentAndItsK
   const QString key = requests()[1][u"args"][u"Invoice"][u"InvoicerParty"][u"MgtNum"].toString();
   EXPECT_TRUE(lastMessage().contains(QStringLiteral("0000000001")));
   EXPECT_TRUE(lastMessage().contains(key)) << lastMessage().toStdString();
+  EXPECT_EQ(labelText("LabelCaption"), QStringLiteral("전송결과: 완료(0), 실패(0), 응답없음(1)"));
   EXPECT_EQ(operations().count(QStringLiteral("RegistTaxInvoice")), 1);
   EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29"), QStringLiteral("SLTAX28")}),
             (QStringList{"+연동예정|" + key, QStringLiteral("+연동예정|")}));

@@ -194,7 +194,7 @@ TEST_F(EtaxLinkTest, AFaultOrALostAnswerEndsTheRegistrationWithTheKeyOut) {
 }
 
 TEST_F(EtaxLinkTest, UpdatesUnderTheStoredKeyWithTheHidingSwitches) {
-  startService();
+  startService(R"({"CheckMgtNumIsExists": "1"})");  // held
   TSGSet book = detailBook();
   book.SGS_ZEROHIDE = QStringLiteral("Y");
   book.SGS_ZEROBUGA = QStringLiteral("Y");
@@ -218,8 +218,26 @@ TEST_F(EtaxLinkTest, UpdatesUnderTheStoredKeyWithTheHidingSwitches) {
   EXPECT_EQ(items[2][u"Tax"].toString(), QString());
 }
 
+// A service keeping its invoices answers the key check 1 for a key it holds
+// and 2 for a free one: the key a registration took is then held by the
+// settle's reading and the update's alike, and a free key is neither.
+TEST_F(EtaxLinkTest, TheKeyCheckIsReadOneWayByRegistrationSettleAndUpdate) {
+  startService(R"({"ledger": true})");
+  EtaxLink link;
+  const Sent sent = regist(link, sampleRecord());
+  ASSERT_TRUE(sent.ok) << sent.result.toStdString();
+  EXPECT_EQ(etaxAnswerOutcome(EtaxCall::KeyCheck, link.CheckKey(dataFolder(), sent.key)), AnswerOutcome::Done);
+  EXPECT_NE(etaxAnswerOutcome(EtaxCall::KeyCheck, link.CheckKey(dataFolder(), QStringLiteral("pn-free"))),
+            AnswerOutcome::Done);
+  QString key, result, date;
+  EXPECT_TRUE(link.UpdateInvoice(dataFolder(), sampleRecord(), sent.key, key, result, date)) << result.toStdString();
+  EXPECT_FALSE(link.UpdateInvoice(dataFolder(), sampleRecord(), QStringLiteral("pn-free"), key, result, date));
+  EXPECT_EQ(result, QStringLiteral("연동문서번호없음"));
+  EXPECT_EQ(operations().count(QStringLiteral("UpdateTaxInvoice")), 1);
+}
+
 TEST_F(EtaxLinkTest, AnUpdateOfAKeyTheServiceDoesNotKnowSendsNothing) {
-  startService(R"({"CheckMgtNumIsExists": "1"})");
+  startService(R"({"CheckMgtNumIsExists": "2"})");  // free
   EtaxLink link;
   QString key, result, date;
   EXPECT_FALSE(link.UpdateInvoice(dataFolder(), sampleRecord(), QStringLiteral("pn1"), key, result, date));

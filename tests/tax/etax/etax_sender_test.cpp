@@ -48,7 +48,8 @@ class EtaxSenderTest : public EtaxFolderTest {
 
 TEST_F(EtaxSenderTest, SendsTheMarkedTargetsAndKeepsEachRowsOutcome) {
   installStatementTemplate();
-  startService(R"({"RegistTaxInvoice": ["1", "-11"], "AttachFileByFTP": ["1", "-20"]})",
+  startService(R"({"RegistTaxInvoice": ["1", "-11"], "AttachFileByFTP": ["1", "-20"],
+                   "CheckMgtNumIsExists": {"by": "MgtKey", "answers": {"pn240301000000000": "1"}}})",
                {{QStringLiteral("FILE"), QStringLiteral("Y")}});
   addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX99", QStringLiteral("1234")}});
   addTarget(QStringLiteral("0000000002"), QStringLiteral("수정예정"),
@@ -104,12 +105,15 @@ TEST_F(EtaxSenderTest, AFaultStopsTheSendAtItsRowKeepingTheKeyItUsed) {
 
   EtaxLink link;
   QString message;
+  EtaxSendCount count;
   try {
-    sendEtaxRows(dataFolder(), sendTargetQuery({}), link);
+    sendEtaxRows(dataFolder(), sendTargetQuery({}), link, QDate::currentDate(), &count);
     ADD_FAILURE() << "the fault did not end the send";
   } catch (const Failure& failure) {
     message = failure.text();
   }
+  // The send whose answer was lost is counted apart, never as done.
+  EXPECT_EQ(etaxSendResultText(count), QStringLiteral("전송결과: 완료(1), 실패(0), 응답없음(1)"));
   const QStringList keys = registeredKeys();
   ASSERT_EQ(keys.size(), 2);
   EXPECT_TRUE(message.contains(QStringLiteral("0000000002"))) << message.toStdString();

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 class TaxRenumberingTest : public TaxFolderTest {
  protected:
   void open() {
@@ -87,6 +89,19 @@ TEST_F(TaxRenumberingTest, RefusedRunsChangeNothing) {
   EXPECT_EQ(refusal(2), QString());
   EXPECT_EQ(paddedTaxNumber(QStringLiteral("A1        "), 5), QStringLiteral("000A1"));
   EXPECT_EQ(paddedTaxNumber(QStringLiteral("1000-00001"), 10), QStringLiteral("1000-00001"));
+}
+
+// A number that went out to the e-tax service stays: the service holds the
+// invoice under "77", registered, withdrawn or sent with its answer lost
+// (each keeps its key).
+TEST_F(TaxRenumberingTest, ANumberThatWentOutStays) {
+  for (const auto& [number, state] : QList<std::pair<QString, QString>>{{u"77"_s, u"연동완료"_s},
+                                                                        {u"78"_s, u"연동취소"_s},
+                                                                        {u"79"_s, u"연동예정"_s}})
+    addDocument(number, {{"SLTAX28", u"pn24030510101"_s + number}, {"SLTAX29", state}});
+  addDocument(u"80"_s, {{"SLTAX29", u"연동예정"_s}});
+  EXPECT_EQ(run(4), 1);
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", "SLTAX01"), QStringList({"+77", "+78", "+79", "+0080"}));
 }
 
 // The rows padded are those the book shows; every live row is compared.
