@@ -31,7 +31,7 @@ QString TSLPrt3S::formKey(const QString& form) {
 }
 
 void TSLPrt3S::Print(const QString& title) {
-  requireSupplier(Settings);
+  takeOfficeSupplier(Settings);
   m_key = formKey(Settings.SGS_SFORM.trimmed());
   TxDBReport2 engine;
   engine.Title = title;

@@ -26,7 +26,7 @@ TSGSet bookWithoutSupplier() {
 // The office's identity as the goldens print it: by shared key, and by the
 // book's field.
 const QList<std::tuple<const char*, QString TSGSet::*, const char16_t*>> kSupplier = {
-    {"NO", &TSGSet::SGS_FRNO, u"123-45-67890"},  {"COMP", &TSGSet::SGS_FRCOMP, u"우리직업소개소"},
+    {"NO", &TSGSet::SGS_FRNO, u"123-45-67891"},  {"COMP", &TSGSet::SGS_FRCOMP, u"우리직업소개소"},
     {"NAME", &TSGSet::SGS_FRNAME, u"이소장"},     {"ADDR1", &TSGSet::SGS_FRADDR1, u"부산시"},
     {"ADDR2", &TSGSet::SGS_FRADDR2, u"중앙대로 9"}, {"UP", &TSGSet::SGS_FRUP, u"서비스"},
     {"JONG", &TSGSet::SGS_FRJONG, u"직업소개"},
