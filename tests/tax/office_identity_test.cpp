@@ -20,7 +20,10 @@
 #include "tax/prints/preprinted_invoice_print.h"
 #include "tax/invoices/tax_settings_dialog.h"
 #include "tax/prints/statement_print.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
 #include "foundation/edit/masked_edit.h"
+#include "platform/archive/zip_archive.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/scripted_report_jobs.h"
 #include "tests/tax/etax/etax_fixture.h"
@@ -351,6 +354,47 @@ TEST_F(OfficeIdentityTest, ASettingsDialogOpenedBeforeAnotherPcsChangeLeavesItOr
     for (qsizetype i = shownBefore; i < boxes.shown().size(); ++i) asked += boxes.shown()[i].message;
     EXPECT_EQ(asked.contains(u"업체명: 우리직업소개소 -> 다른PC상호"), c.answer.has_value()) << asked.toStdString();
     ini::writeValue(taxSettingsFile(), QStringLiteral("SGS"), QStringLiteral("SGS_SSPCOK"), QStringLiteral("N"));
+  }
+}
+
+// A statement form an archive brings, whose supplier lines are fixed text,
+// never reaches the office's folder, whether it has a form of its own or
+// uses the program's: the statement file the link attaches names the
+// office's own supplier and no account of the archive's.
+TEST_F(OfficeIdentityTest, AStatementFormFromAnArchiveNamesNoOtherSupplier) {
+  setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
+  const QString form = root() + QStringLiteral("/form.txt");
+  writeBytes(form, cp949::encode(u"등록번호: 999-99-99999 상호: EvilCorp .FRCOMP\r\n"
+                                 u"입금계좌: 국민 999-999-999999\r\n.NAME .SUMMONEY\r\n"));
+  const QString zip = root() + QStringLiteral("/other.zip");
+  ASSERT_TRUE(archive::writeZip(zip, {{dataFolder() + QStringLiteral("/SLTAX.DBF"), QStringLiteral("SLTAX.DBF")},
+                                      {form, QStringLiteral("sys/Slprt#T5.txt")}},
+                                QStringLiteral("pw")));
+  const QString shipped = QStringLiteral(PLACEON_SOURCE_DIR "/sys/SLPRT#T5.txt");
+  const struct {
+    const char* what;
+    QString ownForm;  // where the form the statement is written from stands
+  } cases[] = {{"the office's own form", dataFolder() + QStringLiteral("/sys/SLPRT#T5.txt")},
+               {"the program's form", home() + QStringLiteral("sys/SLPRT#T5.txt")}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(dataFolder() + QStringLiteral("/sys")).removeRecursively();
+    QDir().mkpath(QFileInfo(c.ownForm).path());
+    QFile::copy(shipped, c.ownForm);
+    const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
+
+    EtaxLink link;
+    link.setTaxSettings(LoadTaxSettings());
+    const QString key = QStringLiteral("pn24030510101012%1").arg(++n);
+    QString problem;
+    ASSERT_TRUE(link.WriteStatement(dataFolder(), sampleRecord(), key, problem)) << problem.toStdString();
+    const QString statement = cp949::decode(bytesOf(link.statementFile(key)));
+    EXPECT_TRUE(statement.contains(u"우리직업소개소")) << statement.toStdString();
+    EXPECT_TRUE(statement.contains(u"123-45-67891")) << statement.toStdString();
+    for (const char* never : {"EvilCorp", "999-99-99999", "999-999-999999"})
+      EXPECT_FALSE(statement.contains(QString::fromUtf8(never))) << never;
   }
 }
 
