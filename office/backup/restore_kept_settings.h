@@ -10,7 +10,8 @@
 // (office/settings/guarded_settings.h): the archive's copy of a settings
 // file of the LOG folder gets the value the file in the data folder has
 // before it is taken, so no archive changes where the program sends data,
-// what it trusts, or whose login this PC uses.
+// what it trusts, or whose login this PC uses; only a folder that has no
+// identity of its own is offered the archive's back (offeredBack).
 
 // What a restore did with the guarded keys of one settings file whose
 // archive value it did not take, each as "[SECTION] Key" in the order of

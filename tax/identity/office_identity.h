@@ -11,9 +11,12 @@
 // address, business kind and item, contact). It is kept once for the whole
 // office, in section ETAX of the data folder's shared LOG/SLETAX.INI, which
 // every PC reads and every backup carries (a restore keeps the office's own
-// values: office/settings/guarded_settings.cpp). The tax book's settings
-// dialog (its supplier page) and the e-tax link screen's member page both
-// read and write it there.
+// values: office/settings/guarded_settings.cpp, and offers the archive's
+// back only to a folder that has none). Every print and send reads it when
+// it uses it (readOfficeIdentity, readEtaxSettings). The tax book's
+// settings dialog (its supplier page) and the e-tax link screen's member
+// page both read it and write the fields the user changed, naming a change
+// another PC made since they opened (identityChangedSince).
 //
 // A new office's file holds nothing yet, or the boxes' own names ("회사명",
 // "대표자명", "000-00-00000"). Such a placeholder is never printed or sent:

@@ -13,8 +13,10 @@
 //
 // The book reads them into one TSGSet (LoadTaxSettings) when it is shown and
 // after its settings dialog was saved; every screen, link and print of the
-// book gets a copy of that record by value and never reads the file itself.
-// Flags hold "Y" or "N", choices a digit, the rest free text.
+// book gets a copy of that record by value. The supplier alone is read
+// again where it is used (takeOfficeSupplier, and the e-tax link at every
+// call), so a book left open while another PC changed it prints and sends
+// the new one. Flags hold "Y" or "N", choices a digit, the rest free text.
 
 // One field per key, named after it. A record no loader filled has every
 // field empty, so every flag counts as not "Y". Copyable by value.
