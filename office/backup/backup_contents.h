@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -32,12 +33,22 @@
 
 inline const QString kRequestJournalTable = QStringLiteral("SLREQ.DBF");
 
+// The print forms of SYS whose documents name the office as supplier (the
+// statements, whose file goes with every e-tax invoice, and the issue list
+// by company). A backup carries them; a restore never takes them, any
+// letter case: a form is text, and one from an archive could print another
+// supplier or account as fixed text on the office's documents. The office
+// keeps its own form, or the program's when it has none.
+inline const QStringList kOfficeForms = {QStringLiteral("SLPRT#T4.TXT"), QStringLiteral("SLPRT#T5.TXT"),
+                                         QStringLiteral("SLPRT#51.TXT")};
+
 // What the list makes of a name in an archive.
 enum class BackupEntryKind {
   Taken,           // a file a backup writes
   SecretStore,     // the secret store's file (LOG/SECRETS.DAT)
   PerPcSetting,    // a settings file of one PC (LOG/SLSTRING.INI ...)
   RequestJournal,  // the request journal (SLREQ.DBF, its memo file)
+  OfficeForm,      // a print form that says what a document says of the office (kOfficeForms)
   Other,           // not a file of a backup (a folder entry among them)
 };
 

@@ -118,12 +118,26 @@ QList<FileSwap::Move> movesOf(const QList<archive::ZipEntry>& taken, const QStri
   return moves;
 }
 
+// The settings the user takes back from the archive, by entry, as
+// "[SECTION] Key": those offered into a folder without an identity, when
+// options.takeBack says yes.
+QMap<QString, QStringList> takenBackKeys(const QList<FileSwap::Move>& moves, const RestoreOptions& options) {
+  const QList<OfferedSetting> offered = offeredBack(moves);
+  QMap<QString, QStringList> taken;
+  if (offered.isEmpty() || !options.takeBack || !options.takeBack(offeredBackQuestion(offered))) return taken;
+  for (const OfferedSetting& setting : offered)
+    taken[setting.entry].append(QStringLiteral("[%1] %2").arg(setting.section, setting.key));
+  return taken;
+}
+
 // Every settings file of the archive is read as the readers read it, and
-// its guarded keys take the office's values; kept gets them as
-// "LOG/FILE.INI [SECTION] Key". A settings file that cannot be read, or
-// would pass the readers' ceiling once cleaned, refuses the restore, naming
-// its entry.
-std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves, QStringList& kept) {
+// its guarded keys take the office's values, but for those the user takes
+// back; result gets them as "LOG/FILE.INI [SECTION] Key". A settings file
+// that cannot be read, or would pass the readers' ceiling once cleaned,
+// refuses the restore, naming its entry.
+std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves, const RestoreOptions& options,
+                                             RestoreResult& result) {
+  const QMap<QString, QStringList> takenBack = takenBackKeys(moves, options);
   for (const FileSwap::Move& move : moves) {
     const qsizetype slash = move.name.indexOf(u'/');
     const QString fileName = move.name.mid(slash + 1);
@@ -131,8 +145,11 @@ std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves,
         !fileName.endsWith(QLatin1String(".INI"), Qt::CaseInsensitive))
       continue;
     try {
-      for (const QString& key : keepGuardedSettings(fileName, move.staged, move.target))
-        kept.append(move.name + u' ' + key);
+      const LeftOutSettings leftOut =
+          keepGuardedSettings(fileName, move.staged, move.target, takenBack.value(move.name));
+      for (const QString& key : leftOut.kept) result.keptSettings.append(move.name + u' ' + key);
+      for (const QString& key : leftOut.absent) result.absentSettings.append(move.name + u' ' + key);
+      for (const QString& key : takenBack.value(move.name)) result.takenBackSettings.append(move.name + u' ' + key);
     } catch (const Failure& failure) {
       // The office's own file failing is told as the reader tells it.
       const QString staged = QDir::toNativeSeparators(move.staged);
@@ -209,8 +226,8 @@ void clearSwap(QTemporaryDir& staging, const QString& dataFolder) {
 RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& dataFolder, int fileCount,
                      const RestoreOptions& options) {
   const QList<FileSwap::Move> moves = movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder);
-  QStringList keptSettings;
-  if (std::optional<RestoreResult> refusal = keepGuardedKeys(moves, keptSettings)) return *refusal;
+  RestoreResult settings;
+  if (std::optional<RestoreResult> refusal = keepGuardedKeys(moves, options, settings)) return *refusal;
   const RestoreUnderway told(dataFolder);
   TableHolds holds;
   if (std::optional<RestoreResult> refusal = holdReplacedTables(moves, dataFolder, holds, options)) return *refusal;
@@ -233,10 +250,9 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
       return result;
     }
   }
-  RestoreResult result;
+  RestoreResult result = settings;
   result.fileCount = fileCount;
   result.leftOut = plan.leftOut;
-  result.keptSettings = keptSettings;
   return result;
 }
 

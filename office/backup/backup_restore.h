@@ -33,7 +33,8 @@
 //   trusts, whose account, number or address the services act under, the
 //   secrets earlier versions kept in clear and this PC's own keys
 //   (restore_kept_settings.h) keep the office's values, and the restore
-//   names the ones it left out;
+//   names the ones it left out; into a folder without an identity of its
+//   own it offers the archive's back, asking first (RestoreOptions::takeBack);
 // - every table it replaces (and the table of every memo file) is then
 //   held exclusively (table_holds.h), so no program on any PC has it open:
 //   other PCs are told a restore is under way (folder_users.h), callmark
@@ -84,7 +85,9 @@ struct RestoreResult {
                                    // count; why a table or settings file failed; every entry held elsewhere
   QStringList heldBy;              // InUse: the programs using the data folder (FolderUser::shown)
   QList<LeftOutEntry> leftOut;     // names of the archive not taken
-  QStringList keptSettings;        // "LOG/FILE.INI [SECTION] Key" whose archive value was left out
+  QStringList keptSettings;        // "LOG/FILE.INI [SECTION] Key" whose archive value gave way to the office's own
+  QStringList absentSettings;      // ... whose archive value was left out where the office has none
+  QStringList takenBackSettings;   // ... taken back from the archive as the user said (RestoreOptions::takeBack)
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one
   QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
   QString keptFolder;              // RollbackFailed: where the replaced files are kept
@@ -104,6 +107,9 @@ struct RestoreOptions {
   std::chrono::milliseconds letGoWait = kLetGoWait;
   // Called once when the restore starts waiting for tables held elsewhere.
   std::function<void()> waiting;
+  // Asked, into a data folder without an identity of its own, whether the
+  // archive's values offered back (offeredBack) are taken; none: never.
+  std::function<bool(const QString& question)> takeBack;
 };
 
 // How many times its archive a restore may unpack. Tables of long, mostly

@@ -166,6 +166,7 @@ void TFormSLBackHard::restoreArchive() {
       QCoreApplication::processEvents();
     };
     options.stopped = [this] { return m_stopAsked; };
+    options.takeBack = [](const QString& question) { return xAsk(question); };
     options.waiting = [this] {
       m_status->setText(QStringLiteral("다른 창이나 다른 PC의 프로그램이 자료를 닫기를 기다립니다... (%1초까지)")
                             .arg(kLetGoWait.count() / 1000));

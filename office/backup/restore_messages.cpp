@@ -31,6 +31,8 @@ QString kindText(BackupEntryKind kind) {
       return QStringLiteral("PC별 설정 파일");
     case BackupEntryKind::RequestJournal:
       return QStringLiteral("자금 요청 기록");
+    case BackupEntryKind::OfficeForm:
+      return QStringLiteral("사무소 정보를 인쇄하는 양식");
     case BackupEntryKind::Taken:
     case BackupEntryKind::Other:
       break;
@@ -50,7 +52,7 @@ QString namedLines(const QStringList& names, qsizetype atMost) {
 QString leftOutLines(const QList<LeftOutEntry>& leftOut) {
   QStringList names;
   for (const LeftOutEntry& entry : leftOut)
-    if (entry.kind != BackupEntryKind::RequestJournal)
+    if (entry.kind != BackupEntryKind::RequestJournal && entry.kind != BackupEntryKind::OfficeForm)
       names.append(entry.name + QStringLiteral(" (") + kindText(entry.kind) + u')');
   return names.isEmpty() ? QString()
                          : QStringLiteral("\r다음 파일은 백업에 들어가는 파일이 아니어서 복구하지 않았습니다.\r") +
@@ -67,6 +69,18 @@ QString keptJournalLines(const QList<LeftOutEntry>& leftOut) {
   return QStringLiteral("\r자금 요청 기록(%1)은 이 사무실이 서비스에 보낸 요청을 적은 것이어서 백업파일의 것을 "
                         "쓰지 않고 지금의 것을 그대로 두었습니다.\r")
       .arg(names.join(QStringLiteral(", ")));
+}
+
+// The archive's print forms that name the office, which are never taken;
+// empty when the archive holds none.
+QString keptFormLines(const QList<LeftOutEntry>& leftOut) {
+  QStringList names;
+  for (const LeftOutEntry& entry : leftOut)
+    if (entry.kind == BackupEntryKind::OfficeForm) names.append(entry.name);
+  if (names.isEmpty()) return {};
+  return QStringLiteral("\r다음 양식은 문서에 이 사무소의 공급자정보와 계좌를 적는 것이어서 백업파일의 것을 쓰지 "
+                        "않았습니다.\r이 자료폴더의 양식이 있으면 그것을, 없으면 프로그램의 기본 양식을 씁니다.\r") +
+         namedLines(names, kFilesNamedAtMost) + u'\r';
 }
 
 QString inUseText(const RestoreResult& result) {
@@ -160,11 +174,20 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
     case RestoreOutcome::Restored: {
       QString text = archivePath + QStringLiteral("으로부터 \r") + QString::number(result.fileCount) +
                      QStringLiteral("개의 파일을 복구하였습니다.\r");
-      text += leftOutLines(result.leftOut) + keptJournalLines(result.leftOut);
+      text += leftOutLines(result.leftOut) + keptJournalLines(result.leftOut) + keptFormLines(result.leftOut);
+      const QString guarded = QStringLiteral("보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소\r"
+                                             "또는 이 PC의 것이어서 백업파일의 값을 쓰지 않고 ");
       if (!result.keptSettings.isEmpty())
-        text += QStringLiteral("\r다음 설정은 보내는 곳, 인증서, 비밀번호, 서비스가 쓰는 사무실의 아이디·번호·주소\r"
-                               "또는 이 PC의 것이어서 백업파일의 값을 쓰지 않고 지금의 값을 그대로 두었습니다.\r") +
+        text += QStringLiteral("\r다음 설정은 ") + guarded + QStringLiteral("지금의 값을 그대로 두었습니다.\r") +
                 keptSettingLines(result.keptSettings);
+      // Values the folder never had are not "kept": they stay unset.
+      if (!result.absentSettings.isEmpty())
+        text += QStringLiteral("\r\r다음 설정은 ") + guarded +
+                QStringLiteral("비워 두었습니다.\r이 자료폴더에는 값이 없으니 다시 입력하십시오.\r") +
+                keptSettingLines(result.absentSettings);
+      if (!result.takenBackSettings.isEmpty())
+        text += QStringLiteral("\r\r다음 설정은 이 자료폴더에 없어 답하신 대로 백업파일의 값을 다시 썼습니다.\r") +
+                keptSettingLines(result.takenBackSettings);
       return text;
     }
     case RestoreOutcome::Running:

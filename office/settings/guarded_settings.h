@@ -18,7 +18,9 @@
 // A restore never takes one of these from an archive: it keeps the office's
 // own value (restore_kept_settings.h), so an archive cannot send the
 // office's data, money or secrets elsewhere, nor make the services act for
-// another office. A certificate or trusted file such a key names is never
+// another office. Only into a data folder with no identity of its own does
+// it offer the archive's identity and service keys back, each named, and
+// takes them on the user's yes alone. A certificate or trusted file such a key names is never
 // taken from inside the data folder (trusted_files.h). A test runs every
 // settings reader and checks each key it reads against this list and the
 // test's own list of keys a restore may take.

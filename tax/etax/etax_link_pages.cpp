@@ -8,6 +8,7 @@
 #include "tax/etax/etax_link_screen.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_service.h"
+#include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_amounts.h"
 
 #include <QCheckBox>
@@ -135,6 +136,7 @@ QWidget* TFormSLTaxBaro::buildCertificatePage() {
 void TFormSLTaxBaro::LoadEtaxSettings() {
   m_link->LoadEtaxSettings(m_dataFolder);
   EtaxSettings settings = m_link->settings();
+  m_memberOpened = settings;
   const bool member = settings.MODE == u"OK";
   button(QStringLiteral("BitBtnHome"))->setEnabled(member);
   for (const char* key : {"FILE", "ETC1", "ETC2"}) {
@@ -197,9 +199,23 @@ void TFormSLTaxBaro::registerMember() {
   });
 }
 
+// A supplier another PC saved since the page was filled is named before
+// the page's values go to the service and over it; without a yes the page
+// shows the new values and nothing is sent.
+bool TFormSLTaxBaro::supplierStillAsOpened() {
+  m_link->LoadEtaxSettings(m_dataFolder);
+  const QList<IdentityChange> changes = identityChangedSince(supplierOf(m_memberOpened), supplierOf(m_link->settings()));
+  if (changes.isEmpty() ||
+      xAsk(identityChangeQuestion(changes, QStringLiteral("이 화면의 값으로 서비스의 회원정보를 바꾸고 저장할까요?\n"
+                                                          "(아니오: 보내지 않고 바뀐 값을 화면에 불러옵니다)"))))
+    return true;
+  LoadEtaxSettings();
+  return false;
+}
+
 void TFormSLTaxBaro::updateMember() {
   runShowingFailure([this] {
-    if (!CheckMemberInput()) return;
+    if (!CheckMemberInput() || !supplierStillAsOpened()) return;
     const EtaxSettings page = memberPage();
     const bool changePassword = m_passwordChange->isChecked();
     QString refusal;

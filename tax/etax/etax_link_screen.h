@@ -77,6 +77,10 @@ class TFormSLTaxBaro : public QWidget {
 
   // TFormSLTaxBaro.CheckMemberInput: shows the first problem; false then.
   bool CheckMemberInput();
+  // Whether the office's supplier is still as the member page was filled,
+  // or the user, told what another PC changed, says to go on; else the
+  // page is filled again and false.
+  bool supplierStillAsOpened();
   // TFormSLTaxBaro.LoadEtaxSettings with the page filled.
   void LoadEtaxSettings();
 
@@ -130,6 +134,7 @@ class TFormSLTaxBaro : public QWidget {
   QTableView* m_grid = nullptr;
   QListWidget* m_setAside = nullptr;
   QHash<QString, QLineEdit*> m_fields;
+  EtaxSettings m_memberOpened;  // the member page as it was last filled
   QHash<QString, QCheckBox*> m_options;
   QCheckBox* m_passwordChange = nullptr;
 };

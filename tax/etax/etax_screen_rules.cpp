@@ -101,8 +101,10 @@ QString memberInputProblem(const EtaxSettings& page) {
   for (const Check& check : checks) {
     // A five-digit road-name postcode is as whole as a "135-080".
     if (&check.text == &page.POST && isRoadNamePostcode(page.POST)) continue;
-    // A box left at its placeholder ("업태", "000-00-00000") is not filled.
-    if (xByteLen(check.text.trimmed()) < check.shortest || withoutPlaceholder(check.key, check.text).isEmpty())
+    // A box left at its placeholder ("업태", "000-00-00000", a resident
+    // number never set) is not filled.
+    if (xByteLen(check.text.trimmed()) < check.shortest || withoutPlaceholder(check.key, check.text).isEmpty() ||
+        (check.key == u"JUMIN" && isZeroNumber(check.text)))
       return QStringLiteral("오류: ") + QString::fromUtf16(check.field);
   }
   return QString();

@@ -57,7 +57,8 @@ EtaxSettings sentMemberValues(const EtaxSettings& page);
 // short in CP949 bytes (the texts trimmed, a masked field's separators
 // counted), "오류: 사업자등록번호" ... "오류: 패스워드"; empty when all
 // pass. A postcode passes with its hyphen ("135-080") or as the five digits
-// of a road-name one ("06236").
+// of a road-name one ("06236"). A box at its placeholder counts as empty,
+// a resident number of zeros ("000000-0000000", the one never set) too.
 QString memberInputProblem(const EtaxSettings& page);
 
 // What the balance allows: the number of sends of each kind, each only

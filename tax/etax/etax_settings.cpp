@@ -1,5 +1,6 @@
 #include "tax/etax/etax_settings.h"
 
+#include "platform/failure.h"
 #include "platform/ini/ini_file.h"
 #include "platform/net/transport_rule.h"
 #include "platform/secret/clear_secret.h"
@@ -79,6 +80,8 @@ QString etaxSettingsFile(const QString& dataFolder) {
 
 EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFolder) {
   const QString file = etaxSettingsFile(dataFolder);
+  if (const QString refusal = identityFileRefusal(file); !refusal.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, refusal);
   SecretStore store(secretFolder);
   moveClearSecrets(file, store);
   takeIdentityFromThisPc(file, QDir(secretFolder).filePath(QStringLiteral("SLTYPE.INI")));
@@ -134,4 +137,11 @@ void saveEtaxSettings(const QString& dataFolder, const QString& secretFolder, co
   SecretStore store(secretFolder);
   store.setValue(kPasswordKey, page.PW);
   store.setValue(kJuminKey, page.JUMIN);
+}
+
+QMap<QString, QString> supplierOf(const EtaxSettings& settings) {
+  QMap<QString, QString> supplier;
+  for (const Key& key : kKeys)
+    if (identityField(key.name)) supplier.insert(QString::fromLatin1(key.name), settings.*key.field);
+  return supplier;
 }

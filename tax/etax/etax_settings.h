@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // The e-tax link's settings: section ETAX of the shared SLETAX.INI (the data
@@ -65,8 +66,13 @@ QString etaxSettingsFile(const QString& dataFolder);
 // this PC's SLTYPE.INI (in secretFolder) holds where the file holds none
 // (takeIdentityFromThisPc). secretFolder: the per-PC settings folder
 // that holds the store's file. Throws Failure(IoError) when the file or the
-// store cannot be read, or the moved password cannot be stored.
+// store cannot be read, or the moved password cannot be stored, and
+// Failure(InvalidArgument) naming the file when it is no CP949 text
+// (identityFileRefusal): nothing is read from it or sent under it.
 EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFolder);
+
+// The office's identity among settings, by its shared keys (NO, COMP ...).
+QMap<QString, QString> supplierOf(const EtaxSettings& settings);
 
 // Writes the member data: MODE "OK" first when setMode, then NO, COMP,
 // NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, MOBILE, EMAIL and

@@ -19,7 +19,7 @@ const QString kStatementQuantityMask = QStringLiteral("9,999");
 const QString kStatementSupplyMask = QStringLiteral("999,999,999");
 const QString kStatementUnitPriceMask = QStringLiteral("99,999,999");
 const QString kStatementVatMask = QStringLiteral("9,999,999");
-const QString kStatementSupplyTotalMask = QStringLiteral("9999,999,999");
+const QString kStatementSupplyTotalMask = QStringLiteral("9,999,999,999");
 
 // The mask of token when it is an amount token, else an empty string.
 QString amountMask(const QString& token) {

@@ -11,15 +11,21 @@
 // address, business kind and item, contact). It is kept once for the whole
 // office, in section ETAX of the data folder's shared LOG/SLETAX.INI, which
 // every PC reads and every backup carries (a restore keeps the office's own
-// values: office/settings/guarded_settings.cpp). The tax book's settings
-// dialog (its supplier page) and the e-tax link screen's member page both
-// read and write it there.
+// values: office/settings/guarded_settings.cpp, and offers the archive's
+// back only to a folder that has none). Every print and send reads it when
+// it uses it (readOfficeIdentity, readEtaxSettings). The tax book's
+// settings dialog (its supplier page) and the e-tax link screen's member
+// page both read it and write the fields the user changed, naming a change
+// another PC made since they opened (identityChangedSince).
 //
 // A new office's file holds nothing yet, or the boxes' own names ("회사명",
 // "대표자명", "000-00-00000"). Such a placeholder is never printed or sent:
 // without a business number, trade name and representative a print or a
 // request is refused (identityRefusal); any other field at a placeholder
-// goes out blank (withoutPlaceholder).
+// goes out blank (withoutPlaceholder). Nor is a value the supplier page
+// could not have saved: a business number that is not ten digits passing
+// their check digit, a control character, a text longer than its box; nor
+// anything of a file that is not CP949 text (identityFileRefusal).
 
 // One field of the identity.
 struct IdentityField {
@@ -29,6 +35,8 @@ struct IdentityField {
   QStringList placeholders;  // texts that only name the box
   bool number;               // a business number: also a placeholder while it holds no digit but 0
   bool required;             // a print or request without it is refused
+  int width;                 // the CP949 bytes its box on the supplier page holds
+  bool checkDigit;           // the office's business number: ten digits passing their check digit
 };
 
 inline constexpr char kIdentitySection[] = "ETAX";
@@ -38,7 +46,8 @@ const QList<IdentityField>& identityFields();
 // The field of sharedKey, or nullptr.
 const IdentityField* identityField(QAnyStringView sharedKey);
 
-// Whether a business number holds no digit but 0 ("000-00-00000", "").
+// Whether a business number holds no digit but 0 ("000-00-00000", "",
+// full-width "０００-００-０００００").
 bool isZeroNumber(const QString& number);
 
 // Whether value (trimmed) is empty or one of the field's placeholders.
@@ -58,11 +67,46 @@ QString withoutPlaceholder(QAnyStringView sharedKey, const QString& value);
 void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile);
 
 // Why nothing may be printed or sent under these values of the identity
-// (shared key -> value): empty when every required field among them is set;
-// else a message of a few lines naming each one unset and the screens where
-// it is filled.
+// (shared key -> value): empty when every required field among them is set
+// and every field among them holds what its box could hold; else a message
+// of a few lines naming each field unset or wrong, why, and the screens
+// where it is filled.
 QString identityRefusal(const QMap<QString, QString>& values);
+
+// Why the identity file may not be read as the office's: empty when it is
+// missing or CP949 text; else a message naming the file and what it is (a
+// text saved in UTF-8, with or without its byte-order mark, a NUL byte,
+// bytes that are no CP949 text, a file too large or not a settings file).
+QString identityFileRefusal(const QString& file);
+
+// The office's identity as the data folder holds it at this moment: every
+// field by its shared key, a placeholder read blank, and why nothing may be
+// printed or sent under it (empty when it may). Read afresh at each call:
+// a print or a send takes it when it uses it, never from a screen opened
+// earlier. Throws Failure(IoError) when the file exists but cannot be read.
+struct OfficeIdentity {
+  QMap<QString, QString> values;
+  QString refusal;
+};
+OfficeIdentity readOfficeIdentity(const QString& dataFolder);
 
 // The refusal for a supplier: its business number, trade name and
 // representative.
 QString supplierRefusal(const QString& number, const QString& company, const QString& ceo);
+
+// A field of the identity that the data folder holds otherwise than a
+// screen read it when it opened: another PC saved it meanwhile.
+struct IdentityChange {
+  QString key;     // its shared key
+  QString opened;  // as the screen read it
+  QString now;     // as the data folder holds it now
+};
+
+// The fields of opened (shared key -> value as a screen read it) that now
+// (the same keys read again the same way) holds otherwise, blanks around a
+// value aside, in the supplier page's order.
+QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened, const QMap<QString, QString>& now);
+
+// The question naming changes ("업체명: 한빛 -> 우리") before a screen's
+// values go over them; ending in what a yes does (doing).
+QString identityChangeQuestion(const QList<IdentityChange>& changes, const QString& doing);

@@ -10,6 +10,7 @@
 #include "foundation/widgets/wait_cursor.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_model.h"
+#include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_book_conditions.h"
 #include "tax/invoices/tax_book_receivers.h"
 #include "tax/invoices/tax_book_rows.h"
@@ -249,7 +250,7 @@ void TFormSLTaxMain::report(bool byCompany) {
         byCompany);
     TaxReportRequest request;
     request.title = filter.title;
-    request.officeName = m_settings.SGS_FRCOMP;
+    request.officeName = readOfficeIdentity(m_dataFolder).values.value(QStringLiteral("COMP"));
     request.rowFilter = filter.filter;
     request.rowOrder = documents().order();
     request.withItems = !byCompany && scope.DetailMode == 2;

@@ -131,18 +131,39 @@ TaxSettingsPage readTaxSettingsPage() {
   return page;
 }
 
-void saveTaxSettingsPage(const TaxSettingsPage& page) {
+namespace {
+
+const QString& valueOf(const TaxSettingsPage& page, const TaxSettingKey& key) {
+  return key.field ? page.set.*key.field : page.SGS_FRTEL2;
+}
+
+}  // namespace
+
+QMap<QString, QString> supplierOf(const TaxSettingsPage& page) {
+  QMap<QString, QString> supplier;
+  for (const TaxSettingKey& key : taxSettingKeys())
+    if (const IdentityField* field = identityOf(key)) supplier.insert(QString::fromLatin1(field->sharedKey), valueOf(page, key));
+  return supplier;
+}
+
+void saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened) {
   QList<ini::Assignment> local, identity;
   for (const TaxSettingKey& key : taxSettingKeys()) {
-    const ini::Assignment place = placeOf(key, key.field ? page.set.*key.field : page.SGS_FRTEL2);
-    (identityOf(key) ? identity : local).append(place);
+    const QString& value = valueOf(page, key);
+    if (!identityOf(key))
+      local.append(placeOf(key, value));
+    else if (value != valueOf(opened, key))
+      identity.append(placeOf(key, value));
   }
-  ini::writeValues(identityFile(), identity);
+  if (!identity.isEmpty()) ini::writeValues(identityFile(), identity);
   ini::writeValues(taxSettingsFile(), local);
 }
 
-void requireSupplier(const TSGSet& settings) {
-  if (const QString refusal = supplierRefusal(settings.SGS_FRNO, settings.SGS_FRCOMP, settings.SGS_FRNAME);
-      !refusal.isEmpty())
-    throw Failure(Failure::Kind::InvalidArgument, refusal);
+void takeOfficeSupplier(TSGSet& settings) {
+  takeIdentityFromThisPc(identityFile(), taxSettingsFile());
+  const OfficeIdentity identity = readOfficeIdentity(xDataPath());
+  if (!identity.refusal.isEmpty()) throw Failure(Failure::Kind::InvalidArgument, identity.refusal);
+  for (const TaxSettingKey& key : taxSettingKeys())
+    if (const IdentityField* field = identityOf(key); field && key.field)
+      settings.*key.field = identity.values.value(QString::fromLatin1(field->sharedKey));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 // The tax-invoice book's settings: section SGS of the per-PC SLTYPE.INI
@@ -12,8 +13,10 @@
 //
 // The book reads them into one TSGSet (LoadTaxSettings) when it is shown and
 // after its settings dialog was saved; every screen, link and print of the
-// book gets a copy of that record by value and never reads the file itself.
-// Flags hold "Y" or "N", choices a digit, the rest free text.
+// book gets a copy of that record by value. The supplier alone is read
+// again where it is used (takeOfficeSupplier, and the e-tax link at every
+// call), so a book left open while another PC changed it prints and sends
+// the new one. Flags hold "Y" or "N", choices a digit, the rest free text.
 
 // One field per key, named after it. A record no loader filled has every
 // field empty, so every flag counts as not "Y". Copyable by value.
@@ -52,14 +55,23 @@ TSGSet LoadTaxSettings();
 // that name the box). Failure(IoError) as above.
 TaxSettingsPage readTaxSettingsPage();
 
-// Writes every key of page, values as given (untrimmed): the supplier to
-// the shared file, the rest to this PC's, each file in one pass; after it,
-// every key exists. Failure(InvalidArgument) for a text the file cannot
-// hold (a line break, a character outside CP949), Failure(IoError) when the
-// file cannot be written; the file then stays as it was.
-void saveTaxSettingsPage(const TaxSettingsPage& page);
+// The supplier of page by the identity's shared keys ("NO" for SGS_FRNO ...).
+QMap<QString, QString> supplierOf(const TaxSettingsPage& page);
 
-// Throws Failure(InvalidArgument) naming what to fill and where when the
-// supplier of settings has no business number, trade name or
-// representative of its own (supplierRefusal): nothing prints under it.
-void requireSupplier(const TSGSet& settings);
+// Writes every key of this PC's section from page, values as given
+// (untrimmed), and of the supplier the fields page holds otherwise than
+// opened (what the dialog read when it opened) to the shared file, each
+// file in one pass: a supplier field left as it was keeps what another PC
+// wrote meanwhile. After it, every key exists. Failure(InvalidArgument) for
+// a text the file cannot hold (a line break, a character outside CP949),
+// Failure(IoError) when the file cannot be written; the file then stays as
+// it was.
+void saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened);
+
+// Puts the supplier the data folder holds at this moment into settings (a
+// book opened before another PC changed it prints the new one). Throws
+// Failure(InvalidArgument) with the identity's refusal (readOfficeIdentity:
+// no business number, trade name or representative of its own, a number
+// failing its check digit, a file that is not CP949 ...): nothing prints
+// under it. Failure(IoError) when the file cannot be read.
+void takeOfficeSupplier(TSGSet& settings);

@@ -1,5 +1,6 @@
 #include "tax/invoices/tax_settings_dialog.h"
 
+
 #include "foundation/widgets/save_cancel_layout.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
@@ -7,6 +8,7 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
+#include "tax/identity/office_identity.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -195,7 +197,8 @@ QWidget* TFormSLTaxSet::supplierTab() {
 void TFormSLTaxSet::showEvent(QShowEvent* event) {
   const bool filled = runShowingFailure([this] {
     setFormColor(this, xColor());
-    fill(readTaxSettingsPage());
+    m_opened = readTaxSettingsPage();
+    fill(m_opened);
     xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
   });
   QDialog::showEvent(event);
@@ -230,8 +233,25 @@ TaxSettingsPage TFormSLTaxSet::page() const {
   return page;
 }
 
+// A supplier field the user changed that another PC changed too since the
+// dialog opened is written over only when the user says so; the fields the
+// user left keep what the other PC wrote.
 void TFormSLTaxSet::save() {
-  if (runShowingFailure([this] { saveTaxSettingsPage(page()); })) done(1);
+  bool saved = false;
+  runShowingFailure([&] {
+    const TaxSettingsPage typed = page();
+    const QMap<QString, QString> opened = supplierOf(m_opened), mine = supplierOf(typed);
+    QList<IdentityChange> clashes;
+    for (const IdentityChange& change : identityChangedSince(opened, supplierOf(readTaxSettingsPage())))
+      if (mine.value(change.key) != opened.value(change.key)) clashes.append(change);
+    if (!clashes.isEmpty() &&
+        !xAsk(identityChangeQuestion(clashes, QStringLiteral("이 화면에서 고친 값으로 바꾸어 저장할까요?\n"
+                                                             "(아니오: 저장하지 않습니다. 창을 다시 열면 바뀐 값이 보입니다)"))))
+      return;
+    saveTaxSettingsPage(typed, m_opened);
+    saved = true;
+  });
+  if (saved) done(1);
 }
 
 void TFormSLTaxSet::done(int result) {

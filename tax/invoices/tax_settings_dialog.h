@@ -16,8 +16,11 @@ class TxEdit;
 
 // TFormSLTaxSet (" 세금계산서/거래명세서 환경설정"): the book's settings in
 // four tabs. Shown, it fills from SLTYPE.INI with the dialog's defaults
-// (tax_settings.h); "저장[F12]" (or F12) writes every key in one pass and
-// closes with result 1, after which the book reads its settings again;
+// (tax_settings.h); "저장[F12]" (or F12) writes every key of this PC's in
+// one pass, and of the office's supplier only the fields the user changed
+// (asking first where another PC changed the same field since the dialog
+// opened), and closes with result 1, after which the book reads its
+// settings again;
 // "취소[Esc]" closes without writing. Leaving either registration-number
 // box checks the number and shows "사업자등록번호에 오류가 있습니다" beside
 // it when it is wrong; a wrong number does not stop the save. A failure to
@@ -59,4 +62,5 @@ class TFormSLTaxSet : public QDialog {
   QRadioButton* m_summary;
   QButtonGroup* m_misMode;
   TxEdit* m_tel2;
+  TaxSettingsPage m_opened;  // as read when the dialog opened
 };

@@ -64,6 +64,13 @@ void CellSheet::place(int row, int column, const QString& text, double rowFracti
   m_cells.append({row, qMax(1, column), text, rowFraction, columnFraction, small});
 }
 
+void CellSheet::placePair(int row, int column, const QString& first, const QString& second, double firstFraction,
+                          double secondFraction, double columnFraction) {
+  place(row, column, first, firstFraction, columnFraction);
+  place(row, column, second, secondFraction, columnFraction);
+  m_cells.last().textRows = 1;
+}
+
 void CellSheet::placeAt(int row, int column, const QString& text, int offsetY, int offsetX) {
   m_cells.append({row, qMax(1, column), text, 0, 0, false, true, offsetY, offsetX});
 }
@@ -146,8 +153,8 @@ void CellSheet::send() {
     int first = m_prtOn.CurrentRow() + 1;
     int last = 0;
     for (const Cell& cell : m_cells) {
-      rows[cell.row].lay(cell.column, cell.text);
-      last = qMax(last, cell.row);
+      rows[cell.row + cell.textRows].lay(cell.column, cell.text);
+      last = qMax(last, cell.row + cell.textRows);
       if (cell.row == 0) first = 0;
     }
     for (int row = first; row <= last; ++row) m_prtOn.PrintLine(row, 1, rows.value(row).text());

@@ -59,6 +59,12 @@ class CellSheet {
   // a blank stays before column end.
   void placeBefore(int row, int column, const QString& text, int end, double rowFraction = 0,
                    double columnFraction = 0);
+  // Two lines that share one row of the form (an address and its second
+  // line): on the printer both in row, moved by their own row fractions;
+  // in the preview and the text file, which cannot place between rows, the
+  // second takes the row below, so it never covers the first.
+  void placePair(int row, int column, const QString& first, const QString& second, double firstFraction,
+                 double secondFraction, double columnFraction = 0);
   void send();
 
  private:
@@ -72,6 +78,7 @@ class CellSheet {
     bool pixels = false;
     int offsetY = 0;
     int offsetX = 0;
+    int textRows = 0;  // rows further down in the preview and the text file
   };
 
   TxPrtOn& m_prtOn;

@@ -29,7 +29,7 @@ void useA4(QPrinter& printer) {
 TFormSLPrt3SQuick::TFormSLPrt3SQuick(QWidget* owner) : m_owner(owner), m_form(officialInvoiceForm()) {}
 
 void TFormSLPrt3SQuick::Preview() {
-  requireSupplier(Settings);
+  takeOfficeSupplier(Settings);
   QPrinter printer(QPrinter::HighResolution);
   useA4(printer);
   printer.setDocName(QStringLiteral(" 세금계산서"));
@@ -58,7 +58,7 @@ void TFormSLPrt3SQuick::Preview() {
 }
 
 int TFormSLPrt3SQuick::Print(QPrinter& printer) {
-  requireSupplier(Settings);
+  takeOfficeSupplier(Settings);
   useA4(printer);
   return run(printer);
 }

@@ -22,8 +22,11 @@ class Table;
 // and InvoiceCount invoices print, one after the other; without it the one
 // invoice the cursor stands on prints and the cursor does not move.
 //
-// A supplier without its own business number, trade name or representative
-// prints nothing: Preview and Print throw requireSupplier's Failure first.
+// The supplier is the one the data folder holds when Preview or Print
+// runs (takeOfficeSupplier), not the one of Settings; without its own
+// business number, trade name or representative, or with one its page
+// could not have saved, nothing prints: Preview and Print throw
+// takeOfficeSupplier's Failure first.
 // Engine failures throw Failure out of Print, and out of Preview after
 // closing the preview.
 // User-interface thread only.

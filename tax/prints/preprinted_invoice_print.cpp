@@ -31,7 +31,7 @@ QString TSLPrt3S::formKey(const QString& form) {
 }
 
 void TSLPrt3S::Print(const QString& title) {
-  requireSupplier(Settings);
+  takeOfficeSupplier(Settings);
   m_key = formKey(Settings.SGS_SFORM.trimmed());
   TxDBReport2 engine;
   engine.Title = title;
@@ -94,8 +94,7 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
     if (xIsBlank(second)) {
       c.place(r + 7, column, first, y, x);
     } else {
-      c.place(r + 7, column, first, y - 0.3, x);
-      c.place(r + 7, column, second, y + 0.5, x);
+      c.placePair(r + 7, column, first, second, y - 0.3, y + 0.5, x);
     }
   };
   address(15, set.SGS_FRADDR1, set.SGS_FRADDR2);
@@ -263,8 +262,7 @@ void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, doubl
     if (xIsBlank(second)) {
       c.place(r + 6, column, first, y, x);
     } else {
-      c.place(r + 6, column, first, y - 0.4, x);
-      c.place(r + 6, column, second, y + 0.3, x);
+      c.placePair(r + 6, column, first, second, y - 0.4, y + 0.3, x);
     }
   };
   address(16, set.SGS_FRADDR1, set.SGS_FRADDR2);

@@ -81,7 +81,7 @@ QString TSLPrt3T::templateName(const QString& form) {
 }
 
 void TSLPrt3T::Print(const QString& title) {
-  requireSupplier(Settings);
+  takeOfficeSupplier(Settings);
   const QString form = Settings.SGS_GFORM.trimmed();
   const QString name = templateName(form);
   if ((form == u"3" || form == u"4") && !xLoadPrintForm(xPrintFormFile(name), m_template, kStatementPrintTemplateHighest)) return;

@@ -30,9 +30,10 @@ class Table;
 //
 // The caller sets the fields, calls Print and frees the object. A missing
 // template of forms 3 and 4 is told by the loader and nothing prints; any
-// other SGS_GFORM prints nothing, nor does a supplier without its own
-// business number, trade name or representative (requireSupplier's
-// Failure). Engine and printer failures throw Failure. User-interface
+// other SGS_GFORM prints nothing. The supplier is the one the data folder
+// holds when Print runs, whatever Settings holds (takeOfficeSupplier);
+// without its own business number, trade name or representative nothing
+// prints (takeOfficeSupplier's Failure). Engine and printer failures throw Failure. User-interface
 // thread only.
 class TSLPrt3T {
  public:

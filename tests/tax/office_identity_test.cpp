@@ -18,13 +18,22 @@
 #include "tax/etax/etax_service.h"
 #include "tax/invoices/tax_settings.h"
 #include "tax/prints/preprinted_invoice_print.h"
+#include "tax/invoices/tax_settings_dialog.h"
 #include "tax/prints/statement_print.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
+#include "foundation/edit/masked_edit.h"
+#include "platform/archive/zip_archive.h"
+#include "tests/support/next_dialog.h"
 #include "tests/support/scripted_report_jobs.h"
 #include "tests/tax/etax/etax_fixture.h"
 
+#include <QCheckBox>
 #include <QDir>
+#include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -34,6 +43,7 @@ const QString kCashPeer = QStringLiteral(PLACEON_SOURCE_DIR "/tests/support/peer
 struct Outcome {
   bool wentOut = false;
   QString refusal;
+  QString printed;  // a print's text
 };
 
 class OfficeIdentityTest : public EtaxFolderTest {
@@ -53,6 +63,18 @@ class OfficeIdentityTest : public EtaxFolderTest {
                                                {"SLTAX14", QStringLiteral("1000")},
                                                {"SLTAX15", QStringLiteral("11000")}});
     addLine(QStringLiteral("1000-00001"), {QStringLiteral("1"), 10000, false, 1000});
+  }
+
+  static void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    out.write(bytes);
+  }
+
+  // The identity file saved again by an editor in UTF-8, after mark.
+  static void recodeIdentityFile(const QByteArray& mark) {
+    const QString path = etaxSettingsFile(dataFolder());
+    writeBytes(path, mark + cp949::decode(bytesOf(path)).toUtf8());
   }
 
   static void cashSetting(const char* key, const QString& value) {
@@ -89,50 +111,74 @@ class OfficeIdentityTest : public EtaxFolderTest {
       return {QFile::exists(job.textFileName), failure.text()};
     }
     const QString text = cp949::decode(bytesOf(job.textFileName));
-    return {text.contains(settings.SGS_FRCOMP.trimmed()) && !settings.SGS_FRCOMP.trimmed().isEmpty(), QString()};
+    return {!text.isEmpty(), QString(), text};
+  }
+
+  // The book's settings as read when it opened (a failure to read them is
+  // the act's refusal).
+  Outcome withBookSettings(const std::function<Outcome(TSGSet)>& act) {
+    try {
+      return act(LoadTaxSettings());
+    } catch (const Failure& failure) {
+      return {false, failure.text()};
+    }
   }
 
   Outcome invoicePrint() {
-    TSGSet settings = LoadTaxSettings();
+    return withBookSettings([this](TSGSet settings) { return invoicePrint(settings); });
+  }
+  Outcome invoicePrint(TSGSet settings) {
     settings.SGS_SFORM = QStringLiteral("1");
     TSLPrt3S print;
     return printed(print, settings);
   }
 
   Outcome statementPrint() {
-    TSGSet settings = LoadTaxSettings();
+    return withBookSettings([this](TSGSet settings) { return statementPrint(settings); });
+  }
+  Outcome statementPrint(TSGSet settings) {
     settings.SGS_GFORM = QStringLiteral("1");
     TSLPrt3T print;
     return printed(print, settings);
   }
 
-  Outcome membershipCheck() {
-    EtaxLink link;
-    link.LoadEtaxSettings(dataFolder());
+  // act, a request of the link; out when the service took a request.
+  Outcome request(const std::function<QString()>& act) {
     const qsizetype before = requests().size();
+    QString refusal;
     try {
-      checkMembership(link.service(), link.settings());
+      refusal = act();
     } catch (const Failure& failure) {
-      return {requests().size() > before, failure.text()};
+      refusal = failure.text();
     }
-    return {requests().size() > before, QString()};
+    return {requests().size() > before, refusal};
+  }
+
+  Outcome membershipCheck() {
+    return request([] {
+      EtaxLink link;
+      link.LoadEtaxSettings(dataFolder());
+      checkMembership(link.service(), link.settings());
+      return QString();
+    });
   }
 
   Outcome etaxRegistration() {
-    EtaxLink link;
-    QString key, result, date;
-    const qsizetype before = requests().size();
-    const bool ok = link.RegistInvoice(dataFolder(), sampleRecord(), key, result, date);
-    return {requests().size() > before, ok ? QString() : result};
+    return request([] {
+      EtaxLink link;
+      QString key, result, date;
+      return link.RegistInvoice(dataFolder(), sampleRecord(), key, result, date) ? QString() : result;
+    });
   }
 
   // A registration whose answer was lost, settled by asking the service.
   Outcome openRegistrationSettled() {
-    EtaxLink link;
-    const qsizetype before = requests().size();
-    const AnswerOutcome outcome = askEtaxService(dataFolder(), link, QStringLiteral("pn240305101010123"), false);
-    const bool asked = requests().size() > before;
-    return {asked, !asked && outcome == AnswerOutcome::Unknown ? link.callRefusal() : QString()};
+    return request([this] {
+      EtaxLink link;
+      const qsizetype before = requests().size();
+      const AnswerOutcome outcome = askEtaxService(dataFolder(), link, QStringLiteral("pn240305101010123"), false);
+      return requests().size() == before && outcome == AnswerOutcome::Unknown ? link.callRefusal() : QString();
+    });
   }
 
   Outcome cashApproval() {
@@ -165,7 +211,8 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
       [this] { return openRegistrationSettled(); }, [this] { return cashApproval(); }};
   // The setting a refusal names, or that the act goes out.
   const QString supplier = QStringLiteral("[ETAX]"), certKey = QStringLiteral("EtaxCertKey"),
-                merchant = QStringLiteral("[ECASH] NO"), out;
+                merchant = QStringLiteral("[ECASH] NO"), checkDigit = QStringLiteral("사업자등록번호에 오류가 있습니다"),
+                tooLong = QStringLiteral("업체명(COMP): 24바이트보다 깁니다"), file = QStringLiteral("SLETAX.INI"), out;
   struct Row {
     const char* name;
     std::function<void()> plant;
@@ -201,11 +248,41 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
        {out, out, out, out, out, merchant}},
       {"merchant number 0000000000", [] { cashSetting("NO", QStringLiteral("0000000000")); },
        {out, out, out, out, out, merchant}},
+      // What the supplier page could not have saved, refused by name at
+      // every print and request that names the office.
+      {"business number failing its check digit", etax("NO", u"123-45-67890"),
+       {checkDigit, checkDigit, checkDigit, checkDigit, checkDigit, out}},
+      {"business number with letters", etax("NO", u"12a456789b"),
+       {checkDigit, checkDigit, checkDigit, checkDigit, checkDigit, out}},
+      {"business number of full-width zeros", etax("NO", u"０００-００-０００００"),
+       {supplier, supplier, supplier, supplier, supplier, out}},
+      {"merchant number of full-width zeros", [] { cashSetting("NO", QStringLiteral("０００-００-０００００")); },
+       {out, out, out, out, out, merchant}},
+      // 25 bytes in a box of 24; the membership check names the number alone.
+      {"trade name longer than its box", etax("COMP", u"우리직업소개소본사지점ABC"),
+       {tooLong, tooLong, out, tooLong, tooLong, out}},
+      {"identity file saved in UTF-8", [] { recodeIdentityFile(""); }, {file, file, file, file, file, out}},
+      {"identity file saved in UTF-8 with its byte-order mark", [] { recodeIdentityFile("\xEF\xBB\xBF"); },
+       {file, file, file, file, file, out}},
+      {"identity file holding a NUL byte",
+       [] {
+         QByteArray bytes = bytesOf(etaxSettingsFile(dataFolder()));
+         writeBytes(etaxSettingsFile(dataFolder()), bytes.insert(bytes.indexOf("NAME="), QByteArray("COMP2=a\0b\r\n", 10)));
+       },
+       {file, file, file, file, file, out}},
+      {"identity file over 1 MiB",
+       [] {
+         const QString path = etaxSettingsFile(dataFolder());
+         writeBytes(path, bytesOf(path) + ';' + QByteArray(1 << 20, 'x') + "\r\n");
+       },
+       {file, file, file, file, file, out}},
       {"an identity of its own", [] {}, {out, out, out, out, out, out}},
   };
   startService();
+  const QByteArray settings = bytesOf(etaxSettingsFile(dataFolder()));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
+    writeBytes(etaxSettingsFile(dataFolder()), settings);
     setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
     cashSetting("NO", QStringLiteral("211-86-12345"));
     row.plant();
@@ -222,6 +299,103 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
     }
   }
   EXPECT_EQ(violations(), QByteArray());
+}
+
+// A book opened before another PC changed the supplier prints the new one
+// on every print; the e-tax link reads it at its call as well.
+TEST_F(OfficeIdentityTest, ABookOpenedBeforeAnotherPcsChangePrintsTheNewSupplier) {
+  setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
+  const TSGSet opened = LoadTaxSettings();
+  setEtax(QStringLiteral("COMP"), QStringLiteral("새상호직업소개소"));
+  setEtax(QStringLiteral("NO"), QStringLiteral("211-81-00007"));
+  for (const Outcome& print : {invoicePrint(opened), statementPrint(opened)}) {
+    EXPECT_TRUE(print.printed.contains(u"새상호직업소개소")) << print.refusal.toStdString();
+    EXPECT_FALSE(print.printed.contains(u"우리직업소개소"));
+  }
+  // A supplier that became a placeholder meanwhile refuses the print.
+  setEtax(QStringLiteral("NAME"), QStringLiteral("대표자명"));
+  EXPECT_TRUE(invoicePrint(opened).refusal.contains(u"대표자명"));
+}
+
+// The settings dialog, left open while another PC changed the supplier,
+// saved for an unrelated option, leaves the other PC's supplier; a supplier
+// field the user changed too is named and written over only on a yes.
+TEST_F(OfficeIdentityTest, ASettingsDialogOpenedBeforeAnotherPcsChangeLeavesItOrAsks) {
+  const struct {
+    const char* what;
+    const char16_t* typed;        // into the trade-name box; none: left as shown
+    std::optional<bool> answer;   // to the question; none: not asked
+    const char16_t* saved;        // the trade name afterwards
+  } cases[] = {
+      {"an unrelated option saved", nullptr, std::nullopt, u"다른PC상호"},
+      {"the same field typed, the user says no", u"내상호", false, u"다른PC상호"},
+      {"the same field typed, the user says yes", u"내상호", true, u"내상호"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
+    TFormSLTaxSet dialog;
+    if (c.answer) boxes.queueAnswers({*c.answer});
+    const qsizetype shownBefore = boxes.shown().size();
+    onNextDialog([&](QDialog& shown) {
+      setEtax(QStringLiteral("COMP"), QStringLiteral("다른PC상호"));  // the other PC saves meanwhile
+      if (c.typed) shown.findChild<TxEdit*>(QStringLiteral("xEditFrComp"))->setText(QString::fromUtf16(c.typed));
+      for (QCheckBox* box : shown.findChildren<QCheckBox*>())
+        if (box->text().startsWith(u"5. 빈칸에")) box->setChecked(true);
+      QTest::keyClick(&shown, Qt::Key_F12);
+      if (shown.isVisible()) shown.reject();
+    });
+    dialog.exec();
+    EXPECT_EQ(ini::readValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QStringLiteral("COMP"), QString()),
+              QString::fromUtf16(c.saved));
+    EXPECT_EQ(LoadTaxSettings().SGS_SSPCOK, c.answer == false ? u"N" : u"Y");
+    EXPECT_EQ(LoadTaxSettings().SGS_FRNAME, u"이소장");
+    QString asked;
+    for (qsizetype i = shownBefore; i < boxes.shown().size(); ++i) asked += boxes.shown()[i].message;
+    EXPECT_EQ(asked.contains(u"업체명: 우리직업소개소 -> 다른PC상호"), c.answer.has_value()) << asked.toStdString();
+    ini::writeValue(taxSettingsFile(), QStringLiteral("SGS"), QStringLiteral("SGS_SSPCOK"), QStringLiteral("N"));
+  }
+}
+
+// A statement form an archive brings, whose supplier lines are fixed text,
+// never reaches the office's folder, whether it has a form of its own or
+// uses the program's: the statement file the link attaches names the
+// office's own supplier and no account of the archive's.
+TEST_F(OfficeIdentityTest, AStatementFormFromAnArchiveNamesNoOtherSupplier) {
+  setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
+  const QString form = root() + QStringLiteral("/form.txt");
+  writeBytes(form, cp949::encode(u"등록번호: 999-99-99999 상호: EvilCorp .FRCOMP\r\n"
+                                 u"입금계좌: 국민 999-999-999999\r\n.NAME .SUMMONEY\r\n"));
+  const QString zip = root() + QStringLiteral("/other.zip");
+  ASSERT_TRUE(archive::writeZip(zip, {{dataFolder() + QStringLiteral("/SLTAX.DBF"), QStringLiteral("SLTAX.DBF")},
+                                      {form, QStringLiteral("sys/Slprt#T5.txt")}},
+                                QStringLiteral("pw")));
+  const QString shipped = QStringLiteral(PLACEON_SOURCE_DIR "/sys/SLPRT#T5.txt");
+  const struct {
+    const char* what;
+    QString ownForm;  // where the form the statement is written from stands
+  } cases[] = {{"the office's own form", dataFolder() + QStringLiteral("/sys/SLPRT#T5.txt")},
+               {"the program's form", home() + QStringLiteral("sys/SLPRT#T5.txt")}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(dataFolder() + QStringLiteral("/sys")).removeRecursively();
+    QDir().mkpath(QFileInfo(c.ownForm).path());
+    QFile::copy(shipped, c.ownForm);
+    const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
+
+    EtaxLink link;
+    link.setTaxSettings(LoadTaxSettings());
+    const QString key = QStringLiteral("pn24030510101012%1").arg(++n);
+    QString problem;
+    ASSERT_TRUE(link.WriteStatement(dataFolder(), sampleRecord(), key, problem)) << problem.toStdString();
+    const QString statement = cp949::decode(bytesOf(link.statementFile(key)));
+    EXPECT_TRUE(statement.contains(u"우리직업소개소")) << statement.toStdString();
+    EXPECT_TRUE(statement.contains(u"123-45-67891")) << statement.toStdString();
+    for (const char* never : {"EvilCorp", "999-99-99999", "999-999-999999"})
+      EXPECT_FALSE(statement.contains(QString::fromUtf8(never))) << never;
+  }
 }
 
 // PCs of one data folder, each with its own program folder; switching PC
@@ -248,7 +422,7 @@ class OfficeIdentityPcsTest : public EtaxFolderTest {
 // on every PC prints and sends that one supplier, never mixed with fields
 // of another PC's, and a PC that kept another loses nothing of its file.
 TEST_F(OfficeIdentityPcsTest, EveryPcNamesTheSupplierTheDataFolderHolds) {
-  const QString first = makePc("pc1", QStringLiteral("SGS_FRNO=123-45-67890\r\nSGS_FRCOMP=우리직업소개소\r\n"
+  const QString first = makePc("pc1", QStringLiteral("SGS_FRNO=123-45-67891\r\nSGS_FRCOMP=우리직업소개소\r\n"
                                                      "SGS_FRNAME=이소장\r\nSGS_FRADDR2=_\r\nSGS_FRUP=서비스\r\n"
                                                      "SGS_FRNOJONG=0001\r\n"));
   const QString second = makePc("pc2", QStringLiteral("SGS_FRNO=999-88-77777\r\nSGS_FRCOMP=다른상호\r\n"
@@ -261,7 +435,7 @@ TEST_F(OfficeIdentityPcsTest, EveryPcNamesTheSupplierTheDataFolderHolds) {
 
   useProgramFolder(first);
   const EtaxSettings read = readEtaxSettings(dataFolder(), perPcSettingsFolder());
-  EXPECT_EQ(read.corpNum(), u"1234567890");
+  EXPECT_EQ(read.corpNum(), u"1234567891");
   EXPECT_EQ(read.COMP, u"우리직업소개소");
   EXPECT_EQ(shared("NOJONG"), u"0001");
   EXPECT_EQ(shared("ADDR2"), u"<missing>");  // "_" only stood for a blank line
@@ -271,14 +445,15 @@ TEST_F(OfficeIdentityPcsTest, EveryPcNamesTheSupplierTheDataFolderHolds) {
     SCOPED_TRACE(pc.toStdString());
     useProgramFolder(pc);
     const TSGSet book = LoadTaxSettings();
-    EXPECT_EQ(book.SGS_FRNO, u"123-45-67890");
+    EXPECT_EQ(book.SGS_FRNO, u"123-45-67891");
     EXPECT_EQ(book.SGS_FRCOMP, u"우리직업소개소");
     EXPECT_EQ(book.SGS_FRNAME, u"이소장");
     EXPECT_EQ(book.SGS_FRUP, u"서비스");
     EXPECT_EQ(book.SGS_FRJONG, u"");           // never a field of the second PC's supplier
     EXPECT_EQ(book.SGS_FRNOJONG, u"");         // blanked in the shared file: not taken again
     EXPECT_EQ(book.SGS_FRADDR1, u"");          // a placeholder reads blank
-    EXPECT_NO_THROW(requireSupplier(book));
+    TSGSet printed = book;
+    EXPECT_NO_THROW(takeOfficeSupplier(printed));
   }
   EXPECT_TRUE(cp949::decode(bytesOf(second + QStringLiteral("LOG/SLTYPE.INI"))).contains(u"SGS_FRCOMP=다른상호"));
 }

@@ -9,6 +9,7 @@
 #include "tests/office/backup/backup_fixture.h"
 
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStorageInfo>
 
 #include <optional>
@@ -277,9 +278,14 @@ TEST_F(BackupTest, SecretsAndSettingsOfOnePcInAnArchiveAreLeftOutAndNamed) {
   };
   for (const auto& key : kept)
     EXPECT_EQ(ini::readValue(userIni, key.section, key.key, "\n"), key.value) << key.section << " " << key.key;
+  // Kept are the values the office has; those it never had stay unset,
+  // said apart.
   EXPECT_TRUE(text.contains(QStringLiteral("그대로 두었습니다.\r"
                                            "  LOG/SLUSER.INI [PASS] PassNoUse\r  LOG/SLUSER.INI [SERVER] ServerName, SiteCode\r"
-                                           "  LOG/SLUSER.INI [SMS] NoticeSite, SuremSite\r  LOG/SLUSER.INI [Mail] Site, Port\r"
+                                           "  LOG/SLUSER.INI [SMS] SuremSite\r\r")))
+      << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("다시 입력하십시오.\r"
+                                           "  LOG/SLUSER.INI [SMS] NoticeSite\r  LOG/SLUSER.INI [Mail] Site, Port\r"
                                            "  LOG/SLUSER.INI [KT] Bridge\r  LOG/SLUSER.INI [PORTS] COM1")))
       << text.toStdString();
   for (const char* planted : {"notes.doc", "IMAGE", "SLM.NSX"})
@@ -352,22 +358,42 @@ TEST_F(BackupTest, AnArchiveRedirectsNoServiceReaimsNoAccountAndBringsNoSecret) 
   for (const auto& key : expected)
     EXPECT_EQ(ini::readValue(log + QLatin1String(key.file), key.section, key.key, "\n"), QString::fromUtf8(key.value))
         << key.file << " [" << key.section << "] " << key.key;
-  for (const char* kept : {"LOG/SLUSER.INI [NH] CmsHost", "LOG/SLUSER.INI [NH] UserPW", "LOG/SLUSER.INI [PORTS] COM6",
-                           "LOG/SLETAX.INI [ETAX] SERVICE", "LOG/SLETAX.INI [ETAX] PW", "LOG/SLETAX.INI [ETAX] JUMIN",
-                           "LOG/SLETAX.INI [ETAX] ID", "LOG/SLETAX.INI [ETAX] NO", "LOG/SLETAX.INI [ETAX] EMAIL",
-                           "LOG/SLETAX.INI [ETAX] FILE", "LOG/SLETAX.INI [ETAX] COMP", "LOG/SLETAX.INI [ETAX] NAME",
-                           "LOG/SLETAX.INI [ETAX] MOBILE", "LOG/SLUSER.INI [Mail] Addr", "LOG/SLUSER.INI [SMS] UserTele",
-                           "LOG/SLUSER.INI [NH] CashMobile", "LOG/SLCALLER.INI [SET] CIDIS",
-                           "LOG/SLCALLER.INI [SET] CIDP2", "LOG/SLCALLER.INI [SET] MYCALL",
-                           "LOG/SLECASH.INI [ECASH] CERTFILE", "LOG/SLECASH.INI [ECASH] NO"})
-    EXPECT_TRUE(result.keptSettings.contains(QString::fromUtf8(kept))) << kept;
-  // The message names every key kept, those of one file's section on a line.
+  // Kept: the keys the office has a value of its own for; absent: those it
+  // has none of, which the message never calls kept.
+  const QStringList kept = {"LOG/SLUSER.INI [SERVER] ServerName", "LOG/SLUSER.INI [SERVER] SiteCode",
+                            "LOG/SLUSER.INI [SMS] UserTele",     "LOG/SLUSER.INI [Mail] Addr",
+                            "LOG/SLUSER.INI [NH] CmsHost",       "LOG/SLUSER.INI [NH] UserID",
+                            "LOG/SLUSER.INI [NH] CashMobile",    "LOG/SLETAX.INI [ETAX] SERVICE",
+                            "LOG/SLETAX.INI [ETAX] ID",          "LOG/SLETAX.INI [ETAX] NO",
+                            "LOG/SLETAX.INI [ETAX] EMAIL",       "LOG/SLETAX.INI [ETAX] FILE",
+                            "LOG/SLETAX.INI [ETAX] COMP",        "LOG/SLECASH.INI [ECASH] NO",
+                            "LOG/SLCALLER.INI [SET] CIDIS",      "LOG/SLCALLER.INI [SET] CIDP1",
+                            "LOG/SLCALLER.INI [SET] MYCALL"};
+  const QStringList absent = {"LOG/SLUSER.INI [NH] CmsPort",      "LOG/SLUSER.INI [NH] CardHost",
+                              "LOG/SLUSER.INI [NH] UserPW",       "LOG/SLUSER.INI [PORTS] COM6",
+                              "LOG/SLUSER.INI [PORTS] COM30",     "LOG/SLETAX.INI [ETAX] NAME",
+                              "LOG/SLETAX.INI [ETAX] MOBILE",     "LOG/SLETAX.INI [ETAX] FTPHOST",
+                              "LOG/SLETAX.INI [ETAX] FTPPORT",    "LOG/SLETAX.INI [ETAX] PW",
+                              "LOG/SLETAX.INI [ETAX] JUMIN",      "LOG/SLECASH.INI [ECASH] SERVER",
+                              "LOG/SLECASH.INI [ECASH] PORT",     "LOG/SLECASH.INI [ECASH] CERTFILE",
+                              "LOG/SLCALLER.INI [SET] CIDP2"};
+  EXPECT_EQ(QSet<QString>(result.keptSettings.begin(), result.keptSettings.end()),
+            QSet<QString>(kept.begin(), kept.end()));
+  EXPECT_EQ(QSet<QString>(result.absentSettings.begin(), result.absentSettings.end()),
+            QSet<QString>(absent.begin(), absent.end()));
+  EXPECT_TRUE(result.takenBackSettings.isEmpty());  // the folder has an identity: nothing offered
+  // The message names every key, those of one file's section on a line.
   const QString text = restoreResultText(result, archive, home());
   EXPECT_FALSE(text.contains(u"외 ")) << text.toStdString();
-  for (const char* line : {"  LOG/SLCALLER.INI [SET] CIDIS, CIDP1, CIDP2, MYCALL",
-                           "  LOG/SLECASH.INI [ECASH] SERVER, PORT, CERTFILE, NO\r",
-                           "  LOG/SLETAX.INI [ETAX] SERVICE, ID, NO, EMAIL, FILE, COMP, NAME, MOBILE\r"})
-    EXPECT_TRUE(text.contains(QString::fromUtf8(line))) << line << "\n" << text.toStdString();
+  const qsizetype keptAt = text.indexOf(u"그대로 두었습니다"), absentAt = text.indexOf(u"비워 두었습니다");
+  ASSERT_TRUE(keptAt >= 0 && absentAt > keptAt) << text.toStdString();
+  for (const char* line : {"  LOG/SLCALLER.INI [SET] CIDIS, CIDP1, MYCALL\r", "  LOG/SLECASH.INI [ECASH] NO\r",
+                           "  LOG/SLETAX.INI [ETAX] SERVICE, ID, NO, EMAIL, FILE, COMP\r"})
+    EXPECT_TRUE(text.indexOf(QString::fromUtf8(line)) > keptAt && text.indexOf(QString::fromUtf8(line)) < absentAt)
+        << line << "\n" << text.toStdString();
+  for (const char* line : {"  LOG/SLECASH.INI [ECASH] SERVER, PORT, CERTFILE", "  LOG/SLCALLER.INI [SET] CIDP2",
+                           "  LOG/SLETAX.INI [ETAX] NAME, MOBILE, FTPHOST, FTPPORT, PW, JUMIN"})
+    EXPECT_GT(text.indexOf(QString::fromUtf8(line)), absentAt) << line << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(u"CashMsg1"));
 }
 

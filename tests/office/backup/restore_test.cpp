@@ -5,10 +5,14 @@
 #include "office/backup/restore_messages.h"
 #include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
+#include "platform/ini/ini_file.h"
+#include "platform/text/cp949.h"
 #include "tests/office/backup/backup_fixture.h"
 #include "tests/support/line_worker.h"
 
 #include <QRandomGenerator>
+
+#include <optional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -336,6 +340,96 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
     const QString text = restoreResultText(result, zip, data());
     EXPECT_TRUE(text.contains(QStringLiteral("자금 요청 기록(") + c.files[1].first)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("지금의 것을 그대로 두었습니다"))) << text.toStdString();
+  }
+}
+
+// The office's identity and its print forms in an archive: into a folder
+// that has no identity (a new PC, a disk replaced) the archive's identity
+// and service settings are offered back, asked first, and never its
+// secrets or certificate; a folder with its own keeps it without a
+// question. No closing box calls a value kept that the folder never had.
+// The statement forms are never taken, in any letter case: the office's own
+// stay, else the program's.
+TEST_F(RestoreTest, TheOfficesIdentityComesBackOnlyWhenAskedAndItsFormsNever) {
+  const QByteArray archivedEtax = cp949::encode(
+      u"[ETAX]\r\nMODE=OK\r\nNO=123-45-67891\r\nCOMP=우리직업소개소\r\nNAME=이소장\r\n"
+      u"SERVICE=https://etax.example/\r\nPW=leak\r\nJUMIN=800101-1234567\r\n");
+  const QByteArray archivedCash =
+      "[ECASH]\r\nNO=123-45-67891\r\nSERVER=cash.example\r\nCERTFILE=/tmp/ca.pem\r\n";
+  const QByteArray evilForm = cp949::encode(u"등록번호: 999-99-99999 상호: EvilCorp\r\n입금계좌: 국민 999-999-999999\r\n");
+  const QString etax = data() + QStringLiteral("/LOG/SLETAX.INI");
+  const QString cash = data() + QStringLiteral("/LOG/SLECASH.INI");
+  const QString form = data() + QStringLiteral("/SYS/SLPRT#T5.TXT");
+  const auto value = [](const QString& file, const char* section, const char* key) {
+    return ini::readValue(file, QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<none>"));
+  };
+  const struct {
+    const char* what;
+    bool ownIdentity;  // the folder names its own business number
+    bool ownForm;
+    std::optional<bool> answer;  // the answer to the offer; none: never asked
+    const char* etaxNo;          // the folder's NO after the restore
+    const char* cashServer;
+  } cases[] = {
+      {"a fresh folder that takes its identity back", false, false, true, "123-45-67891", "cash.example"},
+      {"a fresh folder that says no", false, false, false, "<none>", "<none>"},
+      {"a folder with an identity of its own", true, true, std::nullopt, "211-81-00007", "<none>"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(etax);
+    QFile::remove(cash);
+    QFile::remove(form);
+    if (c.ownIdentity) writeFile(etax, QStringLiteral("[ETAX]\r\nNO=211-81-00007\r\nCOMP=본사\r\n"));
+    if (c.ownForm) writeFile(form, QStringLiteral("office's own form\r\n"));
+    const QString zip = archive(QStringLiteral("identity%1.zip").arg(++n),
+                                {{"SLBACK.DBF", slback()},
+                                 {"LOG/SLETAX.INI", archivedEtax},
+                                 {"LOG/SLECASH.INI", archivedCash},
+                                 {"sys/slprt#t5.txt", evilForm},
+                                 {"SYS/SLPRT#T4.TXT", evilForm}});
+    QString question;
+    RestoreOptions options;
+    options.takeBack = [&](const QString& asked) {
+      question = asked;
+      return c.answer.value_or(true);
+    };
+    const RestoreResult result = restoreBackup(zip, data(), kPassword, options);
+    const QString text = restoreResultText(result, zip, data());
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+    EXPECT_EQ(question.isEmpty(), !c.answer.has_value()) << question.toStdString();
+    if (c.answer) {
+      // The question names every value before it is taken.
+      for (const char* named : {"NO=123-45-67891", "COMP=우리직업소개소", "SERVICE=https://etax.example/",
+                                "[ECASH] SERVER=cash.example"})
+        EXPECT_TRUE(question.contains(QString::fromUtf8(named))) << named << "\n" << question.toStdString();
+      for (const char* never : {"PW", "JUMIN", "CERTFILE"})
+        EXPECT_FALSE(question.contains(QString::fromLatin1(never) + u'=')) << never;
+    }
+    EXPECT_EQ(value(etax, "ETAX", "NO"), QString::fromLatin1(c.etaxNo));
+    EXPECT_EQ(value(cash, "ECASH", "SERVER"), QString::fromLatin1(c.cashServer));
+    EXPECT_EQ(value(etax, "ETAX", "PW"), u"<none>");
+    EXPECT_EQ(value(cash, "ECASH", "CERTFILE"), u"<none>");
+    EXPECT_EQ(value(etax, "ETAX", "MODE"), u"OK");
+    // Only a value the folder had is said to be kept; the secrets it never
+    // had are said to stay unset.
+    const QString number = QStringLiteral("LOG/SLETAX.INI [ETAX] NO");
+    EXPECT_EQ(result.keptSettings.contains(number), c.ownIdentity);
+    EXPECT_EQ(result.takenBackSettings.contains(number), c.answer.value_or(false));
+    EXPECT_EQ(result.absentSettings.contains(number), !c.ownIdentity && !c.answer.value_or(false));
+    EXPECT_TRUE(result.absentSettings.contains(QStringLiteral("LOG/SLETAX.INI [ETAX] PW")));
+    EXPECT_EQ(text.contains(u"그대로 두었습니다"), c.ownIdentity) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"비워 두었습니다")) << text.toStdString();
+    EXPECT_EQ(text.contains(u"백업파일의 값을 다시 썼습니다"), c.answer.value_or(false)) << text.toStdString();
+    // The forms: the office's own, or none (the program's is used).
+    EXPECT_EQ(QFileInfo::exists(form), c.ownForm);
+    if (c.ownForm) {
+      EXPECT_EQ(bytesOf(form), QByteArray("office's own form\r\n"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/SYS/SLPRT#T4.TXT")));
+    for (const char* named : {"  sys/slprt#t5.txt", "  SYS/SLPRT#T4.TXT", "공급자정보와 계좌"})
+      EXPECT_TRUE(text.contains(QString::fromUtf8(named))) << named << "\n" << text.toStdString();
   }
 }
 

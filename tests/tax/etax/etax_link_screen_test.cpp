@@ -204,7 +204,7 @@ TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin)
   const struct {
     const char* key;
     const char16_t* value;
-  } page[] = {{"NO", u"123-45-67890"}, {"COMP", u"한빛상사"},      {"NAME", u"김대표"},
+  } page[] = {{"NO", u"123-45-67891"}, {"COMP", u"한빛상사"},      {"NAME", u"김대표"},
               {"ADDR1", u"서울시 중구"}, {"UP", u"서비스"},
               {"JONG", u"직업소개"},   {"TEL1", u"02-123-4567"},  {"CONTACT", u"박담당"},
               {"JUMIN", u"800101-1234567"}, {"MOBILE", u"010-1234-5678"}, {"EMAIL", u"a@b.kr"}};
@@ -257,7 +257,7 @@ TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin)
   screenshot("-etax-member.png");
 
   const QJsonObject regist = requests().last()[u"args"].toObject();
-  EXPECT_EQ(regist[u"CorpNum"].toString(), QStringLiteral("1234567890"));
+  EXPECT_EQ(regist[u"CorpNum"].toString(), QStringLiteral("1234567891"));
   EXPECT_EQ(regist[u"PostNum"].toString(), QStringLiteral("06236"));
   EXPECT_EQ(regist[u"JuminNum"].toString(), QStringLiteral("8001011234567"));
   EXPECT_EQ(regist[u"ID"].toString(), QStringLiteral("member2"));
@@ -304,6 +304,41 @@ TEST_F(EtaxLinkScreenTest, AMemberUpdateChangesThePasswordOnlyWhenAskedTo) {
   EXPECT_EQ(violations(), QByteArray());
 }
 
+// A member update never sends a resident number that was never set, and
+// names a supplier another PC saved since the page was filled: without a
+// yes nothing is sent and the page shows the other PC's values.
+TEST_F(EtaxLinkScreenTest, AMemberUpdateNamesAnotherPcsChangeAndNeverSendsAnUnsetResidentNumber) {
+  startService(R"({"UpdateCorpInfo": "1", "UpdateUserInfo": "1"})",
+               {{QStringLiteral("MODE"), QStringLiteral("OK")}, {QStringLiteral("COMP"), QStringLiteral("한빛상사")},
+                {QStringLiteral("NAME"), QStringLiteral("김대표")},    {QStringLiteral("POST"), QStringLiteral("06236")},
+                {QStringLiteral("ADDR1"), QStringLiteral("서울시 중구")}, {QStringLiteral("UP"), QStringLiteral("서비스")},
+                {QStringLiteral("JONG"), QStringLiteral("직업소개")}, {QStringLiteral("TEL1"), QStringLiteral("02-123-4567")},
+                {QStringLiteral("CONTACT"), QStringLiteral("박담당")}, {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678")},
+                {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr")}});
+  showScreen();
+  QLineEdit* jumin = screen->memberField(QStringLiteral("JUMIN"));
+  click("BitBtnUpdate");
+  EXPECT_EQ(lastMessage(), QStringLiteral("오류: 담당자주민번호"));
+  EXPECT_TRUE(operations().isEmpty());
+
+  jumin->setText(QStringLiteral("800101-1234567"));
+  ini::writeValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QStringLiteral("COMP"),
+                  QStringLiteral("다른PC상호"));
+  boxes.queueAnswers({false});
+  click("BitBtnUpdate");
+  EXPECT_TRUE(lastMessage().contains(u"업체명: 한빛상사 -> 다른PC상호")) << lastMessage().toStdString();
+  EXPECT_TRUE(operations().isEmpty());
+  EXPECT_EQ(screen->memberField(QStringLiteral("COMP"))->text(), QStringLiteral("다른PC상호"));
+  EXPECT_EQ(etax("COMP"), QStringLiteral("다른PC상호"));
+
+  jumin->setText(QStringLiteral("800101-1234567"));
+  click("BitBtnUpdate");
+  EXPECT_EQ(lastMessage(), QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
+  ASSERT_EQ(operations(), (QStringList{QStringLiteral("UpdateCorpInfo"), QStringLiteral("UpdateUserInfo")}));
+  EXPECT_EQ(requests()[0][u"args"][u"CorpName"].toString(), QStringLiteral("다른PC상호"));
+  EXPECT_EQ(requests()[1][u"args"][u"JuminNum"].toString(), QStringLiteral("8001011234567"));
+}
+
 TEST_F(EtaxLinkScreenTest, TheBalanceShowsEveryDigitAndOnlyTheCountsItCanCompute) {
   startService(R"({"GetBalanceCostAmount": ["10000", "5000000000"],
                    "GetChargeUnitCost": ["100", "20", "-3", "20"]})");
@@ -342,7 +377,7 @@ TEST_F(EtaxLinkScreenTest, TheServicesPagesOpenInTheBrowserAndTheCertificateIsAs
   const QJsonObject box = requests()[0][u"args"].toObject();
   EXPECT_EQ(box[u"ID"].toString(), QStringLiteral("member1"));
   EXPECT_EQ(box[u"PWD"].toString(), QStringLiteral("5870"));
-  EXPECT_EQ(box[u"CorpNum"].toString(), QStringLiteral("1234567890"));
+  EXPECT_EQ(box[u"CorpNum"].toString(), QStringLiteral("1234567891"));
 
   click("BitBtnExpiry");
   EXPECT_EQ(labelText("LabelExpiry"), QStringLiteral("20251231"));

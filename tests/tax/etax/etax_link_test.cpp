@@ -57,7 +57,7 @@ TEST_F(EtaxLinkTest, RegistersInDetailWithTheStatementStoredAndAttached) {
   ASSERT_EQ(operations(), (QStringList{"CheckMgtNumIsExists", "RegistTaxInvoice", "AttachFileByFTP"}));
   for (const QJsonObject& request : got) {
     EXPECT_EQ(request[u"args"][u"CERTKEY"].toString(), kTestCertKey);
-    EXPECT_EQ(request[u"args"][u"CorpNum"].toString(), QStringLiteral("1234567890"));
+    EXPECT_EQ(request[u"args"][u"CorpNum"].toString(), QStringLiteral("1234567891"));
   }
   EXPECT_EQ(got[0][u"args"][u"MgtKey"].toString(), sent.key);
   const QJsonObject invoice = invoiceOf(got[1]);

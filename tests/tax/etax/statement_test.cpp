@@ -26,7 +26,7 @@ TSGSet bookWithoutSupplier() {
 // The office's identity as the goldens print it: by shared key, and by the
 // book's field.
 const QList<std::tuple<const char*, QString TSGSet::*, const char16_t*>> kSupplier = {
-    {"NO", &TSGSet::SGS_FRNO, u"123-45-67890"},  {"COMP", &TSGSet::SGS_FRCOMP, u"우리직업소개소"},
+    {"NO", &TSGSet::SGS_FRNO, u"123-45-67891"},  {"COMP", &TSGSet::SGS_FRCOMP, u"우리직업소개소"},
     {"NAME", &TSGSet::SGS_FRNAME, u"이소장"},     {"ADDR1", &TSGSet::SGS_FRADDR1, u"부산시"},
     {"ADDR2", &TSGSet::SGS_FRADDR2, u"중앙대로 9"}, {"UP", &TSGSet::SGS_FRUP, u"서비스"},
     {"JONG", &TSGSet::SGS_FRJONG, u"직업소개"},
@@ -63,7 +63,8 @@ TEST_F(StatementTest, TheStatementFileMatchesItsGoldenCopy) {
 
 // Every amount at its limit (a quantity of seven digits, a price and an
 // amount of 21억, a VAT of nine digits, either sign), amounts wider than
-// their masks side by side, totals of ten digits and a standard too wide
+// their masks side by side, totals of ten digits of either sign with all
+// their separators and a standard too wide
 // for its place: every digit in the file, a blank between every two
 // amounts, each amount ending where its column ends, the texts cut short.
 TEST_F(StatementTest, TheStatementFileShowsEveryAmountWholeAtTheLimits) {
@@ -80,16 +81,26 @@ TEST_F(StatementTest, TheStatementFileShowsEveryAmountWholeAtTheLimits) {
   };
   for (int n = 1; n <= 4; ++n) record.entry(n) = lines[n - 1];
   record.lineCount = 4;
-  record.supplyTotal = -9'999'999'999;
-  record.vatTotal = -999'999'999;
-  record.grandTotal = -9'999'999'999;
   keepSupplierInTheSharedFile(dataFolder());
-  EtaxLink link;
-  link.setTaxSettings(bookWithoutSupplier());
-  QString problem;
-  ASSERT_TRUE(link.WriteStatement(dataFolder(), record, QStringLiteral("pn240305101010124"), problem)) << problem.toStdString();
-  EXPECT_EQ(bytesOf(link.statementFile(QStringLiteral("pn240305101010124"))),
-            bytesOf(QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/etax/golden/statement_limits_attachment.txt")));
+  // Ten-digit totals of either sign keep every separator.
+  const struct {
+    qint64 supply, vat, grand;
+    const char* golden;
+  } totals[] = {{-9'999'999'999, -999'999'999, -9'999'999'999, "statement_limits_attachment.txt"},
+                {4'139'999'998, 413'999'999, 4'553'999'997, "statement_limits_plus_attachment.txt"}};
+  for (const auto& total : totals) {
+    SCOPED_TRACE(total.golden);
+    record.supplyTotal = total.supply;
+    record.vatTotal = total.vat;
+    record.grandTotal = total.grand;
+    EtaxLink link;
+    link.setTaxSettings(bookWithoutSupplier());
+    QString problem;
+    ASSERT_TRUE(link.WriteStatement(dataFolder(), record, QStringLiteral("pn240305101010124"), problem))
+        << problem.toStdString();
+    EXPECT_EQ(bytesOf(link.statementFile(QStringLiteral("pn240305101010124"))),
+              bytesOf(QStringLiteral(PLACEON_SOURCE_DIR "/tests/tax/etax/golden/") + QLatin1String(total.golden)));
+  }
 }
 
 TEST_F(StatementTest, TokensCoverSeventeenLinesAndWideTotals) {
@@ -105,7 +116,7 @@ TEST_F(StatementTest, TokensCoverSeventeenLinesAndWideTotals) {
   EXPECT_EQ(valueOf(tokens, QStringLiteral(".PYYYY")), QStringLiteral(" 2024"));
   EXPECT_EQ(valueOf(tokens, QStringLiteral(".PMM")), QStringLiteral("  03"));
   EXPECT_EQ(valueOf(tokens, QStringLiteral(".SUMMONEY")), QStringLiteral("9,876,543,210"));
-  EXPECT_EQ(valueOf(tokens, QStringLiteral(".FS")), QStringLiteral("8978,675,645"));  // the mask as it is
+  EXPECT_EQ(valueOf(tokens, QStringLiteral(".FS")), QStringLiteral("8,978,675,645"));
   EXPECT_EQ(valueOf(tokens, QStringLiteral(".HANMONEY")), QStringLiteral("구십팔억칠천육백오십사만삼천이백십 원정"));
   EXPECT_EQ(valueOf(tokens, QStringLiteral(".GLINE")), QStringLiteral("항상 감사합니다"));
   EXPECT_EQ(valueOf(tokens, QStringLiteral(".CG")), QStringLiteral("품목16"));

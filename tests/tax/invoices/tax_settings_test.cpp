@@ -41,11 +41,12 @@ TEST_F(TaxSettingsTest, ASavedPageIsReadBackByBothWhateverTheKeysCase) {
   EXPECT_EQ(LoadTaxSettings().SGS_GTrmOK, u"Y");
   EXPECT_EQ(LoadTaxSettings().SGS_BUGAPER, u"");  // a blank rate stays blank (0 %)
 
-  TaxSettingsPage page = readTaxSettingsPage();
+  const TaxSettingsPage opened = readTaxSettingsPage();
+  TaxSettingsPage page = opened;
   page.set.SGS_FRCOMP = QStringLiteral(" 새 상호 ");
   page.set.SGS_SLINEOK = QStringLiteral("N");
   page.SGS_FRTEL2 = QStringLiteral("02-123");
-  saveTaxSettingsPage(page);
+  saveTaxSettingsPage(page, opened);
 
   const TSGSet book = LoadTaxSettings();
   EXPECT_EQ(book.SGS_FRCOMP, u" 새 상호 ");  // untrimmed, as typed

@@ -65,6 +65,7 @@ class InvoicePrintTest : public TaxPrintTest {
     print.Headers = &headers;
     print.Lines = &lines;
     print.Settings = settings;
+    useSupplier(settings);
     print.Print(QStringLiteral("세금계산서 인쇄"));
     return bytesOf(job.textFileName);
   }
@@ -164,11 +165,11 @@ TEST_F(InvoicePrintTest, RegistrationNumbersPrintWholeOrNotAtAll) {
   }
   openTables();
   TSGSet settings = invoiceSettings("5");
-  settings.SGS_FRNOJONG = QStringLiteral("000-00-00000");
+  settings.SGS_FRNOJONG = QStringLiteral("100-00-00001");
   const QMap<QString, QString> shown = labels(QStringLiteral("1000-00001"), settings);
   EXPECT_EQ(shown.value(QStringLiteral("DOC34")), QString());
   EXPECT_EQ(shown.value(QStringLiteral("Doc12")).trimmed(), QString());
-  EXPECT_EQ(shown.value(QStringLiteral("FrNoJong")), QStringLiteral("000-00-00000"));
+  EXPECT_EQ(shown.value(QStringLiteral("FrNoJong")), QStringLiteral("100-00-00001"));
 
   QPrinter printer(QPrinter::HighResolution);
   printer.setOutputFormat(QPrinter::PdfFormat);
@@ -178,9 +179,10 @@ TEST_F(InvoicePrintTest, RegistrationNumbersPrintWholeOrNotAtAll) {
   form.Headers = &headers;
   form.Lines = &lines;
   form.Settings = settings;
+  useSupplier(settings);
   ASSERT_EQ(form.Print(printer), 1);
   const QString text = pdfText(pdf);
-  EXPECT_EQ(text.count(QStringLiteral("000-00-00000")), 2) << text.toStdString();
+  EXPECT_EQ(text.count(QStringLiteral("100-00-00001")), 2) << text.toStdString();
   EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-\\s+-")))) << text.toStdString();
 }
 
@@ -228,6 +230,7 @@ TEST_F(InvoicePrintTest, TheOfficialLayoutPrintsOnePagePerInvoice) {
     form.Marked = marked;
     form.InvoiceCount = count;
     form.Settings = settings;
+    useSupplier(settings);
     return form.Print(printer);
   };
 
@@ -306,6 +309,7 @@ TEST_F(InvoicePrintTest, MarkedInvoicesEachStartAPage) {
   print.Lines = &lines;
   print.Marked = true;
   print.Settings = invoiceSettings("4");
+  useSupplier(print.Settings);
   print.Print(QStringLiteral("세금계산서 인쇄"));
   ASSERT_EQ(jobs.handed().size(), 1);
   EXPECT_EQ(jobs.handed().first().pageCount, 3);
@@ -329,6 +333,7 @@ TEST_F(InvoicePrintTest, FormOneGoesToThePrinter) {
   print.Headers = &headers;
   print.Lines = &lines;
   print.Settings = invoiceSettings("1");
+  useSupplier(print.Settings);
   print.Print(QStringLiteral("세금계산서 인쇄"));
   const QString text = pdfText(pdf);
   EXPECT_EQ(text.count(QStringLiteral("한빛상사")), 2) << text.toStdString();
@@ -352,6 +357,7 @@ TEST_F(InvoicePrintTest, TheBooksPrintChoosesByTheForm) {
   request.headers = &headers;
   request.lines = &lines;
   request.settings = invoiceSettings("5");
+  useSupplier(request.settings);
 
   QString shown;
   QSize size;
@@ -393,6 +399,7 @@ TEST_F(InvoicePrintTest, AFailureInThePreviewEndsTheCommand) {
   form.Headers = &headers;
   form.Lines = &closed;
   form.Settings = invoiceSettings("5");
+  useSupplier(form.Settings);
   EXPECT_THROW(form.Preview(), Failure);
 }
 

@@ -5,8 +5,11 @@
 // and golden files to compare with.
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/settings/settings.h"
 #include "platform/dbf/table.h"
+#include "platform/ini/ini_file.h"
 #include "platform/text/cp949.h"
+#include "tax/etax/etax_settings.h"
 #include "tax/invoices/tax_settings.h"
 #include "tax/prints/statement_print.h"
 #include "tests/support/scripted_report_jobs.h"
@@ -84,7 +87,7 @@ class TaxPrintTest : public TaxFolderTest {
   static TSGSet supplier(const char* form) {
     TSGSet set;
     set.SGS_GFORM = QString::fromLatin1(form);
-    set.SGS_FRNO = QStringLiteral("123-45-67890");
+    set.SGS_FRNO = QStringLiteral("123-45-67891");
     set.SGS_FRCOMP = QStringLiteral("우리직업소개소");
     set.SGS_FRNAME = QStringLiteral("이소장");
     set.SGS_FRADDR1 = QStringLiteral("부산시 중앙대로 9");
@@ -96,6 +99,20 @@ class TaxPrintTest : public TaxFolderTest {
     set.SGS_GLINEOK = QStringLiteral("Y");
     set.SGS_GLINE = QStringLiteral("항상 감사합니다");
     return set;
+  }
+
+  // Makes the supplier of set the office's: the prints read it from the
+  // data folder when they print, whatever their settings hold.
+  static void useSupplier(const TSGSet& set) {
+    const QString section = QStringLiteral("ETAX");
+    ini::writeValues(etaxSettingsFile(xDataPath()), {{section, QStringLiteral("NO"), set.SGS_FRNO},
+                                                     {section, QStringLiteral("NOJONG"), set.SGS_FRNOJONG},
+                                                     {section, QStringLiteral("COMP"), set.SGS_FRCOMP},
+                                                     {section, QStringLiteral("NAME"), set.SGS_FRNAME},
+                                                     {section, QStringLiteral("ADDR1"), set.SGS_FRADDR1},
+                                                     {section, QStringLiteral("ADDR2"), set.SGS_FRADDR2},
+                                                     {section, QStringLiteral("UP"), set.SGS_FRUP},
+                                                     {section, QStringLiteral("JONG"), set.SGS_FRJONG}});
   }
 
   void useTemplate(const char* name, const QStringList& lines) {
@@ -118,6 +135,7 @@ class TaxPrintTest : public TaxFolderTest {
     print.Headers = &headers;
     print.Lines = &lines;
     print.Settings = settings;
+    useSupplier(settings);
     print.Print(QStringLiteral("거래명세서 인쇄"));
     return bytesOf(job.textFileName);
   }

@@ -146,6 +146,7 @@ TEST_F(TaxPrintTest, FormOneGoesToThePrinter) {
   print.Headers = &headers;
   print.Lines = &lines;
   print.Settings = supplier("1");
+  useSupplier(print.Settings);
   print.Print(QStringLiteral("거래명세서 인쇄"));
   const QString text = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
   EXPECT_EQ(text.count(QStringLiteral("한빛상사")), 2) << text.toStdString();
