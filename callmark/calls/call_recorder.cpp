@@ -1,6 +1,7 @@
 #include "callmark/calls/call_recorder.h"
 
 #include "callmark/calls/blank_call_rows.h"
+#include "callmark/calls/call_log_open.h"
 #include "office/agency/record_keys.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
@@ -105,9 +106,8 @@ dbf::Table& CallRecorder::callLog() {
   if (m_callLogFailed || !m_callLog->isOpen()) {
     // The files of a folder that went away and came back (a share
     // reconnected), or a cursor a failure left without its index, are
-    // reached afresh.
-    m_callLog->close();
-    m_callLog->open();
+    // reached afresh, on its index.
+    reopenCallLogIndexed(*m_callLog);
     m_callLogFailed = false;
   }
   return *m_callLog;
@@ -137,7 +137,10 @@ CallRecorder::Outcome CallRecorder::recordKept(const KeptCall& kept) {
     writeSpooled();
     return Outcome::Updated;
   }
-  if (kept.carrierKey) {
+  // A carrier's key found in the log is a later event of a logged call,
+  // unless a slice of this run wrote this very call before its recording
+  // came to it: that one is still a new call, popped up and announced.
+  if (kept.carrierKey && !m_writtenEarly.contains(kept.entry)) {
     try {
       if (updateLoggedCall(row.callKey, row.bufferMark)) {
         letGo(kept.entry);
@@ -214,6 +217,7 @@ void CallRecorder::record(const QString& kept, const CallRow& row, const CallPop
 
 QString CallRecorder::writeSpooled(qsizetype limit) {
   m_spoolFailure.clear();
+  m_waitsItsTurn = false;
   if (!m_spool) return QString();
   // Waiting rows settle in the grid meanwhile: its row events keep quiet.
   const Busy busy(m_busy);
@@ -222,6 +226,7 @@ QString CallRecorder::writeSpooled(qsizetype limit) {
     writeSlice(limit);
     return QString();
   } catch (const Failure& failure) {
+    if (m_waitsItsTurn) return QString();
     m_spoolFailure = failure.text();
     return m_spoolFailure;
   }
@@ -241,7 +246,7 @@ void CallRecorder::writeSlice(qsizetype limit) {
   log.setFolder(m_callLog->folder());
   log.setTableName(m_callLog->tableName());
   log.setCommitLevel(dbf::CommitLevel::Full);
-  log.open();
+  reopenCallLogIndexed(log);
   removeBlankCallRows(log);
   const QList<SpooledCall> calls = m_spool->pending(limit);
   const QList<qint64> recNos = writeKept(log, calls);
@@ -280,7 +285,14 @@ QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>&
     // customer rather than wait for them. Looked up before the lock.
     if (rows.last().lookUpLater) lookUpKept(QString(), rows.last());
   }
-  log.lockTable();
+  try {
+    log.lockTable();
+  } catch (const Failure& failure) {
+    // Another PC's slice holds the log: this one waits its turn, which is
+    // no failure of the folder.
+    if (failure.kind() == Failure::Kind::Busy) m_waitsItsTurn = true;
+    throw;
+  }
   try {
     log.setFastMode(true);
     QList<qint64> recNos;

@@ -127,8 +127,9 @@ class CallRecorder {
   // only sets that row's buffer mark. A call the lookup could not look up
   // is looked up now. Rows left blank by a writer that was stopped go
   // first (blank_call_rows.h). Stops at the first failure, which it returns
-  // (empty: the spool is empty, or another process is writing it now);
-  // never throws. Every call written goes to callWritten (the grid's
+  // (empty: the spool is empty, or another process is writing it now, on
+  // this PC or, holding the log's lock, on another: waitsItsTurn()); never
+  // throws. Every call written goes to callWritten (the grid's
   // waiting row settles), and none to the poll.
   QString writeSpooled(qsizetype limit = kSlice);
   // How many calls wait in the spool (those held in memory among them),
@@ -136,6 +137,9 @@ class CallRecorder {
   qsizetype waitingCalls() const { return m_spool ? m_spool->count() : 0; }
   qsizetype heldCalls() const { return m_spool ? m_spool->heldCount() : 0; }
   const QString& spoolFailure() const { return m_spoolFailure; }
+  // The last writeSpooled met another PC's slice at the log's lock: the
+  // calls wait their turn, to be tried again soon, not after a back-off.
+  bool waitsItsTurn() const { return m_waitsItsTurn; }
 
   // Logs a fetched call or message unless a row holds its key already: the
   // caller looked up whatever the number's length, the row marked "B"
@@ -249,6 +253,7 @@ class CallRecorder {
   std::set<QString> m_shownWaiting;
   QHash<QString, qint64> m_writtenEarly;
   QString m_spoolFailure;
+  bool m_waitsItsTurn = false;
   // The entry of the call being recorded, and what writing it gave: -1 not
   // written, 0 a later event of a logged row, else its record.
   QString m_announcing;

@@ -1,6 +1,7 @@
 #include "callmark/window/call_grid_model.h"
 
 #include "callmark/calls/blank_call_rows.h"
+#include "callmark/calls/call_log_open.h"
 #include "office/agency/record_keys.h"
 #include "platform/failure.h"
 
@@ -34,13 +35,12 @@ void CallGridModel::open(const QString& folder, const QString& fileName) {
   m_cursor.setFolder(folder);
   m_cursor.setTableName(fileName);
   endResetModel();
-  m_cursor.open();
+  reopenCallLogIndexed(m_cursor);
   selectTag(m_cursor, QStringLiteral("CIDDATE"));
 }
 
 void CallGridModel::reopen() {
-  m_cursor.close();
-  m_cursor.open();
+  reopenCallLogIndexed(m_cursor);
   selectTag(m_cursor, QStringLiteral("CIDDATE"));
 }
 

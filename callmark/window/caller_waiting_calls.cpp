@@ -15,6 +15,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(spoolEvents, "callmark.spool")
 
+// The pause before a slice that met another PC's slice at the log tries
+// again.
+constexpr int kTurnPauseMs = 100;
+
 }  // namespace
 
 void TFormSLCallerMain::writeWaitingCalls() {
@@ -38,7 +42,12 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
     return;
   }
   const QString& failure = m_recorder->spoolFailure();
-  if (failure.isEmpty() && m_callLog) {
+  if (m_recorder->waitsItsTurn()) {
+    // Another PC writes its slice now: this one comes next, after a pause
+    // that lets the other finish, and never after a failure's back-off.
+    m_spoolBackOff.reset();
+    m_spoolTimer->start(kTurnPauseMs);
+  } else if (failure.isEmpty() && m_callLog) {
     m_spoolBackOff.reset();
     m_spoolTimer->start(0);
   } else if (setNextTry || !m_spoolTimer->isActive()) {

@@ -46,6 +46,7 @@
 namespace {
 
 Q_LOGGING_CATEGORY(callEvents, "callmark.calls")
+Q_LOGGING_CATEGORY(spoolAside, "callmark.spool.aside")
 
 using Command = TFormSLCallerMain::Command;
 
@@ -141,6 +142,10 @@ void TFormSLCallerMain::makeRecorder() {
     return m_hooks.lookup ? m_hooks.lookup(number) : TCallerData();
   });
   m_recorder->setSpool(m_spool.get());
+  for (const QString& note : m_spool->takeSetAside()) {
+    qCWarning(spoolAside).noquote() << note;
+    showStatus(note);
+  }
   m_recorder->rowAppended = [this](qint64 recNo) {
     // Shown already when a load of the grid came before its recording.
     const int row = m_gridModel->placeRecord(recNo);
