@@ -338,7 +338,7 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
 bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   const Busy busy(m_busy);
   QStringList problems;
-  const QString callKey = usableCallText(fetched.callKey, QStringLiteral("통화키"), &problems);
+  const QString callKey = usableCallKey(fetched.callKey, &problems);
   bool logged = false;
   try {
     logged = findCallKey(callLog(), callKey);

@@ -138,11 +138,6 @@ bool CallGridModel::settle(const QString& callKey, qint64 recNo) {
     removeRow(waiting);
     return true;
   }
-  // The record may show already (placed by a poll before the slice told).
-  if (rowOfRecord(recNo) >= 0) {
-    removeRow(waiting);
-    return true;
-  }
   m_rows[waiting].recNo = recNo;
   refreshRow(waiting);
   return true;

@@ -406,12 +406,16 @@ TEST_F(KeptCallsTest, EachKeptCallIsWrittenOnceWhateverStoppedItBefore) {
 // comes to it (the slice ran in the event loop a notice's wait keeps
 // turning): its recording still pops it up once, as a new call, whether a
 // box made its key or the carrier gave it; a later event of its key that
-// comes after is only a change of its buffer mark.
+// comes after is only a change of its buffer mark, also for a key longer
+// than the log stores.
 TEST_F(KeptCallsTest, ACallWrittenBeforeItsRecordingCameStillPopsUpOnce) {
   const struct {
     const char* what;
     const char* key;
-  } cases[] = {{"a box's call", ""}, {"a carrier's call", "kt-early-1"}};
+  } cases[] = {{"a box's call", ""},
+               {"a carrier's call", "kt-early-1"},
+               // Known in the log, the spool and the grid by what the log holds.
+               {"a carrier's call whose key is longer than the log holds", "kt-early-2-0123456789abcdef0123456789"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     IncomingCall call{0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770042"), {}, QLatin1String(c.key), {}};
@@ -431,6 +435,24 @@ TEST_F(KeptCallsTest, ACallWrittenBeforeItsRecordingCameStillPopsUpOnce) {
     }
     EXPECT_EQ(rowsWithKey(call.kept->row.callKey), 1);
   }
+}
+
+// A restore begun while a slice is written (its marker taken once the
+// slice's rows are whole): the slice's calls stay in the spool, since the
+// log they went into may be replaced, and go in once each after it.
+TEST_F(KeptCallsTest, ARestoreBegunWhileASliceIsWrittenKeepsItsCallsInTheSpool) {
+  std::optional<RestoreUnderway> restore;
+  m_recorder.pointReached = [&](const QString& point) {
+    if (point == u"log.written" && !restore) restore.emplace(dataFolder());
+  };
+  m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {},
+                                 QStringLiteral("gate1"), {}});
+  EXPECT_EQ(m_recorder.waitingCalls(), 1);
+  m_recorder.pointReached = nullptr;
+  restore.reset();
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_EQ(m_recorder.waitingCalls(), 0);
+  EXPECT_EQ(rowsWithKey(QStringLiteral("gate1")), 1);
 }
 
 // An entry an ended run left cut (a disk that lost its last writes) is
