@@ -249,7 +249,7 @@ void CallRecorder::writeSlice(qsizetype limit) {
   reopenCallLogIndexed(log);
   removeBlankCallRows(log);
   const QList<SpooledCall> calls = m_spool->pending(limit);
-  const QList<qint64> recNos = writeKept(log, calls);
+  const QList<WrittenCall> written = writeKept(log, calls);
   reach(QStringLiteral("log.written"));
   // A restore begun meanwhile may replace the log the rows went into: the
   // calls stay kept, and once the gate opens again the key check finds
@@ -257,11 +257,14 @@ void CallRecorder::writeSlice(qsizetype limit) {
   gate().pass();
   for (qsizetype i = 0; i < calls.size(); ++i) {
     m_spool->remove(calls[i].name);
-    spooledCallWritten(calls[i], recNos[i]);
+    spooledCallWritten(calls[i], written[i]);
   }
 }
 
-void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
+void CallRecorder::spooledCallWritten(const SpooledCall& call, const WrittenCall& written) {
+  // What the recording announces: a new row, or none (0) for a call the
+  // log held already.
+  const qint64 recNo = written.appended ? written.recNo : 0;
   if (recNo > 0) markSeen(recNo);
   if (call.name == m_announcing) {
     m_announcedRecNo = recNo;
@@ -270,10 +273,12 @@ void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
   // A call of this run whose recording is still to come announces its row
   // then; an earlier run's is old news, shown without a pop-up.
   if (call.ours && m_shownWaiting.erase(call.name) == 0) m_writtenEarly.insert(call.name, recNo);
-  if (callWritten) callWritten(call.row.callKey, recNo);
+  // The grid shows the row that holds the call, appended now or found:
+  // one found was written by a slice cut short, which the grid may lack.
+  if (callWritten) callWritten(call.row.callKey, written.recNo);
 }
 
-QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
+QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
   // Under one hold of the table's lock, so that no other writer puts the
   // same key in between the question and the append, and in the engine's
   // fast mode: the slice reaches the disk with one commit at its end, before
@@ -295,7 +300,7 @@ QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>&
   }
   try {
     log.setFastMode(true);
-    QList<qint64> recNos;
+    QList<WrittenCall> recNos;
     for (const CallRow& row : rows) recNos.append(writeUnderTableLock(log, row));
     log.setFastMode(false);
     log.unlockTable();
@@ -309,15 +314,15 @@ QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>&
   }
 }
 
-qint64 CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
+CallRecorder::WrittenCall CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
   if (findCallKey(log, row.callKey)) {
     log.lockRecord();
     log.setText(u"CIDBUFF", row.bufferMark);
     log.commit();
     log.unlockRecord();
-    return 0;
+    return {log.recNo(), false};
   }
-  return appendTo(log, row);
+  return {appendTo(log, row), true};
 }
 
 QString CallRecorder::RecordCopy(const CallCopy& copy) {

@@ -189,7 +189,7 @@ class CallRecorder {
   // A call kept in the spool that the log did not take at once, for the
   // grid (before its pop-up; held: this PC's disk did not take it either,
   // it is in memory only); and a call of the spool once written (the record
-  // of its row, 0 when it was a later event of a row already logged),
+  // of its row: the one appended, or the one that held its key already),
   // whether it was shown waiting or not.
   std::function<void(const CallRow& row, bool held)> rowWaiting;
   std::function<void(const QString& callKey, qint64 recNo)> callWritten;
@@ -216,11 +216,16 @@ class CallRecorder {
   void record(const QString& kept, const CallRow& row, const CallPopup& popup);
   void writeSlice(qsizetype limit);
   // A call of the spool written at record recNo (0: a later event).
-  void spooledCallWritten(const SpooledCall& call, qint64 recNo);
-  // Writes a slice of kept calls into log, committed once; their records,
-  // 0 for a later event.
-  QList<qint64> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
-  qint64 writeUnderTableLock(dbf::Table& log, const CallRow& row);
+  // Where a slice put a call: the row it appended, or the row that held its
+  // key already.
+  struct WrittenCall {
+    qint64 recNo = 0;
+    bool appended = false;
+  };
+  void spooledCallWritten(const SpooledCall& call, const WrittenCall& written);
+  // Writes a slice of kept calls into log, committed once; where each went.
+  QList<WrittenCall> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
+  WrittenCall writeUnderTableLock(dbf::Table& log, const CallRow& row);
   qint64 append(const CallRow& row);
   qint64 appendTo(dbf::Table& log, const CallRow& row);
   void reach(const QString& point) const {

@@ -123,26 +123,6 @@ int CallGridModel::insertRow(int at, Row row) {
   return at;
 }
 
-void CallGridModel::removeRow(int at) {
-  beginRemoveRows(QModelIndex(), at, at);
-  if (int& rows = m_keys[m_rows[at].cells[kCallKey]]; --rows == 0) m_keys.remove(m_rows[at].cells[kCallKey]);
-  m_rows.removeAt(at);
-  endRemoveRows();
-  if (at < m_rows.size()) emit dataChanged(index(at, kSequence), index(int(m_rows.size()) - 1, kSequence));
-}
-
-bool CallGridModel::settle(const QString& callKey, qint64 recNo) {
-  const int waiting = rowOfKey(callKey);
-  if (waiting < 0 || m_rows[waiting].recNo != 0) return false;
-  if (recNo <= 0) {
-    removeRow(waiting);
-    return true;
-  }
-  m_rows[waiting].recNo = recNo;
-  refreshRow(waiting);
-  return true;
-}
-
 int CallGridModel::waitingRows() const {
   return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.recNo == 0; }));
 }

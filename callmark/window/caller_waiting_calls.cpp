@@ -103,12 +103,9 @@ void TFormSLCallerMain::callWaiting(const CallRow& row, bool held) {
 
 void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
   qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
-  // A later event of a logged call: its waiting row goes. Otherwise its
-  // record settles its waiting row, or joins the grid when none was shown
-  // (its recording still to come).
-  if (recNo <= 0) {
-    m_gridModel->settle(callKey, recNo);
-    return;
-  }
+  // The row that holds the call (appended now, or found: a later event, or
+  // a call a slice cut short had written) settles its waiting row, or joins
+  // the grid when none was shown (its recording still to come) or the grid
+  // lacks it.
   widenColumnsFor(m_gridModel->placeRecord(recNo));
 }

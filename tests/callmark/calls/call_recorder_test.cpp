@@ -394,9 +394,19 @@ TEST_F(KeptCallsTest, EachKeptCallIsWrittenOnceWhateverStoppedItBefore) {
     newRun();
     EXPECT_EQ(m_recorder.waitingCalls(), 1);
     if (c.keptTwice) m_spool->add(keptRow(key));
+    m_written.clear();
     EXPECT_EQ(m_recorder.writeSpooled(), QString());
     EXPECT_EQ(rowsWithKey(key), 1);
     EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    // The grid is given the row that holds the call, also one written
+    // before: it may lack it.
+    ASSERT_FALSE(m_written.isEmpty());
+    for (const auto& [writtenKey, recNo] : m_written) {
+      EXPECT_EQ(writtenKey, key);
+      EXPECT_GT(recNo, 0);
+      m_log.go(recNo);
+      EXPECT_EQ(m_log.text(u"CIDSNUM").trimmed(), key);
+    }
   }
   EXPECT_EQ(QDir(spoolFolder()).entryList({QStringLiteral("*.call")}),
             QStringList{QStringLiteral("0000000000000-000001-4194305.call")});
