@@ -23,6 +23,8 @@
 #include "foundation/audit/audit_log.h"
 #include "office/agency/shell_table_layouts.h"
 #include "foundation/edit/masked_edit.h"
+#include "office/backup/backup_dialog.h"
+#include "office/backup/backup_restore_dialog.h"
 #include "office/backup/swap_journal.h"
 #include "platform/secret/secret_store.h"
 
@@ -51,8 +53,8 @@ namespace {
 // The program the user works in, another process (peers/typing_window.cpp).
 class TypingWindow {
  public:
-  TypingWindow() {
-    m_process.start(QStringLiteral(TYPING_WINDOW));
+  explicit TypingWindow(const QStringList& options = {}) {
+    m_process.start(QStringLiteral(TYPING_WINDOW), options);
     const QString line = readLine();
     if (line.startsWith(u"ready ")) m_id = line.mid(6).toULongLong(nullptr, 16);
   }
@@ -504,6 +506,24 @@ TEST_F(FrontDeskTest, EveryWindowStoredOffTheScreenOpensInsideTheWorkArea) {
   });
   calls->ShowSettings();
   EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// The office's backup and restore dialogs open above a window of another
+// program that stays on top (callmark's call window set to do so), not
+// under it with the keyboard hidden.
+TEST_F(FrontDeskTest, TheBackupAndRestoreDialogsOpenAboveAnotherProgramsWindowOnTop) {
+  const ScriptedMessageBoxes boxes;  // a data folder without the backup history
+  TypingWindow onTop({QStringLiteral("--on-top")});
+  ASSERT_NE(onTop.id(), WId(0));
+  QTest::qWait(300);
+  TFormSLBackDisk backup;
+  TFormSLBackHard restore;
+  for (QDialog* dialog : {static_cast<QDialog*>(&backup), static_cast<QDialog*>(&restore)}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(dialog->winId(), onTop.id()); }, 3000));
+    dialog->hide();
+  }
 }
 
 // A minimised call window stays minimised while calls of this PC and of
