@@ -106,6 +106,7 @@ void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo)
   // The row that holds the call (appended now, or found: a later event, or
   // a call a slice cut short had written) settles its waiting row, or joins
   // the grid when none was shown (its recording still to come) or the grid
-  // lacks it.
+  // lacks it. A grid let go of during a restore shows it once loaded again.
+  if (!m_gridModel->isOpen()) return;
   widenColumnsFor(m_gridModel->placeRecord(recNo));
 }

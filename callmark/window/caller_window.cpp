@@ -147,12 +147,17 @@ void TFormSLCallerMain::makeRecorder() {
     showStatus(note);
   }
   m_recorder->rowAppended = [this](qint64 recNo) {
+    // Let go of during a restore, the grid is loaded again after it, this
+    // row with the rest.
+    if (!m_gridModel->isOpen()) return;
     // Shown already when a load of the grid came before its recording.
     const int row = m_gridModel->placeRecord(recNo);
     widenColumnsFor(row);
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
   };
-  m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
+  m_recorder->rowChanged = [this](qint64 recNo) {
+    if (m_gridModel->isOpen()) m_gridModel->refreshRecord(recNo);
+  };
   m_recorder->unusableText = [this](const QString& text) { showStatus(text); };
   m_recorder->showCallPopup = [this](const CallPopup& call) {
     ShowCallPopup(call);

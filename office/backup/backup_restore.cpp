@@ -4,7 +4,6 @@
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_entry_checks.h"
-#include "office/backup/restore_indexes.h"
 #include "office/backup/restore_kept_settings.h"
 #include "office/backup/restore_recovery.h"
 #include "office/backup/restore_table_checks.h"
@@ -221,8 +220,6 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   switch (swapped.outcome) {
     case FileSwap::Outcome::Done:
       clearSwap(staging, dataFolder);
-      // Before the marker goes: the programs sharing the folder open it indexed.
-      indexRestoredTables(moves);
       break;
     case FileSwap::Outcome::RolledBack:
       clearSwap(staging, dataFolder);

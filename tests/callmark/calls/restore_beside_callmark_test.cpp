@@ -9,7 +9,6 @@
 
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QThread>
 
 #include <memory>
@@ -80,10 +79,11 @@ QStringList gridOnceIt(CallmarkPc& pc, const QStringList& numbers) {
 }
 
 // The restore table: the callmarks of the office running while the restore
-// goes through, from an archive that holds no index files, each lets go,
-// shows the restored log and logs into it; a callmark started after finds
-// the folder ready: the restore leaves its tables indexed before it lets
-// the programs back in.
+// goes through, from an archive that holds no index files (the restore
+// takes the log's index away), each lets go, shows the restored log and
+// logs into it; a callmark started after finds the folder ready. The first
+// callmark to open the log builds its index while the others wait, and
+// none holds the log without it meanwhile.
 TEST_F(RestoreBesideCallmarkTest, EveryCallmarkOfTheOfficeLetsGoAndLogsIntoTheRestoredLog) {
   const struct {
     const char* what;
@@ -103,13 +103,21 @@ TEST_F(RestoreBesideCallmarkTest, EveryCallmarkOfTheOfficeLetsGoAndLogsIntoTheRe
       ASSERT_TRUE(pcs.back()->answer().isEmpty());
     }
     QStringList logged{QStringLiteral("021110801"), QStringLiteral("021110802")};
+    QStringList afterRestore;
     pcs[0]->run("call 0317770901 09:01");
     ASSERT_TRUE(pcs[0]->run("grid").contains(QStringLiteral("0317770901")));
 
     const RestoreResult result = restoreBackup(backup, dataFolder(), kPassword);
     ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << result.entryName.toStdString() << " " << result.detail.toStdString();
-    EXPECT_TRUE(QFileInfo::exists(dataPath(QStringLiteral("SLCIDT.NSX")))) << "the restore left the log indexed";
+    // A carrier's call on each PC at once, before its poll: its key is
+    // looked for in the restored log, which has no index yet.
+    for (qsizetype pc = 0; pc < qsizetype(pcs.size()); ++pc) {
+      const QString number = QStringLiteral("03177708%1%2").arg(kind).arg(pc);
+      pcs[pc]->run("carrier " + number.toLatin1() + " 09:02 kt-r" + QByteArray::number(kind) + '-' + QByteArray::number(pc));
+      afterRestore << number;
+    }
 
+    logged << afterRestore;
     for (auto& pc : pcs) EXPECT_EQ(gridOnceIt(*pc, logged), logged);
     if (c.thirdStartedAfter) {
       pcs.push_back(std::make_unique<CallmarkPc>(pcHome(kind, c.callmarks), true));
