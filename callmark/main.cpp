@@ -14,14 +14,17 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   SingleInstance instance;
+  bool tookOver = false;
   if (!instance.claim()) {
-    instance.askRunningToRaise();
-    return 0;  // the session's running one takes over, quietly
+    // The session's running one takes over, quietly, when it answers.
+    if (instance.raiseRunningOrTakeOver([&] { tookOver = true; })) return 0;
   }
   // Told in the call window's status line, not in a box: the program may
   // start while the user types elsewhere, or while the data folder is away
   // (the strip settles a cut-short restore once it is back).
-  const QStringList startNotes = runStartChecks();
+  QStringList startNotes = runStartChecks();
+  if (tookOver)
+    startNotes.prepend(QStringLiteral("먼저 실행된 발신자표시가 응답하지 않아, 그 프로그램이 끝나기를 기다렸다가 대신 시작했습니다."));
   installOrganiserFamilyPurge();
   if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in
   TFormMainCallmark strip;

@@ -61,6 +61,13 @@ QString usableCallText(const QString& text, const QString& what, QStringList* pr
   return kept;
 }
 
+QString usableCallKey(const QString& key, QStringList* problems) {
+  // CIDSNUM's width: a longer key would be stored cut, and then never found
+  // again by the key it came with.
+  constexpr qsizetype kStoredKeyBytes = 30;
+  return cp949::cutToWidth(usableCallText(key, QStringLiteral("통화키"), problems).trimmed(), kStoredKeyBytes);
+}
+
 QString smsMemo(const QString& name, const QString& message) {
   return QStringLiteral(" 고 객 명: ") + name + QStringLiteral("\r\n\r\n") + withCrLfLineEnds(message);
 }
@@ -121,7 +128,7 @@ QString CallIntake::addToSpool(const CallRow& row) { return m_spool ? m_spool->a
 KeptCall CallIntake::keep(const IncomingCall& call) {
   const QMutexLocker lock(&m_mutex);
   KeptCall kept;
-  const QString callKey = usableCallText(call.callKey, QStringLiteral("통화키"), &kept.problems);
+  const QString callKey = usableCallKey(call.callKey, &kept.problems);
   const QString number = usableCallText(call.number, QStringLiteral("전화번호"), &kept.problems).trimmed();
   const bool withheld = number.isEmpty() || number == u"?";
   kept.looksUp = !withheld && number.size() >= kLookedUpLength;
@@ -161,7 +168,7 @@ KeptCall CallIntake::keep(const IncomingSms& sms) {
   const QString number = usableCallText(sms.callerNumber, QStringLiteral("전화번호"), &kept.problems);
   const QString message = usableCallText(sms.messageText, QStringLiteral("문자내용"), &kept.problems);
   const QString label = usableCallText(sms.calledNumber, QStringLiteral("회선"), &kept.problems);
-  const QString callKey = usableCallText(sms.callKey, QStringLiteral("통화키"), &kept.problems);
+  const QString callKey = usableCallKey(sms.callKey, &kept.problems);
   kept.looksUp = true;
   const QDateTime now = m_clock();
   kept.row = {dateTimeOrNow(sms.dateTimeText, now, kept.problems),

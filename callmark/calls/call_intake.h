@@ -93,6 +93,11 @@ class CallIntake {
 // what (the kind of text), unless problems is null.
 QString usableCallText(const QString& text, const QString& what, QStringList* problems);
 
+// A carrier's call key as the log stores it (usableCallText, its trailing
+// blanks dropped, cut to the log's width), so that the log, the spool and
+// the grid know a call by the same key.
+QString usableCallKey(const QString& key, QStringList* problems);
+
 // The memo of a text message: its sender's name, then the message with
 // CR LF line ends.
 QString smsMemo(const QString& name, const QString& message);

@@ -1,6 +1,7 @@
 #include "callmark/calls/call_recorder.h"
 
 #include "callmark/calls/blank_call_rows.h"
+#include "callmark/calls/call_log_open.h"
 #include "office/agency/record_keys.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
@@ -105,9 +106,8 @@ dbf::Table& CallRecorder::callLog() {
   if (m_callLogFailed || !m_callLog->isOpen()) {
     // The files of a folder that went away and came back (a share
     // reconnected), or a cursor a failure left without its index, are
-    // reached afresh.
-    m_callLog->close();
-    m_callLog->open();
+    // reached afresh, on its index.
+    reopenCallLogIndexed(*m_callLog);
     m_callLogFailed = false;
   }
   return *m_callLog;
@@ -137,7 +137,10 @@ CallRecorder::Outcome CallRecorder::recordKept(const KeptCall& kept) {
     writeSpooled();
     return Outcome::Updated;
   }
-  if (kept.carrierKey) {
+  // A carrier's key found in the log is a later event of a logged call,
+  // unless a slice of this run wrote this very call before its recording
+  // came to it: that one is still a new call, popped up and announced.
+  if (kept.carrierKey && !m_writtenEarly.contains(kept.entry)) {
     try {
       if (updateLoggedCall(row.callKey, row.bufferMark)) {
         letGo(kept.entry);
@@ -214,6 +217,7 @@ void CallRecorder::record(const QString& kept, const CallRow& row, const CallPop
 
 QString CallRecorder::writeSpooled(qsizetype limit) {
   m_spoolFailure.clear();
+  m_waitsItsTurn = false;
   if (!m_spool) return QString();
   // Waiting rows settle in the grid meanwhile: its row events keep quiet.
   const Busy busy(m_busy);
@@ -222,6 +226,7 @@ QString CallRecorder::writeSpooled(qsizetype limit) {
     writeSlice(limit);
     return QString();
   } catch (const Failure& failure) {
+    if (m_waitsItsTurn) return QString();
     m_spoolFailure = failure.text();
     return m_spoolFailure;
   }
@@ -241,10 +246,10 @@ void CallRecorder::writeSlice(qsizetype limit) {
   log.setFolder(m_callLog->folder());
   log.setTableName(m_callLog->tableName());
   log.setCommitLevel(dbf::CommitLevel::Full);
-  log.open();
+  reopenCallLogIndexed(log);
   removeBlankCallRows(log);
   const QList<SpooledCall> calls = m_spool->pending(limit);
-  const QList<qint64> recNos = writeKept(log, calls);
+  const QList<WrittenCall> written = writeKept(log, calls);
   reach(QStringLiteral("log.written"));
   // A restore begun meanwhile may replace the log the rows went into: the
   // calls stay kept, and once the gate opens again the key check finds
@@ -252,11 +257,14 @@ void CallRecorder::writeSlice(qsizetype limit) {
   gate().pass();
   for (qsizetype i = 0; i < calls.size(); ++i) {
     m_spool->remove(calls[i].name);
-    spooledCallWritten(calls[i], recNos[i]);
+    spooledCallWritten(calls[i], written[i]);
   }
 }
 
-void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
+void CallRecorder::spooledCallWritten(const SpooledCall& call, const WrittenCall& written) {
+  // What the recording announces: a new row, or none (0) for a call the
+  // log held already.
+  const qint64 recNo = written.appended ? written.recNo : 0;
   if (recNo > 0) markSeen(recNo);
   if (call.name == m_announcing) {
     m_announcedRecNo = recNo;
@@ -265,10 +273,12 @@ void CallRecorder::spooledCallWritten(const SpooledCall& call, qint64 recNo) {
   // A call of this run whose recording is still to come announces its row
   // then; an earlier run's is old news, shown without a pop-up.
   if (call.ours && m_shownWaiting.erase(call.name) == 0) m_writtenEarly.insert(call.name, recNo);
-  if (callWritten) callWritten(call.row.callKey, recNo);
+  // The grid shows the row that holds the call, appended now or found:
+  // one found was written by a slice cut short, which the grid may lack.
+  if (callWritten) callWritten(call.row.callKey, written.recNo);
 }
 
-QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
+QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
   // Under one hold of the table's lock, so that no other writer puts the
   // same key in between the question and the append, and in the engine's
   // fast mode: the slice reaches the disk with one commit at its end, before
@@ -280,10 +290,17 @@ QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>&
     // customer rather than wait for them. Looked up before the lock.
     if (rows.last().lookUpLater) lookUpKept(QString(), rows.last());
   }
-  log.lockTable();
+  try {
+    log.lockTable();
+  } catch (const Failure& failure) {
+    // Another PC's slice holds the log: this one waits its turn, which is
+    // no failure of the folder.
+    if (failure.kind() == Failure::Kind::Busy) m_waitsItsTurn = true;
+    throw;
+  }
   try {
     log.setFastMode(true);
-    QList<qint64> recNos;
+    QList<WrittenCall> recNos;
     for (const CallRow& row : rows) recNos.append(writeUnderTableLock(log, row));
     log.setFastMode(false);
     log.unlockTable();
@@ -297,15 +314,15 @@ QList<qint64> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>&
   }
 }
 
-qint64 CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
+CallRecorder::WrittenCall CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
   if (findCallKey(log, row.callKey)) {
     log.lockRecord();
     log.setText(u"CIDBUFF", row.bufferMark);
     log.commit();
     log.unlockRecord();
-    return 0;
+    return {log.recNo(), false};
   }
-  return appendTo(log, row);
+  return {appendTo(log, row), true};
 }
 
 QString CallRecorder::RecordCopy(const CallCopy& copy) {
@@ -326,7 +343,7 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
 bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
   const Busy busy(m_busy);
   QStringList problems;
-  const QString callKey = usableCallText(fetched.callKey, QStringLiteral("통화키"), &problems);
+  const QString callKey = usableCallKey(fetched.callKey, &problems);
   bool logged = false;
   try {
     logged = findCallKey(callLog(), callKey);

@@ -127,8 +127,9 @@ class CallRecorder {
   // only sets that row's buffer mark. A call the lookup could not look up
   // is looked up now. Rows left blank by a writer that was stopped go
   // first (blank_call_rows.h). Stops at the first failure, which it returns
-  // (empty: the spool is empty, or another process is writing it now);
-  // never throws. Every call written goes to callWritten (the grid's
+  // (empty: the spool is empty, or another process is writing it now, on
+  // this PC or, holding the log's lock, on another: waitsItsTurn()); never
+  // throws. Every call written goes to callWritten (the grid's
   // waiting row settles), and none to the poll.
   QString writeSpooled(qsizetype limit = kSlice);
   // How many calls wait in the spool (those held in memory among them),
@@ -136,6 +137,9 @@ class CallRecorder {
   qsizetype waitingCalls() const { return m_spool ? m_spool->count() : 0; }
   qsizetype heldCalls() const { return m_spool ? m_spool->heldCount() : 0; }
   const QString& spoolFailure() const { return m_spoolFailure; }
+  // The last writeSpooled met another PC's slice at the log's lock: the
+  // calls wait their turn, to be tried again soon, not after a back-off.
+  bool waitsItsTurn() const { return m_waitsItsTurn; }
 
   // Logs a fetched call or message unless a row holds its key already: the
   // caller looked up whatever the number's length, the row marked "B"
@@ -185,7 +189,7 @@ class CallRecorder {
   // A call kept in the spool that the log did not take at once, for the
   // grid (before its pop-up; held: this PC's disk did not take it either,
   // it is in memory only); and a call of the spool once written (the record
-  // of its row, 0 when it was a later event of a row already logged),
+  // of its row: the one appended, or the one that held its key already),
   // whether it was shown waiting or not.
   std::function<void(const CallRow& row, bool held)> rowWaiting;
   std::function<void(const QString& callKey, qint64 recNo)> callWritten;
@@ -212,11 +216,16 @@ class CallRecorder {
   void record(const QString& kept, const CallRow& row, const CallPopup& popup);
   void writeSlice(qsizetype limit);
   // A call of the spool written at record recNo (0: a later event).
-  void spooledCallWritten(const SpooledCall& call, qint64 recNo);
-  // Writes a slice of kept calls into log, committed once; their records,
-  // 0 for a later event.
-  QList<qint64> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
-  qint64 writeUnderTableLock(dbf::Table& log, const CallRow& row);
+  // Where a slice put a call: the row it appended, or the row that held its
+  // key already.
+  struct WrittenCall {
+    qint64 recNo = 0;
+    bool appended = false;
+  };
+  void spooledCallWritten(const SpooledCall& call, const WrittenCall& written);
+  // Writes a slice of kept calls into log, committed once; where each went.
+  QList<WrittenCall> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
+  WrittenCall writeUnderTableLock(dbf::Table& log, const CallRow& row);
   qint64 append(const CallRow& row);
   qint64 appendTo(dbf::Table& log, const CallRow& row);
   void reach(const QString& point) const {
@@ -249,6 +258,7 @@ class CallRecorder {
   std::set<QString> m_shownWaiting;
   QHash<QString, qint64> m_writtenEarly;
   QString m_spoolFailure;
+  bool m_waitsItsTurn = false;
   // The entry of the call being recorded, and what writing it gave: -1 not
   // written, 0 a later event of a logged row, else its record.
   QString m_announcing;

@@ -7,8 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QLockFile>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -51,6 +56,39 @@ CallRow fromJson(const QJsonObject& json) {
   row.message = json.value(QStringLiteral("message")).toString();
   row.lookUpLater = json.value(QStringLiteral("lookUpLater")).toBool();
   row.arrivedAt = QDateTime::fromString(json.value(QStringLiteral("arrived")).toString(), Qt::ISODateWithMs);
+  return row;
+}
+
+// The text values a cut entry still holds whole, by name.
+QHash<QString, QString> wholeValues(const QByteArray& bytes) {
+  static const QRegularExpression pair(QStringLiteral(R"re("(\w+)":"((?:[^"\\]|\\.)*)")re"));
+  QHash<QString, QString> values;
+  const QString text = QString::fromUtf8(bytes);
+  for (auto it = pair.globalMatch(text); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    // The value as JSON reads it (its escapes).
+    const QJsonDocument one = QJsonDocument::fromJson("[\"" + match.captured(2).toUtf8() + "\"]");
+    values.insert(match.captured(1), one.isArray() ? one.array().at(0).toString() : match.captured(2));
+  }
+  return values;
+}
+
+// The call a cut entry still tells: its time and the number shown at least
+// (the first values an entry holds); its key, or one made of the entry's
+// name. Looked up again when it is written.
+std::optional<CallRow> salvagedRow(const QByteArray& bytes, const QString& name) {
+  const QHash<QString, QString> values = wholeValues(bytes);
+  CallRow row;
+  row.dateTimeText = values.value(QStringLiteral("dateTime"));
+  row.displayedNumber = values.value(QStringLiteral("displayed"));
+  if (row.dateTimeText.size() != 16 || row.displayedNumber.isEmpty()) return std::nullopt;
+  row.lineLabel = values.value(QStringLiteral("line"));
+  row.received = values.value(QStringLiteral("received"), QString(row.displayedNumber).remove(u'-').remove(u' '));
+  row.status = values.value(QStringLiteral("status"), QStringLiteral("T"));
+  row.bufferMark = values.value(QStringLiteral("buffer"));
+  row.callKey = values.value(QStringLiteral("key"), u's' + name.chopped(kEntrySuffix.size()));
+  row.arrivedAt = QDateTime::fromString(values.value(QStringLiteral("arrived")), Qt::ISODateWithMs);
+  row.lookUpLater = true;
   return row;
 }
 
@@ -103,14 +141,49 @@ void CallSpool::adoptEndedRuns() {
     } catch (const Failure&) {
       continue;  // not a file of ours: left for someone to look at, never written
     }
+    // Names sort in the order the calls came, across runs too: a clock put
+    // back since the run that ended keeps this run's calls after its.
+    m_lastMs = std::max(m_lastMs, name.left(13).toLongLong() + 1);
     const QJsonDocument document = QJsonDocument::fromJson(bytes.value_or(QByteArray()));
-    // An entry is written whole under another name first: one that does not
-    // parse was never ours either.
-    if (!document.isObject()) continue;
+    if (!document.isObject()) {
+      // What begins as an entry does is one of ours, cut; anything else was
+      // never ours and is left alone.
+      const QByteArray read = bytes.value_or(QByteArray());
+      if (read.isEmpty() || read.startsWith("{\"")) setAsideCut(name, read);
+      continue;
+    }
     Entry entry{fromJson(document.object()), false, false};
     ++m_keys[entry.row.callKey];
     m_entries.emplace(name, std::move(entry));
   }
+}
+
+void CallSpool::setAsideCut(const QString& name, const QByteArray& bytes) {
+  // Written whole under another name and renamed, an entry is cut only by a
+  // disk or a file system that lost its last writes: what it still holds
+  // of the call is kept, the file itself set aside for someone to look at.
+  const std::optional<CallRow> salvaged = salvagedRow(bytes, name);
+  const QString aside = m_folder + QStringLiteral("/aside");
+  QDir().mkpath(aside);
+  QFile::remove(aside + u'/' + name);
+  const bool moved = QFile::rename(m_folder + u'/' + name, aside + u'/' + name);
+  QString note = QStringLiteral("이 PC에 보관한 수신내역 파일 %1을(를) 읽을 수 없어 %2 폴더에 따로 두었습니다")
+                     .arg(name, QDir::toNativeSeparators(moved ? aside : m_folder));
+  if (salvaged) {
+    Entry entry{*salvaged, false, false};
+    // Under its own name again, written whole: it goes in with the rest.
+    if (writeEntry(name, entry)) {
+      ++m_keys[entry.row.callKey];
+      m_entries.emplace(name, std::move(entry));
+      note += QStringLiteral(". 읽을 수 있었던 전화(%1 %2)는 수신내역에 저장합니다").arg(salvaged->dateTimeText, salvaged->displayedNumber);
+    }
+  }
+  m_setAside.append(note + u'.');
+}
+
+QStringList CallSpool::takeSetAside() {
+  const QMutexLocker lock(&m_mutex);
+  return std::exchange(m_setAside, {});
 }
 
 QString CallSpool::nextName() {

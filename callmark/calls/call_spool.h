@@ -7,6 +7,7 @@
 #include <QList>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
 
 #include <limits>
 #include <map>
@@ -67,8 +68,11 @@ struct SpooledCall {
 // taken in when the spool is made. The program runs once per PC, so these
 // are the calls of an earlier run.
 //
-// Files are JSON in UTF-8 (the program's own, never shared). An entry that
-// cannot be read is left in place and passed over. Thread-safe: the
+// Files are JSON in UTF-8 (the program's own, never shared). An entry of
+// an ended run that does not parse (cut by a disk that lost its last
+// writes) is set aside in the folder "aside", and the call it still tells
+// (its time and number) kept in its place; takeSetAside() names each. A
+// file that is no entry of ours is left in place and passed over. Thread-safe: the
 // receivers keep their calls on threads of their own while the user
 // interface writes them into the log. Processes sharing the folder take
 // turns at the log through takeWriteTurn().
@@ -106,6 +110,9 @@ class CallSpool {
   bool isHeld(const QString& name) const;
   // Why the last call was held; empty when none is.
   QString holdFailure() const;
+  // What was set aside when the spool was made, for the event log and the
+  // status line; taken once.
+  QStringList takeSetAside();
 
   // The right to write the kept calls into the log, held while turn lives;
   // false when another process holds it now. A folder that cannot hold the
@@ -120,6 +127,7 @@ class CallSpool {
     bool held = false;
   };
   void adoptEndedRuns();
+  void setAsideCut(const QString& name, const QByteArray& bytes);
   // Writes the entry's file; false (with the reason kept) when it fails.
   bool writeEntry(const QString& name, const Entry& entry);
   QString nextName();
@@ -131,6 +139,7 @@ class CallSpool {
   QHash<QString, int> m_keys;          // call key -> entries holding it
   qsizetype m_held = 0;
   QString m_holdFailure;
+  QStringList m_setAside;
   qint64 m_added = 0;
   qint64 m_lastMs = 0;
   std::unique_ptr<QLockFile> m_running;  // held while this process runs

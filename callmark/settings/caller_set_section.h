@@ -5,24 +5,18 @@
 #include <QString>
 
 // Section SET of SLCALLER.INI in this PC's settings folder: the caller-ID
-// options, declared once here with the default each side takes for a key
-// the file lacks. The settings window and the call window start from
-// different defaults (a PC whose settings were never saved shows device "7"
-// in the settings window while the call window uses no device), so each
-// side names its own.
+// options, declared once here with the default a key the file lacks takes.
+// The settings window shows and the call window uses the same value, so a
+// PC whose settings were never saved shows what its call window does (no
+// device chosen, COM1 in use), and leaving the window unsaved changes
+// nothing of it.
 //
 // Values are text as stored; flags are "Y" or "N", and a reader takes
 // exactly "Y" as on. Keys are named in the writer's spelling; the file's
 // own spelling may differ in letter case (ini_file.h).
-enum class CallerDefaults { SettingsWindow, CallWindow };
-
 struct CallerSetKey {
   QString name;
-  QString windowDefault;  // the settings window's default
-  QString callDefault;    // the call window's default
-  const QString& defaultFor(CallerDefaults defaults) const {
-    return defaults == CallerDefaults::SettingsWindow ? windowDefault : callDefault;
-  }
+  QString defaultValue;
 };
 
 using CallerSetValues = QHash<QString, QString>;  // by key name
@@ -36,7 +30,7 @@ const QList<CallerSetKey>& extraLineNameKeys();
 // The values of keys, each the stored one or its default. A missing
 // settings folder or file gives the defaults. Throws Failure(IoError) when
 // the file exists but cannot be read.
-CallerSetValues readCallerSet(const QList<CallerSetKey>& keys, CallerDefaults defaults);
+CallerSetValues readCallerSet(const QList<CallerSetKey>& keys);
 
 // Writes the value of every key of keys that values holds (those the file
 // already holds as they are stay untouched), creating the

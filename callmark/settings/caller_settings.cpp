@@ -10,7 +10,7 @@ const QString kDefaultCallKeeperKey = QStringLiteral("0000000000");
 }  // namespace
 
 CallerSettings loadCallerSettings() {
-  const CallerSetValues values = readCallerSet(settingsWindowKeys(), CallerDefaults::CallWindow);
+  const CallerSetValues values = readCallerSet(settingsWindowKeys());
   const auto flag = [&values](const char* key) { return values.value(QLatin1String(key)) == u"Y"; };
   const auto caption = [&](const char* flagKey, const char* captionKey) {
     return flag(flagKey) ? values.value(QLatin1String(captionKey)) : QString();
@@ -35,7 +35,7 @@ CallerSettings loadCallerSettings() {
   settings.markSpam = flag("SpmOn");
   for (auto it = values.cbegin(); it != values.cend(); ++it)
     if (it.key().startsWith(u"CIDN")) settings.lineNames.insert(it.key(), it.value());
-  settings.lineNames.insert(readCallerSet(extraLineNameKeys(), CallerDefaults::CallWindow));
+  settings.lineNames.insert(readCallerSet(extraLineNameKeys()));
   settings.narrow = values.value(QStringLiteral("SCRIS")) == u"2";
   settings.memoAreaOff = flag("MEMOFF");
   settings.fewerRows = values.value(QStringLiteral("LINIS")) == u"06";

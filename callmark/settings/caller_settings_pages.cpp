@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -179,7 +180,9 @@ QWidget* buildPortPage(SettingsControls& controls, QWidget* parent) {
     nameGrid->addWidget(new QLabel(QStringLiteral("COM%1").arg(port), names), port, 0);
     for (int line = 1; line <= 5; ++line) {
       const QString key = QStringLiteral("CIDN%1%2").arg(port).arg(line);
-      nameGrid->addWidget(keyedEdit(controls, key, QStringLiteral("xEdit") + key, kNameBytes, names), port, line);
+      TxEdit* name = keyedEdit(controls, key, QStringLiteral("xEdit") + key, kNameBytes, names);
+      name->setFixedWidth(name->minimumWidth());  // five across fit a small screen
+      nameGrid->addWidget(name, port, line);
     }
   }
   column(widget)->addWidget(names);
@@ -290,7 +293,14 @@ QWidget* buildLgPage(SettingsControls& controls, QWidget* parent) {
                                 row.forwardStart};
     for (int c = 0; c < cells.size(); ++c) grid->addWidget(cells[c], line, c);
   }
-  column(widget)->addWidget(lines);
+  // Eleven columns of nine lines are wider and taller than a small screen
+  // leaves: the table scrolls in its page (following the keyboard), and the
+  // window stays the size of its other pages, which then show whole.
+  auto* linesView = new QScrollArea(widget);
+  linesView->setFrameShape(QFrame::NoFrame);
+  linesView->setWidgetResizable(true);
+  linesView->setWidget(lines);
+  column(widget)->addWidget(linesView, 1);
 
   LgConsoleControls& console = controls.lgConsole;
   console.login = commandButton(QStringLiteral("SpeedButtonLGCenLogin"), QStringLiteral("로그인"), widget);
@@ -304,6 +314,7 @@ QWidget* buildLgPage(SettingsControls& controls, QWidget* parent) {
   console.pickUp = commandButton(QStringLiteral("SpeedButtonLGCenPickUp"), QStringLiteral("당겨받기"), widget);
   console.forward = commandButton(QStringLiteral("SpeedButtonLGCenFW"), QStringLiteral("진행"), widget);
   for (QPushButton* button : {console.logout, console.call, console.pickUp, console.forward}) button->setEnabled(false);
+  // In two rows, so the page fits a small screen.
   auto* bar = new QHBoxLayout;
   bar->addWidget(console.login);
   bar->addWidget(console.logout);
@@ -311,13 +322,15 @@ QWidget* buildLgPage(SettingsControls& controls, QWidget* parent) {
   bar->addWidget(new QLabel(QStringLiteral("전화번호"), widget));
   bar->addWidget(console.callNumber);
   bar->addWidget(console.call);
-  bar->addSpacing(12);
-  bar->addWidget(console.pickUpFrom);
-  bar->addWidget(console.pickUp);
   bar->addStretch(1);
-  bar->addWidget(new QLabel(QStringLiteral("착신전환"), widget));
-  bar->addWidget(console.forward);
   column(widget)->addLayout(bar);
+  auto* secondBar = new QHBoxLayout;
+  secondBar->addWidget(console.pickUpFrom);
+  secondBar->addWidget(console.pickUp);
+  secondBar->addStretch(1);
+  secondBar->addWidget(new QLabel(QStringLiteral("착신전환"), widget));
+  secondBar->addWidget(console.forward);
+  column(widget)->addLayout(secondBar);
   column(widget)->addWidget(note(QStringLiteral("저장된 비밀번호는 보이지 않으며, 새로 입력하면 바뀝니다. "
                                                 "[F3] 회선01~03에 입력한 비밀번호 보기, [F4] 감추기"),
                                  widget));

@@ -54,7 +54,10 @@ TFormSLCallerSet::TFormSLCallerSet(QWidget* parent) : QDialog(parent, Qt::Tool |
   setFont(callmarkFont());
 
   m_pages = new QTabWidget(this);
-  m_pages->setUsesScrollButtons(false);  // every page's tab in sight
+  // The nine tabs side by side are wider than a small screen: on one they
+  // scroll (Ctrl+Tab reaches each), and the window is as wide as its
+  // widest page, not as its row of tabs.
+  m_pages->setUsesScrollButtons(true);
   const QList<std::pair<QString, QWidget* (*)(SettingsControls&, QWidget*)>> pages{
       {QStringLiteral(" 1.기본설정A "), &buildBasicPageA},      {QStringLiteral(" 2.기본설정B "), &buildBasicPageB},
       {QStringLiteral(" 3.단말기 모델 "), &buildDevicePage},    {QStringLiteral(" 4.통신포트 "), &buildPortPage},
@@ -101,7 +104,7 @@ void TFormSLCallerSet::showEvent(QShowEvent* event) {
 }
 
 void TFormSLCallerSet::loadSettings() {
-  const CallerSetValues values = readCallerSet(settingsWindowKeys(), CallerDefaults::SettingsWindow);
+  const CallerSetValues values = readCallerSet(settingsWindowKeys());
   for (auto it = m_controls.flags.cbegin(); it != m_controls.flags.cend(); ++it)
     it.value()->setChecked(values.value(it.key()) == u"Y");
   for (auto it = m_controls.texts.cbegin(); it != m_controls.texts.cend(); ++it)

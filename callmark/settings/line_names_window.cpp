@@ -59,7 +59,7 @@ void TFormSLCallerPortSet::showEvent(QShowEvent* event) {
   openOnShow(this, [this] {
     setFormColor(this, xColor());
     const QList<CallerSetKey>& keys = extraLineNameKeys();
-    const CallerSetValues values = readCallerSet(keys, CallerDefaults::SettingsWindow);
+    const CallerSetValues values = readCallerSet(keys);
     for (int i = 0; i < keys.size(); ++i) m_names[i]->setText(values.value(keys[i].name));
   });
 }

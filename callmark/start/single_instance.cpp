@@ -12,6 +12,8 @@ namespace {
 Q_LOGGING_CATEGORY(instanceLog, "callmark.instance", QtWarningMsg)
 
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
+// The running one's answer, sent from its event loop: it is alive.
+const QByteArray kRaised = QByteArrayLiteral("raised\n");
 
 }  // namespace
 
@@ -70,9 +72,11 @@ bool SingleInstance::askRunningToRaise(int timeoutMs) {
     socket.connectToServer(serverName());
     if (socket.waitForConnected(int(deadline.remainingTime()))) {
       socket.write(kRaiseRequest);
-      const bool sent = socket.waitForBytesWritten(int(deadline.remainingTime()));
+      while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime()))) {
+      }
+      const bool answered = socket.canReadLine() && socket.readLine() == kRaised;
       socket.disconnectFromServer();
-      return sent;
+      return answered;
     }
     QThread::msleep(20);  // the running one may not be listening yet
   } while (!deadline.hasExpired());
@@ -87,9 +91,24 @@ void SingleInstance::readRequest() {
         if (socket->readLine() != kRaiseRequest) continue;
         qCInfo(instanceLog) << "a later start asked for the strip";
         emit raiseRequested();
+        socket->write(kRaised);
       }
     };
     connect(socket, &QLocalSocket::readyRead, this, readLines);
     readLines();  // what came before the connection was taken
   }
+}
+
+bool SingleInstance::raiseRunningOrTakeOver(const std::function<void()>& waiting, int answerMs) {
+  if (askRunningToRaise(answerMs)) return true;
+  qCWarning(instanceLog) << "the running callmark does not answer; this start waits to take its place";
+  if (waiting) waiting();
+  constexpr int kAskAgainMs = 1'000;
+  // The lock frees when the running one ends, however late; it may also
+  // come back to itself and answer.
+  while (!claim()) {
+    if (askRunningToRaise(kAskAgainMs)) return true;
+  }
+  qCWarning(instanceLog) << "the callmark that did not answer has ended; this start runs in its place";
+  return false;
 }

@@ -1,6 +1,7 @@
 #include "callmark/window/call_grid_model.h"
 
 #include "callmark/calls/blank_call_rows.h"
+#include "callmark/calls/call_log_open.h"
 #include "office/agency/record_keys.h"
 #include "platform/failure.h"
 
@@ -34,13 +35,12 @@ void CallGridModel::open(const QString& folder, const QString& fileName) {
   m_cursor.setFolder(folder);
   m_cursor.setTableName(fileName);
   endResetModel();
-  m_cursor.open();
+  reopenCallLogIndexed(m_cursor);
   selectTag(m_cursor, QStringLiteral("CIDDATE"));
 }
 
 void CallGridModel::reopen() {
-  m_cursor.close();
-  m_cursor.open();
+  reopenCallLogIndexed(m_cursor);
   selectTag(m_cursor, QStringLiteral("CIDDATE"));
 }
 
@@ -121,31 +121,6 @@ int CallGridModel::insertRow(int at, Row row) {
   // The sequence numbers below it moved.
   if (at + 1 < m_rows.size()) emit dataChanged(index(at + 1, kSequence), index(int(m_rows.size()) - 1, kSequence));
   return at;
-}
-
-void CallGridModel::removeRow(int at) {
-  beginRemoveRows(QModelIndex(), at, at);
-  if (int& rows = m_keys[m_rows[at].cells[kCallKey]]; --rows == 0) m_keys.remove(m_rows[at].cells[kCallKey]);
-  m_rows.removeAt(at);
-  endRemoveRows();
-  if (at < m_rows.size()) emit dataChanged(index(at, kSequence), index(int(m_rows.size()) - 1, kSequence));
-}
-
-bool CallGridModel::settle(const QString& callKey, qint64 recNo) {
-  const int waiting = rowOfKey(callKey);
-  if (waiting < 0 || m_rows[waiting].recNo != 0) return false;
-  if (recNo <= 0) {
-    removeRow(waiting);
-    return true;
-  }
-  // The record may show already (placed by a poll before the slice told).
-  if (rowOfRecord(recNo) >= 0) {
-    removeRow(waiting);
-    return true;
-  }
-  m_rows[waiting].recNo = recNo;
-  refreshRow(waiting);
-  return true;
 }
 
 int CallGridModel::waitingRows() const {

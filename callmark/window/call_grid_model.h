@@ -71,10 +71,6 @@ class CallGridModel : public QAbstractTableModel {
   // The row of call row: the row that holds its call key already, else a
   // new waiting row after the last rows.
   int placeWaiting(const CallRow& row);
-  // The waiting row of callKey takes record recNo (0: it was a later event
-  // of a row the grid shows, and goes). False when no waiting row has that
-  // key.
-  bool settle(const QString& callKey, qint64 recNo);
   int waitingRows() const;
 
   // Reads the row of record recNo again when the grid shows it.
@@ -109,7 +105,6 @@ class CallGridModel : public QAbstractTableModel {
   void readMemo(int row) const;
   int rowOfKey(const QString& callKey) const;
   int insertRow(int at, Row row);
-  void removeRow(int at);
 
   mutable dbf::Table m_cursor;
   mutable QList<Row> m_rows;

@@ -1,6 +1,7 @@
 // The call window's pop-up: the call panes, the announcement of a new call,
 // the grid's row events with the memo pane, and the network poll.
 #include "callmark/window/caller_window.h"
+#include "callmark/popup/windows_opened_meanwhile.h"
 
 #include "office/agency/record_keys.h"
 #include "office/callbacks/sms_handover.h"
@@ -236,6 +237,9 @@ QString TFormSLCallerMain::sendAwayNotice(const CallPopup& call) {
     // Nor does a slow provider: its wait shows no window, and the status
     // line tells of the notices waiting meanwhile.
     const BackgroundPeerWaits unseen;
+    // The sender screen shows itself to send; it goes once the notice is
+    // sent, or failed.
+    const WindowsOpenedMeanwhile shownForTheNotice;
     sent = m_sms && m_sms->SmsPrepare(request);
   } catch (const Failure& failure) {
     told = failure.text();

@@ -15,6 +15,10 @@ namespace {
 
 Q_LOGGING_CATEGORY(spoolEvents, "callmark.spool")
 
+// The pause before a slice that met another PC's slice at the log tries
+// again.
+constexpr int kTurnPauseMs = 100;
+
 }  // namespace
 
 void TFormSLCallerMain::writeWaitingCalls() {
@@ -38,7 +42,12 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
     return;
   }
   const QString& failure = m_recorder->spoolFailure();
-  if (failure.isEmpty() && m_callLog) {
+  if (m_recorder->waitsItsTurn()) {
+    // Another PC writes its slice now: this one comes next, after a pause
+    // that lets the other finish, and never after a failure's back-off.
+    m_spoolBackOff.reset();
+    m_spoolTimer->start(kTurnPauseMs);
+  } else if (failure.isEmpty() && m_callLog) {
     m_spoolBackOff.reset();
     m_spoolTimer->start(0);
   } else if (setNextTry || !m_spoolTimer->isActive()) {
@@ -94,12 +103,10 @@ void TFormSLCallerMain::callWaiting(const CallRow& row, bool held) {
 
 void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
   qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
-  // A later event of a logged call: its waiting row goes. Otherwise its
-  // record settles its waiting row, or joins the grid when none was shown
-  // (its recording still to come).
-  if (recNo <= 0) {
-    m_gridModel->settle(callKey, recNo);
-    return;
-  }
+  // The row that holds the call (appended now, or found: a later event, or
+  // a call a slice cut short had written) settles its waiting row, or joins
+  // the grid when none was shown (its recording still to come) or the grid
+  // lacks it. A grid let go of during a restore shows it once loaded again.
+  if (!m_gridModel->isOpen()) return;
   widenColumnsFor(m_gridModel->placeRecord(recNo));
 }

@@ -46,6 +46,7 @@
 namespace {
 
 Q_LOGGING_CATEGORY(callEvents, "callmark.calls")
+Q_LOGGING_CATEGORY(spoolAside, "callmark.spool.aside")
 
 using Command = TFormSLCallerMain::Command;
 
@@ -141,13 +142,22 @@ void TFormSLCallerMain::makeRecorder() {
     return m_hooks.lookup ? m_hooks.lookup(number) : TCallerData();
   });
   m_recorder->setSpool(m_spool.get());
+  for (const QString& note : m_spool->takeSetAside()) {
+    qCWarning(spoolAside).noquote() << note;
+    showStatus(note);
+  }
   m_recorder->rowAppended = [this](qint64 recNo) {
+    // Let go of during a restore, the grid is loaded again after it, this
+    // row with the rest.
+    if (!m_gridModel->isOpen()) return;
     // Shown already when a load of the grid came before its recording.
     const int row = m_gridModel->placeRecord(recNo);
     widenColumnsFor(row);
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
   };
-  m_recorder->rowChanged = [this](qint64 recNo) { m_gridModel->refreshRecord(recNo); };
+  m_recorder->rowChanged = [this](qint64 recNo) {
+    if (m_gridModel->isOpen()) m_gridModel->refreshRecord(recNo);
+  };
   m_recorder->unusableText = [this](const QString& text) { showStatus(text); };
   m_recorder->showCallPopup = [this](const CallPopup& call) {
     ShowCallPopup(call);

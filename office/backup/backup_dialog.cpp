@@ -56,6 +56,9 @@ TFormSLBackDisk::TFormSLBackDisk(QWidget* parent)
       m_web(new QCheckBox(QStringLiteral("웹서버에 백업을 합니다"))),
       m_ok(new QPushButton(QStringLiteral("작업진행[F12]"))) {
   setWindowTitle(QStringLiteral(" 자료보관(백업)"));
+  // Above the windows that stay on top, those of other programs too (the
+  // call window callmark keeps on top): the administrator's keyboard is here.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
   m_model->setColumns(historyColumns());
   m_grid->setModel(m_adapter);
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -39,6 +39,9 @@ TFormSLBackHard::TFormSLBackHard(QWidget* parent)
       m_progress(new QProgressBar),
       m_ok(new QPushButton(QStringLiteral("복구하기[F12]"))) {
   setWindowTitle(QStringLiteral(" 자료복구"));
+  // Above the windows that stay on top, those of other programs too (the
+  // call window callmark keeps on top): the administrator's keyboard is here.
+  setWindowFlag(Qt::WindowStaysOnTopHint);
   m_entries->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   m_progress->setRange(0, 100);
   m_progress->setValue(0);

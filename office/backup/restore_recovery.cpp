@@ -15,6 +15,9 @@ QString settleCutShortRestore(const QString& dataFolder) {
     const SwapLock lock(dataFolder);
     // A restore that is running holds the lock: it settles its own swap.
     if (!lock.isHeld()) return {};
+    // So does one whose marker is held, on another PC too: a share need not
+    // carry the folder's lock from PC to PC, the marker's lock it does.
+    if (restoreUnderway(dataFolder)) return {};
     clearLeftRestoreMarker(dataFolder);
     const QString settled = settledRestoreText(FileSwap::settleJournal(dataFolder));
     removeLeftStagingFolders(dataFolder);

@@ -7,8 +7,9 @@
 // place) is settled from its journal (file_swap.h): rolled back while files
 // were moving, finished once all were in.
 
-// Settles a cut-short restore of dataFolder. Returns what to tell the user;
-// empty when there was none. Never throws: a journal that cannot be read or
+// Settles a cut-short restore of dataFolder: one whose maker is gone (it
+// holds neither the folder's swap lock nor the restore's marker). Returns
+// what to tell the user; empty when there was none. Never throws: a journal that cannot be read or
 // settled is told as such, and left for the next try.
 QString settleCutShortRestore(const QString& dataFolder);
 

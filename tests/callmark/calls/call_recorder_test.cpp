@@ -1,6 +1,7 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/blank_call_rows.h"
+#include "foundation/routines/format_routines.h"
 #include "tests/support/failing_handles.h"
 #include "tests/support/process_figures.h"
 #include "tests/support/run_program.h"
@@ -9,6 +10,7 @@
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_recovery.h"
+#include "office/backup/swap_journal.h"
 #include "platform/dbf/environment.h"
 #include "platform/failure.h"
 
@@ -392,12 +394,133 @@ TEST_F(KeptCallsTest, EachKeptCallIsWrittenOnceWhateverStoppedItBefore) {
     newRun();
     EXPECT_EQ(m_recorder.waitingCalls(), 1);
     if (c.keptTwice) m_spool->add(keptRow(key));
+    m_written.clear();
     EXPECT_EQ(m_recorder.writeSpooled(), QString());
     EXPECT_EQ(rowsWithKey(key), 1);
     EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    // The grid is given the row that holds the call, also one written
+    // before: it may lack it.
+    ASSERT_FALSE(m_written.isEmpty());
+    for (const auto& [writtenKey, recNo] : m_written) {
+      EXPECT_EQ(writtenKey, key);
+      EXPECT_GT(recNo, 0);
+      m_log.go(recNo);
+      EXPECT_EQ(m_log.text(u"CIDSNUM").trimmed(), key);
+    }
   }
   EXPECT_EQ(QDir(spoolFolder()).entryList({QStringLiteral("*.call")}),
             QStringList{QStringLiteral("0000000000000-000001-4194305.call")});
+}
+
+// A call kept by its receiver is written by a slice before its recording
+// comes to it (the slice ran in the event loop a notice's wait keeps
+// turning): its recording still pops it up once, as a new call, whether a
+// box made its key or the carrier gave it; a later event of its key that
+// comes after is only a change of its buffer mark, also for a key longer
+// than the log stores.
+TEST_F(KeptCallsTest, ACallWrittenBeforeItsRecordingCameStillPopsUpOnce) {
+  const struct {
+    const char* what;
+    const char* key;
+  } cases[] = {{"a box's call", ""},
+               {"a carrier's call", "kt-early-1"},
+               // Known in the log, the spool and the grid by what the log holds.
+               {"a carrier's call whose key is longer than the log holds", "kt-early-2-0123456789abcdef0123456789"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IncomingCall call{0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770042"), {}, QLatin1String(c.key), {}};
+    call.kept = std::make_shared<const KeptCall>(m_recorder.intake().keep(call));
+    ASSERT_EQ(m_recorder.writeSpooled(), QString());
+    ASSERT_EQ(rowsWithKey(call.kept->row.callKey), 1);
+    const qsizetype popups = m_popups.size();
+    EXPECT_EQ(m_recorder.RecordIncomingCall(call), CallRecorder::Outcome::Logged);
+    ASSERT_EQ(m_popups.size(), popups + 1);
+    EXPECT_EQ(m_popups.last().callKey, call.kept->row.callKey);
+    if (*c.key) {
+      IncomingCall later = call;
+      later.kept.reset();
+      later.bufferMark = QStringLiteral("B");
+      EXPECT_EQ(m_recorder.RecordIncomingCall(later), CallRecorder::Outcome::Updated);
+      EXPECT_EQ(m_popups.size(), popups + 1);
+    }
+    EXPECT_EQ(rowsWithKey(call.kept->row.callKey), 1);
+  }
+}
+
+// A restore begun while a slice is written (its marker taken once the
+// slice's rows are whole): the slice's calls stay in the spool, since the
+// log they went into may be replaced, and go in once each after it.
+TEST_F(KeptCallsTest, ARestoreBegunWhileASliceIsWrittenKeepsItsCallsInTheSpool) {
+  std::optional<RestoreUnderway> restore;
+  m_recorder.pointReached = [&](const QString& point) {
+    if (point == u"log.written" && !restore) restore.emplace(dataFolder());
+  };
+  m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {},
+                                 QStringLiteral("gate1"), {}});
+  EXPECT_EQ(m_recorder.waitingCalls(), 1);
+  m_recorder.pointReached = nullptr;
+  restore.reset();
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_EQ(m_recorder.waitingCalls(), 0);
+  EXPECT_EQ(rowsWithKey(QStringLiteral("gate1")), 1);
+}
+
+// An entry an ended run left cut (a disk that lost its last writes) is
+// set aside, named, and the call it still tells (time and number) goes into
+// the log; the calls around it go in as ever. An entry of a run whose clock
+// was ahead keeps its place before this run's calls.
+TEST_F(KeptCallsTest, ACutEntryIsSetAsideNamedAndWhatItTellsIsLogged) {
+  const struct {
+    const char* what;
+    qsizetype keptBytes;  // -1: up to its key, half the file
+    bool logged;
+  } cases[] = {{"0 bytes", 0, false}, {"40 bytes", 40, false}, {"half, its time, number and key whole", -1, true}};
+  const auto rowsOfNumber = [this](const QString& number) {
+    int rows = 0;
+    for (m_log.goTop(); !m_log.eof(); m_log.skip()) rows += m_log.text(u"CIDDATA").trimmed() == number;
+    return rows;
+  };
+  for (qsizetype at = 0; at < qsizetype(std::size(cases)); ++at) {
+    const auto& c = cases[at];
+    SCOPED_TRACE(c.what);
+    const QString number = QStringLiteral("03177700%1").arg(at, 2, 10, QChar(u'0'));
+    CallRow row = keptRow(QStringLiteral("cut%1").arg(at));
+    row.displayedNumber = xFormatPhone(number);
+    row.received = number;
+    row.arrivedAt = QDateTime::currentDateTime();  // as every call is kept
+    keptByAnEndedRun(keptRow(QStringLiteral("whole%1").arg(at)));
+    keptByAnEndedRun(row);
+    const QString name = QDir(spoolFolder()).entryList({QStringLiteral("*.call")}).constLast();
+    QFile entry(spoolFolder() + u'/' + name);
+    ASSERT_TRUE(entry.open(QIODevice::ReadWrite));
+    const qsizetype afterKey = entry.readAll().indexOf("\"kind\"");
+    ASSERT_GT(afterKey, 0);
+    ASSERT_TRUE(entry.resize(c.keptBytes < 0 ? afterKey : c.keptBytes));
+    entry.close();
+    newRun();
+    const QStringList named = m_spool->takeSetAside();
+    ASSERT_EQ(named.size(), 1);
+    EXPECT_TRUE(named[0].contains(name)) << named[0].toStdString();
+    EXPECT_TRUE(QFileInfo::exists(spoolFolder() + QStringLiteral("/aside/") + name));
+    EXPECT_EQ(m_recorder.writeSpooled(), QString());
+    EXPECT_EQ(rowsOfNumber(number), c.logged ? 1 : 0);
+    EXPECT_EQ(rowsWithKey(QStringLiteral("whole%1").arg(at)), 1);
+    EXPECT_EQ(m_recorder.waitingCalls(), 0);
+    EXPECT_TRUE(QDir(spoolFolder()).entryList({QStringLiteral("*.call")}).isEmpty());
+  }
+
+  // The ended run's clock an hour ahead of this one's.
+  keptByAnEndedRun(keptRow(QStringLiteral("ahead")));
+  const QString ended = QDir(spoolFolder()).entryList({QStringLiteral("*.call")}).constLast();
+  const QString later = QString::number(ended.left(13).toLongLong() + 3'600'000).rightJustified(13, u'0') + ended.mid(13);
+  ASSERT_TRUE(QFile::rename(spoolFolder() + u'/' + ended, spoolFolder() + u'/' + later));
+  newRun();
+  m_spool->add(keptRow(QStringLiteral("behind")));
+  const QList<SpooledCall> pending = m_spool->pending();
+  ASSERT_EQ(pending.size(), 2);
+  EXPECT_EQ(pending[0].row.callKey, QStringLiteral("ahead"));
+  EXPECT_EQ(pending[1].row.callKey, QStringLiteral("behind"));
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
 }
 
 // The log's file gone and the customers unreadable when calls come: they
@@ -566,7 +689,12 @@ TEST_F(KeptCallsTest, NoCallGoesIntoALogARestoreIsReplacing) {
   const struct {
     const char* what;
     bool killedMidSwap;
-  } cases[] = {{"a restore holding its marker", false}, {"a restore killed mid-swap", true}};
+    // The restore's marker held all along: a restore still at work (on
+    // another PC, whose lock on the folder a share need not carry here).
+    bool markerHeld;
+  } cases[] = {{"a restore holding its marker", false, true},
+               {"a restore killed mid-swap", true, false},
+               {"a restore mid-swap, its maker still at work elsewhere", true, true}};
   const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
   const QString work = dataFolder() + QStringLiteral("/RESTORE.WRK");
   const auto rowsAtPath = [&](const QString& key) {
@@ -594,15 +722,18 @@ TEST_F(KeptCallsTest, NoCallGoesIntoALogARestoreIsReplacing) {
       EXPECT_THROW(swap.run({{QStringLiteral("SLCIDT.DBF"), work + QStringLiteral("/SLCIDT.DBF"), log}}),
                    std::runtime_error);
       FileSwap::setStepHook(nullptr);
-    } else {
-      restore.emplace(dataFolder());
     }
+    if (c.markerHeld) restore.emplace(dataFolder());
     const QStringList keys{QStringLiteral("g%1a").arg(at), QStringLiteral("g%1b").arg(at)};
     m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, keys[0], {}});
     m_recorder.RecordIncomingCall({1, 1, QString(), kDateTime, QStringLiteral("0317770000"), {}, keys[1], {}});
-    if (!c.killedMidSwap) {
+    if (c.markerHeld) {
       EXPECT_EQ(m_recorder.waitingCalls(), 2);
       EXPECT_EQ(rowsAtPath(keys[0]) + rowsAtPath(keys[1]), 0);
+      // Only the restore itself settles its swap while it runs; a start
+      // here leaves it alone.
+      EXPECT_EQ(settleCutShortRestore(dataFolder()), QString());
+      EXPECT_EQ(QFileInfo::exists(dataFolder() + u'/' + swapJournalName()), c.killedMidSwap);
       restore.reset();
       EXPECT_EQ(m_recorder.writeSpooled(), QString());
     }
@@ -646,8 +777,8 @@ TEST_F(KeptCallsTest, KeepingACallReadsTheSpoolNoMoreWithTenThousandWaiting) {
 
 // Another PC holds the log's table lock (a share that stalls it) while
 // calls come, the engine's wait set to a minute: each call waits half a
-// second at most and then in the spool, so the window answers; once the
-// lock is let go the calls go in, once each.
+// second at most and then in the spool, so the window answers, waiting
+// their turn; once the lock is let go the calls go in, once each.
 TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallHalfASecondAtMost) {
   const dbf::ScopedLockTimeout minute(std::chrono::seconds(60));
   dbf::Table otherPc;
@@ -662,8 +793,13 @@ TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallHalfASecondAtMost) {
   // machine.
   EXPECT_LT(took.elapsed(), 10'000);
   EXPECT_EQ(m_recorder.waitingCalls(), 2);
+  // The other PC's lock is its slice's turn: these calls wait for theirs,
+  // told as no failure (which would put the next try off).
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_TRUE(m_recorder.waitsItsTurn());
   otherPc.unlockTable();
   EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_FALSE(m_recorder.waitsItsTurn());
   EXPECT_EQ(rowsWithKey(QStringLiteral("L1")), 1);
   EXPECT_EQ(rowsWithKey(QStringLiteral("L2")), 1);
 }

@@ -3,6 +3,7 @@
 // test, one command a line on stdin:
 //
 //   call NUMBER HH:MM   logs an incoming call on 2024.03.04 at that time
+//   carrier NUMBER HH:MM KEY   the same, a carrier's call with its key
 //   poll                runs the network poll once
 //   grid                prints the numbers of the call grid, top to bottom
 //   waiting             prints how many calls wait in the spool
@@ -57,6 +58,10 @@ bool run(TFormSLCallerMain& calls, const QString& line) {
   if (words[0] == u"quit") return false;
   if (words[0] == u"call" && words.size() == 3) {
     calls.RecordIncomingCall(callAt(words[1], words[2]));
+  } else if (words[0] == u"carrier" && words.size() == 4) {
+    IncomingCall call = callAt(words[1], words[2]);
+    call.callKey = words[3];
+    calls.RecordIncomingCall(call);
   } else if (words[0] == u"poll") {
     calls.TimerNetworkTimer();
   } else if (words[0] == u"grid") {

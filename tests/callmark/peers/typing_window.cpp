@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle(QStringLiteral("typing"));
+  // Another program's window that stays on top, as callmark's call window.
+  if (app.arguments().contains(QStringLiteral("--on-top"))) window.setWindowFlag(Qt::WindowStaysOnTopHint);
   auto* edit = new QLineEdit(&window);
   auto* layout = new QVBoxLayout(&window);
   layout->addWidget(edit);

@@ -23,9 +23,13 @@
 #include "foundation/audit/audit_log.h"
 #include "office/agency/shell_table_layouts.h"
 #include "foundation/edit/masked_edit.h"
+#include "office/backup/backup_dialog.h"
+#include "office/backup/backup_restore_dialog.h"
 #include "office/backup/swap_journal.h"
 #include "platform/secret/secret_store.h"
 
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -34,6 +38,8 @@
 #include <QScreen>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QThread>
@@ -47,8 +53,8 @@ namespace {
 // The program the user works in, another process (peers/typing_window.cpp).
 class TypingWindow {
  public:
-  TypingWindow() {
-    m_process.start(QStringLiteral(TYPING_WINDOW));
+  explicit TypingWindow(const QStringList& options = {}) {
+    m_process.start(QStringLiteral(TYPING_WINDOW), options);
     const QString line = readLine();
     if (line.startsWith(u"ready ")) m_id = line.mid(6).toULongLong(nullptr, 16);
   }
@@ -207,7 +213,7 @@ TEST_F(FrontDeskTest, AWindowOfAnotherProgramKeepsTheKeyboardWhileTenCallsArrive
 // through the SMS sender screen, whose provider asks before every send:
 // nobody is at the desk to answer, so the notice goes out unasked, no box
 // opens, and the sender screen comes up without taking the keyboard from
-// the program the user types in.
+// the program the user types in, and goes once the notice is sent.
 TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKeyboard) {
   writeSettings(QStringLiteral("OKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
   ScriptedMessageBoxes boxes;
@@ -236,7 +242,8 @@ TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKey
   EXPECT_TRUE(asked.isEmpty()) << asked.join(u'\n').toStdString();
   ASSERT_EQ(provider->addressees.size(), 3);
   for (const SmsAddressee& to : provider->addressees) EXPECT_EQ(to.phone, QStringLiteral("010-9999-0000"));
-  EXPECT_TRUE(sender.isVisible());
+  // The sender screen came up to send each notice and went once it was sent.
+  EXPECT_FALSE(sender.isVisible());
   EXPECT_FALSE(calls->statusLine()->text().contains(u"알림이")) << calls->statusLine()->text().toStdString();
 
   // A notice the provider refuses is told in the status line, still unasked.
@@ -469,6 +476,53 @@ TEST_F(FrontDeskTest, EveryWindowStoredOffTheScreenOpensInsideTheWorkArea) {
     const QRect frame = frameOfWindow();
     ASSERT_FALSE(frame.isNull());
     EXPECT_TRUE(workArea.contains(frame)) << shownRect(frame) << " in " << shownRect(workArea);
+  }
+
+  // The settings open at their start, and on every page each box and its
+  // name stand whole inside the window: none cut, none scrolled to (a
+  // table of its own that scrolls in its page aside).
+  QStringList cut;
+  onNextDialog([&](QDialog& settings) {
+    QTest::qWait(500);
+    const auto* pages = settings.findChild<QTabWidget*>();
+    ASSERT_NE(pages, nullptr);
+    for (const QScrollBar* bar : settings.findChildren<QScrollBar*>())
+      if (bar->orientation() == Qt::Horizontal && bar->isVisible() && bar->value() != 0)
+        cut << QStringLiteral("scrolled sideways by %1 px at opening").arg(bar->value());
+    const QRect inside(settings.mapToGlobal(QPoint(0, 0)), settings.size());
+    for (int page = 0; page < pages->count(); ++page) {
+      const_cast<QTabWidget*>(pages)->setCurrentIndex(page);
+      QTest::qWait(50);
+      for (const QAbstractButton* box : pages->widget(page)->findChildren<QAbstractButton*>()) {
+        const auto* table = qobject_cast<const QAbstractScrollArea*>(box->parentWidget()->parentWidget()->parentWidget());
+        if (!box->isVisible() || (table && pages->widget(page)->isAncestorOf(table))) continue;
+        const QRect shown(box->mapToGlobal(QPoint(0, 0)), box->size());
+        if (shown.right() > inside.right() || shown.left() < inside.left())
+          cut << pages->tabText(page).trimmed() + QStringLiteral(": ") + box->text() + u' ' +
+                     QString::fromStdString(shownRect(shown) + " in " + shownRect(inside));
+      }
+    }
+    settings.reject();
+  });
+  calls->ShowSettings();
+  EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+}
+
+// The office's backup and restore dialogs open above a window of another
+// program that stays on top (callmark's call window set to do so), not
+// under it with the keyboard hidden.
+TEST_F(FrontDeskTest, TheBackupAndRestoreDialogsOpenAboveAnotherProgramsWindowOnTop) {
+  const ScriptedMessageBoxes boxes;  // a data folder without the backup history
+  TypingWindow onTop({QStringLiteral("--on-top")});
+  ASSERT_NE(onTop.id(), WId(0));
+  QTest::qWait(300);
+  TFormSLBackDisk backup;
+  TFormSLBackHard restore;
+  for (QDialog* dialog : {static_cast<QDialog*>(&backup), static_cast<QDialog*>(&restore)}) {
+    SCOPED_TRACE(dialog->windowTitle().toStdString());
+    dialog->show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stackedAbove(dialog->winId(), onTop.id()); }, 3000));
+    dialog->hide();
   }
 }
 

@@ -396,8 +396,9 @@ TEST_F(SerialReceiverTest, SavedSettingsRestartTheReceiverAndCancelledOnesDoNot)
   EXPECT_FALSE(serial->isOpen(2));
 
   onNextDialog([](QDialog& settings) {
-    settings.findChild<QAbstractButton*>(QStringLiteral("CheckBoxCIDP2"))->click();
-    QTest::keyClick(&settings, Qt::Key_F12);  // device "7" as the window shows it
+    for (const char* box : {"RadioButtonF7", "CheckBoxCIDP1", "CheckBoxCIDP2"})
+      settings.findChild<QAbstractButton*>(QLatin1String(box))->click();
+    QTest::keyClick(&settings, Qt::Key_F12);
   });
   calls.button(TFormSLCallerMain::Command::Settings)->click();
   EXPECT_FALSE(serial->isOpen(1));

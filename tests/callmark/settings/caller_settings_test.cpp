@@ -12,18 +12,15 @@ class CallerSettingsTest : public ProgramFolderTest {
   QString perPc(const char* file) const { return home() + QStringLiteral("LOG/") + QLatin1String(file); }
 };
 
-TEST_F(CallerSettingsTest, APcWithoutSettingsGivesEachSideItsDefaults) {
-  const CallerSetValues window = readCallerSet(settingsWindowKeys(), CallerDefaults::SettingsWindow);
-  const CallerSetValues call = readCallerSet(settingsWindowKeys(), CallerDefaults::CallWindow);
-  // key, the settings window's value, the call window's
-  const QList<std::tuple<const char*, const char*, const char*>> cases{
-      {"CIDIS", "7", "3"}, {"CIDP1", "N", "Y"}, {"CIDP2", "N", "N"}, {"TopOn", "N", "Y"}, {"SpmOn", "Y", "N"},
-      {"SCRON", "Y", "Y"}, {"COLON", "Y", "Y"}, {"LINIS", "11", "11"}, {"MYCALL", "010-", "010-"}};
-  for (const auto& [key, windowValue, callValue] : cases) {
-    EXPECT_EQ(window.value(QLatin1String(key)), QLatin1String(windowValue)) << key;
-    EXPECT_EQ(call.value(QLatin1String(key)), QLatin1String(callValue)) << key;
-  }
-  EXPECT_EQ(window.value(QStringLiteral("CIDN23")), QStringLiteral("회선2x3"));
+// What the settings window shows and what the call window uses are the
+// same defaults: no device, COM1, the call window on top.
+TEST_F(CallerSettingsTest, APcWithoutSettingsGivesTheDefaultsTheCallWindowUses) {
+  const CallerSetValues values = readCallerSet(settingsWindowKeys());
+  const QList<std::pair<const char*, const char*>> cases{
+      {"CIDIS", "3"}, {"CIDP1", "Y"}, {"CIDP2", "N"}, {"TopOn", "Y"}, {"SpmOn", "N"},
+      {"SCRON", "Y"}, {"COLON", "Y"}, {"LINIS", "11"}, {"MYCALL", "010-"}};
+  for (const auto& [key, value] : cases) EXPECT_EQ(values.value(QLatin1String(key)), QLatin1String(value)) << key;
+  EXPECT_EQ(values.value(QStringLiteral("CIDN23")), QStringLiteral("회선2x3"));
 
   const CallerSettings settings = loadCallerSettings();
   EXPECT_EQ(settings.deviceCode, QStringLiteral("3"));

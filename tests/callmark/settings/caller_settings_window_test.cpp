@@ -43,15 +43,19 @@ class SettingsWindowTest : public ProgramFolderTest {
   }
 };
 
-TEST_F(SettingsWindowTest, APcWithoutSettingsShowsTheWindowsOwnDefaultsAndCancelWritesNothing) {
+// A new PC's window shows what its call window uses: no device chosen (the
+// call window takes no call from a port), so leaving it unsaved loses
+// nothing it seemed to show.
+TEST_F(SettingsWindowTest, APcWithoutSettingsShowsWhatTheCallWindowUsesAndCancelWritesNothing) {
   ScriptedMessageBoxes boxes;
   TFormSLCallerSet window;
   window.show();
-  EXPECT_TRUE(checked(window, "RadioButtonF7"));
-  EXPECT_FALSE(checked(window, "CheckBoxCIDP1"));
-  EXPECT_FALSE(checked(window, "CheckBoxTopOn"));
+  for (const char* device : {"RadioButtonF4", "RadioButtonF5", "RadioButtonF7", "RadioButtonF8", "RadioButtonF9"})
+    EXPECT_FALSE(checked(window, device)) << device;
+  EXPECT_TRUE(checked(window, "CheckBoxCIDP1"));
+  EXPECT_TRUE(checked(window, "CheckBoxTopOn"));
   EXPECT_TRUE(checked(window, "CheckBoxScrOn"));
-  EXPECT_TRUE(checked(window, "CheckBoxSpmOn"));
+  EXPECT_FALSE(checked(window, "CheckBoxSpmOn"));
   EXPECT_TRUE(checked(window, "CheckBoxDDDNo"));
   EXPECT_TRUE(checked(window, "RadioButtonS1"));
   EXPECT_TRUE(checked(window, "RadioButtonL11"));
@@ -60,8 +64,7 @@ TEST_F(SettingsWindowTest, APcWithoutSettingsShowsTheWindowsOwnDefaultsAndCancel
   EXPECT_EQ(text(window, "xEditKTID"), QString());
   EXPECT_EQ(child<QLabel>(window, "LabelPortPath1")->text(), QStringLiteral("/dev/ttyS0"));
   EXPECT_EQ(window.pages()->currentIndex(), 0);
-  // ... while the call window, until the settings are saved once, uses no
-  // device and opens COM1.
+  // ... as the call window does, until the settings are saved once.
   const CallerSettings call = loadCallerSettings();
   EXPECT_EQ(call.deviceCode, QStringLiteral("3"));
   EXPECT_TRUE(call.portsUsed[0]);
@@ -84,8 +87,10 @@ TEST_F(SettingsWindowTest, SaveWritesEveryValueAndNoPassword) {
     TFormSLCallerSet window;
     window.show();
     click(window, "RadioButtonF9");
+    click(window, "CheckBoxCIDP1");
     click(window, "CheckBoxCIDP2");
-    click(window, "CheckBoxTopOn");
+    click(window, "CheckBoxScrOn");
+    click(window, "CheckBoxSpmOn");
     click(window, "RadioButtonS2");
     child<TxEdit>(window, "xEditCIDN11")->setText(QStringLiteral("카운터"));
     type(window, "xEditKTID", QStringLiteral("abc"));
@@ -204,6 +209,7 @@ TEST_F(SettingsWindowTest, ClickedBoxesExcludeEachOther) {
        {"CheckBoxMyCall", "CheckBoxBigOn"},
        {{"CheckBoxBigOn", true}, {"CheckBoxMyCall", true}}},
   };
+  writeFile(perPc("SLCALLER.INI"), QStringLiteral("[SET]\r\nTopOn=N\r\nSCRON=Y\r\n"));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TFormSLCallerSet window;

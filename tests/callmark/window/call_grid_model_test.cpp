@@ -153,8 +153,7 @@ TEST_F(CallGridModelTest, EachCallHasOneRowWhateverTheOrderOfKeepingLoadingAndWr
     Kept,        // shown waiting: by its recording, or with the spool's calls after a load
     Logged,      // its row written into the log (by this PC, another run or another PC)
     Loaded,      // the grid loaded
-    Placed,      // its row placed: the recording's new row, a slice's or the poll's
-    LaterEvent,  // a slice found it logged already: its waiting row goes
+    Placed,      // its row placed: the recording's new row, a slice's (new or found) or the poll's
   };
   const struct {
     const char* what;
@@ -164,7 +163,8 @@ TEST_F(CallGridModelTest, EachCallHasOneRowWhateverTheOrderOfKeepingLoadingAndWr
       {"shown waiting, loaded, shown again, then written", {Kept, Loaded, Kept, Logged, Placed}},
       {"written by a slice before the load, then recorded", {Kept, Logged, Loaded, Placed}},
       {"written by another process, then polled", {Kept, Logged, Placed}},
-      {"loaded with another run's row logged, then its slice", {Logged, Loaded, Kept, LaterEvent}},
+      {"loaded with another run's row logged, then its slice", {Logged, Loaded, Kept, Placed}},
+      {"written by a slice cut short, then found by the next", {Kept, Logged, Placed}},
       {"polled before its own slice told", {Kept, Logged, Placed, Placed}},
   };
   dbf::Table opened;  // builds the index, as the opener does
@@ -188,7 +188,6 @@ TEST_F(CallGridModelTest, EachCallHasOneRowWhateverTheOrderOfKeepingLoadingAndWr
           break;
         case Loaded: model.reload(); break;
         case Placed: model.placeRecord(recNo); break;
-        case LaterEvent: model.settle(call.callKey, 0); break;
       }
     }
     int rows = 0;

@@ -10,6 +10,7 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/support/qstring_printing.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
@@ -22,7 +23,6 @@ class RestoreFollowTest : public CallmarkTest {
  protected:
   void SetUp() override {
     CallmarkTest::SetUp();
-    createCallerTables();
     writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n"));
   }
 
@@ -41,10 +41,25 @@ class RestoreFollowTest : public CallmarkTest {
     return times;
   }
 
+  // Callmark through one restore: the calls kept meanwhile written first or
+  // after the poll. Leaves the data folder without its tables.
+  void followARestore(bool waitingCallsFirst);
+
   ScriptedMessageBoxes m_boxes;
 };
 
+// The restored log comes without its index. After the restore the poll may
+// come first, or the calls kept meanwhile may be written first: either
+// opens the log on an index built anew, never without it.
 TEST_F(RestoreFollowTest, CallmarkLetsGoDuringARestoreAndShowsTheRestoredLogAfter) {
+  for (const bool waitingCallsFirst : {false, true}) {
+    SCOPED_TRACE(waitingCallsFirst ? "the waiting calls written first" : "the poll first");
+    followARestore(waitingCallsFirst);
+  }
+}
+
+void RestoreFollowTest::followARestore(bool waitingCallsFirst) {
+  createCallerTables();
   TFormMainCallmark strip;
   strip.CallerStartUp();
   TFormSLCallerMain* calls = strip.callWindow();
@@ -79,6 +94,10 @@ TEST_F(RestoreFollowTest, CallmarkLetsGoDuringARestoreAndShowsTheRestoredLogAfte
     QFile::remove(dataPath(QStringLiteral("SLCIDT.NSX")));
   }
 
+  if (waitingCallsFirst) {
+    calls->writeWaitingCalls();
+    EXPECT_EQ(calls->recorder()->waitingCalls(), 0) << calls->recorder()->spoolFailure().toStdString();
+  }
   calls->TimerNetworkTimer();
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("다시 열었습니다")));
   calls->writeWaitingCalls();
@@ -90,6 +109,10 @@ TEST_F(RestoreFollowTest, CallmarkLetsGoDuringARestoreAndShowsTheRestoredLogAfte
   calls->RecordIncomingCall(incoming("0317770903", "09:03"));
   EXPECT_EQ(calls->callGrid()->index(3, CallGridModel::kName).data().toString(), QStringLiteral("김구직"));
   EXPECT_TRUE(m_boxes.shown().isEmpty());
+  strip.close();
+  const QDir folder(dataFolder());
+  for (const QString& file : folder.entryList({QStringLiteral("*.DBF"), QStringLiteral("*.SMT"), QStringLiteral("*.NSX")}))
+    QFile::remove(folder.filePath(file));
 }
 
 }  // namespace
