@@ -124,6 +124,7 @@ QString seekerValue(const ImportColumn& column, const dbf::FieldDef& field, int 
           .arg(10 + n % 15)
           .arg(1 + n % 12, 2, 10, QLatin1Char('0'))
           .arg(1 + n % 28, 2, 10, QLatin1Char('0'));
+    case ImportTreatment::Time: return QStringLiteral("%1:30").arg(8 + n % 12, 2, 10, QLatin1Char('0'));
     case ImportTreatment::Phone: return QStringLiteral("010-%1-%2").arg(1000 + n % 9000).arg(1000 + n / 10 % 9000);
     case ImportTreatment::Age: return QString::number(20 + n % 60);
     case ImportTreatment::AsIs:

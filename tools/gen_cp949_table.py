@@ -3,7 +3,8 @@
 two-byte decoding table, from Python's own cp949 codec.
 
 The table has one row per lead byte 0x81..0xFE and one column per trail
-byte 0x41..0xFE; 0 marks a pair that CP949 does not define.
+byte 0x41..0xFE, each row in braces of its own; 0 marks a pair that CP949
+does not define.
 """
 import pathlib
 
@@ -21,5 +22,5 @@ for lead in range(LEAD_FIRST, LEAD_LAST + 1):
             row.append(ord(ch) if len(ch) == 1 else 0)
         except UnicodeDecodeError:
             row.append(0)
-    lines.append(",".join(f"0x{c:04X}" if c else "0" for c in row) + ",")
+    lines.append("{" + ",".join(f"0x{c:04X}" if c else "0" for c in row) + "},")
 out.write_text("\n".join(lines) + "\n")

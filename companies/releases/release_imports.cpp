@@ -40,6 +40,7 @@ SheetImport releaseSheetImport(dbf::Table& releases) {
     columns->setCaptionRow(releaseExportFields(), firstRow, {0});
     return true;
   };
+  import.ownCaptions = [](const QStringList& firstRow) { return SheetColumns::isCaptionRow(releaseExportFields(), firstRow); };
   import.ignoredColumns = [columns] { return columns->ignored(); };
   import.importRow = [&releases, columns](const QString& mode, const QStringList& cells) {
     return importReleaseRow(releases, mode, columns->inColumnOrder(cells, releaseExportFields().size()));

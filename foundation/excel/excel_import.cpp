@@ -7,11 +7,13 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/screens/data_screen.h"
 #include "foundation/widgets/help_pages.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/wait_cursor.h"
 
 #include <QAbstractTableModel>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -176,7 +178,7 @@ bool TFormExcel2DBF::LoadFile(const QString& path) {
     WaitCursor wait;
     // The whole sheet is read now, so a sheet that cannot be read is refused
     // before a row of it is imported; the import reads the rows kept.
-    m_sheet = std::make_unique<LoadedSheet>(path, kShownRows);
+    m_sheet = std::make_unique<LoadedSheet>(path, kShownRows, m_import.ownCaptions);
     m_rows = m_sheet->shownRows();
     m_sheetRowCount = m_sheet->summary().rows;
     m_model->reload();
@@ -275,6 +277,23 @@ bool TFormExcel2DBF::confirmInit() {
   return xAsk(QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?"));
 }
 
+namespace {
+
+// The titles of this program's open screens whose cursor holds the table
+// of path open: a table they hold cannot be replaced.
+QStringList screensHolding(const QString& path) {
+  QStringList titles;
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    const auto* screen = qobject_cast<const DataScreen*>(window);
+    if (screen && screen->isVisible() && screen->table().isOpen() &&
+        screen->table().path().compare(path, Qt::CaseInsensitive) == 0)
+      titles.append(screen->windowTitle().trimmed());
+  }
+  return titles;
+}
+
+}  // namespace
+
 SheetImportResult TFormExcel2DBF::importReplacing() {
   const bool linkedOpen = LinkedDataSet && LinkedDataSet->isOpen();
   if (linkedOpen) LinkedDataSet->close();
@@ -288,6 +307,11 @@ SheetImportResult TFormExcel2DBF::importReplacing() {
     return result;
   } catch (const Failure& failure) {
     if (linkedOpen) LinkedDataSet->open();
+    if (const QStringList holding = TargetTable ? screensHolding(TargetTable->path()) : QStringList();
+        !emptied && failure.kind() == Failure::Kind::Busy && !holding.isEmpty())
+      throw Failure(Failure::Kind::Busy, QStringLiteral("[%1] 화면이 같은 자료를 열고 있어 기존 자료를 바꿀 수 없습니다.\r"
+                                                        "그 화면을 닫고 다시 실행하십시오.\r\r기존 자료는 바뀌지 않았습니다.")
+                                             .arg(holding.join(QStringLiteral("], ["))));
     if (!emptied && failure.kind() == Failure::Kind::Busy)
       throw Failure(Failure::Kind::Busy,
                     QStringLiteral("데이타베이스를 다른곳에서 사용중이라 실패하였습니다.\r"

@@ -12,8 +12,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kMaxAmountDigits = 18;
-// Spreadsheets count days from 1899-12-30; the last day they know.
-constexpr int kLastSerialDay = 2958465;  // 9999-12-31
 
 const QChar kCurrencySigns[] = {QChar(u'₩'), QChar(u'￦'), QChar(u'\\')};
 
@@ -47,12 +45,6 @@ bool separatorsOnly(const QString& text) {
   return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSpace() || QStringView(u".-/").contains(c); });
 }
 
-std::optional<QDate> serialDay(const QString& digits) {
-  const int serial = digits.toInt();
-  if (serial < 1 || serial > kLastSerialDay) return std::nullopt;
-  return QDate(1899, 12, 30).addDays(serial);
-}
-
 // A year of two digits is of the 2000s.
 int fullYear(const QString& year) { return year.size() == 2 ? 2000 + year.toInt() : year.toInt(); }
 
@@ -70,11 +62,6 @@ std::optional<Spelt> speltDate(QString text) {
   static const QRegularExpression kYearMonth(uR"(^(\d{4})\s*(?:[./-]|년)\s*(\d{1,2})\s*(?:월|\.)?$)"_s);
   static const QRegularExpression kMonthDay(uR"(^(\d{1,2})\s*(?:[./-]|월)\s*(\d{1,2})\s*일?$)"_s);
   if (const QRegularExpressionMatch time = kWithTime.match(text); time.hasMatch()) text = time.captured(1);
-  if (allDigits(text) && text.size() <= 7) {
-    const std::optional<QDate> day = serialDay(text);
-    if (!day) return std::nullopt;
-    return Spelt{day->year(), day->month(), day->day()};
-  }
   if (allDigits(text) && text.size() == 8) return Spelt{text.left(4).toInt(), text.mid(4, 2).toInt(), text.right(2).toInt()};
   if (const QRegularExpressionMatch m = kYearMonthDay.match(text); m.hasMatch())
     return Spelt{fullYear(m.captured(1)), m.captured(2).toInt(), m.captured(3).toInt()};
@@ -215,10 +202,6 @@ DoorValue throughDoor(const DoorField& field, const QString& cell) {
 
 QString doorRefusal(const DoorField& field, const QString& cell, const QString& reason) {
   QString shown = cell.trimmed();
-  // A date cell of a sheet is named by the date it stands for, not its serial.
-  const bool dated = field.kind == DoorKind::Date || field.kind == DoorKind::Month || field.kind == DoorKind::Day;
-  if (const QString digits = asciiDigits(shown); dated && allDigits(digits) && digits.size() > 2 && digits.size() <= 7)
-    if (const std::optional<QDate> day = serialDay(digits)) shown = day->toString(u"yyyy.MM.dd");
   // A long cell is named by its start.
   if (shown.size() > 20) shown = shown.left(20) + u"…"_s;
   return u"%1 \"%2\": %3"_s.arg(field.caption, shown, reason);

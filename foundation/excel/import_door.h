@@ -43,19 +43,21 @@ struct DoorValue {
 
 // The cell (blanks around it left out, but for a text) through the door of
 // field. A blank amount is 0. Digits may be full-width ("３００００") in every
-// kind but a text. The spellings of a date: a date cell of a sheet (its
-// serial day number), YYYYMMDD, year, month and day parted by ".", "-", "/"
+// kind but a text, and full-width points and slashes in dates. The
+// spellings of a date: YYYYMMDD, year, month and day parted by ".", "-", "/"
 // or 년, 월 (일 after the day), a blank allowed after each ("2024. 3. 5."),
 // a year of two digits (in the 2000s), a month and day alone (in this
 // year), a year and month (its first day), and a date with its time after
 // it; a blank alone parts nothing ("2026 12 15" is no date), and any other
 // character makes the cell no date. A month is spelt as a date without its
-// day (or YYYYMM), or as a date.
+// day (or YYYYMM), or as a date. Any other run of digits is no date: a
+// sheet's date cell comes read as its date ("2024-03-05", sheet_reader.h),
+// and a text of digits such as "20261" is never taken for a serial day
+// number.
 DoorValue throughDoor(const DoorField& field, const QString& cell);
 
 // What a refused cell tells the user, the sheet row named beside it by the
-// import: the field, the cell as the sheet has it (a date cell's serial
-// number as the date it stands for) and why
+// import: the field, the cell as the sheet has it and why
 // ("출금액 \"1,5\": 원 단위의 금액이 아닙니다").
 QString doorRefusal(const DoorField& field, const QString& cell, const QString& reason);
 

@@ -103,21 +103,40 @@ class SpoolReader {
 
 }  // namespace
 
-LoadedSheet::LoadedSheet(const QString& path, int shownRows)
+namespace {
+
+// The sheet of the workbook at path to load (0: the first): see the
+// constructor.
+int sheetToLoad(const QString& path, const std::function<bool(const QStringList& firstRow)>& ownCaptions) {
+  if (!ownCaptions) return 0;
+  const QList<sheet::SheetHead> heads = sheet::sheetHeads(path);
+  if (heads.isEmpty() || ownCaptions(heads.first().firstRow)) return 0;
+  for (qsizetype i = 1; i < heads.size(); ++i)
+    if (ownCaptions(heads[i].firstRow)) return int(i);
+  return 0;
+}
+
+}  // namespace
+
+LoadedSheet::LoadedSheet(const QString& path, int shownRows,
+                         const std::function<bool(const QStringList& firstRow)>& ownCaptions)
     : m_spool(std::make_unique<QTemporaryFile>(QDir::tempPath() + u"/placeon_sheet_XXXXXX"_s)) {
   // Named now (not when first read back): every reading opens it by name.
   if (!m_spool->open() || m_spool->fileName().isEmpty()) throwSpoolFailure(m_spool->fileTemplate());
   SpoolWriter spool(*m_spool);
   SheetDigest digest;
-  sheet::forEachMarkedRow(path, [&](int row, const QStringList& cells, bool hidden) {
-    if (row == 0) m_summary.firstRow = cells;
-    if (row < shownRows) m_shown.append(cells);
-    digest.addRow(row, cells);
-    if (hidden && holdsSomething(cells)) m_summary.hiddenRows.append(row + 1);
-    m_summary.rows = row + 1;
-    spool.add(row, cells);
-    return true;
-  });
+  sheet::forEachMarkedRow(
+      path,
+      [&](int row, const QStringList& cells, bool hidden) {
+        if (row == 0) m_summary.firstRow = cells;
+        if (row < shownRows) m_shown.append(cells);
+        digest.addRow(row, cells);
+        if (hidden && holdsSomething(cells)) m_summary.hiddenRows.append(row + 1);
+        m_summary.rows = row + 1;
+        spool.add(row, cells);
+        return true;
+      },
+      sheet::kDefaultRowLimit, sheet::RowsBeyond::Refuse, sheetToLoad(path, ownCaptions));
   spool.flush();
   if (!m_spool->flush()) throwSpoolFailure(m_spool->fileName());
   m_summary.digest = digest.result();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class QTemporaryFile;
@@ -24,8 +25,11 @@ class QTemporaryFile;
 // or read back.
 class LoadedSheet {
  public:
-  // Reads the file at path whole, keeping its first shownRows rows to show.
-  LoadedSheet(const QString& path, int shownRows);
+  // Reads the file at path whole, keeping its first shownRows rows to show:
+  // its first sheet, or, when ownCaptions says the first sheet's first row
+  // is not the caption row it looks for, the first sheet whose is.
+  LoadedSheet(const QString& path, int shownRows,
+              const std::function<bool(const QStringList& firstRow)>& ownCaptions = {});
   ~LoadedSheet();
   LoadedSheet(const LoadedSheet&) = delete;
   LoadedSheet& operator=(const LoadedSheet&) = delete;

@@ -17,6 +17,11 @@ class SheetColumns {
   // order. Failure(InvalidArgument), naming them, when a sheet read by its
   // captions lacks one of the required columns (their indices in columns).
   void setCaptionRow(const QList<ExportField>& columns, const QStringList& captions, const QList<int>& required);
+  // Whether captions would be read as the caption row of an export of
+  // columns (SheetImport::ownCaptions).
+  static bool isCaptionRow(const QList<ExportField>& columns, const QStringList& captions) {
+    return CaptionColumns(fieldCaptions(columns), captions).byCaption();
+  }
 
   // The cells of a sheet row in the columns' order; a column the sheet
   // lacks is blank.

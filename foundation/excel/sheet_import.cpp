@@ -137,12 +137,24 @@ QString bulleted(const QStringList& lines) {
   return text;
 }
 
-// The question of mode "init" before the new table takes the old one's
-// place: the rows it cannot store and why, the old rows it keeps and why.
-QString replaceQuestion(const ImportCounts& counts, const QStringList& carried) {
+// Each refused row of counts with why.
+QStringList refusalLines(const ImportCounts& counts) {
   QStringList refused;
   for (int row : counts.refusedRows) refused.append(u"%1행: %2"_s.arg(row).arg(kUnstorableReason));
   for (const auto& [row, reason] : counts.invalidRows) refused.append(u"%1행: %2"_s.arg(row).arg(reason));
+  return refused;
+}
+
+// What mode "init" tells when no row of the sheet could be stored.
+QString nothingStorableMessage(const ImportCounts& counts) {
+  return u"엑셀 %1행은 저장할 수 없습니다."_s.arg(refusedRowsList(counts)) + bulleted(refusalLines(counts)) +
+         u"\r\r저장할 수 있는 행이 없어 기존 자료를 그대로 둡니다."_s;
+}
+
+// The question of mode "init" before the new table takes the old one's
+// place: the rows it cannot store and why, the old rows it keeps and why.
+QString replaceQuestion(const ImportCounts& counts, const QStringList& carried) {
+  const QStringList refused = refusalLines(counts);
   QString question;
   if (!refused.isEmpty())
     question += u"엑셀 %1행은 저장할 수 없습니다."_s.arg(refusedRowsList(counts)) + bulleted(refused) + u"\r\r"_s;
@@ -293,6 +305,11 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       };
       const auto keep = [&](const ImportCounts& counts) {
         if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty() && carried.isEmpty()) return true;
+        // A sheet none of whose rows could be stored never empties the table.
+        if (counts.processed() == 0 && !refusedRowsList(counts).isEmpty()) {
+          dialogue.tell(nothingStorableMessage(counts));
+          return false;
+        }
         return dialogue.ask(replaceQuestion(counts, carried));
       };
       result.counts = importRowsReplacing(*import.target, rows, importRow,

@@ -58,6 +58,11 @@ struct SheetImport {
   // refuses the sheet, told with its text, nothing changed and no batch
   // begun.
   std::function<bool(const QStringList& firstRow)> firstRowIsCaptions;
+  // Whether a first row is the caption row of the import's own export: of
+  // a workbook whose first sheet's is not, the first sheet whose is is the
+  // sheet loaded (another program may have put a sheet of notes first).
+  // Without it, the first sheet is.
+  std::function<bool(const QStringList& firstRow)> ownCaptions;
   // The sheet's columns the importer passes over, named for the closing
   // box ("F열 '메모'"): asked once the caption row is read.
   std::function<QStringList()> ignoredColumns;

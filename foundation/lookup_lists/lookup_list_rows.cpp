@@ -38,6 +38,7 @@ SheetImport LookupListRows::sheetImport() {
     m_firstRow = isLookupListCaptionRow(firstRow, m_fields) ? 1 : 0;
     return m_firstRow == 1;
   };
+  import.ownCaptions = [fields = m_fields](const QStringList& firstRow) { return isLookupListCaptionRow(firstRow, fields); };
   import.begin = [this](const QString&, bool) { m_entries.clear(); };
   import.importNumberedRow = [this](int sheetRow, const QString&, const QStringList& cells) {
     gather(sheetRow, cells);

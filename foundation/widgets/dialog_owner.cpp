@@ -370,14 +370,17 @@ void putKeyboardOnABox(QWidget* window) {
 
 // The box that has the keyboard in a window whose content scrolls is
 // scrolled into view, once the window has laid its content out: a user
-// types where they can see.
+// types where they can see. Its start is enough: the content stays at its
+// own start as long as the box begins in sight.
 void bringKeyboardBoxIntoView(QWidget* window) {
   QTimer::singleShot(0, window, [window] {
     QWidget* box = window->focusWidget();
     if (!box || !window->property(kContentScrolls).toBool()) return;
     if (auto* scroll = window->findChild<ContentScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-        scroll && scroll->widget() && scroll->widget()->isAncestorOf(box))
-      scroll->ensureWidgetVisible(box);
+        scroll && scroll->widget() && scroll->widget()->isAncestorOf(box)) {
+      const QPoint start = box->mapTo(scroll->widget(), QPoint(0, 0));
+      scroll->ensureVisible(start.x(), start.y() + box->height() / 2, 0, box->height() / 2);
+    }
   });
 }
 

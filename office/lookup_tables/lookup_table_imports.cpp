@@ -36,6 +36,7 @@ SheetImport LookupTableRows::sheetImport() {
     m_columns = lookupCaptionColumns(firstRow);
     return m_columns.has_value();
   };
+  import.ownCaptions = [](const QStringList& firstRow) { return lookupCaptionColumns(firstRow).has_value(); };
   import.target = &m_table;
   return import;
 }

@@ -140,7 +140,7 @@ QWidget* TFormSLPass21::slotGrid() {
     for (QLineEdit* e : {row.name, row.id, row.password}) e->installEventFilter(this);
   // The administrator's name is fixed.
   m_rows[0].name->setReadOnly(true);
-  m_rows[0].name->setFocusPolicy(Qt::ClickFocus);
+  m_rows[0].name->setFocusPolicy(Qt::NoFocus);
   m_rows[0].name->setStyleSheet(QStringLiteral("background: #c0c0c0"));
   return grid;
 }

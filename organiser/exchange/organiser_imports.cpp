@@ -1,6 +1,7 @@
 #include "organiser/exchange/organiser_imports.h"
 
 #include "foundation/excel/export_rows.h"
+#include "foundation/excel/sheet_columns.h"
 #include "foundation/tables/table_openers.h"
 #include "organiser/cash_book/cash_book_exchange.h"
 #include "organiser/cash_book/cash_book_month.h"
@@ -78,9 +79,11 @@ class CoinImportSession : public ImportSession {
 // An importer that reads the export's caption row into target: its rows,
 // its caption row, every mode, and a stopped batch taken up again.
 template <class Importer>
-SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::Table* target) {
+SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::Table* target,
+                                 const QList<ExportField>& columns) {
   SheetImport import;
   import.name = name;
+  import.ownCaptions = [&columns](const QStringList& firstRow) { return SheetColumns::isCaptionRow(columns, firstRow); };
   import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
   import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
     importer.setCaptionRow(firstRow);
@@ -98,15 +101,15 @@ SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::T
 }  // namespace
 
 SheetImport bankSheetImport(TSLBankimport& importer) {
-  return captionedSheetImport(u"은행장부"_s, importer, &importer.Table);
+  return captionedSheetImport(u"은행장부"_s, importer, &importer.Table, bankExchangeColumns());
 }
 
 SheetImport coinSheetImport(TSLCoinImport& importer) {
-  return captionedSheetImport(u"금전출납부"_s, importer, &importer.Table);
+  return captionedSheetImport(u"금전출납부"_s, importer, &importer.Table, coinExchangeColumns());
 }
 
 SheetImport frontSheetImport(FrontRowImporter& importer) {
-  return captionedSheetImport(u"상담일지"_s, importer, importer.Table);
+  return captionedSheetImport(u"상담일지"_s, importer, importer.Table, frontExchangeColumns());
 }
 
 

@@ -89,10 +89,11 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
                                      std::pair{int(Time), kFrontEmptyTime}, std::pair{kDoneTime, kFrontEmptyTime}})
     if (values[column].isEmpty() && !cells[column].trimmed().isEmpty()) values[column] = mask;
   values[CustomerNo] = xPadLeft(values[CustomerNo].trimmed(), 10);
-  // The log's own export carries the numbers as the panel kept them.
-  if (!ownExport) {
-    values[Phone] = xFormatPhone(values[Phone]);
-    values[Mobile] = xFormatPhone(values[Mobile]);
+  // The log's own export carries the numbers as the panel kept them; a
+  // number typed in full-width digits is taken by its digits either way.
+  for (const int column : {int(Phone), int(Mobile)}) {
+    values[column] = asciiDigits(values[column]);
+    if (!ownExport) values[column] = xFormatPhone(values[column]);
   }
   values[kFrontExchangeMemo] = sheetMemo(cells[kFrontExchangeMemo], ownExport);
   // A text longer than its field is refused, never cut.

@@ -104,7 +104,6 @@ void ScopeDialog::addRow(QGridLayout* grid, int line, int column, const ScopeCon
   Row row;
   row.box = new QCheckBox(condition.caption, this);
   row.box->setObjectName(QStringLiteral("CheckBox") + condition.field);
-  row.box->setFocusPolicy(Qt::ClickFocus);  // Tab and Enter go from edit to edit
   grid->addWidget(row.box, line, column);
 
   row.from = newEdit(this, condition);
@@ -152,6 +151,8 @@ void ScopeDialog::showEvent(QShowEvent* event) {
       showValues(readScopeValues(m_scope));
     });
     runShowingFailure([this] { xReadPosition(this, positionKey(), m_scope.defaultTop, m_scope.defaultLeft); });
+    // The keyboard starts in the first condition's value, not on its tick.
+    if (!m_rows.isEmpty()) m_rows.first().from->setFocus(Qt::OtherFocusReason);
   }
   QDialog::showEvent(event);
 }

@@ -18,8 +18,10 @@
 #include "foundation/routines/text_routines.h"
 
 #include <QHash>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 
 namespace {
@@ -85,11 +87,20 @@ bool isEmptyDate(const QString& cell) {
   return std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c == u' ' || c == u'.'; });
 }
 
+// The time of day a cell spells as "HH:MM" (seconds left out), if any.
+std::optional<QString> timeOfDay(const QString& cell) {
+  static const QRegularExpression kTime(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::\\d{2})?\\s*$"));
+  const QRegularExpressionMatch time = kTime.match(cell);
+  if (!time.hasMatch() || time.captured(1).toInt() > 23 || time.captured(2).toInt() > 59) return std::nullopt;
+  return xPadLeft(time.captured(1), 2, u'0') + u':' + time.captured(2);
+}
+
 // The value of a cell of the ledger's own export: the field as it was
 // stored (LedgerImport::ownExport), a phone number and an age as typed.
 QString storedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
     case ImportTreatment::AsIs: return unguardFormula(cell);
+    case ImportTreatment::Time: return timeOfDay(cell).value_or(unguardFormula(cell));
     case ImportTreatment::Phone:
     case ImportTreatment::Age: return cell;
     default: return importedValue(treatment, cell);
@@ -184,12 +195,12 @@ const LedgerImport& placementImport() {
   using enum ImportTreatment;
   static const LedgerImport import{
       QStringLiteral("ILS01"),
-      columnsOf({{"ILS01", Code},    {"ILS51", AsIs},    {"ILS52", AsIs},    {"ILS53", AsIs},    {"ILS12", AsIs},
+      columnsOf({{"ILS01", Code},    {"ILS51", AsIs},    {"ILS52", Date},    {"ILS53", Time},    {"ILS12", AsIs},
                  {"ILS11", Code},    {"ILS31", AsIs},    {"ILS32", AsIs},    {"ILS33", AsIs},    {"ILS34", AsIs},
-                 {"ILS35", AsIs},    {"ILS43", AsIs},    {"ILS13", AsIs},    {"ILS04", AsIs},    {"ILS05", Ignored},
+                 {"ILS35", AsIs},    {"ILS43", AsIs},    {"ILS13", AsIs},    {"ILS04", Date},    {"ILS05", Ignored},
                  {"ILS17", AsIs},    {"ILS42", AsIs},    {"ILS14", Ignored}, {"ILS15", Ignored}, {"ILS16", Ignored},
-                 {"ILS61", AsIs},    {"ILS62", AsIs},    {"ILS63", Ignored}, {"ILS54", AsIs},    {"ILS55", AsIs},
-                 {"ILS56", AsIs},    {"ILS44", AsIs},    {"ILSA1", AsIs},    {"ILSA2", Code},    {"ILSA3", AsIs},
+                 {"ILS61", AsIs},    {"ILS62", AsIs},    {"ILS63", Ignored}, {"ILS54", AsIs},    {"ILS55", Date},
+                 {"ILS56", Time},    {"ILS44", AsIs},    {"ILSA1", AsIs},    {"ILSA2", Code},    {"ILSA3", AsIs},
                  {"ILSA4", AsIs},    {"ILSB1", AsIs},    {"ILSB2", Code},    {"ILSB3", AsIs},    {"ILSB4", AsIs},
                  {"ILSC1", AsIs},    {"ILSC2", Code},    {"ILSC3", AsIs},    {"ILSC4", AsIs},    {"ILSD1", AsIs},
                  {"ILSD2", Code},    {"ILSD3", AsIs},    {"ILSD4", AsIs},    {"ILSE1", AsIs},    {"ILSE2", Code},
@@ -210,7 +221,7 @@ const LedgerImport& seekerImport() {
                  {"ILM10", AsIs},  {"ILM11", AsIs},  {"ILM12", Phone}, {"ILM14", Phone}, {"ILM13", Phone},
                  {"ILM50", AsIs},  {"ILM51", AsIs},  {"ILM43", AsIs},  {"ILM44", AsIs},  {"ILM17", AsIs},
                  {"ILM41", AsIs},  {"ILM42", AsIs},  {"ILM25", AsIs},  {"ILM24", AsIs},  {"ILM21", AsIs},
-                 {"ILM22", AsIs},  {"ILM20", AsIs},  {"ILM26", RightAligned}}),
+                 {"ILM22", Date},  {"ILM20", AsIs},  {"ILM26", RightAligned}}),
       writeSeekerKeys, seekerExportFields(), nullptr, columnsOf({{"ILM15", AsIs}, {"SLM39", AsIs}, {"SLM49", AsIs}})};
   return import;
 }
@@ -260,8 +271,10 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
       if (isEmptyDate(cell)) return cell.trimmed().isEmpty() ? QString() : QStringLiteral("    .  .  ");
       // As the door reads it: every spelling it takes is stored "YYYY.MM.DD".
       return throughDoor({DoorKind::Date, {}, 0, {}}, cell).value;
+    case ImportTreatment::Time:
+      return timeOfDay(cell).value_or(importedValue(ImportTreatment::AsIs, cell));
     case ImportTreatment::Phone:
-      return xFormatPhone(cell);
+      return xFormatPhone(asciiDigits(cell));  // full-width digits taken as digits
     case ImportTreatment::Age:
       // xDigitsOnly gives "0" for a cell without digits; an age nobody gave
       // is no age of 0.

@@ -30,6 +30,8 @@ enum class ImportTreatment {
   Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored); digits only
   Date,     // "YYYY.MM.DD" from the spellings the import door reads; a day of the calendar;
             // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  "
+  Time,     // "HH:MM" from a time of day ("9:30", "09:30:00", as a sheet's time cell reads);
+            // any other cell as AsIs (the empty mask "  :  ")
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
   Ignored,  // a column for a field the table does not have

@@ -40,6 +40,8 @@ class LedgerImporter {
   // Failure(InvalidArgument) naming the code's caption when such a sheet
   // lacks its column.
   void SetCaptionRow(const QStringList& captions);
+  // Whether captions are the caption row of the ledger's own export.
+  bool IsOwnCaptionRow(const QStringList& captions) const { return importForCaptions(m_import, captions).ownExport; }
   // The sheet's columns the import passes over ("F열 '메모'").
   QStringList IgnoredColumns() const { return m_sheetImport.ignoredColumns; }
   // The row handler of the import screen.

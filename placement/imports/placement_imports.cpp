@@ -39,6 +39,7 @@ SheetImport ledgerSheetImport(const QString& name, LedgerImporter& importer) {
     importer.SetCaptionRow(firstRow);
     return true;
   };
+  import.ownCaptions = [&importer](const QStringList& firstRow) { return importer.IsOwnCaptionRow(firstRow); };
   import.ignoredColumns = [&importer] { return importer.IgnoredColumns(); };
   import.target = importer.Table;
   import.initAllowed = importer.InitAllowed;

@@ -73,7 +73,7 @@ void TFormIKSerData::buildEdits() {
   m_edits[QStringLiteral("ILS01")]->setInputMethodHints(Qt::ImhPreferLatin);
   TxEdit* offerCode = m_edits[QStringLiteral("ILS11")];
   offerCode->setReadOnly(true);
-  offerCode->setFocusPolicy(Qt::ClickFocus);  // skipped by Tab
+  offerCode->setFocusPolicy(Qt::NoFocus);  // shown only: no box of the keyboard's
   m_edits[QStringLiteral("ILS12")]->setReadOnly(true);
 
   for (int block = 0; block < int(m_candidates.size()); ++block) {
@@ -87,8 +87,8 @@ void TFormIKSerData::buildEdits() {
     row.code->setObjectName(QStringLiteral("xEditILS%12").arg(letter));
     row.note->setObjectName(QStringLiteral("xEditILS%13").arg(letter));
     row.state->setObjectName(QStringLiteral("ComboILS%14").arg(letter));
+    // Read-only, yet on the Tab way: Enter on it opens the candidate's record.
     row.code->setReadOnly(true);
-    row.code->setFocusPolicy(Qt::ClickFocus);
     row.code->setCursor(Qt::PointingHandCursor);
     row.state->setEditable(true);
     // A state typed by hand is held to the field's bytes and to CP949.

@@ -96,7 +96,7 @@ inline quint16 treeId(int tagIndex, bool firsts) { return quint16(tagIndex * 2 +
 // Failures throw Failure naming the file: Corruption for a file that is
 // not what it should be, IoError for the file system, Busy for a lock time
 // out. Not thread-safe.
-class IndexFile : private EditSink {
+class IndexFile final : private EditSink {
  public:
   static constexpr int kMaxTags = layout::kMaxTags;
   static constexpr int kMaxPending = layout::kMaxPending;

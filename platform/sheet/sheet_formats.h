@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "platform/sheet/date_styles.h"
 #include "platform/sheet/sheet_reader.h"
 
 // The readers of the two spreadsheet formats behind readFirstSheet(), and
@@ -23,16 +24,22 @@ XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond);
 // The 0-based numbers of the rows the first sheet of the binary workbook
 // held in file hides; none when its container or records are damaged.
 std::optional<QSet<int>> xlsHiddenRows(QByteArrayView file);
-// The ".xlsx" workbook's first sheet, row by row, as forEachMarkedRow()
-// gives it.
-void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit);
+// The ".xlsx" workbook's sheet-th sheet, row by row, as forEachMarkedRow()
+// gives it; its sheets' names and first rows.
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit, int sheet);
+QList<SheetHead> xlsxSheetHeads(const QString& path);
 
 class XmlPull;
 
 // The parts of a ".xlsx": the shared texts (escapes decoded), and the rows
-// of a sheet, handed to visit in order.
+// of a sheet, handed to visit in order, its texts from shared and its
+// number cells of date styles as dates (date_styles.h).
 QStringList readSharedStrings(XmlPull& xml, const QString& path);
-void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit, RowsBeyond beyond,
+struct SheetStyles {
+  QStringList shared;
+  QList<DateForm> dateForms;  // by cell style
+};
+void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& path, int rowLimit, RowsBeyond beyond,
                      const MarkedRowVisitor& visit);
 
 // Puts text at column of a row's cells, growing them as needed; an empty

@@ -55,7 +55,12 @@ QString numberText(double value) {
 
 }  // namespace detail
 
-void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit, RowsBeyond beyond) {
+namespace {
+
+enum class Format { Xls, Xlsx };
+
+// The format of the file at path, told by its content.
+Format formatOf(const QString& path) {
   QFile file(path);
   if (!file.exists())
     throw Failure(Failure::Kind::NotFound,
@@ -64,18 +69,34 @@ void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int ro
     throw Failure(Failure::Kind::IoError,
                   QStringLiteral("엑셀 파일을 열 수 없습니다: %1").arg(QFileInfo(path).fileName()));
   const QByteArray magic = file.read(8);
-  file.close();
   // The binary workbook (and a password-protected ".xlsx", which is stored in
   // the same compound container) starts with the compound-file signature.
   static const QByteArray kCompound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-  if (magic == kCompound) {
-    const detail::XlsSheet xls = detail::readXls(path, rowLimit, beyond);
-    for (int row = 0; row < xls.rows.size(); ++row)
-      if (!visit(row, xls.rows[row], xls.hiddenRows.contains(row))) return;
-    return;
-  }
-  if (magic.startsWith("PK\x03\x04")) return detail::streamXlsx(path, rowLimit, beyond, visit);
+  if (magic == kCompound) return Format::Xls;
+  if (magic.startsWith("PK\x03\x04")) return Format::Xlsx;
   detail::throwNotSpreadsheet(path);
+}
+
+}  // namespace
+
+void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit, RowsBeyond beyond, int sheet) {
+  if (formatOf(path) == Format::Xlsx) return detail::streamXlsx(path, rowLimit, beyond, visit, sheet);
+  const detail::XlsSheet xls = detail::readXls(path, rowLimit, beyond);
+  for (int row = 0; row < xls.rows.size(); ++row)
+    if (!visit(row, xls.rows[row], xls.hiddenRows.contains(row))) return;
+}
+
+QList<SheetHead> sheetHeads(const QString& path) {
+  if (formatOf(path) == Format::Xlsx) return detail::xlsxSheetHeads(path);
+  SheetHead first;
+  forEachRow(
+      path,
+      [&first](int row, const QStringList& cells) {
+        if (row == 0) first.firstRow = cells;
+        return false;
+      },
+      1, RowsBeyond::Stop);
+  return {first};
 }
 
 void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit, RowsBeyond beyond) {

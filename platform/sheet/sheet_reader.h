@@ -17,9 +17,9 @@
 //   text that reads back the same (integers without ".0"), dates and times
 //   as "YYYY-MM-DD", "YYYY-MM-DD hh:mm:ss" and "hh:mm:ss".
 // - ".xlsx": shared and inline texts with the format's escapes decoded
-//   ("_x000D_" is CR), numbers exactly as the file writes them (a date
-//   stored as a serial number stays that number), booleans as
-//   "TRUE"/"FALSE", the cached value of a formula.
+//   ("_x000D_" is CR), numbers exactly as the file writes them, but those
+//   of a date or time style read as the ".xls" dates and times are,
+//   booleans as "TRUE"/"FALSE", the cached value of a formula.
 //
 // Cells beyond kMaxColumns columns are left out.
 //
@@ -79,8 +79,21 @@ void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit = kDe
 // the row's height-zero flag). Rows the sheet leaves out are not hidden.
 using MarkedRowVisitor = std::function<bool(int row, const QStringList& cells, bool hidden)>;
 
-// forEachRow(), telling each row's visit whether the sheet hides it.
+// forEachRow(), telling each row's visit whether the sheet hides it; of an
+// ".xlsx", the sheet-th sheet in the workbook's order (0: the first, as
+// sheetHeads() lists them).
 void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit = kDefaultRowLimit,
-                      RowsBeyond beyond = RowsBeyond::Refuse);
+                      RowsBeyond beyond = RowsBeyond::Refuse, int sheet = 0);
+
+// A sheet of a workbook: its name and its first row, as forEachRow() reads
+// them.
+struct SheetHead {
+  QString name;
+  QStringList firstRow;
+};
+
+// The sheets of the file at path in the workbook's order; of an ".xls" its
+// first sheet only. The failures are forEachRow()'s.
+QList<SheetHead> sheetHeads(const QString& path);
 
 }  // namespace sheet

@@ -1,4 +1,5 @@
 #include "platform/sheet/cell_values.h"
+#include "platform/sheet/date_styles.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/xml_pull.h"
@@ -98,12 +99,15 @@ QString xlsxPartsCellText(const QByteArray& type, const QString& value, const QS
 }
 
 // The cell just started, placed in the cells of its row.
-void readCell(XmlPull& xml, QStringList& cells, qint64 row, qint64& column, const QStringList& shared,
+void readCell(XmlPull& xml, QStringList& cells, qint64 row, qint64& column, const SheetStyles& styles,
               const QString& path) {
   qint64 cellRow = row;
   if (!parseReference(xml.attribute("r"), cellRow, column)) ++column;
   if (cellRow != row || row < 0) throwDamaged(path);
   const QByteArray type = xml.attribute("t");
+  bool styled = false;
+  const qsizetype style = xml.attribute("s").toLongLong(&styled);
+  const DateForm form = styled && style >= 0 && style < styles.dateForms.size() ? styles.dateForms[style] : DateForm::None;
   QString value;
   QString inlineText;
   const int depth = xml.depth();
@@ -116,7 +120,9 @@ void readCell(XmlPull& xml, QStringList& cells, qint64 row, qint64& column, cons
     else if (xml.isStart("is"))
       inlineText = stringItem(xml, path);
   }
-  placeCell(cells, column, xlsxPartsCellText(type, value, inlineText, shared, path));
+  // A number shown as a date or a time is read as one.
+  if ((type.isEmpty() || type == "n") && form != DateForm::None) value = dateCellText(value, form);
+  placeCell(cells, column, xlsxPartsCellText(type, value, inlineText, styles.shared, path));
 }
 
 // Whether the row just started is hidden: marked so, or of height zero.
@@ -145,7 +151,7 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path) {
   return strings;
 }
 
-void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& path, int rowLimit,
+void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& path, int rowLimit,
                      RowsBeyond beyond, const MarkedRowVisitor& visit) {
   qint64 row = -1;      // the row being read
   qint64 visited = -1;  // the last row handed to visit
@@ -172,7 +178,7 @@ void streamSheetRows(XmlPull& xml, const QStringList& shared, const QString& pat
       if (row < 0) throwDamaged(path);
       if (++cellCount > kMaxCellsPerRow)
         throwTooLarge(path, QStringLiteral("한 행에 %1칸").arg(countText(kMaxCellsPerRow)));
-      readCell(xml, cells, row, column, shared, path);
+      readCell(xml, cells, row, column, styles, path);
     } else if (xml.isEnd("row") && row > visited) {
       // Rows the sheet leaves out are empty rows.
       while (visited + 1 < row)

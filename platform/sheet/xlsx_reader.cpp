@@ -4,6 +4,7 @@
 #include "platform/sheet/xml_pull.h"
 
 #include <QFile>
+#include <QHash>
 
 #include <zip.h>
 
@@ -73,37 +74,74 @@ class Package {
   zip_t* m_zip = nullptr;
 };
 
-// The entry of the workbook's first sheet, through the workbook's
-// relationships.
-QString firstSheetEntry(const Package& package, const QString& path) {
+struct SheetEntry {
+  QString name;
+  QString entry;  // the part of its rows
+};
+
+// The workbook's sheets in their order, each with the entry of its part
+// through the workbook's relationships.
+QList<SheetEntry> sheetEntries(const Package& package, const QString& path) {
   if (!package.has(QStringLiteral("xl/workbook.xml"))) throwNotSpreadsheet(path);
-  const QByteArray relationId = package.readPart(QStringLiteral("xl/workbook.xml"), [](XmlPull& xml) {
+  QList<std::pair<QString, QByteArray>> sheets;  // name, relation id
+  package.readPart(QStringLiteral("xl/workbook.xml"), [&](XmlPull& xml) {
     while (xml.next() != XmlPull::Token::Eof)
-      if (xml.isStart("sheet")) return xml.attribute("id");
-    return QByteArray();
+      if (xml.isStart("sheet")) sheets.append({QString::fromUtf8(xml.attribute("name")), xml.attribute("id")});
   });
-  if (relationId.isEmpty() || !package.has(QStringLiteral("xl/_rels/workbook.xml.rels"))) throwDamaged(path);
-  const QByteArray target = package.readPart(QStringLiteral("xl/_rels/workbook.xml.rels"), [&](XmlPull& xml) {
+  if (sheets.isEmpty() || !package.has(QStringLiteral("xl/_rels/workbook.xml.rels"))) throwDamaged(path);
+  QHash<QByteArray, QByteArray> targets;
+  package.readPart(QStringLiteral("xl/_rels/workbook.xml.rels"), [&](XmlPull& xml) {
     while (xml.next() != XmlPull::Token::Eof)
-      if (xml.isStart("Relationship") && xml.attribute("Id") == relationId) return xml.attribute("Target");
-    return QByteArray();
+      if (xml.isStart("Relationship")) targets.insert(xml.attribute("Id"), xml.attribute("Target"));
   });
-  if (target.isEmpty()) throwDamaged(path);
-  const QString entry = QString::fromUtf8(target);
-  return entry.startsWith(u'/') ? entry.mid(1) : QStringLiteral("xl/") + entry;
+  QList<SheetEntry> entries;
+  for (const auto& [name, relationId] : sheets) {
+    const QString target = QString::fromUtf8(targets.value(relationId));
+    if (relationId.isEmpty() || target.isEmpty()) throwDamaged(path);
+    entries.append({name, target.startsWith(u'/') ? target.mid(1) : QStringLiteral("xl/") + target});
+  }
+  return entries;
+}
+
+SheetStyles stylesOf(const Package& package, const QString& path) {
+  SheetStyles styles;
+  if (package.has(QStringLiteral("xl/sharedStrings.xml")))
+    styles.shared = package.readPart(QStringLiteral("xl/sharedStrings.xml"),
+                                     [&](XmlPull& xml) { return readSharedStrings(xml, path); });
+  if (package.has(QStringLiteral("xl/styles.xml")))
+    styles.dateForms = package.readPart(QStringLiteral("xl/styles.xml"), [](XmlPull& xml) { return readDateStyles(xml); });
+  return styles;
+}
+
+void streamEntry(const Package& package, const SheetStyles& styles, const QString& entry, const QString& path,
+                 int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit) {
+  if (!package.has(entry)) throwDamaged(path);
+  package.readPart(entry, [&](XmlPull& xml) { streamSheetRows(xml, styles, path, rowLimit, beyond, visit); });
 }
 
 }  // namespace
 
-void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit) {
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit, int sheet) {
   const Package package(path);
-  const QStringList shared = package.has(QStringLiteral("xl/sharedStrings.xml"))
-                                 ? package.readPart(QStringLiteral("xl/sharedStrings.xml"),
-                                                    [&](XmlPull& xml) { return readSharedStrings(xml, path); })
-                                 : QStringList();
-  const QString entry = firstSheetEntry(package, path);
-  if (!package.has(entry)) throwDamaged(path);
-  package.readPart(entry, [&](XmlPull& xml) { streamSheetRows(xml, shared, path, rowLimit, beyond, visit); });
+  const QList<SheetEntry> entries = sheetEntries(package, path);
+  if (sheet < 0 || sheet >= entries.size()) throwDamaged(path);
+  streamEntry(package, stylesOf(package, path), entries[sheet].entry, path, rowLimit, beyond, visit);
+}
+
+QList<SheetHead> xlsxSheetHeads(const QString& path) {
+  const Package package(path);
+  const SheetStyles styles = stylesOf(package, path);
+  QList<SheetHead> heads;
+  for (const SheetEntry& entry : sheetEntries(package, path)) {
+    SheetHead head{entry.name, {}};
+    streamEntry(package, styles, entry.entry, path, kDefaultRowLimit, RowsBeyond::Stop,
+                [&head](int row, const QStringList& cells, bool) {
+                  if (row == 0) head.firstRow = cells;
+                  return false;
+                });
+    heads.append(head);
+  }
+  return heads;
 }
 
 }  // namespace sheet::detail

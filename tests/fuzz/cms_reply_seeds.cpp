@@ -1,6 +1,7 @@
 // Seeds of the CMS reply fuzz target: a results file as the service sends
-// it (start, header, data and trailer replies), a refused reply, a reply
-// cut inside a two-byte character, and bytes that are not CP949.
+// it (start, header, data and trailer replies), a refused reply, a payer of
+// the daily form, a reply cut inside a two-byte character, and bytes that
+// are not CP949.
 #include "tests/fuzz/replay_seeds.h"
 
 namespace {
@@ -20,6 +21,7 @@ QList<QByteArray> replaySeeds() {
       cmsReplySeed('S', "", 'Y', "") + "\r\n" + cmsReplySeed('H', "", 'Y', "") + "\r\n" + data + "\r\n" +
           cmsReplySeed('T', "", 'Y', "") + "\r\n\r\n",
       cmsReplySeed('H', "", 'N', "\xc3\xb3\xb8\xae\xc1\xdf"),
+      cmsReplySeed('D', "261216-0042", 'N', ""),
       data.left(135),
       cmsReplySeed('D', QByteArray("2024\xff\x30\x33", 7), 'N', QByteArray("\x80\xff\x00", 3)),
       cmsReplySeed('D', "../../x", 'N', ""),

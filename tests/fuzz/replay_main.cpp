@@ -2,7 +2,10 @@
 // binary links one target with its own seeds (replaySeeds()):
 //   <target>_replay                     runs the built-in seeds
 //   <target>_replay FILE...             runs these inputs (a crash the fuzzer saved)
-//   <target>_replay --write-seeds DIR   writes the built-in seeds to DIR, one file each
+//   <target>_replay --write-seeds DIR   writes the built-in seeds to DIR, one file each,
+//                                       for the fuzzer: a sample of them within
+//                                       kFuzzSeedBytes (the first always), so
+//                                       that it starts fuzzing within seconds
 // A fault shows as a crash, a sanitizer report, an uncaught exception or a
 // fatal message.
 #include "tests/fuzz/replay_seeds.h"
@@ -26,16 +29,27 @@ void runInput(const QByteArray& input) {
   LLVMFuzzerTestOneInput(reinterpret_cast<const uint8_t*>(input.constData()), size_t(input.size()));
 }
 
+// The seeds a fuzzer starts from, together: more would have it read its
+// seeds for minutes before it fuzzes (the index target's damaged files run
+// to hundreds of megabytes). The replay runs them all.
+constexpr qint64 kFuzzSeedBytes = qint64(8) << 20;
+
 int writeSeeds(const QString& folder) {
   if (!QDir().mkpath(folder)) return fail("make", folder);
   const QList<QByteArray> seeds = replaySeeds();
-  for (qsizetype i = 0; i < seeds.size(); ++i) {
+  qint64 total = 0;
+  for (const QByteArray& seed : seeds) total += seed.size();
+  // Every step-th seed from the first, spread over every kind of damage.
+  const qint64 step = total / kFuzzSeedBytes + 1;
+  qlonglong written = 0;
+  for (qsizetype i = 0; i < seeds.size(); i += step) {
+    ++written;
     QFile file(QDir(folder).filePath(QStringLiteral("seed-%1").arg(i, 4, 10, QLatin1Char('0'))));
     if (!file.open(QIODevice::WriteOnly) || file.write(seeds[i]) != seeds[i].size()) {
       return fail("write", file.fileName());
     }
   }
-  std::printf("%lld seeds in %s\n", qlonglong(seeds.size()), qPrintable(folder));
+  std::printf("%lld of %lld seeds in %s\n", written, qlonglong(seeds.size()), qPrintable(folder));
   return 0;
 }
 

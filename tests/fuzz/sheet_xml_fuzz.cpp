@@ -57,9 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   });
   expectReadOrRefused([&] {
     sheet::detail::XmlPull xml = reader(input, piece);
-    const QStringList shared{QStringLiteral("가"), QString(), QStringLiteral("b")};
+    const sheet::detail::SheetStyles styles{{QStringLiteral("가"), QString(), QStringLiteral("b")},
+                                            {sheet::detail::DateForm::None, sheet::detail::DateForm::Date,
+                                             sheet::detail::DateForm::Time, sheet::detail::DateForm::DateTime}};
     int rows = 0;
-    sheet::detail::streamSheetRows(xml, shared, kPath, kRowLimit, sheet::RowsBeyond::Refuse,
+    sheet::detail::streamSheetRows(xml, styles, kPath, kRowLimit, sheet::RowsBeyond::Refuse,
                                    [&rows](int row, const QStringList& cells, bool) {
                                      if (row != rows++) broken("rows out of their order");
                                      if (rows > kRowLimit) broken("rows beyond the limit");

@@ -20,12 +20,14 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSet>
 #include <QShortcut>
@@ -225,6 +227,39 @@ bool isPartOfControl(const QWidget* widget, const QWidget* window) {
         qobject_cast<const QAbstractItemView*>(up) || qobject_cast<const QScrollBar*>(up))
       return true;
   return false;
+}
+
+// The boxes of window a user fills or chooses in (edits, lists, check
+// boxes) that are shown and enabled, the parts of other controls left out
+// (a combo box's own edit). (Of radio buttons Tab reaches the one checked,
+// the arrow keys the others.)
+QList<QWidget*> shownBoxes(QWidget* window) {
+  QList<QWidget*> boxes;
+  for (QWidget* widget : window->findChildren<QWidget*>()) {
+    const bool box = qobject_cast<QLineEdit*>(widget) || qobject_cast<QComboBox*>(widget) ||
+                     qobject_cast<QAbstractSpinBox*>(widget) || qobject_cast<QAbstractScrollArea*>(widget) ||
+                     qobject_cast<QCheckBox*>(widget);
+    if (box && widget->window() == window && widget->isVisible() && widget->isEnabled() && !widget->focusProxy() &&
+        !qobject_cast<QScrollArea*>(widget) && !isPartOfControl(widget, window))
+      boxes.append(widget);
+  }
+  return boxes;
+}
+
+// Whether Tab passes widget by though a click gives it the keyboard.
+bool clickOnly(const QWidget* widget) {
+  return (widget->focusPolicy() & Qt::ClickFocus) && !(widget->focusPolicy() & Qt::TabFocus);
+}
+
+// Presses Tab in window until the keyboard is on target, at most once round
+// the window's focus chain; whether it got there.
+bool tabTo(QWidget* window, QWidget* target) {
+  const qsizetype most = window->findChildren<QWidget*>().size() + 1;
+  for (qsizetype i = 0; i < most && QApplication::focusWidget() != target; ++i) {
+    if (!hasKeyboard(window)) return false;
+    pressKey(window, QKeySequence(Qt::Key_Tab));
+  }
+  return QApplication::focusWidget() == target;
 }
 
 QList<QAbstractButton*> commandButtons(QWidget* window) {
@@ -482,6 +517,8 @@ class ScreenWalk::Walker {
   QStringList m_run;
   QStringList m_skipped;
   QStringList m_tooLarge;
+  QList<WalkSkip> m_known;
+  QStringList m_knownMet;
 
  private:
   // One command on the walked window, and every window it opens.
@@ -505,6 +542,12 @@ class ScreenWalk::Walker {
   void closeBoxOnOpening(QWidget* window, QSet<QWidget*>& closed);
   void reset(const WalkTarget& target, QWidget* window);
   void note(const QString& fault) {
+    for (const WalkSkip& known : m_known) {
+      if (!fault.contains(known.window) || !fault.contains(known.command)) continue;
+      const QString entry = known.reason + QStringLiteral(": ") + fault;
+      if (!m_knownMet.contains(entry)) m_knownMet.append(entry);
+      return;
+    }
     m_findings.append({m_screen, m_command, fault});
     if (m_trace) std::cerr << "walk fault: " << traceClock() << ' ' << fault.toStdString() << std::endl;
   }
@@ -520,6 +563,13 @@ class ScreenWalk::Walker {
   // neither by Tab, nor by a key of its own, nor through one of menus (the
   // entries of the window's pop-up menus a key opens).
   void checkKeyboardPaths(QWidget* window, const QSet<QString>& menus);
+  // Notes each box of window a click gives the keyboard to and Tab passes
+  // by (such as a read-only number whose Enter opens its record).
+  void checkBoxesTabReaches(QWidget* window);
+  // Notes window when it opens with a part of its content scrolled out of
+  // sight at the start (a window larger than its screen scrolled sideways to
+  // its first box).
+  void checkContentAtItsStart(QWidget* window);
   // Notes window when it does not lie inside its screen's work area.
   void checkInsideWorkArea(const QWidget* window);
   const WalkSkip* skipOf(const QWidget* window, const QString& command) const;
@@ -797,6 +847,11 @@ void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
   // A window with pop-up menus is checked with their entries once it is
   // walked itself; Qt's own dialogs (file, print, preview) are Qt's.
   if (menuOwners(window).isEmpty() && !isQtOwnDialog(window)) checkKeyboardPaths(window, {});
+  if (!isQtOwnDialog(window)) {
+    checkBoxesTabReaches(window);
+    // A screen asked for again shows its content where the user left it.
+    if (m_command != QStringLiteral("open again")) checkContentAtItsStart(window);
+  }
   // The program's own dialogs, not Qt's (file, print, preview), which
   // size themselves.
   if (qobject_cast<const QDialog*>(window) && !isQtOwnDialog(window)) {
@@ -822,6 +877,27 @@ void ScreenWalk::Walker::checkKeyboardPaths(QWidget* window, const QSet<QString>
     if (std::any_of(menus.begin(), menus.end(), [&](const QString& entry) { return entry.contains(label); })) continue;
     noteOnce(QStringLiteral("button \"%1\" of %2 has no keyboard path (no Tab, no key, not in a pop-up menu)")
                  .arg(label, walkWindowName(window)));
+  }
+}
+
+void ScreenWalk::Walker::checkBoxesTabReaches(QWidget* window) {
+  for (const QWidget* box : shownBoxes(window)) {
+    if (!clickOnly(box)) continue;
+    noteOnce(QStringLiteral("box %1 of %2 takes the keyboard by a click only (Tab passes it by)")
+                 .arg(widgetName(box), walkWindowName(window)));
+  }
+}
+
+void ScreenWalk::Walker::checkContentAtItsStart(QWidget* window) {
+  for (const QScrollArea* area : window->findChildren<QScrollArea*>()) {
+    if (!area->isVisible() || qobject_cast<const QAbstractItemView*>(area)) continue;
+    const QScrollBar* across = area->horizontalScrollBar();
+    const QScrollBar* down = area->verticalScrollBar();
+    if (across->value() == across->minimum() && down->value() == down->minimum()) continue;
+    noteOnce(QStringLiteral("%1 opens with its content scrolled off its start (%2 scrolled to %3,%4)")
+                 .arg(walkWindowName(window), widgetName(area))
+                 .arg(across->value() - across->minimum())
+                 .arg(down->value() - down->minimum()));
   }
 }
 
@@ -929,11 +1005,15 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
     const QList<QStringList> entries =
         entriesOfMenuOpenedBy(owner, [owner = QPointer<QWidget>(owner)] { if (owner) requestMenu(owner); });
     bool keyed = false;
+    // The keyboard goes there as a user's does, by Tab.
     if (owner->focusPolicy() & Qt::TabFocus) {
-      owner->setFocus(Qt::TabFocusReason);
-      keyed = !entriesOfMenuOpenedBy(window, [window] { pressMenuKey(window); }).isEmpty();
-      if (!keyed)
-        note(QStringLiteral("the Menu key on %1 opens no pop-up, though a right click does").arg(widgetName(owner)));
+      if (!tabTo(window, owner)) {
+        note(QStringLiteral("Tab does not reach %1, whose pop-up a right click opens").arg(widgetName(owner)));
+      } else {
+        keyed = !entriesOfMenuOpenedBy(window, [window] { pressMenuKey(window); }).isEmpty();
+        if (!keyed)
+          note(QStringLiteral("the Menu key on %1 opens no pop-up, though a right click does").arg(widgetName(owner)));
+      }
     }
     // Each entry of a pop-up carries a number of its own.
     QSet<QString> numbers;
@@ -955,7 +1035,7 @@ QList<WalkCommand> ScreenWalk::Walker::enumerate(QWidget* window) {
       if (keyed) keyedMenus.insert(entry.join(u' '));
     }
   }
-  if (start && start->window() == window) start->setFocus(Qt::OtherFocusReason);
+  if (start && start->window() == window) start->setFocus(Qt::OtherFocusReason);  // as it was
   for (const WalkPage& page : unreached) {
     showPage(window, page);
     checkKeyboardPaths(window, keyedMenus);
@@ -1221,6 +1301,9 @@ void ScreenWalk::setScreenshotFolder(const QString& folder) {
 }
 
 void ScreenWalk::setTrace(bool trace) { m_walker->m_trace = trace; }
+
+void ScreenWalk::setKnownFaults(QList<WalkSkip> known) { m_walker->m_known = std::move(known); }
+QStringList ScreenWalk::knownFaults() const { return m_walker->m_knownMet; }
 
 const QList<WalkFinding>& ScreenWalk::findings() const { return m_walker->m_findings; }
 QStringList ScreenWalk::commandsRun() const { return m_walker->m_run; }

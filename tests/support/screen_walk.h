@@ -34,7 +34,10 @@ class QWidget;
 // - every enabled command button has a keyboard path: Tab reaches it, a key
 //   of its own presses it (its Alt letter, or the key its caption names as
 //   in "저장[F12]"), or it stands in a pop-up menu the Menu key opens from a
-//   widget Tab reaches.
+//   widget Tab reaches (the walk goes there by Tab);
+// - every box a click gives the keyboard to (an edit, a list, a check box)
+//   Tab reaches too;
+// - it opens with its content at its start, not scrolled sideways or down.
 // Each fault found is kept with the screen and the command, and the walk
 // goes on. A command on the skip list is not run.
 //
@@ -83,6 +86,13 @@ class ScreenWalk {
   // Writes each command and each fault to the error output as the walk
   // goes (to follow a long walk).
   void setTrace(bool trace);
+
+  // Faults known and left for now: a fault whose text names the window
+  // (its class name) and holds the command text of one of known is listed
+  // apart (knownFaults()) instead of among the findings.
+  void setKnownFaults(QList<WalkSkip> known);
+  // "reason: fault" of every known fault met.
+  QStringList knownFaults() const;
 
   const QList<WalkFinding>& findings() const;
   // "window: command" of every command run, and of every command skipped.

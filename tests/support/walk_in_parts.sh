@@ -1,10 +1,10 @@
 #!/bin/sh
 # walk_in_parts.sh WALK_TESTS: runs the screen walk of both programs in three
 # parts side by side (placeon's screens split in two, callmark's), each on a
-# display of its own (with_window_manager.sh): placeon's at 1280x1024,
-# callmark's at 800x600, so that every window is also checked to fit a small
-# screen. Every part's output is shown and the exit status is 0 only when
-# every part passed.
+# display of its own (with_window_manager.sh) of 800x600, the smallest screen
+# the programs are made for: every window is checked to fit it, and what a
+# larger screen shows is checked there too. Every part's output is shown and
+# the exit status is 0 only when every part passed.
 set -u
 tests=$1
 here=$(dirname "$0")
@@ -16,8 +16,8 @@ part() {  # part NAME FILTER PART SCREEN_SIZE
   echo $? >"$logs/$1.status"
 }
 
-part placeon-1 'PlaceonWalkTest.*' 0/2 1280x1024 &
-part placeon-2 'PlaceonWalkTest.*' 1/2 1280x1024 &
+part placeon-1 'PlaceonWalkTest.*' 0/2 800x600 &
+part placeon-2 'PlaceonWalkTest.*' 1/2 800x600 &
 part callmark 'CallmarkWalkTest.*' 0/1 800x600 &
 wait
 

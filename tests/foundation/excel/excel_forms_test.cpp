@@ -1,6 +1,7 @@
 #include "platform/dbf/table.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/excel/excel_import.h"
+#include "foundation/screens/data_screen.h"
 #include "platform/failure.h"
 #include "platform/ini/ini_file.h"
 #include "foundation/print/report_work_file.h"
@@ -397,6 +398,49 @@ TEST_F(ExcelForms, InitIsRefusedOnAnEmptyGridAndWhenTheUserSaysNo) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(m_table.recordCount(), 2);
   EXPECT_TRUE(m_table.isOpen());
+}
+
+// A screen of this program holding the table (not the importer's own
+// cursor) keeps mode "init" from replacing it: the user is told which
+// screen to close, and the table stays as it was.
+class HoldingScreen : public DataScreen {
+ public:
+  explicit HoldingScreen(const QString& folder)
+      : DataScreen({.columns = {{QStringLiteral("CODE"), QStringLiteral("코드")}}}), m_folder(folder) {
+    setWindowTitle(QStringLiteral(" 구직 원장관리"));
+  }
+  void openTables() override {
+    table().setFolder(m_folder);
+    table().setTableName(QStringLiteral("SLC.DBF"));
+    table().open();
+  }
+  void loadRecord() override {}
+  bool saveRecord(ScreenMode) override { return true; }
+
+ private:
+  QString m_folder;
+};
+
+TEST_F(ExcelForms, AnInitImportWhileAScreenHoldsTheTableNamesTheScreen) {
+  HoldingScreen screen(home());
+  screen.show();
+  ASSERT_TRUE(screen.table().isOpen());
+  TFormExcel2DBF form;
+  form.TargetTable = &m_table;
+  int calls = 0;
+  form.OnImportRow = [&](const QString&, const QStringList&) {
+    ++calls;
+    return QStringLiteral("N");
+  };
+  ScriptedMessageBoxes boxes(true);
+  ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+  form.SaveWithMode(QStringLiteral("init"));
+  ASSERT_FALSE(boxes.shown().isEmpty());
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("[구직 원장관리] 화면이 같은 자료를 열고 있어")))
+      << boxes.shown().last().message.toStdString();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(m_table.recordCount(), 2);
+  screen.close();
 }
 
 TEST_F(ExcelForms, AnInitImportEmptiesTheTableOrPutsItBack) {

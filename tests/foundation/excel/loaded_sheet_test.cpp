@@ -4,6 +4,7 @@
 
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
+#include "tests/support/another_program_sheet.h"
 #include "tests/support/failure_kind.h"
 
 #include <QDir>
@@ -97,6 +98,24 @@ TEST(LoadedSheet, ASheetThatCannotBeReadIsRefusedAndASpoolGoesWithItsSheet) {
   }
   EXPECT_EQ(QDir(temporary.path()).entryList(QDir::Files), QStringList());
   qputenv("TMPDIR", temporaryBefore);
+}
+
+// Of a workbook whose first sheet is not the one looked for (notes another
+// program put first), the first sheet whose caption row is the one looked
+// for is loaded; with no such sheet, or nothing looked for, the first.
+TEST(LoadedSheet, TheSheetWithTheOwnCaptionsIsLoadedWhereverItStands) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("resaved.xlsx"));
+  const QList<QStringList> notes{{QStringLiteral("참고 사항")}, {QStringLiteral("2024-01-05")}};
+  const QList<QStringList> data{{QStringLiteral("코드"), QStringLiteral("성명")}, {QStringLiteral("7"), QStringLiteral("가")}};
+  writeAsAnotherProgram(path, {{QStringLiteral("메모"), notes}, {QStringLiteral("자료"), data}, {QStringLiteral("끝"), data}});
+  const auto captionsAre = [](const QString& first) {
+    return [first](const QStringList& row) { return row.value(0) == first; };
+  };
+  EXPECT_EQ(LoadedSheet(path, 5, captionsAre(QStringLiteral("코드"))).shownRows(), data);
+  EXPECT_EQ(LoadedSheet(path, 5, captionsAre(QStringLiteral("번호"))).shownRows(), notes);
+  EXPECT_EQ(LoadedSheet(path, 5).shownRows(), notes);
+  EXPECT_EQ(sheet::sheetHeads(path).size(), 3);
 }
 
 }  // namespace

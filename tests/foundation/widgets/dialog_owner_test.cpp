@@ -343,6 +343,30 @@ TEST(LateFrameTest, AFirstWindowAtTheTopMovesInOnceTheWindowManagerFramesIt) {
   EXPECT_TRUE(framedInside()) << window.frameGeometry().y();
 }
 
+// The window manager may still apply, in the second after it framed a
+// dialog, a place or size the dialog asked for before it was fitted: a
+// dialog it puts past the screen's edge then comes back in.
+TEST(LateFrameTest, ADialogPutPastTheEdgeJustAfterItsFramingComesBackIn) {
+  ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb")) << "run through with_window_manager.sh";
+  installDialogOwnership(qApp);
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  QDialog dialog;
+  dialog.setGeometry(area.left() + 100, area.top() + 100, 300, 200);
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  const auto framedInside = [&] {
+    return !dialog.windowHandle()->frameMargins().isNull() && area.contains(dialog.frameGeometry());
+  };
+  ASSERT_TRUE(QTest::qWaitFor(framedInside, 5000));
+  // Put there by the window system, not by the dialog.
+  ASSERT_EQ(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowmove"), QString::number(dialog.winId()),
+                                                          QString::number(area.right() - 100), QStringLiteral("100")}),
+            0);
+  QTest::qWait(1500);
+  EXPECT_TRUE(framedInside()) << dialog.frameGeometry().x() << ',' << dialog.frameGeometry().y() << ' '
+                              << dialog.frameGeometry().width() << 'x' << dialog.frameGeometry().height();
+}
+
 // A screen opened right as a box closes (a notice before the SMS window)
 // belongs to the window the box was opened from, though the window system
 // has not yet moved the keyboard on from the box.

@@ -85,6 +85,9 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
   const QString ilm = data() + QStringLiteral("/ILM.DBF");
   const QByteArray ilmMemos = bytesOf(data() + QStringLiteral("/ILM.SMT"));
   const QString history = data() + QStringLiteral("/SLBACK.DBF");
+  // The seekers with their first row deleted: its memo is checked too.
+  QByteArray firstDeleted = bytesOf(ilm);
+  firstDeleted[dbf::header::parse(firstDeleted, QStringLiteral("ILM.DBF")).headerLength] = '*';
   const struct {
     const char* what;
     ArchiveFiles files;
@@ -114,6 +117,9 @@ TEST_F(RestoreTest, ArchivesThatWouldLoseOrBreakATableOrReplaceOneInUseChangeNot
        RestoreOutcome::NotATable, "ILM.SMT", {"짝이 되는 자료 테이블 없이 메모 파일만 들어 있습니다"}},
       {"the seekers with an empty memo file",
        {{"SLBACK.DBF", slback()}, {"ILM.DBF", bytesOf(ilm)}, {"ILM.SMT", dbf::MemoFile::emptyFile()}}, {},
+       RestoreOutcome::NotATable, "ILM.DBF", {"메모 파일에 없는 메모를 가리킵니다 (1행 ILM99 필드)"}},
+      {"a deleted row pointing past an empty memo file",
+       {{"SLBACK.DBF", slback()}, {"ILM.DBF", firstDeleted}, {"ILM.SMT", dbf::MemoFile::emptyFile()}}, {},
        RestoreOutcome::NotATable, "ILM.DBF", {"메모 파일에 없는 메모를 가리킵니다 (1행 ILM99 필드)"}},
       {"small letters, cut short", {{"SLBACK.DBF", slback()}, {"ilm.dbf", tableBytes(made(), seekers, 0, 500)}}, {},
        RestoreOutcome::NotATable, "ilm.dbf", {"500행"}},

@@ -228,7 +228,7 @@ TEST_F(FrontImportTest, RowsAreWrittenAsASaveWritesThemAndSkippedWhenTheyExist) 
   cells[3] = QStringLiteral("17");
   cells[4] = QStringLiteral("홍 길동");
   cells[5] = QStringLiteral("025550001");
-  cells[6] = QStringLiteral("01012345678");
+  cells[6] = QStringLiteral("０１０１２３４５６７８");  // full-width digits
   cells[7] = QStringLiteral("구인 문의");
   cells[14] = QStringLiteral("\"11:00");
   cells[16] = QStringLiteral("완료");

@@ -39,10 +39,13 @@ class BankExchangeTest : public MoneyFolderTest {
     const QString path = root() + u'/' + name;
     const QString script =
         name.endsWith(QStringLiteral(".xls"))
-            ? QStringLiteral("import sys, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\nsheet = book.add_sheet('s')\n"
+            // A date is written as a date cell: a number of a date style.
+            ? QStringLiteral("import sys, datetime, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\nsheet = book.add_sheet('s')\n"
+                             "day = xlwt.easyxf(num_format_str='yyyy-mm-dd')\n"
                              "for r, row in enumerate(%1):\n"
                              "    for c, v in enumerate(row):\n"
-                             "        if v is not None: sheet.write(r, c, v)\n"
+                             "        if isinstance(v, datetime.datetime): sheet.write(r, c, v, day)\n"
+                             "        elif v is not None: sheet.write(r, c, v)\n"
                              "book.save(sys.argv[1])\n")
                   .arg(rowsExpression)
             : QStringLiteral("import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\nsheet = book.create_sheet()\n"

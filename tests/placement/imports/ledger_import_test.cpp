@@ -15,7 +15,11 @@
 #include "placement/search/quick_search.h"
 #include "platform/sheet/sheet_reader.h"
 
+#include <algorithm>
+
 namespace {
+
+using namespace Qt::StringLiterals;
 
 QString fixture(const char* name) {
   return QStringLiteral(PLACEON_SOURCE_DIR "/tests/placement/imports/fixtures/") + QLatin1String(name);
@@ -214,6 +218,41 @@ TEST_F(LedgerImportTest, PlacementsAreStoredWholeAndFoundByTheirKeysAndTheirCand
   EXPECT_EQ(ofSeeker.text(u"ILS01"), QStringLiteral("        12"));
 }
 
+// Every date column of each ledger is read through the import door: a
+// sheet's date cell (as the reader gives it) is stored as the day it is, a
+// text of digits is refused, never taken for a serial day number.
+TEST_F(LedgerImportTest, EveryDateColumnStoresADayAndRefusesATextOfDigits) {
+  const struct {
+    const LedgerCase& ledger;
+    QStringList dates;
+  } cases[] = {
+      {kOffers, {u"ILY02"_s}},
+      {kSeekers, {u"ILM02"_s, u"ILM04"_s, u"ILM22"_s}},
+      {kPlacements, {u"ILS52"_s, u"ILS04"_s, u"ILS55"_s}},
+  };
+  for (const auto& c : cases) {
+    const QList<ImportColumn>& columns = c.ledger.import.columns;
+    for (const QString& field : c.dates) {
+      SCOPED_TRACE(field.toStdString());
+      const qsizetype at = std::find_if(columns.begin(), columns.end(),
+                                        [&](const ImportColumn& column) { return column.field == field; }) -
+                           columns.begin();
+      ASSERT_LT(at, columns.size());
+      dbf::Table table;
+      c.ledger.open(dataFolder(), table, false, false);
+      CodeOrder byCode(table, c.ledger.import.codeField);
+      QStringList cells(columns.size());
+      cells[0] = u"21"_s;
+      cells[at] = u"45296"_s;
+      EXPECT_TRUE(importLedgerRow(c.ledger.import, table, u"over"_s, cells).startsWith(u'X'));
+      cells[at] = u"2024-01-05"_s;
+      ASSERT_EQ(importLedgerRow(c.ledger.import, table, u"over"_s, cells), u"N"_s);
+      ASSERT_TRUE(table.seek(u"        21"_s));
+      EXPECT_EQ(table.text(field), u"2024.01.05"_s);
+    }
+  }
+}
+
 // An overwritten row keeps what no column fills.
 TEST_F(LedgerImportTest, OverwritingKeepsTheFieldsWithoutAColumn) {
   struct Kept {
@@ -258,6 +297,8 @@ TEST(LedgerImportValues, TreatmentsOfCells) {
       {Code, " 7 ", "         7"}, {Code, "1234567890", "1234567890"}, {Age, "7세", "07"},
       {Age, "만 45세", "45"},      {Age, "  ", ""},                    {Date, "2026-3-5", "2026.03.05"},
       {AsIs, " 그대로 ", " 그대로 "}, {Ignored, "버림", ""},
+      {Time, "9:30", "09:30"},     {Time, "14:30:00", "14:30"},         {Time, "  :  ", "  :  "},
+      {Time, "24:00", "24:00"},    {Phone, "０１０１２３４５６７８", "010-1234-5678"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(importedValue(c.treatment, QString::fromUtf8(c.cell)), QString::fromUtf8(c.value)) << c.cell;

@@ -33,6 +33,8 @@ inline QString roundTripCell(const dbf::Table& table, const ImportColumn& column
       return QString::number(100 + i);
     case ImportTreatment::Date:
       return QStringLiteral("2026.%1.%2").arg(1 + i % 12, 2, 10, QLatin1Char('0')).arg(1 + i % 28, 2, 10, QLatin1Char('0'));
+    case ImportTreatment::Time:
+      return QStringLiteral("%1:%2").arg(8 + i % 12, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
     case ImportTreatment::Phone:
       return QStringLiteral("010-%1-5678").arg(1000 + i);
     case ImportTreatment::Age:

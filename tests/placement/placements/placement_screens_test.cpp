@@ -453,9 +453,15 @@ TEST_F(PlacementScreensTest, CandidatesArePickedAndOpened) {
   seekerScreen.jumpOpened = true;
   QTest::mouseClick(form->candidateCode(3), Qt::LeftButton);
   QTest::mouseClick(form->candidateCode(4), Qt::LeftButton);  // no code: nothing
-  // By key as by a click.
-  QTest::keyClick(form->candidateCode(3), Qt::Key_Return);
-  QTest::keyClick(form->candidateCode(4), Qt::Key_Return);
+  // By key as by a click: Tab from the name reaches the number.
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+  for (int block : {3, 4}) {
+    QTest::mouseClick(form->candidateName(block), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->candidateCode(block));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  }
   ASSERT_EQ(jumps.size(), 2);
   for (const QStringList& jump : jumps)
     EXPECT_EQ(jump, (QStringList{QStringLiteral("SerData1"), QString(), kPlacementScreensSeeker, QStringLiteral("M"), QString()}));

@@ -1,3 +1,4 @@
+#include "tests/support/another_program_sheet.h"
 #include "tests/support/failure_kind.h"
 #include "tests/support/run_program.h"
 #include "platform/sheet/sheet_formats.h"
@@ -34,6 +35,22 @@ TEST_P(SheetFormats, ReadsTheSeekerSheetCellForCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(XlsAndXlsx, SheetFormats, testing::Values("seekers.xls", "seekers.xlsx"));
+
+// A number cell of a date or time style (built-in or the workbook's own)
+// reads as the date or time it shows, as the binary format's do; a text of
+// digits, shared or inline, stays as typed.
+TEST(SheetReader, ReadsDateAndTimeCellsAsTheyShowAndTextsAsTyped) {
+  QTemporaryDir folder;
+  const QString path = folder.filePath(QStringLiteral("dates.xlsx"));
+  writeAsAnotherProgram(path, {{QStringLiteral("S"),
+                                {{QStringLiteral("2024-01-05"), QStringLiteral("14:30"), QStringLiteral("20261")},
+                                 {QStringLiteral("2026.12.31"), QStringLiteral("09:05"), QStringLiteral("45296")},
+                                 {QStringLiteral("45296"), QStringLiteral("20261")}}}});
+  EXPECT_EQ(sheet::readFirstSheet(path),
+            (QList<QStringList>{{QStringLiteral("2024-01-05"), QStringLiteral("14:30:00"), QStringLiteral("20261")},
+                                {QStringLiteral("2026-12-31"), QStringLiteral("09:05:00"), QStringLiteral("45296")},
+                                {QStringLiteral("45296"), QStringLiteral("20261")}}));
+}
 
 TEST(SheetReader, KeepsColumnsUpToTheLimit) {
   const QList<QStringList> rows = sheet::readFirstSheet(fixture("wide.xlsx"));

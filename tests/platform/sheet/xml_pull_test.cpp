@@ -22,7 +22,8 @@ QList<QStringList> rowsOf(const QByteArray& sheetData) {
       },
       QStringLiteral("t.xlsx"));
   QList<QStringList> rows;
-  sheet::detail::streamSheetRows(xml, {QStringLiteral("공유")}, QStringLiteral("t.xlsx"), 100,
+  const sheet::detail::SheetStyles styles{{QStringLiteral("공유")}, {}};
+  sheet::detail::streamSheetRows(xml, styles, QStringLiteral("t.xlsx"), 100,
                                  sheet::RowsBeyond::Refuse, [&rows](int row, const QStringList& cells, bool) {
                                    EXPECT_EQ(row, rows.size());
                                    rows.append(cells);

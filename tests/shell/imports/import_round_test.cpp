@@ -9,6 +9,7 @@
 #include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_door.h"
 #include "foundation/excel/import_rows.h"
+#include "foundation/excel/loaded_sheet.h"
 #include "foundation/excel/sheet_import.h"
 #include "foundation/lookup_lists/lookup_list_layout.h"
 #include "foundation/lookup_lists/lookup_list_rows.h"
@@ -29,6 +30,7 @@
 #include "platform/sheet/sheet_writer.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/billing/billing_fixture.h"
+#include "tests/support/another_program_sheet.h"
 #include "tests/support/qstring_printing.h"
 #include "tests/support/run_program.h"
 #include "tests/support/program_start.h"
@@ -104,6 +106,7 @@ QString ledgerCell(const QList<dbf::FieldDef>& fields, const ImportColumn& colum
   switch (column.treatment) {
     case ImportTreatment::Code: return QString::number(100 + i);
     case ImportTreatment::Date: return u"2026.%1.%2"_s.arg(1 + i % 12, 2, 10, QChar(u'0')).arg(1 + i % 28, 2, 10, QChar(u'0'));
+    case ImportTreatment::Time: return u"%1:%2"_s.arg(8 + i % 12, 2, 10, QChar(u'0')).arg(i % 60, 2, 10, QChar(u'0'));
     case ImportTreatment::Phone: return u"010-%1-5678"_s.arg(1000 + i);
     case ImportTreatment::Age: return QString::number(10 + i % 90);
     case ImportTreatment::AsIs:
@@ -127,6 +130,7 @@ QString oddValue(ImportTreatment treatment, int width, qsizetype i) {
   switch (treatment) {
     case ImportTreatment::AsIs: return width < 8 ? QString::number(i % 2) : texts[i % texts.size()];
     case ImportTreatment::Date: return i % 2 ? u"    .  .  "_s : QString();
+    case ImportTreatment::Time: return i % 2 ? u"  :  "_s : QString();
     case ImportTreatment::Phone: return QStringList{QString(), u"   -    -    "_s, u"010 -5555-6666"_s}[i % 3];
     default: return {};
   }
@@ -838,6 +842,56 @@ TEST_F(ImportRound, EveryOwnExportWithAColumnTheUserAddedComesBackByItsCaptions)
   }
 }
 
+// The imports that write a field whose column the user deleted from their
+// own export blank, where the ledgers keep what it held.
+const QStringList kBlankingADeletedColumn = {u"출고현황"_s, u"은행장부"_s, u"금전출납부"_s, u"상담일지"_s};
+
+// An import's own export as another spreadsheet program leaves it once
+// the user has saved it there: its texts shared and inline, every cell
+// spelt as a day or a time made a date or time cell, its last column
+// deleted (kBlankingADeletedColumn aside), and a sheet of notes put before
+// it. Loaded as the import screen loads it, the export's sheet is read, by
+// its captions, and the whole record comes back in every mode (the deleted
+// column's field keeps what it held).
+TEST_F(ImportRound, EveryOwnExportAsAnotherProgramLeavesItComesBackInEveryMode) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+    fillEveryField(tables.first(), sample);
+    const QStringList whole = sorted(dump(tables));
+    QList<QStringList> exported = import.exportRows(dataFolder(), sample.month);
+    ASSERT_GT(exported.size(), 1);
+    const qsizetype last = exported[0].size() - 1;
+    if (!kBlankingADeletedColumn.contains(import.name))
+      for (QStringList& row : exported)
+        if (row.size() > last) row.removeAt(last);
+    const QString sheetFile = root() + u"/resaved.xlsx"_s;
+    writeAsAnotherProgram(sheetFile, {{u"메모"_s, {{u"이 파일은 다시 저장한 것입니다"_s}, {u"2024.01.05"_s}}},
+                                      {u"자료"_s, exported}});
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+      if (mode == u"init" && !initOffered) continue;
+      SCOPED_TRACE(mode.toStdString());
+      const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+      const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
+      ASSERT_EQ(loaded.summary().firstRow, exported[0]);
+      told.clear();
+      const ImportDialogue dialogue{[](const QString&) { return true; },
+                                    [this](const QString& message) { told.append(message); }};
+      const SheetImportResult back =
+          runSheetImport(dataFolder(), session->sheetImport(), loaded.rows(), mode, dialogue, loaded.summary());
+      EXPECT_TRUE(back.ran) << told.join(u'\n').toStdString();
+      EXPECT_TRUE(back.counts.invalidRows.isEmpty()) << back.counts.invalidRows.value(0).second.toStdString();
+      EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
+    }
+  }
+}
+
 // The bytes of the files of the tables, each file by name.
 std::map<QString, QByteArray> tableBytes(const QStringList& tables) {
   std::map<QString, QByteArray> bytes;
@@ -881,6 +935,29 @@ TEST_F(ImportRound, EveryReplacingImportKilledAtItsQuestionOrMidwayLeavesItsTabl
       EXPECT_FALSE(tableBytes(tables) == before);
       EXPECT_EQ(damage(tables), QStringList());
     }
+  }
+}
+
+// Mode "init" with a sheet none of whose rows can be stored leaves the
+// table as it was, whatever the user would answer, and says why.
+TEST_F(ImportRound, EveryReplacingImportWithNoRowToStoreKeepsItsTable) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.open(dataFolder(), sample.month)->sheetImport().initAllowed) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    freshBooks();
+    seed(import, sample);
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    const std::map<QString, QByteArray> before = tableBytes(tables);
+    told.clear();
+    const SheetImportResult result = run(import, sample,
+                                         {sample.captions, with(sample.good, sample.text, u"🙂"_s),
+                                          with(sample.other, sample.text, u"😀"_s)},
+                                         u"init"_s, true);
+    EXPECT_FALSE(result.ran);
+    EXPECT_TRUE(tableBytes(tables) == before) << "the table changed";
+    EXPECT_TRUE(told.join(u'\n').contains(u"기존 자료를 그대로 둡니다"_s)) << told.join(u'\n').toStdString();
   }
 }
 
@@ -962,9 +1039,11 @@ const DoorCase kDoorCases[] = {
     {DoorKind::Text, "가나다라마바", "", "10바이트까지 들어갑니다 (12바이트)"},
     {DoorKind::Text, "웃음😀", "", "저장할 수 없는 글자", false},
     {DoorKind::Date, "2024-3-5", "2024.03.05", ""},
-    {DoorKind::Date, "45356", "2024.03.05", ""},
+    {DoorKind::Date, "2024-03-05", "2024.03.05", ""},
     {DoorKind::Date, "20250101", "2025.01.01", ""},
     {DoorKind::Date, "２０２６.１２.１５", "2026.12.15", ""},
+    {DoorKind::Date, "2026．12．15", "2026.12.15", ""},
+    {DoorKind::Date, "2026／3／5", "2026.03.05", "", false},
     {DoorKind::Date, "2024. 3. 5.", "2024.03.05", "", false},
     {DoorKind::Date, "2024년 3월 5일", "2024.03.05", "", false},
     {DoorKind::Date, "24.03.05", "2024.03.05", "", false},
@@ -976,10 +1055,12 @@ const DoorCase kDoorCases[] = {
     {DoorKind::Date, "2026x12y15", "", "없는 날짜"},
     {DoorKind::Date, "2026 12 15", "", "없는 날짜", false},
     {DoorKind::Date, "2026.12.15x", "", "없는 날짜", false},
+    {DoorKind::Date, "45356", "", "없는 날짜"},  // a text of digits is no serial day
     {DoorKind::Month, "202403", "2024.03", "", false},
     {DoorKind::Month, "2024-3", "2024.03", "", false},
     {DoorKind::Month, "2024년 3월", "2024.03", "", false},
-    {DoorKind::Month, "45356", "2024.03", "", false},
+    {DoorKind::Month, "２０２４／０３", "2024.03", "", false},
+    {DoorKind::Month, "20261", "", "없는 년월"},
     {DoorKind::Month, "2024.13", "", "없는 년월", false},
     {DoorKind::Month, "2024 03", "", "없는 년월", false},
     {DoorKind::Day, "5", "05", ""},
@@ -1006,11 +1087,10 @@ TEST(ImportDoor, EachKindStoresOrRefusesWithItsReason) {
     else
       EXPECT_EQ(value.reason, QString());
   }
-  // A date cell of a sheet refused is named by the date it stands for, not
-  // by its serial number.
+  // A date cell of a sheet refused is named as the sheet shows it.
   const DoorField day{DoorKind::Day, u"일자"_s, 0, QDate(2024, 6, 1)};
-  EXPECT_EQ(doorRefusal(day, u"45572"_s, throughDoor(day, u"45572"_s).reason),
-            u"일자 \"2024.10.07\": 2024년 6월이 아닌 날짜입니다"_s);
+  EXPECT_EQ(doorRefusal(day, u"2024-10-07"_s, throughDoor(day, u"2024-10-07"_s).reason),
+            u"일자 \"2024-10-07\": 2024년 6월이 아닌 날짜입니다"_s);
 }
 
 // Every import reads its amounts, texts and dates through the door: a cell

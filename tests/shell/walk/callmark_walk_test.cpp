@@ -5,6 +5,7 @@
 #include "shell/start/data_folder_start.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/support/program_folder_fixture.h"
+#include "tests/shell/walk/known_walk_faults.h"
 #include "tests/support/screen_walk.h"
 #include "tests/support/url_catcher.h"
 #include "tests/support/walk_records.h"
@@ -46,6 +47,7 @@ TEST_F(CallmarkWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   ScreenWalk walk(&strip, kCallmarkSkips);
   walk.setScreenshotFolder(qEnvironmentVariable("PLACEON_WALK_SCREENSHOTS"));
   walk.setTrace(qEnvironmentVariableIsSet("PLACEON_WALK_VERBOSE"));
+  walk.setKnownFaults(knownWalkFaults());
   // PLACEON_WALK_ONLY: a pattern the names of the screens to walk match.
   const QRegularExpression only(qEnvironmentVariable("PLACEON_WALK_ONLY"));
   QElapsedTimer clock;
@@ -61,6 +63,7 @@ TEST_F(CallmarkWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   for (const QString& skipped : walk.commandsSkipped()) std::cout << "skipped " << skipped.toStdString() << '\n';
   for (const QString& large : walk.windowsLargerThanTheScreen())
     std::cout << "larger than the screen: " << large.toStdString() << '\n';
+  for (const QString& known : walk.knownFaults()) std::cout << "known: " << known.toStdString() << '\n';
   EXPECT_TRUE(walk.findings().isEmpty()) << walk.findings().size() << " faults:\n"
                                          << describeFindings(walk.findings()).toStdString();
 }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tests/support/run_program.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QList>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+// A sheet as another spreadsheet program leaves it (another_program_sheet.py):
+// texts shared and inline by turns, dates and times as number cells of date
+// and time styles, the sheets in the order given. Needs python3.
+
+struct AnotherProgramSheet {
+  QString name;
+  // Each cell a text; one spelt as a day ("2024.03.05" or "2024-03-05") is
+  // written as a date cell, one spelt "hh:mm" as a time cell.
+  QList<QStringList> rows;
+};
+
+// The cell as the program would leave it: a date or time cell where the
+// text spells one, else the text.
+inline QJsonValue anotherProgramCell(const QString& text) {
+  static const QRegularExpression kDay(QStringLiteral("^(\\d{4})[.-](\\d{2})[.-](\\d{2})$"));
+  static const QRegularExpression kTime(QStringLiteral("^\\d{2}:\\d{2}$"));
+  if (const QRegularExpressionMatch day = kDay.match(text); day.hasMatch())
+    return QJsonObject{{QStringLiteral("date"), day.captured(1) + u'-' + day.captured(2) + u'-' + day.captured(3)}};
+  if (kTime.match(text).hasMatch()) return QJsonObject{{QStringLiteral("time"), text}};
+  return text;
+}
+
+// Writes sheets to path; a test failure when the writer fails.
+inline void writeAsAnotherProgram(const QString& path, const QList<AnotherProgramSheet>& sheets) {
+  QJsonArray book;
+  for (const AnotherProgramSheet& sheet : sheets) {
+    QJsonArray rows;
+    for (const QStringList& row : sheet.rows) {
+      QJsonArray cells;
+      for (const QString& cell : row) cells.append(anotherProgramCell(cell));
+      rows.append(cells);
+    }
+    book.append(QJsonObject{{QStringLiteral("name"), sheet.name}, {QStringLiteral("rows"), rows}});
+  }
+  QProcess writer;
+  writer.start(QStringLiteral("/usr/bin/python3"),
+               {QStringLiteral(PLACEON_SOURCE_DIR "/tests/support/another_program_sheet.py"), path});
+  writer.write(QJsonDocument(book).toJson(QJsonDocument::Compact));
+  writer.closeWriteChannel();
+  if (!finishedProgram(writer)) return;
+  EXPECT_EQ(writer.exitCode(), 0) << writer.readAllStandardError().toStdString();
+}
