@@ -382,11 +382,17 @@ void openRowClosedInPlace(MoneyRunFaultTest& test) {
 // --- What a request went out under ---------------------------------------------
 
 // The business number the runs send under: the supplier's for the e-tax
-// service, the merchant's for the cash-receipt service.
-const QString kOurBusinessNo = u"123-45-67890"_s;
+// service, the merchant's for the cash-receipt service. Each passes the
+// check digit, so the identity's own rules refuse neither.
+const QString kOurSupplierNo = u"123-45-67891"_s;
+const QString kOurMerchantNo = u"123-45-67890"_s;
 const QString kOtherBusinessNo = u"220-81-62138"_s;
+bool sendsToEtax(const MoneyRunFaultTest& test) {
+  return test.GetParam().run == MoneyRun::EtaxRegister || test.GetParam().run == MoneyRun::EtaxCancel;
+}
+QString ourBusinessNo(const MoneyRunFaultTest& test) { return sendsToEtax(test) ? kOurSupplierNo : kOurMerchantNo; }
 void setBusinessNo(MoneyRunFaultTest& test, const QString& number) {
-  const bool etax = test.GetParam().run == MoneyRun::EtaxRegister || test.GetParam().run == MoneyRun::EtaxCancel;
+  const bool etax = sendsToEtax(test);
   ini::writeValue(MoneyRunFaultTest::dataFolder() + (etax ? u"/LOG/SLETAX.INI"_s : u"/LOG/SLECASH.INI"_s),
                   etax ? u"ETAX"_s : u"ECASH"_s, u"NO"_s, number);
 }
@@ -403,8 +409,9 @@ void businessNoChangedInFlight(MoneyRunFaultTest& test) {
   EXPECT_TRUE(said.contains(test.GetParam().run == MoneyRun::CashIssue ? u"현금영수증 1000-00001"_s
                                                                         : u"세금계산서 0000000001"_s))
       << said.toStdString();
-  EXPECT_TRUE(said.contains(u"1234567890 \u2192 2208162138"_s)) << said.toStdString();
-  setBusinessNo(test, kOurBusinessNo);
+  const QString change = QString(ourBusinessNo(test)).remove(u'-') + u" \u2192 2208162138"_s;
+  EXPECT_TRUE(said.contains(change)) << said.toStdString();
+  setBusinessNo(test, ourBusinessNo(test));
 }
 
 // The supplier's business number changed after the invoices were
@@ -416,7 +423,7 @@ void businessNoPutBack(MoneyRunFaultTest& test) {
   for (const QJsonObject& line : test.ledger()) EXPECT_NE(line[u"op"].toString(), u"delete"_s);
   EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
             (QStringList{u"연동완료"_s, u"연동완료"_s}));
-  setBusinessNo(test, kOurBusinessNo);
+  setBusinessNo(test, ourBusinessNo(test));
 }
 
 // --- Numbers handed out ---------------------------------------------------------
