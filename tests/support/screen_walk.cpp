@@ -50,6 +50,9 @@ constexpr const char* kShownOrderProperty = "dialogOwnershipShownOrder";
 // How long the window manager may take to map a window and hand it the
 // keyboard, and Esc to close a window.
 constexpr int kWalkSettleMs = 2000;
+// The window manager places a window anew once its frame is known; on a
+// loaded machine that can take longer than the rest of its settling.
+constexpr int kWalkPlaceMs = 6000;
 constexpr int kWalkCloseMs = 2000;
 // A command that has returned and opened nothing for this long opened
 // nothing (a window a command opens through a queued call comes sooner).
@@ -735,7 +738,7 @@ class ScreenWalk::Walker::CommandRun {
     // frame is known) in its own time: the place is judged once it has
     // settled, or the time to settle has passed.
     if (!newest.placed) {
-      const bool settling = newest.sinceJudged.isValid() && newest.sinceJudged.elapsed() <= kWalkSettleMs;
+      const bool settling = newest.sinceJudged.isValid() && newest.sinceJudged.elapsed() <= kWalkPlaceMs;
       if (settling && !placedInsideWorkArea(newest.window)) return;
       newest.placed = true;
       m_walker.checkInsideWorkArea(newest.window);
@@ -830,7 +833,7 @@ bool ScreenWalk::Walker::settled(QWidget* window, QWidget* opener) const {
 void ScreenWalk::Walker::checkOpened(QWidget* window, QWidget* opener) {
   waitUntil([&] { return !window->isVisible() || settled(window, opener); }, kWalkSettleMs);
   if (window->isVisible()) judgeOpened(window, opener);
-  waitUntil([&] { return !window->isVisible() || placedInsideWorkArea(window); }, kWalkSettleMs);
+  waitUntil([&] { return !window->isVisible() || placedInsideWorkArea(window); }, kWalkPlaceMs);
   if (window->isVisible()) checkInsideWorkArea(window);
 }
 
