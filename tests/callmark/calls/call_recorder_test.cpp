@@ -1,4 +1,5 @@
 #include "tests/callmark/callmark_fixture.h"
+#include "tests/callmark/calls/synced_files.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/blank_call_rows.h"
 #include "foundation/routines/format_routines.h"
@@ -463,6 +464,29 @@ TEST_F(KeptCallsTest, ARestoreBegunWhileASliceIsWrittenKeepsItsCallsInTheSpool) 
   EXPECT_EQ(m_recorder.writeSpooled(), QString());
   EXPECT_EQ(m_recorder.waitingCalls(), 0);
   EXPECT_EQ(rowsWithKey(QStringLiteral("gate1")), 1);
+}
+
+// A slice is on disk, committed, before any of its calls leaves the spool,
+// its last row a new call or one the log held already: a PC that loses its
+// power once the spool let them go loses none of them.
+TEST_F(KeptCallsTest, ASliceIsOnDiskBeforeAnyOfItsCallsLeavesTheSpool) {
+  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
+  addRow("SLCIDT.DBF", {{"CIDSNUM", QStringLiteral("disk-logged")}, {"CIDDATE", QStringLiteral("2024.03.05")}});
+  for (const char* key : {"disk-new1", "disk-new2", "disk-logged"}) m_spool->add(keptRow(QLatin1String(key)));
+  int syncsBeforeLastAppend = -1;
+  int syncsOnceWritten = -1;
+  qsizetype keptOnceWritten = -1;
+  m_recorder.pointReached = [&](const QString& point) {
+    if (point == u"log.appended") syncsBeforeLastAppend = syncsOf(log);
+    if (point != u"log.written") return;
+    syncsOnceWritten = syncsOf(log);
+    keptOnceWritten = m_recorder.waitingCalls();
+  };
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_EQ(keptOnceWritten, 3);
+  EXPECT_GT(syncsOnceWritten, syncsBeforeLastAppend);
+  EXPECT_EQ(m_recorder.waitingCalls(), 0);
+  EXPECT_EQ(rowsWithKey(QStringLiteral("disk-logged")), 1);
 }
 
 // An entry an ended run left cut (a disk that lost its last writes) is
