@@ -15,20 +15,42 @@ QRect clampedInto(QRect rect, const QRect& area) {
   return rect;
 }
 
-}  // namespace
+// A balloon's first place, the work area it stays in, and the way it
+// leaves the icon (or the strip): upwards or downwards.
+struct FirstPlace {
+  QRect place;
+  QRect area;
+  bool upwards = false;
+};
 
-QRect balloonPlace(QSize size, QRect icon, const QList<BalloonScreen>& screens) {
-  if (screens.isEmpty()) return QRect(QPoint(0, 0), size);
+FirstPlace firstPlace(QSize size, QRect icon, const QList<BalloonScreen>& screens) {
   const QPoint iconCentre = icon.center();
   for (const BalloonScreen& screen : screens) {
     if (icon.isNull() || !screen.geometry.contains(iconCentre)) continue;
+    const QRect area = screen.workArea.adjusted(kMargin, kMargin, -kMargin, -kMargin);
     QRect beside(QPoint(icon.right() + 1 - size.width(), 0), size);
-    if (iconCentre.y() > screen.geometry.center().y())
+    const bool upwards = iconCentre.y() > screen.geometry.center().y();
+    if (upwards)
       beside.moveBottom(icon.top() - kMargin);
     else
       beside.moveTop(icon.bottom() + 1 + kMargin);
-    return clampedInto(beside, screen.workArea.adjusted(kMargin, kMargin, -kMargin, -kMargin));
+    return {clampedInto(beside, area), area, upwards};
   }
   const QRect area = screens.first().workArea.adjusted(kMargin, 0, -kMargin, -kMargin);
-  return clampedInto(QRect(QPoint(area.right() + 1 - size.width(), area.top() + kFromTop), size), area);
+  return {clampedInto(QRect(QPoint(area.right() + 1 - size.width(), area.top() + kFromTop), size), area), area,
+          false};
+}
+
+}  // namespace
+
+QRect balloonPlace(QSize size, QRect icon, const QList<BalloonScreen>& screens, QRect apart) {
+  if (screens.isEmpty()) return QRect(QPoint(0, 0), size);
+  const FirstPlace first = firstPlace(size, icon, screens);
+  if (apart.isNull() || !first.place.intersects(apart)) return first.place;
+  QRect beyond = first.place;
+  if (first.upwards)
+    beyond.moveBottom(apart.top() - kMargin);
+  else
+    beyond.moveTop(apart.bottom() + 1 + kMargin);
+  return first.area.contains(beyond) ? beyond : first.place;
 }

@@ -19,4 +19,9 @@ struct BalloonScreen {
 // work area of the screen it was placed on (cut to it when larger): an
 // icon reported off every screen, as on some setups with two displays,
 // never takes the balloon off the screen. screens: the primary first.
-QRect balloonPlace(QSize size, QRect icon, const QList<BalloonScreen>& screens);
+//
+// apart: a balloon standing there already (null: none). The new one stands
+// beyond it, away from the icon (or the strip), so that neither covers the
+// other; where the work area leaves no room for that, the place found
+// first, over it: the caller then lets one of the two go.
+QRect balloonPlace(QSize size, QRect icon, const QList<BalloonScreen>& screens, QRect apart = QRect());

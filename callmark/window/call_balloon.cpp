@@ -33,11 +33,22 @@ CallBalloon::CallBalloon() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowH
   connect(m_hide, &QTimer::timeout, this, &QWidget::hide);
 }
 
-void CallBalloon::showCall(const QString& title, const QString& text, const QRect& icon) {
+QRect CallBalloon::place(const QString& title, const QString& text, const QRect& icon, const QRect& apart) {
   m_title->setText(title);
   m_text->setText(text);
   adjustSize();
-  placeInsideTheScreen(icon);
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  if (!primary) return geometry();
+  QList<BalloonScreen> screens{{primary->geometry(), primary->availableGeometry()}};
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != primary) screens.append({screen->geometry(), screen->availableGeometry()});
+  const QRect place = balloonPlace(sizeHint(), icon, screens, apart);
+  resize(place.size());
+  move(place.topLeft());
+  return geometry();
+}
+
+void CallBalloon::reveal() {
   show();
   raise();
   m_hide->start();
@@ -48,15 +59,4 @@ QString CallBalloon::text() const { return m_text->text(); }
 void CallBalloon::mousePressEvent(QMouseEvent*) {
   hide();
   emit clicked();
-}
-
-void CallBalloon::placeInsideTheScreen(const QRect& icon) {
-  const QScreen* primary = QGuiApplication::primaryScreen();
-  if (!primary) return;
-  QList<BalloonScreen> screens{{primary->geometry(), primary->availableGeometry()}};
-  for (const QScreen* screen : QGuiApplication::screens())
-    if (screen != primary) screens.append({screen->geometry(), screen->availableGeometry()});
-  const QRect place = balloonPlace(sizeHint(), icon, screens);
-  resize(place.size());
-  move(place.topLeft());
 }

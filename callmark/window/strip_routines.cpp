@@ -9,7 +9,6 @@
 #include "foundation/settings/program_folder.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
-#include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
 #include "foundation/widgets/news_windows.h"
 #include "office/backup/folder_users.h"
@@ -201,8 +200,9 @@ void TFormMainCallmark::announceCall(const CallPopup& call) {
   // The program's own balloon, beside the icon or inside the screen: the
   // notification area's own is placed from the icon alone, which may lie
   // off every screen (the strip is minimised with the call window, and
-  // brought back it would take the keyboard).
-  m_balloon->showCall(title, text, m_tray && m_tray->isVisible() ? m_tray->geometry() : QRect());
+  // brought back it would take the keyboard), and it would cover the help
+  // balloon or be covered by it.
+  m_balloons.showCall(title, text, trayIconPlace());
 }
 
 void TFormMainCallmark::restoreCallWindow() {

@@ -41,8 +41,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   setFixedSize(212, 45);
   placeTopRight();
   buildTrayIcon();
-  m_balloon = std::make_unique<CallBalloon>();
-  connect(m_balloon.get(), &CallBalloon::clicked, this, &TFormMainCallmark::restoreCallWindow);
+  connect(m_balloons.call(), &CallBalloon::clicked, this, &TFormMainCallmark::restoreCallWindow);
   // At the end of the session the program ends without asking.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
   connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });
@@ -70,6 +69,10 @@ void TFormMainCallmark::placeTopRight() {
 }
 
 bool TFormMainCallmark::hasNotificationArea() const { return m_tray && QSystemTrayIcon::isSystemTrayAvailable(); }
+
+QRect TFormMainCallmark::trayIconPlace() const {
+  return m_tray && m_tray->isVisible() ? m_tray->geometry() : QRect();
+}
 
 void TFormMainCallmark::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
@@ -113,11 +116,8 @@ void TFormMainCallmark::hideStrip() {
     return;
   }
   hide();
-  if (!QSystemTrayIcon::supportsMessages()) return;
-  QString help = QStringLiteral("창을 닫거나 최소화시켜도 이곳에서 실행되고있으므로\r완전히 종료하려면 "
-                                "이곳에서 종료해야합니다.\r");
-  m_tray->showMessage(QStringLiteral("도움말"), help.replace(u'\r', u'\n').trimmed(), QSystemTrayIcon::Information,
-                      10'000);
+  // The program's own balloon, as a call's: the two never cover each other.
+  m_balloons.showHelp(trayIconPlace());
 }
 
 void TFormMainCallmark::exitProgram() {

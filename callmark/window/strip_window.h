@@ -8,6 +8,7 @@
 #include "callmark/calls/caller_tables.h"
 #include "callmark/registry/callmark_record_screens.h"
 #include "callmark/registry/callmark_screen_registry.h"
+#include "callmark/window/tray_balloons.h"
 #include "messaging/sms/sms_router.h"
 
 #include <QWidget>
@@ -90,8 +91,9 @@ class TFormMainCallmark : public QWidget {
   // A call that came while the call window was minimised (and the strip
   // with it): a sound and the caller in a balloon, at the icon where a
   // notification area shows one, else inside the screen at its top right
-  // (call_balloon.h); neither takes the keyboard (the caller button shows
-  // the call as for any other).
+  // (call_balloon.h), never over the help balloon (tray_balloons.h);
+  // neither takes the keyboard (the caller button shows the call as for
+  // any other).
   void announceCall(const CallPopup& call);
   // A carrier line's lost connection (text), or its return (empty), and
   // the data folder out of reach (why), or back (empty): in the strip's
@@ -103,8 +105,9 @@ class TFormMainCallmark : public QWidget {
   void callerButtonClicked();
 
   // The tray menu's commands: bring the strip back to the front ("화면
-  // 보이기", also what a second start asks for), hide it ("화면 감추기"),
-  // end the program ("종료").
+  // 보이기", also what a second start asks for), hide it ("화면 감추기",
+  // the help balloon then saying that the program runs on), end the
+  // program ("종료").
   void restoreStrip();
   void hideStrip();
   // The strip and the call window back on the screen with the keyboard:
@@ -120,7 +123,7 @@ class TFormMainCallmark : public QWidget {
   // with it; the call window sends through it.
   SmsRouter& smsRouter() { return m_smsRouter; }
   QSystemTrayIcon* trayIcon() const { return m_tray; }
-  CallBalloon* callBalloon() const { return m_balloon.get(); }
+  CallBalloon* callBalloon() const { return m_balloons.call(); }
   // The attachment dialogs the record screens open, and the jumps between
   // them.
   RecordAttachments& recordAttachments() { return m_attachments; }
@@ -137,6 +140,8 @@ class TFormMainCallmark : public QWidget {
   void buildTrayIcon();
   void placeTopRight();
   bool hasNotificationArea() const;
+  // Where the notification area shows the icon (null: nowhere).
+  QRect trayIconPlace() const;
   void refuseDataFolder();
   void showStates();
 
@@ -154,7 +159,7 @@ class TFormMainCallmark : public QWidget {
   CallPopup m_lastCall;
   QString m_lineState;
   QString m_folderState;
-  std::unique_ptr<CallBalloon> m_balloon;
+  TrayBalloons m_balloons;
   bool m_startTried = false;      // the start's own reach of the data folder is over
   bool m_restoreSettled = false;  // a restore cut short was looked for in the data folder
   bool m_shownOnce = false;
