@@ -8,12 +8,14 @@
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/tab_page_keys.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_model.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_columns.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
+#include "tax/identity/office_identity.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -33,7 +35,6 @@ const QString kBook = QStringLiteral("SLECASH.DBF");
 
 TFormSLECashKT::TFormSLECashKT(QWidget* parent)
     : QDialog(parent),
-      m_link(std::make_unique<CashReceiptApprovalLink>()),
       m_tabs(new QTabWidget(this)),
       m_model(new dbf::TableModel(this)),
       m_grid(new QTableView),
@@ -49,7 +50,7 @@ TFormSLECashKT::TFormSLECashKT(QWidget* parent)
   m_tabs->addTab(guideTab(), QStringLiteral(" 3.이용안내 "));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
-  m_merchantNo->setText(m_link->MerchantNoText);
+  addTabPageKeys(m_tabs);
   resize(900, 480);
 }
 
@@ -145,6 +146,7 @@ void TFormSLECashKT::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   m_tabs->setCurrentIndex(0);
   m_send->setEnabled(xCanChange());
+  runShowingFailure([this] { m_merchantNo->setText(CashReceiptApprovalLink().MerchantNoText); });
   const bool opened = runShowingFailure([this] {
     dbf::Table book;
     xOpenSLECASH(xDataPath(), book, false, false);  // builds a missing index
@@ -155,6 +157,7 @@ void TFormSLECashKT::showEvent(QShowEvent* event) {
   });
   xLoadGridLayout(kFormKey, m_grid);
   xReadPosition(this, kFormKey, 190, 280);
+  focusCurrentPage(m_tabs);
   if (!opened) QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
@@ -175,30 +178,43 @@ void TFormSLECashKT::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// The settings are read at each command, so a server or number set while
+// the screen is open is the one used. Under settings refused nothing is
+// sent and no row is touched: the reason is shown whole.
 void TFormSLECashKT::SpeedButtonSendClick() {
   if (!xCanChange() || !m_model->isOpen()) return;
   m_send->setEnabled(false);
   CashReceiptSendCounts counts;
+  QString refusal;
   {
     const WaitCursor hourglass;
     runShowingFailure([&] {
+      CashReceiptApprovalLink link;
+      refusal = link.settingsRefusal();
+      if (!refusal.isEmpty()) return;
       dbf::Table list;
       xOpenSLECASH(xDataPath(), list, false, false);
       list.setOrder(1);
       list.setFilter(cashReceiptSendFilter(SelectionMark, MarkedCount));
-      counts = runCashReceiptSend(list, *m_link, [] { QCoreApplication::processEvents(); });
+      counts = runCashReceiptSend(list, link, [] { QCoreApplication::processEvents(); });
     });
     runShowingFailure([this] { m_model->refresh(); });
   }
   m_count->setText(QString::number(listCount()));
-  m_listLine->setText(cashReceiptSendResultText(counts));
-  if (counts.hasNews) xShowMsg(counts.documents.join(u'\n'));
   m_send->setEnabled(true);
+  focusCurrentPage(m_tabs);
+  if (!refusal.isEmpty()) {
+    m_listLine->setText(kNotSentLine + refusal.section(u':', 0, 0));
+    xShowMsg(refusal);
+    return;
+  }
+  m_listLine->setText(cashReceiptSendResultText(counts));
+  if (counts.hasNews || counts.failed > 0) xShowMsg(counts.documents.join(u'\n'));
 }
 
 void TFormSLECashKT::SpeedButtonCheckClick() {
   const WaitCursor hourglass;
-  runShowingFailure([this] { m_checkLine->setText(m_link->CheckRegistration(m_merchantNo->text())); });
+  runShowingFailure([this] { m_checkLine->setText(CashReceiptApprovalLink().CheckRegistration(m_merchantNo->text())); });
 }
 
 void TFormSLECashKT::SpeedButtonLoginRepClick() {
@@ -206,8 +222,16 @@ void TFormSLECashKT::SpeedButtonLoginRepClick() {
     xShowMsg(kMerchantNoError);
     return;
   }
+  // A number the service would be refused under is not kept.
+  if (!merchantNumberRefusal(m_merchantNo->text()).isEmpty()) {
+    xShowMsg(QStringLiteral("사업자등록번호 %1에 오류가 있어 저장하지 않습니다.\n"
+                            "열 자리 숫자와 끝자리 검증번호를 확인하십시오.")
+                 .arg(m_merchantNo->text().trimmed()));
+    return;
+  }
   runShowingFailure([this] {
-    m_link->SaveMerchantNo(m_merchantNo->text());
-    m_merchantNo->setText(m_link->MerchantNoText);
+    CashReceiptApprovalLink link;
+    link.SaveMerchantNo(m_merchantNo->text());
+    m_merchantNo->setText(link.MerchantNoText);
   });
 }
