@@ -78,6 +78,7 @@ CashReceiptApprovalLink::CashReceiptApprovalLink(QString dataFolder) : m_dataFol
   if (ok && port > 0 && port < 65536) m_port = port;
   const QString certFile = read(m_dataFolder, "CERTFILE", QString()).trimmed();
   m_refusal = trustedFileRefusal(certFile, m_dataFolder, QStringLiteral("SLECASH.INI [ECASH] CERTFILE"));
+  if (!m_refusal.isEmpty()) m_refusal.prepend(QStringLiteral("인증서파일 거부: "));
   if (m_refusal.isEmpty() && m_server.isEmpty())
     m_refusal = QStringLiteral(
         "승인서버 미설정: 현금영수증 승인 서버의 주소가 설정되지 않아 보내지 않습니다. "
@@ -206,7 +207,8 @@ bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalReque
   if (args.idNo.isEmpty() || !refusal.isEmpty()) {
     m_lastAnswer = {0, {}, true};
     approvalNo.clear();
-    message = refusal.isEmpty() ? kNoIdNumberMessage : refusal;
+    // The row's result field holds the refusal's first words whole.
+    message = refusal.isEmpty() ? kNoIdNumberMessage : refusal.section(u':', 0, 0);
     return false;
   }
   QByteArray reply;

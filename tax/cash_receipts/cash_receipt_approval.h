@@ -90,10 +90,12 @@ class CashReceiptApprovalLink {
   // Why nothing may go out under the settings as read: the merchant number
   // refused by the identity's rules (merchantNumberRefusal: never set,
   // zeros, a wrong check digit), no SERVER set, a CERTFILE refused; empty
-  // when requests may go. Each message begins with a few words that a
-  // row's 20-byte result field holds whole, and names the setting. An
-  // issue, cancel or network cancel under refused settings is never sent
-  // (the row gets the message; lastAnswer() says it was not sent).
+  // when requests may go. Each message begins with a few words and a
+  // colon ("승인서버 미설정: ...") and names the setting. An issue, cancel
+  // or network cancel under refused settings is never sent: its message is
+  // those first words, which a row's 20-byte result field holds whole (a
+  // row cut short would never show the answer its booking wrote), and
+  // lastAnswer() says it was not sent.
   QString settingsRefusal() const;
 
   // The text a return code stands for (0: empty; the reply's message is

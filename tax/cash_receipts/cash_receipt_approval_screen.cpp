@@ -3,6 +3,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_rows.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
@@ -64,10 +65,7 @@ QPushButton* TFormSLECashKT::closeButton() {
 
 QWidget* TFormSLECashKT::sendTab() {
   auto* tab = new QWidget;
-  m_grid->setObjectName(QStringLiteral("DBGrid1"));
-  m_grid->setModel(m_model);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setUpRowGrid(m_grid, m_model);  // Tab leaves it for the buttons
   m_model->setColumns(markFreeColumns(cashReceiptColumns({"SLEC18", "SLEC01", "SLEC02", "SLEC14", "SLEC15", "SLEC03", "SLEC04",
                                           "SLEC10", "SLEC05", "SLEC06", "SLEC07", "SLEC09", "SLEC13", "SLEC17",
                                           "SLEC02", "SLEC24"})));

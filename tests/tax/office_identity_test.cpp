@@ -189,7 +189,7 @@ class OfficeIdentityTest : public EtaxFolderTest {
                                           approvalNo, message, stamp);
     const bool reached = cashRequests() > before;
     EXPECT_EQ(link.lastAnswer().notSent, !reached) << message.toStdString();
-    return {reached, ok ? QString() : message};
+    return {reached, ok ? QString() : message + u'\n' + link.settingsRefusal()};
   }
 
   ScriptedReportJobs jobs;

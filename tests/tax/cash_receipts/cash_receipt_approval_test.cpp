@@ -183,7 +183,7 @@ TEST_F(CashReceiptApprovalTest, WithoutServerConnectionOrTrustedCertificateNothi
   };
   const QList<Case> cases = {
       // No server: refused before any request, naming the setting.
-      {QString(), QStringLiteral("good"), QString(), QStringLiteral("승인서버 미설정: ")},
+      {QString(), QStringLiteral("good"), QString(), QStringLiteral("승인서버 미설정")},
       {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("ca"), QStringLiteral("송신에러"), true},
       {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("/nonexistent.pem"),
        QStringLiteral("인증서 신뢰불가")},
@@ -203,9 +203,9 @@ TEST_F(CashReceiptApprovalTest, WithoutServerConnectionOrTrustedCertificateNothi
     QString approvalNo = QStringLiteral("x"), message, stamp;
     EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,
                                        message, stamp));
-    EXPECT_TRUE(message.startsWith(c.message)) << message.toStdString();
+    EXPECT_EQ(message, c.message);
     if (c.server.isEmpty()) {
-      EXPECT_TRUE(message.contains(u"[ECASH] SERVER")) << message.toStdString();
+      EXPECT_TRUE(link.settingsRefusal().contains(u"[ECASH] SERVER")) << link.settingsRefusal().toStdString();
     }
     EXPECT_TRUE(approvalNo.isEmpty());
     EXPECT_EQ(stamp.size(), 14);
@@ -246,7 +246,8 @@ TEST_F(CashReceiptApprovalTest, ACertificateFileInsideTheDataFolderIsRefused) {
     QString approvalNo, message, stamp;
     EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,
                                        message, stamp));
-    EXPECT_TRUE(message.startsWith(u"SLECASH.INI [ECASH] CERTFILE 설정 거부")) << message.toStdString();
+    EXPECT_EQ(message, QStringLiteral("인증서파일 거부"));
+    EXPECT_TRUE(link.settingsRefusal().contains(u"SLECASH.INI [ECASH] CERTFILE 설정 거부")) << link.settingsRefusal().toStdString();
     EXPECT_TRUE(approvalNo.isEmpty());
     EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67891")).contains(u"CERTFILE"));
   }

@@ -236,7 +236,8 @@ TEST_F(CashReceiptPrintsTest, TheApprovalScreenReadsItsSettingsAtEachSendAndSays
   // never to 닫기 beside it.
   ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("SERVER"), QStringLiteral("127.0.0.1"));
   auto* send = screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonSend"));
-  send->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(grid, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), send);
   QTest::keyClick(send, Qt::Key_Space);
   EXPECT_EQ(screen.resultLine()->text(), QStringLiteral("전송결과: 완료(1), 실패(0)"));
   EXPECT_EQ(screen.listCount(), 0);
