@@ -10,11 +10,11 @@ void focusCurrentPage(QTabWidget* tabs) {
   for (QWidget* next = page->nextInFocusChain(); next && next != page; next = next->nextInFocusChain()) {
     if (!page->isAncestorOf(next)) break;
     if ((next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(page) && next->isEnabled()) {
-      next->setFocus(Qt::ShortcutFocusReason);
+      next->setFocus(Qt::TabFocusReason);  // a box's text selected, as Tab leaves it
       return;
     }
   }
-  tabs->setFocus(Qt::ShortcutFocusReason);
+  tabs->setFocus(Qt::TabFocusReason);
 }
 
 void addTabPageKeys(QTabWidget* tabs) {

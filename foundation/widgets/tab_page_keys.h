@@ -12,5 +12,6 @@ class QTabWidget;
 void addTabPageKeys(QTabWidget* tabs);
 
 // Hands the keyboard to the first control of tabs's current page that Tab
-// reaches, or to the tabs when the page has none.
+// reaches (a box's text selected, so that typing replaces it), or to the
+// tabs when the page has none.
 void focusCurrentPage(QTabWidget* tabs);

@@ -95,7 +95,7 @@ void CashReceiptApprovalLink::LoadMerchantNo() {
   MerchantNo = MerchantNoText.trimmed().remove(u'-');
 }
 
-bool CashReceiptApprovalLink::CheckMerchantNo(const QString& typed) { return typed.trimmed().size() >= 4; }
+bool CashReceiptApprovalLink::CheckMerchantNo(const QString& typed) { return merchantNumberRefusal(typed).isEmpty(); }
 
 void CashReceiptApprovalLink::SaveMerchantNo(const QString& typed) {
   ini::writeValue(cashReceiptApprovalSettingsFile(m_dataFolder), kCashReceiptApprovalSection, QStringLiteral("NO"), typed);

@@ -51,7 +51,9 @@ class CashReceiptApprovalLink {
 
   // Reads NO into the two fields above.
   void LoadMerchantNo();
-  // Whether typed may be saved: at least 4 characters once trimmed.
+  // Whether typed may be saved: ten digits passing their check digit, as
+  // the identity's rules take a business number (merchantNumberRefusal);
+  // a number the service would be refused under is never kept.
   static bool CheckMerchantNo(const QString& typed);
   // Writes typed as NO and reads it back. Failure(InvalidArgument) for a
   // text the file cannot hold.

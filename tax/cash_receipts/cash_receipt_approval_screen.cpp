@@ -16,7 +16,6 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_columns.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
-#include "tax/identity/office_identity.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>
@@ -89,6 +88,7 @@ QWidget* TFormSLECashKT::sendTab() {
 QWidget* TFormSLECashKT::merchantTab() {
   auto* tab = new QWidget;
   m_merchantNo->setObjectName(QStringLiteral("EditMerchantNo"));
+  m_merchantNo->setTextFormat(QStringLiteral("999-99-99999"));
   m_checkLine->setObjectName(QStringLiteral("LabelCheck"));
   m_checkLine->setWordWrap(true);  // a refusal names its setting at length
   auto* check = commandButton(QStringLiteral("SpeedButtonCheck"), QStringLiteral("가맹점등록 확인"), nullptr);
@@ -184,11 +184,13 @@ void TFormSLECashKT::SpeedButtonSendClick() {
   m_send->setEnabled(false);
   CashReceiptSendCounts counts;
   QString refusal;
+  bool merchantRefused = false;
   {
     const WaitCursor hourglass;
     runShowingFailure([&] {
       CashReceiptApprovalLink link;
       refusal = link.settingsRefusal();
+      merchantRefused = !CashReceiptApprovalLink::CheckMerchantNo(link.MerchantNoText);
       if (!refusal.isEmpty()) return;
       dbf::Table list;
       xOpenSLECASH(xDataPath(), list, false, false);
@@ -204,6 +206,11 @@ void TFormSLECashKT::SpeedButtonSendClick() {
   if (!refusal.isEmpty()) {
     m_listLine->setText(kNotSentLine + refusal.section(u':', 0, 0));
     xShowMsg(refusal);
+    // The merchant's number is saved on the next page: it opens there.
+    if (merchantRefused) {
+      m_tabs->setCurrentIndex(1);
+      focusCurrentPage(m_tabs);
+    }
     return;
   }
   m_listLine->setText(cashReceiptSendResultText(counts));
@@ -217,14 +224,8 @@ void TFormSLECashKT::SpeedButtonCheckClick() {
 
 void TFormSLECashKT::SpeedButtonLoginRepClick() {
   if (!CashReceiptApprovalLink::CheckMerchantNo(m_merchantNo->text())) {
-    xShowMsg(kMerchantNoError);
-    return;
-  }
-  // A number the service would be refused under is not kept.
-  if (!merchantNumberRefusal(m_merchantNo->text()).isEmpty()) {
-    xShowMsg(QStringLiteral("사업자등록번호 %1에 오류가 있어 저장하지 않습니다.\n"
-                            "열 자리 숫자와 끝자리 검증번호를 확인하십시오.")
-                 .arg(m_merchantNo->text().trimmed()));
+    xShowMsg(kMerchantNoError + u' ' + m_merchantNo->text().trimmed() +
+             QStringLiteral("\n열 자리 숫자와 끝자리 검증번호가 맞지 않아 저장하지 않습니다."));
     return;
   }
   runShowingFailure([this] {

@@ -22,8 +22,10 @@ class TableModel;
 //    outcome in a box when a row failed or waits; it needs the modify
 //    right, as it writes rows. Under settings the link refuses (merchant
 //    number, server, certificate file) nothing is sent, no row is touched,
-//    and the reason is shown whole;
-//  - " 2.현금영수증 로그인 및 가맹점등록 ": the merchant's business number,
+//    and the reason is shown whole; a merchant number refused turns to the
+//    page where it is saved;
+//  - " 2.현금영수증 로그인 및 가맹점등록 ": the merchant's business number
+//    (mask "999-99-99999"),
 //    "가맹점등록 확인" (asks the service, shows the answer below) and
 //    "회원정보저장" (saves the number: at least 4 characters, and ten
 //    digits passing their check digit);

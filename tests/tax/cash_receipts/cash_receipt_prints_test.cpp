@@ -164,16 +164,16 @@ TEST_F(CashReceiptPrintsTest, TheApprovalScreenSendsTheListAndKeepsTheMerchantNu
     return ini::readValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
                           QStringLiteral("NO"), QString());
   };
-  number->setText(QStringLiteral("12"));
-  save->click();
-  ASSERT_EQ(boxes.shown().size(), 2);
-  EXPECT_EQ(boxes.shown()[1].message, TFormSLECashKT::kMerchantNoError);
-  // A number failing its check digit is not kept either.
-  number->setText(QStringLiteral("123-45-67890"));
-  save->click();
-  ASSERT_EQ(boxes.shown().size(), 3);
-  EXPECT_TRUE(boxes.shown()[2].message.contains(u"123-45-67890에 오류가 있어 저장하지 않습니다"));
-  EXPECT_EQ(saved(), QStringLiteral("211-86-12342"));
+  // Neither a part of a number nor one failing its check digit is kept.
+  for (const char* typed : {"12", "123-45-67890"}) {
+    SCOPED_TRACE(typed);
+    number->setText(QString::fromLatin1(typed));
+    save->click();
+    EXPECT_TRUE(boxes.shown().last().message.startsWith(TFormSLECashKT::kMerchantNoError));
+    EXPECT_TRUE(boxes.shown().last().message.contains(u"검증번호가 맞지 않아 저장하지 않습니다"))
+        << boxes.shown().last().message.toStdString();
+    EXPECT_EQ(saved(), QStringLiteral("211-86-12342"));
+  }
   number->setText(QStringLiteral("123-45-67891"));
   save->click();
   screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonCheck"))->click();
@@ -202,34 +202,50 @@ TEST_F(CashReceiptPrintsTest, TheApprovalScreenReadsItsSettingsAtEachSendAndSays
   EXPECT_EQ(QApplication::focusWidget(), grid);
   const auto rows = [this] { return receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC13"}); };
   const QStringList before = rows();
-
-  const struct {
-    const char* what;
-    const char16_t* line;     // the result line's end
-    const char16_t* setting;  // what the box names
-  } refused[] = {{"no merchant number", u"가맹점번호 미설정", u"[ECASH] NO"},
-                 {"no server", u"승인서버 미설정", u"[ECASH] SERVER"}};
-  for (const auto& r : refused) {
-    SCOPED_TRACE(r.what);
+  // What F5 says under settings not yet made: the result line's end, and
+  // what the box names whole. No row is touched.
+  const auto refusedSend = [&](const char16_t* line, const char16_t* setting) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
-    EXPECT_EQ(screen.resultLine()->text(), TFormSLECashKT::kNotSentLine + QString::fromUtf16(r.line));
+    EXPECT_EQ(screen.resultLine()->text(), TFormSLECashKT::kNotSentLine + QString::fromUtf16(line));
     ASSERT_FALSE(boxes.shown().isEmpty());
-    EXPECT_TRUE(boxes.shown().last().message.contains(QString::fromUtf16(r.setting)))
+    EXPECT_TRUE(boxes.shown().last().message.contains(QString::fromUtf16(setting)))
         << boxes.shown().last().message.toStdString();
     EXPECT_EQ(rows(), before);
-    EXPECT_EQ(QApplication::focusWidget(), grid);
-    // The merchant page by keys from the grid, and back.
-    QTest::keyClick(grid, Qt::Key_PageDown, Qt::ControlModifier);
-    EXPECT_EQ(tabs->currentIndex(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), number);
-    number->setText(QStringLiteral("123-45-67891"));
-    screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep"))->click();
-    QTest::keyClick(number, Qt::Key_Tab, Qt::ControlModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
-    EXPECT_EQ(tabs->currentIndex(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), grid);
+  };
+
+  // No merchant number: the page where it is saved opens, its box ready
+  // for the number typed over it, and saved by keys.
+  refusedSend(u"가맹점번호 미설정", u"[ECASH] NO");
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  ASSERT_EQ(QApplication::focusWidget(), number);
+  QTest::keyClicks(number, QStringLiteral("1234567891"));
+  EXPECT_EQ(number->text(), QStringLiteral("123-45-67891"));
+  QTest::keyClick(number, Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(ini::readValue(file, QStringLiteral("ECASH"), QStringLiteral("NO"), QString()), QStringLiteral("123-45-67891"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+
+  // No server: the list keeps the keyboard; every page is reached by keys
+  // from the grid, which would take them for its rows.
+  refusedSend(u"승인서버 미설정", u"[ECASH] SERVER");
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page;
+  } turns[] = {{Qt::Key_PageDown, Qt::ControlModifier, 1},
+               {Qt::Key_Tab, Qt::ControlModifier, 2},
+               {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+               {Qt::Key_PageUp, Qt::ControlModifier, 0}};
+  for (const auto& turn : turns) {
+    QTest::keyClick(QApplication::focusWidget(), turn.key, turn.modifiers);
+    EXPECT_EQ(tabs->currentIndex(), turn.page);
   }
+  EXPECT_EQ(QApplication::focusWidget(), grid);
 
   // The server set meanwhile, on another PC say: the next send uses it.
   // Pressed on its button, the keyboard comes back to the list after it,
