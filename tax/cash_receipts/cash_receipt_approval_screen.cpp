@@ -119,7 +119,8 @@ QWidget* TFormSLECashKT::guideTab() {
       "전송됩니다.\n"
       "2. 승인된 현금영수증은 KT가 하루나 이틀 뒤에 국세청으로 전달합니다.\n"
       "3. 소비자는 국세청 현금영수증 누리집에서 발급 내역을 조회할 수 있습니다.\n"
-      "4. 처음 사용할 때에는 2번 탭에서 사업자등록번호를 저장하고 가맹점등록을 확인하세요."));
+      "4. 처음 사용할 때에는 2번 탭에서 사업자등록번호를 저장하고 가맹점등록을 확인하세요.\n"
+      "5. 탭은 Ctrl+Tab 또는 Ctrl+PgDn(앞으로), Ctrl+Shift+Tab 또는 Ctrl+PgUp(뒤로)으로 옮깁니다."));
   notes->setWordWrap(true);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
@@ -232,5 +233,6 @@ void TFormSLECashKT::SpeedButtonLoginRepClick() {
     CashReceiptApprovalLink link;
     link.SaveMerchantNo(m_merchantNo->text());
     m_merchantNo->setText(link.MerchantNoText);
+    m_checkLine->setText(QStringLiteral("저장했습니다: %1. [가맹점등록 확인]으로 등록을 확인하십시오.").arg(link.MerchantNoText));
   });
 }

@@ -225,6 +225,7 @@ TEST_F(CashReceiptPrintsTest, TheApprovalScreenReadsItsSettingsAtEachSendAndSays
   ASSERT_EQ(QApplication::focusWidget(), screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep")));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
   EXPECT_EQ(ini::readValue(file, QStringLiteral("ECASH"), QStringLiteral("NO"), QString()), QStringLiteral("123-45-67891"));
+  EXPECT_TRUE(screen.checkLine()->text().startsWith(u"저장했습니다: 123-45-67891"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
   EXPECT_EQ(tabs->currentIndex(), 0);
   EXPECT_EQ(QApplication::focusWidget(), grid);
