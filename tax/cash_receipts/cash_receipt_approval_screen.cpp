@@ -51,8 +51,11 @@ TFormSLECashKT::TFormSLECashKT(QWidget* parent)
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
   addTabPageKeys(m_tabs);
-  resize(900, 480);
 }
+
+// The list's sixteen columns want room: a first opening takes this much,
+// as far as the screen has it.
+QSize TFormSLECashKT::sizeHint() const { return QSize(900, 480).expandedTo(minimumSizeHint()); }
 
 TFormSLECashKT::~TFormSLECashKT() = default;
 

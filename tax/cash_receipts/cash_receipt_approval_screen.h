@@ -59,6 +59,7 @@ class TFormSLECashKT : public QDialog {
   int listCount() const;
 
   void done(int result) override;
+  QSize sizeHint() const override;
 
  protected:
   void showEvent(QShowEvent* event) override;
