@@ -78,6 +78,11 @@ CashReceiptApprovalLink::CashReceiptApprovalLink(QString dataFolder) : m_dataFol
   if (ok && port > 0 && port < 65536) m_port = port;
   const QString certFile = read(m_dataFolder, "CERTFILE", QString()).trimmed();
   m_refusal = trustedFileRefusal(certFile, m_dataFolder, QStringLiteral("SLECASH.INI [ECASH] CERTFILE"));
+  if (!m_refusal.isEmpty()) m_refusal.prepend(QStringLiteral("인증서파일 거부: "));
+  if (m_refusal.isEmpty() && m_server.isEmpty())
+    m_refusal = QStringLiteral(
+        "승인서버 미설정: 현금영수증 승인 서버의 주소가 설정되지 않아 보내지 않습니다. "
+        "자료폴더 LOG/SLECASH.INI [ECASH] SERVER에 서버 주소를 적으십시오 (다음 전송부터 쓰입니다).");
   m_library = vendor::newCashApprovalLibrary(m_refusal.isEmpty() ? certFile : QString());
 }
 
@@ -90,7 +95,7 @@ void CashReceiptApprovalLink::LoadMerchantNo() {
   MerchantNo = MerchantNoText.trimmed().remove(u'-');
 }
 
-bool CashReceiptApprovalLink::CheckMerchantNo(const QString& typed) { return typed.trimmed().size() >= 4; }
+bool CashReceiptApprovalLink::CheckMerchantNo(const QString& typed) { return merchantNumberRefusal(typed).isEmpty(); }
 
 void CashReceiptApprovalLink::SaveMerchantNo(const QString& typed) {
   ini::writeValue(cashReceiptApprovalSettingsFile(m_dataFolder), kCashReceiptApprovalSection, QStringLiteral("NO"), typed);
@@ -198,27 +203,26 @@ bool CashReceiptApprovalLink::NetCancel(const QString& idNo, const QString& kind
 // fails without a request.
 bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalRequest& args, QString& approvalNo,
                                    QString& message) {
-  const QString refusal = m_refusal.isEmpty() ? merchantRefusal(MerchantNo) : m_refusal;
+  const QString refusal = settingsRefusal();
   if (args.idNo.isEmpty() || !refusal.isEmpty()) {
     m_lastAnswer = {0, {}, true};
     approvalNo.clear();
-    message = refusal.isEmpty() ? kNoIdNumberMessage : refusal;
+    // The row's result field holds the refusal's first words whole.
+    message = refusal.isEmpty() ? kNoIdNumberMessage : refusal.section(u':', 0, 0);
     return false;
   }
   QByteArray reply;
   return answer(request(networkCancel, args, reply), reply, approvalNo, message);
 }
 
-QString CashReceiptApprovalLink::merchantRefusal(const QString& merchantNo) {
-  if (!isZeroNumber(merchantNo)) return {};
-  return QStringLiteral(
-      "현금영수증 가맹점의 사업자번호가 설정되지 않아 보내지 않습니다. 현금영수증 화면의 2.현금영수증 "
-      "로그인 및 가맹점등록에서 사업자등록번호를 저장하십시오 (자료폴더 LOG/SLECASH.INI [ECASH] NO).");
+QString CashReceiptApprovalLink::settingsRefusal() const {
+  const QString merchant = merchantNumberRefusal(MerchantNoText);
+  return merchant.isEmpty() ? m_refusal : merchant;
 }
 
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {
   if (!m_refusal.isEmpty()) return QStringLiteral("오류: ") + m_refusal;
-  if (const QString refusal = merchantRefusal(typed); !refusal.isEmpty()) return QStringLiteral("오류: ") + refusal;
+  if (const QString refusal = merchantNumberRefusal(typed); !refusal.isEmpty()) return QStringLiteral("오류: ") + refusal;
   prepare(xDigitsOnly(typed, false), true);
   QByteArray reply(vendor::CashApprovalLibrary::kRegistrationReplySize, ' ');
   qint32 sent = 0;

@@ -22,8 +22,8 @@ struct CashApprovalRequest;
 // What the requests need is loaded when the object is made, from the data
 // folder's shared SLECASH.INI, section ECASH (LOG folder, created when
 // missing): NO, the merchant's business number as typed ("000-00-00000");
-// SERVER, the service's address (empty: every request answers -1
-// "송신에러" at once); PORT (5500); CERTFILE, a file of the authorities
+// SERVER, the service's address (empty: every request is refused unsent,
+// naming the setting); PORT (5500); CERTFILE, a file of the authorities
 // that vouch for the server (empty: the system's). A CERTFILE inside the
 // data folder, where any PC or restored archive can put a file, is refused
 // (trusted_files.h): every request then fails at once with the message
@@ -51,7 +51,9 @@ class CashReceiptApprovalLink {
 
   // Reads NO into the two fields above.
   void LoadMerchantNo();
-  // Whether typed may be saved: at least 4 characters once trimmed.
+  // Whether typed may be saved: ten digits passing their check digit, as
+  // the identity's rules take a business number (merchantNumberRefusal);
+  // a number the service would be refused under is never kept.
   static bool CheckMerchantNo(const QString& typed);
   // Writes typed as NO and reads it back. Failure(InvalidArgument) for a
   // text the file cannot hold.
@@ -82,15 +84,21 @@ class CashReceiptApprovalLink {
 
   // Asks whether typed (a business number, dashes allowed) is a registered
   // merchant; the result line: "정상: " and the merchant's name, or
-  // "오류: " message " (" code ")"; "오류: " and merchantRefusal, unasked,
-  // for a number of zeros.
+  // "오류: " message " (" code ")"; "오류: " and the refusal, unasked, for
+  // a number the identity's rules refuse, no server or a certificate file
+  // refused.
   QString CheckRegistration(const QString& typed);
 
-  // Why nothing may go out under merchantNo: empty when it holds a digit
-  // other than 0; else a message naming the setting to fill and where. An
-  // issue, cancel or network cancel under such a number is never sent (the
-  // row gets the message; lastAnswer() says it was not sent).
-  static QString merchantRefusal(const QString& merchantNo);
+  // Why nothing may go out under the settings as read: the merchant number
+  // refused by the identity's rules (merchantNumberRefusal: never set,
+  // zeros, a wrong check digit), no SERVER set, a CERTFILE refused; empty
+  // when requests may go. Each message begins with a few words and a
+  // colon ("승인서버 미설정: ...") and names the setting. An issue, cancel
+  // or network cancel under refused settings is never sent: its message is
+  // those first words, which a row's 20-byte result field holds whole (a
+  // row cut short would never show the answer its booking wrote), and
+  // lastAnswer() says it was not sent.
+  QString settingsRefusal() const;
 
   // The text a return code stands for (0: empty; the reply's message is
   // used instead).

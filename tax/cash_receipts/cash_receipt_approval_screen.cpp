@@ -3,11 +3,13 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_rows.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/tab_page_keys.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_model.h"
@@ -33,7 +35,6 @@ const QString kBook = QStringLiteral("SLECASH.DBF");
 
 TFormSLECashKT::TFormSLECashKT(QWidget* parent)
     : QDialog(parent),
-      m_link(std::make_unique<CashReceiptApprovalLink>()),
       m_tabs(new QTabWidget(this)),
       m_model(new dbf::TableModel(this)),
       m_grid(new QTableView),
@@ -49,9 +50,12 @@ TFormSLECashKT::TFormSLECashKT(QWidget* parent)
   m_tabs->addTab(guideTab(), QStringLiteral(" 3.이용안내 "));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(m_tabs);
-  m_merchantNo->setText(m_link->MerchantNoText);
-  resize(900, 480);
+  addTabPageKeys(m_tabs);
 }
+
+// The list's sixteen columns want room: a first opening takes this much,
+// as far as the screen has it.
+QSize TFormSLECashKT::sizeHint() const { return QSize(900, 480).expandedTo(minimumSizeHint()); }
 
 TFormSLECashKT::~TFormSLECashKT() = default;
 
@@ -63,10 +67,7 @@ QPushButton* TFormSLECashKT::closeButton() {
 
 QWidget* TFormSLECashKT::sendTab() {
   auto* tab = new QWidget;
-  m_grid->setObjectName(QStringLiteral("DBGrid1"));
-  m_grid->setModel(m_model);
-  m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  setUpRowGrid(m_grid, m_model);  // Tab leaves it for the buttons
   m_model->setColumns(markFreeColumns(cashReceiptColumns({"SLEC18", "SLEC01", "SLEC02", "SLEC14", "SLEC15", "SLEC03", "SLEC04",
                                           "SLEC10", "SLEC05", "SLEC06", "SLEC07", "SLEC09", "SLEC13", "SLEC17",
                                           "SLEC02", "SLEC24"})));
@@ -90,6 +91,7 @@ QWidget* TFormSLECashKT::sendTab() {
 QWidget* TFormSLECashKT::merchantTab() {
   auto* tab = new QWidget;
   m_merchantNo->setObjectName(QStringLiteral("EditMerchantNo"));
+  m_merchantNo->setTextFormat(QStringLiteral("999-99-99999"));
   m_checkLine->setObjectName(QStringLiteral("LabelCheck"));
   m_checkLine->setWordWrap(true);  // a refusal names its setting at length
   auto* check = commandButton(QStringLiteral("SpeedButtonCheck"), QStringLiteral("가맹점등록 확인"), nullptr);
@@ -120,7 +122,8 @@ QWidget* TFormSLECashKT::guideTab() {
       "전송됩니다.\n"
       "2. 승인된 현금영수증은 KT가 하루나 이틀 뒤에 국세청으로 전달합니다.\n"
       "3. 소비자는 국세청 현금영수증 누리집에서 발급 내역을 조회할 수 있습니다.\n"
-      "4. 처음 사용할 때에는 2번 탭에서 사업자등록번호를 저장하고 가맹점등록을 확인하세요."));
+      "4. 처음 사용할 때에는 2번 탭에서 사업자등록번호를 저장하고 가맹점등록을 확인하세요.\n"
+      "5. 탭은 Ctrl+Tab 또는 Ctrl+PgDn(앞으로), Ctrl+Shift+Tab 또는 Ctrl+PgUp(뒤로)으로 옮깁니다."));
   notes->setWordWrap(true);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
@@ -145,6 +148,7 @@ void TFormSLECashKT::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   m_tabs->setCurrentIndex(0);
   m_send->setEnabled(xCanChange());
+  runShowingFailure([this] { m_merchantNo->setText(CashReceiptApprovalLink().MerchantNoText); });
   const bool opened = runShowingFailure([this] {
     dbf::Table book;
     xOpenSLECASH(xDataPath(), book, false, false);  // builds a missing index
@@ -155,6 +159,7 @@ void TFormSLECashKT::showEvent(QShowEvent* event) {
   });
   xLoadGridLayout(kFormKey, m_grid);
   xReadPosition(this, kFormKey, 190, 280);
+  focusCurrentPage(m_tabs);
   if (!opened) QMetaObject::invokeMethod(this, [this] { reject(); }, Qt::QueuedConnection);
 }
 
@@ -175,39 +180,62 @@ void TFormSLECashKT::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// The settings are read at each command, so a server or number set while
+// the screen is open is the one used. Under settings refused nothing is
+// sent and no row is touched: the reason is shown whole.
 void TFormSLECashKT::SpeedButtonSendClick() {
   if (!xCanChange() || !m_model->isOpen()) return;
   m_send->setEnabled(false);
   CashReceiptSendCounts counts;
+  QString refusal;
+  bool merchantRefused = false;
   {
     const WaitCursor hourglass;
     runShowingFailure([&] {
+      CashReceiptApprovalLink link;
+      refusal = link.settingsRefusal();
+      merchantRefused = !CashReceiptApprovalLink::CheckMerchantNo(link.MerchantNoText);
+      if (!refusal.isEmpty()) return;
       dbf::Table list;
       xOpenSLECASH(xDataPath(), list, false, false);
       list.setOrder(1);
       list.setFilter(cashReceiptSendFilter(SelectionMark, MarkedCount));
-      counts = runCashReceiptSend(list, *m_link, [] { QCoreApplication::processEvents(); });
+      counts = runCashReceiptSend(list, link, [] { QCoreApplication::processEvents(); });
     });
     runShowingFailure([this] { m_model->refresh(); });
   }
   m_count->setText(QString::number(listCount()));
-  m_listLine->setText(cashReceiptSendResultText(counts));
-  if (counts.hasNews) xShowMsg(counts.documents.join(u'\n'));
   m_send->setEnabled(true);
+  focusCurrentPage(m_tabs);
+  if (!refusal.isEmpty()) {
+    m_listLine->setText(kNotSentLine + refusal.section(u':', 0, 0));
+    xShowMsg(refusal);
+    // The merchant's number is saved on the next page: it opens there.
+    if (merchantRefused) {
+      m_tabs->setCurrentIndex(1);
+      focusCurrentPage(m_tabs);
+    }
+    return;
+  }
+  m_listLine->setText(cashReceiptSendResultText(counts));
+  if (counts.hasNews || counts.failed > 0) xShowMsg(counts.documents.join(u'\n'));
 }
 
 void TFormSLECashKT::SpeedButtonCheckClick() {
   const WaitCursor hourglass;
-  runShowingFailure([this] { m_checkLine->setText(m_link->CheckRegistration(m_merchantNo->text())); });
+  runShowingFailure([this] { m_checkLine->setText(CashReceiptApprovalLink().CheckRegistration(m_merchantNo->text())); });
 }
 
 void TFormSLECashKT::SpeedButtonLoginRepClick() {
   if (!CashReceiptApprovalLink::CheckMerchantNo(m_merchantNo->text())) {
-    xShowMsg(kMerchantNoError);
+    xShowMsg(kMerchantNoError + u' ' + m_merchantNo->text().trimmed() +
+             QStringLiteral("\n열 자리 숫자와 끝자리 검증번호가 맞지 않아 저장하지 않습니다."));
     return;
   }
   runShowingFailure([this] {
-    m_link->SaveMerchantNo(m_merchantNo->text());
-    m_merchantNo->setText(m_link->MerchantNoText);
+    CashReceiptApprovalLink link;
+    link.SaveMerchantNo(m_merchantNo->text());
+    m_merchantNo->setText(link.MerchantNoText);
+    m_checkLine->setText(QStringLiteral("저장했습니다: %1. [가맹점등록 확인]으로 등록을 확인하십시오.").arg(link.MerchantNoText));
   });
 }

@@ -186,7 +186,8 @@ void TFormSLTaxBaro::checkMembership() {
 
 void TFormSLTaxBaro::registerMember() {
   runShowingFailure([this] {
-    if (!CheckMemberInput()) return;
+    if (!CheckMemberInput() || !supplierStillAsOpened(QStringLiteral("이 화면의 값으로 서비스에 회원가입하고 저장할까요?")))
+      return;
     const EtaxSettings page = memberPage();
     QString refusal;
     awaitService(QStringLiteral("회원가입을 신청하는 중입니다..."), [&](const EtaxService& service) {
@@ -202,12 +203,11 @@ void TFormSLTaxBaro::registerMember() {
 // A supplier another PC saved since the page was filled is named before
 // the page's values go to the service and over it; without a yes the page
 // shows the new values and nothing is sent.
-bool TFormSLTaxBaro::supplierStillAsOpened() {
+bool TFormSLTaxBaro::supplierStillAsOpened(const QString& doing) {
   m_link->LoadEtaxSettings(m_dataFolder);
   const QList<IdentityChange> changes = identityChangedSince(supplierOf(m_memberOpened), supplierOf(m_link->settings()));
   if (changes.isEmpty() ||
-      xAsk(identityChangeQuestion(changes, QStringLiteral("이 화면의 값으로 서비스의 회원정보를 바꾸고 저장할까요?\n"
-                                                          "(아니오: 보내지 않고 바뀐 값을 화면에 불러옵니다)"))))
+      xAsk(identityChangeQuestion(changes, doing + QStringLiteral("\n(아니오: 보내지 않고 바뀐 값을 화면에 불러옵니다)"))))
     return true;
   LoadEtaxSettings();
   return false;
@@ -215,7 +215,9 @@ bool TFormSLTaxBaro::supplierStillAsOpened() {
 
 void TFormSLTaxBaro::updateMember() {
   runShowingFailure([this] {
-    if (!CheckMemberInput() || !supplierStillAsOpened()) return;
+    if (!CheckMemberInput() ||
+        !supplierStillAsOpened(QStringLiteral("이 화면의 값으로 서비스의 회원정보를 바꾸고 저장할까요?")))
+      return;
     const EtaxSettings page = memberPage();
     const bool changePassword = m_passwordChange->isChecked();
     QString refusal;

@@ -78,9 +78,9 @@ class TFormSLTaxBaro : public QWidget {
   // TFormSLTaxBaro.CheckMemberInput: shows the first problem; false then.
   bool CheckMemberInput();
   // Whether the office's supplier is still as the member page was filled,
-  // or the user, told what another PC changed, says to go on; else the
-  // page is filled again and false.
-  bool supplierStillAsOpened();
+  // or the user, told what another PC changed and that a yes does doing,
+  // says to go on; else the page is filled again and false.
+  bool supplierStillAsOpened(const QString& doing);
   // TFormSLTaxBaro.LoadEtaxSettings with the page filled.
   void LoadEtaxSettings();
 

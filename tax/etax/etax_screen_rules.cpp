@@ -77,6 +77,9 @@ EtaxSettings sentMemberValues(const EtaxSettings& page) {
                         &sent.CONTACT, &sent.JUMIN, &sent.TEL1, &sent.TEL2, &sent.MOBILE, &sent.EMAIL, &sent.ID,
                         &sent.PW})
     *text = text->trimmed();
+  // The one box the sign-up sends unrequired goes out blank while it holds
+  // its placeholder ("상세주소").
+  sent.ADDR2 = withoutPlaceholder(u"ADDR2", sent.ADDR2);
   sent.NO.remove(u'-');
   sent.JUMIN.remove(u'-');
   return sent;

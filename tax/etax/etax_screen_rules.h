@@ -50,7 +50,9 @@ QString invoiceStateText(qint64 state, const QDate& today);
 bool isIssuedState(qint64 state);
 
 // The member values as the service takes them: every text trimmed, the
-// business number (NO) and the resident number (JUMIN) without "-".
+// business number (NO) and the resident number (JUMIN) without "-", and
+// the address's second line (ADDR2, which the sign-up does not require)
+// blank while it holds a placeholder.
 EtaxSettings sentMemberValues(const EtaxSettings& page);
 
 // CheckMemberInput: the message of the first member field that is too

@@ -111,17 +111,23 @@ void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile)
 
 namespace {
 
+const QString kWrongBusinessNo = QStringLiteral("사업자등록번호에 오류가 있습니다");
+
+// Whether a set business number is ten ASCII digits (dashes aside) passing
+// their check digit.
+bool isValidBusinessNo(const QString& number) {
+  const QString digits = QString(number).remove(u'-').trimmed();
+  const bool tenDigits =
+      digits.size() == 10 && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  return tenDigits && xCheckBizNo(digits);
+}
+
 // What is wrong with a set value of field, or the empty text: what the
 // supplier page's box could not have saved.
 QString fieldFault(const IdentityField& field, const QString& value) {
   for (const QChar c : value)
     if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return QStringLiteral("제어문자가 들어 있습니다");
-  if (field.checkDigit) {
-    const QString digits = QString(value).remove(u'-').trimmed();
-    const bool tenDigits =
-        digits.size() == 10 && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (!tenDigits || !xCheckBizNo(digits)) return QStringLiteral("사업자등록번호에 오류가 있습니다");
-  }
+  if (field.checkDigit && !isValidBusinessNo(value)) return kWrongBusinessNo;
   if (xByteLen(value.trimmed()) > field.width) return QStringLiteral("%1바이트보다 깁니다").arg(field.width);
   return {};
 }
@@ -206,6 +212,19 @@ OfficeIdentity readOfficeIdentity(const QString& dataFolder) {
 QString supplierRefusal(const QString& number, const QString& company, const QString& ceo) {
   return identityRefusal(
       {{QStringLiteral("NO"), number}, {QStringLiteral("COMP"), company}, {QStringLiteral("NAME"), ceo}});
+}
+
+QString merchantNumberRefusal(const QString& number) {
+  const QString where = QStringLiteral(
+      "현금영수증 화면의 2.현금영수증 로그인 및 가맹점등록에서 사업자등록번호를 저장하십시오 "
+      "(자료폴더 LOG/SLECASH.INI [ECASH] NO).");
+  // The first words fit a receipt row's 20-byte result field.
+  if (isZeroNumber(number))
+    return QStringLiteral("가맹점번호 미설정: 현금영수증 가맹점의 사업자번호가 설정되지 않아 보내지 않습니다. ") + where;
+  if (isValidBusinessNo(number)) return {};
+  return QStringLiteral("가맹점번호 오류: 현금영수증 가맹점의 번호 %1: %2. 보내지 않습니다. ")
+             .arg(number.trimmed(), kWrongBusinessNo) +
+         where;
 }
 
 QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened, const QMap<QString, QString>& now) {

@@ -94,6 +94,14 @@ OfficeIdentity readOfficeIdentity(const QString& dataFolder);
 // representative.
 QString supplierRefusal(const QString& number, const QString& company, const QString& ceo);
 
+// Why nothing may go to the cash-receipt service under the merchant's
+// business number (as the data folder's SLECASH.INI [ECASH] NO holds it):
+// empty when it is ten digits passing their check digit, as the office's
+// own number must; else a message naming the number, what is wrong with it
+// (never set, zeros in any width, a wrong check digit, letters) and where
+// it is saved.
+QString merchantNumberRefusal(const QString& number);
+
 // A field of the identity that the data folder holds otherwise than a
 // screen read it when it opened: another PC saved it meanwhile.
 struct IdentityChange {

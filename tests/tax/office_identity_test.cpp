@@ -189,7 +189,7 @@ class OfficeIdentityTest : public EtaxFolderTest {
                                           approvalNo, message, stamp);
     const bool reached = cashRequests() > before;
     EXPECT_EQ(link.lastAnswer().notSent, !reached) << message.toStdString();
-    return {reached, ok ? QString() : message};
+    return {reached, ok ? QString() : message + u'\n' + link.settingsRefusal()};
   }
 
   ScriptedReportJobs jobs;
@@ -258,6 +258,10 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
        {supplier, supplier, supplier, supplier, supplier, out}},
       {"merchant number of full-width zeros", [] { cashSetting("NO", QStringLiteral("０００-００-０００００")); },
        {out, out, out, out, out, merchant}},
+      {"merchant number failing its check digit", [] { cashSetting("NO", QStringLiteral("211-86-12345")); },
+       {out, out, out, out, out, checkDigit}},
+      {"merchant number with letters", [] { cashSetting("NO", QStringLiteral("21a-86-1234b")); },
+       {out, out, out, out, out, checkDigit}},
       // 25 bytes in a box of 24; the membership check names the number alone.
       {"trade name longer than its box", etax("COMP", u"우리직업소개소본사지점ABC"),
        {tooLong, tooLong, out, tooLong, tooLong, out}},
@@ -284,7 +288,7 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
     SCOPED_TRACE(row.name);
     writeBytes(etaxSettingsFile(dataFolder()), settings);
     setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
-    cashSetting("NO", QStringLiteral("211-86-12345"));
+    cashSetting("NO", QStringLiteral("211-86-12342"));
     row.plant();
     for (int act = 0; act < kActs; ++act) {
       SCOPED_TRACE(actNames[act]);

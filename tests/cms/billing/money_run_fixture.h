@@ -278,7 +278,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     const QString file = dataFolder() + u"/LOG/SLECASH.INI"_s;
     QDir().mkpath(dataFolder() + u"/LOG"_s);
     for (const auto& [key, value] : QList<std::pair<QString, QString>>{
-             {u"NO"_s, u"123-45-67890"_s}, {u"SERVER"_s, u"127.0.0.1"_s},
+             {u"NO"_s, u"123-45-67891"_s}, {u"SERVER"_s, u"127.0.0.1"_s},
              {u"PORT"_s, QString::number(m_service->port())}, {u"CERTFILE"_s, m_cashFolder.filePath(u"ca.pem"_s)}})
       ini::writeValue(file, u"ECASH"_s, key, value);
     if (GetParam().run == MoneyRun::BatchIssue) {

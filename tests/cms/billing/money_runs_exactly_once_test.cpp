@@ -385,7 +385,7 @@ void openRowClosedInPlace(MoneyRunFaultTest& test) {
 // service, the merchant's for the cash-receipt service. Each passes the
 // check digit, so the identity's own rules refuse neither.
 const QString kOurSupplierNo = u"123-45-67891"_s;
-const QString kOurMerchantNo = u"123-45-67890"_s;
+const QString kOurMerchantNo = u"123-45-67891"_s;
 const QString kOtherBusinessNo = u"220-81-62138"_s;
 bool sendsToEtax(const MoneyRunFaultTest& test) {
   return test.GetParam().run == MoneyRun::EtaxRegister || test.GetParam().run == MoneyRun::EtaxCancel;

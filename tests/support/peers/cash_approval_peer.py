@@ -12,7 +12,7 @@ Each connection carries one request: one CP949 line, fields separated by
 TAB, ended by CR LF. The line is appended, decoded, to FOLDER/requests.txt
 (one line each, fields joined by "|"), and answered with the return code, a
 TAB and the reply of the function's size:
-- CaAuthOpenRequestA: business code 1234567890 is "테스트상사" with "0000"
+- CaAuthOpenRequestA: business code 1234567891 is "테스트상사" with "0000"
   and "정상"; any other "9999" with "미등록 가맹점".
 - CaUserRequest, issue: identification number 9999 is refused ("8001",
   "승인거절"); 01055556666 answers -5 the first time and is accepted after
@@ -83,7 +83,7 @@ class Server:
     def answer(self, fields):
         function = fields[0]
         if function == "CaAuthOpenRequestA":
-            if fields[2] == "1234567890":
+            if fields[2] == "1234567891":
                 return 0, field("테스트상사", 20) + field("0000", 4) + field("정상", 20)
             return 0, field("", 20) + field("9999", 4) + field("미등록 가맹점", 20)
         args = fields[5:]

@@ -25,7 +25,7 @@ class CashReceiptApprovalTest : public CashReceiptFolderTest {
     ASSERT_TRUE(m_peerFolder.isValid());
     m_peer = std::make_unique<LoopbackPeer>(kPeer, QStringList{m_peerFolder.path()});
     ASSERT_GT(m_peer->port(), 0);
-    setting("NO", QStringLiteral("123-45-67890"));
+    setting("NO", QStringLiteral("123-45-67891"));
     setting("SERVER", QStringLiteral("127.0.0.1"));
     setting("PORT", QString::number(m_peer->port()));
     setting("CERTFILE", m_peerFolder.filePath(QStringLiteral("ca.pem")));
@@ -92,7 +92,7 @@ TEST_F(CashReceiptApprovalTest, TwoSendRunsIssueRefuseUndoAndCancel) {
   const QList<QStringList> firstRun = received();
   ASSERT_EQ(firstRun.size(), 4);  // the row without a digit is never sent
   for (const QStringList& request : firstRun)
-    EXPECT_EQ(request.mid(1, 4), (QStringList{"N", "1234567890", "583", "1234567890"}));
+    EXPECT_EQ(request.mid(1, 4), (QStringList{"N", "1234567891", "583", "1234567891"}));
   EXPECT_EQ(firstRun[0][0], QStringLiteral("CaUserRequest"));
   EXPECT_EQ(arguments(firstRun[0]),
             (QStringList{"1", "10000", "1000", "0", "0", "0", "01011112222", "1", date, "", "", ""}));
@@ -162,11 +162,11 @@ TEST_F(CashReceiptApprovalTest, RowsPastTheAmountLimitsOrOfNoAmountAreSetApartUn
 
 TEST_F(CashReceiptApprovalTest, TheRegistrationCheckReadsTheReply) {
   CashReceiptApprovalLink link(dataFolder());
-  EXPECT_EQ(link.CheckRegistration(QStringLiteral("123-45-67890")), QStringLiteral("정상: 테스트상사"));
-  EXPECT_EQ(link.CheckRegistration(QStringLiteral("111-11-11111")), QStringLiteral("오류: 미등록 가맹점 (9999)"));
+  EXPECT_EQ(link.CheckRegistration(QStringLiteral("123-45-67891")), QStringLiteral("정상: 테스트상사"));
+  EXPECT_EQ(link.CheckRegistration(QStringLiteral("111-11-11119")), QStringLiteral("오류: 미등록 가맹점 (9999)"));
   const QList<QStringList> requests = received();
   ASSERT_EQ(requests.size(), 2);
-  EXPECT_EQ(requests[0], (QStringList{"CaAuthOpenRequestA", "N", "1234567890", "583", ""}));
+  EXPECT_EQ(requests[0], (QStringList{"CaAuthOpenRequestA", "N", "1234567891", "583", ""}));
 }
 
 // Without a server nothing goes out; a certificate that fails says what of
@@ -178,11 +178,12 @@ TEST_F(CashReceiptApprovalTest, WithoutServerConnectionOrTrustedCertificateNothi
     QString server;
     QString certificate;  // the server's, for test_certificates.py
     QString certFile;     // "ca": the server's authority
-    QString message;
+    QString message;  // how the row's message and the registration check's begin
     bool closedPort = false;  // the connection is refused
   };
   const QList<Case> cases = {
-      {QString(), QStringLiteral("good"), QString(), QStringLiteral("송신에러")},
+      // No server: refused before any request, naming the setting.
+      {QString(), QStringLiteral("good"), QString(), QStringLiteral("승인서버 미설정")},
       {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("ca"), QStringLiteral("송신에러"), true},
       {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("/nonexistent.pem"),
        QStringLiteral("인증서 신뢰불가")},
@@ -203,11 +204,14 @@ TEST_F(CashReceiptApprovalTest, WithoutServerConnectionOrTrustedCertificateNothi
     EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,
                                        message, stamp));
     EXPECT_EQ(message, c.message);
+    if (c.server.isEmpty()) {
+      EXPECT_TRUE(link.settingsRefusal().contains(u"[ECASH] SERVER")) << link.settingsRefusal().toStdString();
+    }
     EXPECT_TRUE(approvalNo.isEmpty());
     EXPECT_EQ(stamp.size(), 14);
     EXPECT_TRUE(link.lastAnswer().notSent);
     // The registration check says why no answer came.
-    EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67890")).startsWith(QStringLiteral("오류: ") + c.message + QStringLiteral(" (-")));
+    EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67891")).startsWith(QStringLiteral("오류: ") + c.message));
   }
   EXPECT_TRUE(received().isEmpty());
   // A request that left and lost its answer is not "not sent".
@@ -242,21 +246,23 @@ TEST_F(CashReceiptApprovalTest, ACertificateFileInsideTheDataFolderIsRefused) {
     QString approvalNo, message, stamp;
     EXPECT_FALSE(link.IssueCashReceipt(QStringLiteral("010-1111-2222"), QStringLiteral("개인"), 100, 10, approvalNo,
                                        message, stamp));
-    EXPECT_TRUE(message.startsWith(u"SLECASH.INI [ECASH] CERTFILE 설정 거부")) << message.toStdString();
+    EXPECT_EQ(message, QStringLiteral("인증서파일 거부"));
+    EXPECT_TRUE(link.settingsRefusal().contains(u"SLECASH.INI [ECASH] CERTFILE 설정 거부")) << link.settingsRefusal().toStdString();
     EXPECT_TRUE(approvalNo.isEmpty());
-    EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67890")).contains(u"CERTFILE"));
+    EXPECT_TRUE(link.CheckRegistration(QStringLiteral("123-45-67891")).contains(u"CERTFILE"));
   }
   EXPECT_TRUE(received().isEmpty());
 }
 
 TEST_F(CashReceiptApprovalTest, TheMerchantNumberIsKeptAsTypedAndSentAsDigits) {
   CashReceiptApprovalLink link(dataFolder());
-  EXPECT_EQ(link.MerchantNo, QStringLiteral("1234567890"));
-  EXPECT_FALSE(CashReceiptApprovalLink::CheckMerchantNo(QStringLiteral(" 12 ")));
-  EXPECT_TRUE(CashReceiptApprovalLink::CheckMerchantNo(QStringLiteral("1234")));
-  link.SaveMerchantNo(QStringLiteral("222-33-44444"));
-  EXPECT_EQ(link.MerchantNoText, QStringLiteral("222-33-44444"));
-  EXPECT_EQ(link.MerchantNo, QStringLiteral("2223344444"));
+  EXPECT_EQ(link.MerchantNo, QStringLiteral("1234567891"));
+  for (const char* typed : {" 12 ", "1234", "123-45-67890", "000-00-00000", "12a-45-6789b"})
+    EXPECT_FALSE(CashReceiptApprovalLink::CheckMerchantNo(QString::fromLatin1(typed))) << typed;
+  EXPECT_TRUE(CashReceiptApprovalLink::CheckMerchantNo(QStringLiteral("123-45-67891")));
+  link.SaveMerchantNo(QStringLiteral("222-33-44440"));
+  EXPECT_EQ(link.MerchantNoText, QStringLiteral("222-33-44440"));
+  EXPECT_EQ(link.MerchantNo, QStringLiteral("2223344440"));
 }
 
 TEST_F(CashReceiptApprovalTest, TheSendListHoldsTheMarkedRowsStillToSend) {

@@ -18,7 +18,9 @@
 #include "tests/support/scripted_report_jobs.h"
 #include "tests/tax/cash_receipts/cash_receipt_fixture.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QTabWidget>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
@@ -44,7 +46,7 @@ class CashReceiptPrintsTest : public CashReceiptFolderTest {
     ASSERT_GT(m_peer->port(), 0);
     const QString file = dataFolder() + QStringLiteral("/LOG/SLECASH.INI");
     QDir().mkpath(dataFolder() + QStringLiteral("/LOG"));
-    ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("NO"), QStringLiteral("211-86-12345"));
+    ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("NO"), QStringLiteral("211-86-12342"));
     ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("SERVER"), QStringLiteral("127.0.0.1"));
     ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("PORT"), QString::number(m_peer->port()));
     ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("CERTFILE"), m_peerFolder.filePath(QStringLiteral("ca.pem")));
@@ -152,19 +154,111 @@ TEST_F(CashReceiptPrintsTest, TheApprovalScreenSendsTheListAndKeepsTheMerchantNu
   QTest::keyClick(&screen, Qt::Key_F5);
   EXPECT_EQ(screen.resultLine()->text(), QStringLiteral("전송결과: 완료(1), 실패(1)"));
   EXPECT_EQ(screen.listCount(), 1);  // the refused row waits for the next run
+  // Each receipt's outcome, the refusal's reason whole.
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(u"1000-00002: 실패 승인거절")) << boxes.shown()[0].message.toStdString();
 
   auto* number = screen.findChild<QLineEdit*>(QStringLiteral("EditMerchantNo"));
-  number->setText(QStringLiteral("12"));
-  screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep"))->click();
-  ASSERT_EQ(boxes.shown().size(), 1);
-  EXPECT_EQ(boxes.shown()[0].message, TFormSLECashKT::kMerchantNoError);
-  number->setText(QStringLiteral("123-45-67890"));
-  screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep"))->click();
+  auto* save = screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep"));
+  const auto saved = [this] {
+    return ini::readValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
+                          QStringLiteral("NO"), QString());
+  };
+  // Neither a part of a number nor one failing its check digit is kept.
+  for (const char* typed : {"12", "123-45-67890"}) {
+    SCOPED_TRACE(typed);
+    number->setText(QString::fromLatin1(typed));
+    save->click();
+    EXPECT_TRUE(boxes.shown().last().message.startsWith(TFormSLECashKT::kMerchantNoError));
+    EXPECT_TRUE(boxes.shown().last().message.contains(u"검증번호가 맞지 않아 저장하지 않습니다"))
+        << boxes.shown().last().message.toStdString();
+    EXPECT_EQ(saved(), QStringLiteral("211-86-12342"));
+  }
+  number->setText(QStringLiteral("123-45-67891"));
+  save->click();
   screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonCheck"))->click();
   EXPECT_EQ(screen.checkLine()->text(), QStringLiteral("정상: 테스트상사"));
-  EXPECT_EQ(ini::readValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"),
-                           QStringLiteral("NO"), QString()),
-            QStringLiteral("123-45-67890"));
+  EXPECT_EQ(saved(), QStringLiteral("123-45-67891"));
+  screen.reject();
+}
+
+// A new office at the approval screen, by keys alone: the keyboard sits
+// where it shows, Ctrl+Tab and Ctrl+PgDn reach the merchant page from the
+// grid, a send under settings not yet made says why whole and touches no
+// row, and a server set while the screen is open is the one the next F5
+// uses.
+TEST_F(CashReceiptPrintsTest, TheApprovalScreenReadsItsSettingsAtEachSendAndSaysWhyItSendsNothing) {
+  startPeer();
+  const QString file = dataFolder() + QStringLiteral("/LOG/SLECASH.INI");
+  ini::removeValue(file, QStringLiteral("ECASH"), QStringLiteral("NO"));
+  ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("SERVER"), QString());
+  addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "100"}, {"SLEC07", "10"}});
+  TFormSLECashKT screen;
+  screen.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  auto* tabs = screen.findChild<QTabWidget*>();
+  auto* grid = screen.findChild<QTableView*>(QStringLiteral("DBGrid1"));
+  auto* number = screen.findChild<QLineEdit*>(QStringLiteral("EditMerchantNo"));
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  const auto rows = [this] { return receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC13"}); };
+  const QStringList before = rows();
+  // What F5 says under settings not yet made: the result line's end, and
+  // what the box names whole. No row is touched.
+  const auto refusedSend = [&](const char16_t* line, const char16_t* setting) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+    EXPECT_EQ(screen.resultLine()->text(), TFormSLECashKT::kNotSentLine + QString::fromUtf16(line));
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    EXPECT_TRUE(boxes.shown().last().message.contains(QString::fromUtf16(setting)))
+        << boxes.shown().last().message.toStdString();
+    EXPECT_EQ(rows(), before);
+  };
+
+  // No merchant number: the page where it is saved opens, its box ready
+  // for the number typed over it, and saved by keys.
+  refusedSend(u"가맹점번호 미설정", u"[ECASH] NO");
+  EXPECT_EQ(tabs->currentIndex(), 1);
+  ASSERT_EQ(QApplication::focusWidget(), number);
+  QTest::keyClicks(number, QStringLiteral("1234567891"));
+  EXPECT_EQ(number->text(), QStringLiteral("123-45-67891"));
+  QTest::keyClick(number, Qt::Key_Tab);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonLoginRep")));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+  EXPECT_EQ(ini::readValue(file, QStringLiteral("ECASH"), QStringLiteral("NO"), QString()), QStringLiteral("123-45-67891"));
+  EXPECT_TRUE(screen.checkLine()->text().startsWith(u"저장했습니다: 123-45-67891"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+
+  // No server: the list keeps the keyboard; every page is reached by keys
+  // from the grid, which would take them for its rows.
+  refusedSend(u"승인서버 미설정", u"[ECASH] SERVER");
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page;
+  } turns[] = {{Qt::Key_PageDown, Qt::ControlModifier, 1},
+               {Qt::Key_Tab, Qt::ControlModifier, 2},
+               {Qt::Key_Tab, Qt::ControlModifier | Qt::ShiftModifier, 1},
+               {Qt::Key_PageUp, Qt::ControlModifier, 0}};
+  for (const auto& turn : turns) {
+    QTest::keyClick(QApplication::focusWidget(), turn.key, turn.modifiers);
+    EXPECT_EQ(tabs->currentIndex(), turn.page);
+  }
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+
+  // The server set meanwhile, on another PC say: the next send uses it.
+  // Pressed on its button, the keyboard comes back to the list after it,
+  // never to 닫기 beside it.
+  ini::writeValue(file, QStringLiteral("ECASH"), QStringLiteral("SERVER"), QStringLiteral("127.0.0.1"));
+  auto* send = screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonSend"));
+  QTest::keyClick(grid, Qt::Key_Tab);
+  ASSERT_EQ(QApplication::focusWidget(), send);
+  QTest::keyClick(send, Qt::Key_Space);
+  EXPECT_EQ(screen.resultLine()->text(), QStringLiteral("전송결과: 완료(1), 실패(0)"));
+  EXPECT_EQ(screen.listCount(), 0);
+  EXPECT_EQ(QApplication::focusWidget(), grid);
   screen.reject();
 }
 

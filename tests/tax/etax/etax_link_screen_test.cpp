@@ -36,8 +36,21 @@ namespace {
 
 QString today() { return QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd")); }
 
+// What the member page's send does: its button, whether the office is a
+// member already (MODE=OK), the service's answers, the requests it makes and
+// its closing message.
+struct MemberSend {
+  const char* button;
+  bool member;
+  QByteArray answers;
+  QStringList operations;
+  const char16_t* done;
+};
+
 class EtaxLinkScreenTest : public EtaxFolderTest {
  protected:
+  void namesAnotherPcsChangeAndSendsNoUnsetValue(const MemberSend& c);
+
   void TearDown() override {
     if (screen) screen->close();
     screen.reset();
@@ -304,20 +317,23 @@ TEST_F(EtaxLinkScreenTest, AMemberUpdateChangesThePasswordOnlyWhenAskedTo) {
   EXPECT_EQ(violations(), QByteArray());
 }
 
-// A member update never sends a resident number that was never set, and
-// names a supplier another PC saved since the page was filled: without a
-// yes nothing is sent and the page shows the other PC's values.
-TEST_F(EtaxLinkScreenTest, AMemberUpdateNamesAnotherPcsChangeAndNeverSendsAnUnsetResidentNumber) {
-  startService(R"({"UpdateCorpInfo": "1", "UpdateUserInfo": "1"})",
-               {{QStringLiteral("MODE"), QStringLiteral("OK")}, {QStringLiteral("COMP"), QStringLiteral("한빛상사")},
-                {QStringLiteral("NAME"), QStringLiteral("김대표")},    {QStringLiteral("POST"), QStringLiteral("06236")},
-                {QStringLiteral("ADDR1"), QStringLiteral("서울시 중구")}, {QStringLiteral("UP"), QStringLiteral("서비스")},
-                {QStringLiteral("JONG"), QStringLiteral("직업소개")}, {QStringLiteral("TEL1"), QStringLiteral("02-123-4567")},
-                {QStringLiteral("CONTACT"), QStringLiteral("박담당")}, {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678")},
-                {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr")}});
+// A sign-up or a member update never sends a resident number that was never
+// set, nor the second address line's placeholder, and names a supplier
+// another PC saved since the page was filled: without a yes nothing is sent
+// and the page shows the other PC's values.
+void EtaxLinkScreenTest::namesAnotherPcsChangeAndSendsNoUnsetValue(const MemberSend& c) {
+  startService(c.answers,
+                    {{QStringLiteral("COMP"), QStringLiteral("한빛상사")},     {QStringLiteral("NAME"), QStringLiteral("김대표")},
+                     {QStringLiteral("POST"), QStringLiteral("06236")},        {QStringLiteral("ADDR1"), QStringLiteral("서울시 중구")},
+                     {QStringLiteral("ADDR2"), QStringLiteral("상세주소")},    {QStringLiteral("UP"), QStringLiteral("서비스")},
+                     {QStringLiteral("JONG"), QStringLiteral("직업소개")},     {QStringLiteral("TEL1"), QStringLiteral("02-123-4567")},
+                     {QStringLiteral("CONTACT"), QStringLiteral("박담당")},    {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678")},
+                     {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr")},
+                     {QStringLiteral("MODE"), c.member ? QStringLiteral("OK") : QStringLiteral("NO")}});
   showScreen();
+  ASSERT_TRUE(screen->button(QString::fromLatin1(c.button))->isEnabled());
   QLineEdit* jumin = screen->memberField(QStringLiteral("JUMIN"));
-  click("BitBtnUpdate");
+  click(c.button);
   EXPECT_EQ(lastMessage(), QStringLiteral("오류: 담당자주민번호"));
   EXPECT_TRUE(operations().isEmpty());
 
@@ -325,18 +341,31 @@ TEST_F(EtaxLinkScreenTest, AMemberUpdateNamesAnotherPcsChangeAndNeverSendsAnUnse
   ini::writeValue(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), QStringLiteral("COMP"),
                   QStringLiteral("다른PC상호"));
   boxes.queueAnswers({false});
-  click("BitBtnUpdate");
+  click(c.button);
   EXPECT_TRUE(lastMessage().contains(u"업체명: 한빛상사 -> 다른PC상호")) << lastMessage().toStdString();
   EXPECT_TRUE(operations().isEmpty());
   EXPECT_EQ(screen->memberField(QStringLiteral("COMP"))->text(), QStringLiteral("다른PC상호"));
   EXPECT_EQ(etax("COMP"), QStringLiteral("다른PC상호"));
 
   jumin->setText(QStringLiteral("800101-1234567"));
-  click("BitBtnUpdate");
-  EXPECT_EQ(lastMessage(), QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
-  ASSERT_EQ(operations(), (QStringList{QStringLiteral("UpdateCorpInfo"), QStringLiteral("UpdateUserInfo")}));
-  EXPECT_EQ(requests()[0][u"args"][u"CorpName"].toString(), QStringLiteral("다른PC상호"));
-  EXPECT_EQ(requests()[1][u"args"][u"JuminNum"].toString(), QStringLiteral("8001011234567"));
+  click(c.button);
+  EXPECT_EQ(lastMessage(), QString::fromUtf16(c.done));
+  ASSERT_EQ(operations(), c.operations);
+  const QJsonObject corp = requests()[0][u"args"].toObject();
+  EXPECT_EQ(corp[u"CorpName"].toString(), QStringLiteral("다른PC상호"));
+  EXPECT_EQ(corp[u"Addr2"].toString(), QString());
+  EXPECT_EQ(requests().last()[u"args"][u"JuminNum"].toString(), QStringLiteral("8001011234567"));
+}
+
+TEST_F(EtaxLinkScreenTest, AMemberUpdateNamesAnotherPcsChangeAndNeverSendsAnUnsetValue) {
+  namesAnotherPcsChangeAndSendsNoUnsetValue(
+      {"BitBtnUpdate", true, R"({"UpdateCorpInfo": "1", "UpdateUserInfo": "1"})",
+              {QStringLiteral("UpdateCorpInfo"), QStringLiteral("UpdateUserInfo")}, u"정상적으로 회원정보가 변경되었습니다"});
+}
+
+TEST_F(EtaxLinkScreenTest, ASignUpNamesAnotherPcsChangeAndNeverSendsAnUnsetValue) {
+  namesAnotherPcsChangeAndSendsNoUnsetValue(
+      {"BitBtnJoin", false, R"({"RegistCorp": "1"})", {QStringLiteral("RegistCorp")}, u"정상적으로 회원가입이 되었습니다"});
 }
 
 TEST_F(EtaxLinkScreenTest, TheBalanceShowsEveryDigitAndOnlyTheCountsItCanCompute) {

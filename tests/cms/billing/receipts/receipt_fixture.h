@@ -64,7 +64,7 @@ class ReceiptFolderTest : public BillingFolderTest {
     const auto cash = [&](const char* key, const QString& value) {
       ini::writeValue(cashFile, QStringLiteral("ECASH"), QString::fromLatin1(key), value);
     };
-    cash("NO", QStringLiteral("123-45-67890"));
+    cash("NO", QStringLiteral("123-45-67891"));
     cash("SERVER", QStringLiteral("127.0.0.1"));
     cash("PORT", QString::number(m_cash->port()));
     cash("CERTFILE", cashFolder + QStringLiteral("/ca.pem"));
