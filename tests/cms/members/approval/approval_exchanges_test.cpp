@@ -130,6 +130,24 @@ TEST_F(ApprovalExchangesTest, ARefusalSentInRepeatedLinesCountsOnce) {
   EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
 }
 
+// A member refused by an earlier file of the date and sent again keeps its
+// refusal row beside the new one: the history and the message count the
+// member once, by its latest row.
+TEST_F(ApprovalExchangesTest, ResultsCountEachMemberOnceByItsLatestRowOfTheDate) {
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kApprovalExchangesPayer1}, {"DMEM11", QStringLiteral("25")},
+             {"DMEM12", QStringLiteral("계좌번호오류")}, {"DMEM13", QStringLiteral("N")}});
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
+  startService({approvalExchangesDialogue(0, {reply('H', 'Y'), refused, reply('T', 'Y')})});
+  TSLCashBankRQuery results(hooks());
+  results.date = kDate;
+  results.showMessages = true;
+  EXPECT_EQ(results.Run(), 0);
+  EXPECT_EQ(messages, QStringList{"계좌승인-신청된 자료중에서 1 건이 실패하였습니다."});
+  EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
+}
+
 // A result line with bytes CP949 cannot hold: in its text the line is
 // applied with them turned; in its payer it is named, and since it may
 // refuse any row, no row is approved: the rows wait for results that can
