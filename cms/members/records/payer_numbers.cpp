@@ -25,6 +25,21 @@ const QString kField = QStringLiteral("SLCMS02");
 // one that may be taken.
 bool fits(const QString& candidate) { return !candidate.isEmpty() && xByteLen(candidate) <= kWidth; }
 
+const QString kMarksSection = QStringLiteral("SLCMS02");
+
+QString marksFile(const QString& dataFolder) { return fs::resolveCase(dataFolder + QStringLiteral("/LOG/SLNUMBER.INI")); }
+
+// A number's kind (the text before its last run of ASCII digits) and that
+// run.
+std::pair<QString, QString> splitPayerNumber(const QString& number) {
+  qsizetype at = number.size();
+  while (at > 0 && number[at - 1].isDigit() && number[at - 1].unicode() < 0x80) --at;
+  return {number.left(at), number.mid(at)};
+}
+
+// A settings key cannot be empty.
+QString markKey(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0") : u'_' + kind; }
+
 // The highest number of each kind ever handed out or kept, the kind being
 // the text before a number's last run of digits ("" for "00000000012",
 // "260314-" for "260314-0001"), in the data folder's LOG/SLNUMBER.INI. The
@@ -32,14 +47,13 @@ bool fits(const QString& candidate) { return !candidate.isEmpty() && xByteLen(ca
 // member table, a pack); the bank still knows them by it.
 class PayerNumberMarks {
  public:
-  explicit PayerNumberMarks(const dbf::Table& members)
-      : m_file(fs::resolveCase(members.folder() + QStringLiteral("/LOG/SLNUMBER.INI"))) {}
+  explicit PayerNumberMarks(const dbf::Table& members) : m_file(marksFile(members.folder())) {}
 
   // The highest number of candidate's kind handed out, when candidate is
   // not above it; empty when it is.
   QString reaching(const QString& candidate) const {
-    const auto [kind, tail] = split(candidate);
-    const QString mark = ini::readValue(m_file, kSection, keyOf(kind), QString());
+    const auto [kind, tail] = splitPayerNumber(candidate);
+    const QString mark = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
     if (mark.isEmpty() || tail.isEmpty() || tail.toLongLong() > mark.toLongLong()) return {};
     return kind + xPadLeft(mark, tail.size(), u'0');
   }
@@ -50,20 +64,20 @@ class PayerNumberMarks {
   void raise(const QStringList& numbers) {
     std::map<QString, qint64> highest;
     for (const QString& number : numbers) {
-      const auto [kind, tail] = split(number.trimmed());
+      const auto [kind, tail] = splitPayerNumber(number.trimmed());
       if (tail.isEmpty()) continue;
       qint64& mark = highest.try_emplace(kind, -1).first->second;
       mark = std::max(mark, tail.toLongLong());
     }
     QList<ini::Assignment> marks;
-    for (const auto& [kind, tail] : highest) marks.append({kSection, keyOf(kind), QString()});
+    for (const auto& [kind, tail] : highest) marks.append({kMarksSection, markKey(kind), QString()});
     if (marks.isEmpty()) return;
     const QStringList held = QFileInfo::exists(m_file) ? ini::readValues(m_file, marks) : QStringList();
     QList<ini::Assignment> raised;
     qsizetype i = 0;
     for (const auto& [kind, tail] : highest) {
       const QString mark = held.value(i++);
-      if (mark.isEmpty() || tail > mark.toLongLong()) raised.append({kSection, keyOf(kind), QString::number(tail)});
+      if (mark.isEmpty() || tail > mark.toLongLong()) raised.append({kMarksSection, markKey(kind), QString::number(tail)});
     }
     if (raised.isEmpty()) return;
     QDir().mkpath(QFileInfo(m_file).path());
@@ -71,16 +85,6 @@ class PayerNumberMarks {
   }
 
  private:
-  static inline const QString kSection = QStringLiteral("SLCMS02");
-
-  static std::pair<QString, QString> split(const QString& number) {
-    qsizetype at = number.size();
-    while (at > 0 && number[at - 1].isDigit() && number[at - 1].unicode() < 0x80) --at;
-    return {number.left(at), number.mid(at)};
-  }
-  // A settings key cannot be empty.
-  static QString keyOf(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0") : u'_' + kind; }
-
   QString m_file;
 };
 
@@ -165,4 +169,18 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();
   return {number, QString()};
+}
+
+HandedOutPayerNumbers::HandedOutPayerNumbers(const QString& dataFolder) : m_file(marksFile(dataFolder)) {}
+
+QString HandedOutPayerNumbers::reaching(const QString& number) {
+  const auto [kind, tail] = splitPayerNumber(number.trimmed());
+  if (tail.isEmpty()) return {};
+  auto mark = m_marks.constFind(kind);
+  if (mark == m_marks.cend()) {
+    const QString read = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
+    mark = m_marks.insert(kind, read.isEmpty() ? -1 : read.toLongLong());
+  }
+  if (*mark < 0 || tail.toLongLong() > *mark) return {};
+  return kind + xPadLeft(QString::number(*mark), tail.size(), u'0');
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -70,3 +71,22 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
 // cursor ends past the last row. Engine and settings-file failures throw
 // Failure.
 void markHeldPayerNumbers(dbf::Table& members);
+
+// The highest number of each kind handed out or kept (LOG/SLNUMBER.INI),
+// each kind as it stood when first asked about: an import asks before it
+// keeps or hands out a number of that kind, so its own rows, typed in any
+// order, are held against the marks of before it (and against one another
+// by the rows they wrote). Not thread-safe.
+class HandedOutPayerNumbers {
+ public:
+  explicit HandedOutPayerNumbers(const QString& dataFolder);
+  // The mark of number's kind when number is at or below it: a number
+  // handed out before, which the bank may hold for a member no row keeps
+  // any more. Empty when number is above its kind's mark or the kind has
+  // none.
+  QString reaching(const QString& number);
+
+ private:
+  QString m_file;
+  QHash<QString, qint64> m_marks;  // kind: its mark, -1 none
+};
