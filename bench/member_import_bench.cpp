@@ -49,21 +49,32 @@ QList<QStringList> memberSheet(int from, int count, bool typedPayers) {
   return grid;
 }
 
-// Folders seeded once: "empty" (no member) and "full" (kStoredMembers
-// approved members and the journal); each run copies one into "data".
+// Folders seeded on first use: "empty" (no member) and "full"
+// (kStoredMembers approved members and the journal); each run copies one
+// into "data".
 struct MemberFolders {
   MemberFolders() {
     qputenv("PLACEON_HOME", QFile::encodeName(folder.path()));
     registerCmsMemberTables();
-    for (const char* name : {"empty", "full"}) {
-      const QString path = folder.path() + u'/' + QLatin1String(name);
-      QDir().mkpath(path);
-      dbf::Table::create(path + QStringLiteral("/SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
-      dbf::Table::create(path + QStringLiteral("/iLM.DBF"), {{"ILM01", 'C', 10, 0}, {"SLM55", 'C', 60, 0}});
-    }
-    const QString full = folder.path() + QStringLiteral("/full");
+  }
+
+  QString fresh(const char* name) {
+    const QString from = folder.path() + u'/' + QLatin1String(name) + u'/';
+    if (!QDir(from).exists()) seed(from, QLatin1String(name) == "full");
+    const QString data = folder.path() + QStringLiteral("/data");
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    for (const QString& file : QDir(from).entryList(QDir::Files)) QFile::copy(from + file, data + u'/' + file);
+    return data;
+  }
+
+  static void seed(const QString& path, bool full) {
+    QDir().mkpath(path);
+    dbf::Table::create(path + QStringLiteral("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
+    dbf::Table::create(path + QStringLiteral("iLM.DBF"), {{"ILM01", 'C', 10, 0}, {"SLM55", 'C', 60, 0}});
+    if (!full) return;
     dbf::Table members;
-    xOpenSLCMS(full, members, false, false);
+    xOpenSLCMS(path, members, false, false);
     members.setFastMode(true);
     for (int n = 1; n <= kStoredMembers; ++n) {
       members.append();
@@ -78,7 +89,7 @@ struct MemberFolders {
     members.close();
     // Requests about bills of payers no member holds: closed ones, then
     // some in flight.
-    RequestJournal journal(full, RequestJournal::Check::None);
+    RequestJournal journal(path, RequestJournal::Check::None);
     for (int n = 1; n <= kClosedRequests + kOpenRequests; ++n) {
       const QString bill = QStringLiteral("BILL|202312|%1|Q%2|000001").arg(n + kStoredMembers).arg(n);
       JournalEntry entry = journal.open({QStringLiteral("CARD"), bill, QStringLiteral("charge"),
@@ -87,15 +98,6 @@ struct MemberFolders {
       journal.answer(entry, QStringLiteral("Y"));
       journal.book(entry, {}, QStringLiteral("출금완료"));
     }
-  }
-
-  QString fresh(const char* name) {
-    const QString data = folder.path() + QStringLiteral("/data");
-    QDir(data).removeRecursively();
-    QDir().mkpath(data);
-    const QString from = folder.path() + u'/' + QLatin1String(name) + u'/';
-    for (const QString& file : QDir(from).entryList(QDir::Files)) QFile::copy(from + file, data + u'/' + file);
-    return data;
   }
 
   QTemporaryDir folder;

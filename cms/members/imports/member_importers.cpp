@@ -222,6 +222,7 @@ QString TSLCashGuestimport::layout3Refusal() const {
 
 void TSLCashGuestimport::End() {
   m_list.Close();
+  if (m_members.isOpen()) m_markBatch.write(m_members.folder());
   m_members.close();
   m_host.close();
 }
@@ -413,8 +414,8 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
       return u"X"_s + refusal;
   if (QString refusal = payerHeldRefusal(payer, customer); !refusal.isEmpty()) return u"X"_s + refusal;
   const PayerNumberResult taken = isNoPayerNumber(payer)
-                                      ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
-                                      : keepPayerNumber(m_members, payer, customer, write);
+                                      ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write, &m_markBatch)
+                                      : keepPayerNumber(m_members, payer, customer, write, &m_markBatch);
   if (!taken.ok()) return u"X"_s + taken.refusal;
   m_sheetCustomers.insert(customer);
   return u"N"_s;

@@ -125,6 +125,7 @@ class TSLCashGuestimport {
   dbf::Table m_members;
   dbf::Table* m_replaced = nullptr;
   std::optional<HandedOutPayerNumbers> m_handedOut;  // from Begin
+  PayerNumberMarkBatch m_markBatch;                   // the numbers this run gave, marked at End
   ImportFailureList m_list;
   int m_failures = 0;
   int m_rows = 0;

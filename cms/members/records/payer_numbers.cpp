@@ -47,18 +47,28 @@ QString markKey(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0
 // member table, a pack); the bank still knows them by it.
 class PayerNumberMarks {
  public:
-  explicit PayerNumberMarks(const dbf::Table& members) : m_file(marksFile(members.folder())) {}
+  // batch: the marks of a run raised in memory, or null (each raise is
+  // written).
+  explicit PayerNumberMarks(const dbf::Table& members, PayerNumberMarkBatch* batch = nullptr)
+      : PayerNumberMarks(members.folder(), batch) {}
+  PayerNumberMarks(const QString& dataFolder, PayerNumberMarkBatch* batch)
+      : m_file(marksFile(dataFolder)), m_batch(batch) {}
 
   // The highest number of candidate's kind handed out, when candidate is
   // not above it; empty when it is.
   QString reaching(const QString& candidate) const {
     const auto [kind, tail] = splitPayerNumber(candidate);
-    const QString mark = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
-    if (mark.isEmpty() || tail.isEmpty() || tail.toLongLong() > mark.toLongLong()) return {};
-    return kind + xPadLeft(mark, tail.size(), u'0');
+    const QString read = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
+    const qint64 mark = std::max(read.isEmpty() ? -1 : read.toLongLong(), m_batch ? m_batch->highest(kind) : -1);
+    if (mark < 0 || tail.isEmpty() || tail.toLongLong() > mark) return {};
+    return kind + xPadLeft(QString::number(mark), tail.size(), u'0');
   }
   // number was handed out or kept.
-  void raise(const QString& number) { raise(QStringList{number}); }
+  void raise(const QString& number) {
+    if (!m_batch) return raise(QStringList{number});
+    if (const auto [kind, tail] = splitPayerNumber(number.trimmed()); !tail.isEmpty())
+      m_batch->raise(kind, tail.toLongLong());
+  }
   // Each of numbers was handed out or kept: the file is read and written
   // once.
   void raise(const QStringList& numbers) {
@@ -86,9 +96,18 @@ class PayerNumberMarks {
 
  private:
   QString m_file;
+  PayerNumberMarkBatch* m_batch = nullptr;
 };
 
 }  // namespace
+
+void PayerNumberMarkBatch::write(const QString& dataFolder) {
+  QStringList numbers;
+  for (auto mark = m_highest.cbegin(); mark != m_highest.cend(); ++mark)
+    numbers.append(mark.key() + QString::number(mark.value()));
+  PayerNumberMarks(dataFolder, nullptr).raise(numbers);
+  m_highest.clear();
+}
 
 PayerNumberRule sequentialPayerNumberRule() {
   // A successor too long for the field is passed on whole, to be refused:
@@ -117,10 +136,11 @@ PayerNumberRule dailyPayerNumberRule(QDate today) {
 }
 
 PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& rule,
-                                  const std::function<void(dbf::Table& members, const QString& number)>& write) {
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write,
+                                  PayerNumberMarkBatch* batch) {
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
-  PayerNumberMarks marks(members);
+  PayerNumberMarks marks(members, batch);
   QString candidate;
   {
     dbf::ShowDeletedRows everyRow;
@@ -155,7 +175,8 @@ void markHeldPayerNumbers(dbf::Table& members) {
 }
 
 PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
-                                  const std::function<void(dbf::Table& members, const QString& number)>& write) {
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write,
+                                  PayerNumberMarkBatch* batch) {
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
   const QString key = xPadRight(number, kWidth);
@@ -164,7 +185,7 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
       return {QString(), QStringLiteral("납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다")
                              .arg(number.trimmed(), members.text(u"SLCMS01").trimmed())};
   }
-  PayerNumberMarks(members).raise(number);
+  PayerNumberMarks(members, batch).raise(number);
   write(members, number);
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();

@@ -275,6 +275,21 @@ TEST_F(MemberImportTest, AReplacedTablesPayerNumbersAreNeverHandedOutAgain) {
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0004");
 }
 
+// The numbers an import gave or kept stay marked once it ends, though their
+// rows go (a table put back from a copy of before): none is given again,
+// and a typed one is refused to another member.
+TEST_F(MemberImportTest, TheNumbersAnImportGaveStayMarkedWhenTheirRowsAreGone) {
+  EXPECT_EQ(importMembers(u"1"_s, sheet(kLayout1), u"skip"_s), u"NNNE");
+  for (const char* file : {"SLCMS.DBF", "SLCMS.NSX"}) QFile::remove(dataPath(file));
+  dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF"_s)->fields);
+  // Customer 8 typed 12345; the same sheet under other customer numbers.
+  QList<QStringList> others = sheet(kLayout1);
+  for (qsizetype i = 1; i <= 3; ++i) others[i][0] += u"0"_s;
+  EXPECT_EQ(importMembers(u"1"_s, others, u"skip"_s), u"NXNE");
+  EXPECT_EQ(memberAsPeerReads(u"70"_s, {u"SLCMS02"_s}), u"240520-0003");
+  EXPECT_EQ(memberAsPeerReads(u"90"_s, {u"SLCMS02"_s}), u"240520-0004");
+}
+
 // A payer number the bank may hold for a member (one kept, one deleted, one
 // of the table a mode-3 import replaces, or one whose member an earlier
 // mode-3 import removed from every table) is never given to another member
