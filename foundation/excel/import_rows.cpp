@@ -2,6 +2,9 @@
 
 #include "platform/text/cp949.h"
 
+#include <QHash>
+#include <QLocale>
+
 #include <algorithm>
 
 namespace {
@@ -16,6 +19,34 @@ QString rowNumbers(const QList<int>& rows, qsizetype listed = -1) {
 
 // A filter may hide most of a sheet: the box names the first of them.
 constexpr qsizetype kListedHiddenRows = 50;
+
+// The refused rows' lines of the closing box, at most listed: a reason
+// given for one row names it; a reason given for many rows (a limit every
+// row after it meets) is one line with its count and its first rows, its
+// own lines joined into one.
+QString refusalLines(const QList<std::pair<int, QString>>& rows, qsizetype listed) {
+  QStringList reasons;
+  QHash<QString, QList<int>> rowsOf;
+  for (const auto& [row, reason] : rows) {
+    QList<int>& given = rowsOf[reason];
+    if (given.isEmpty()) reasons.append(reason);
+    given.append(row);
+  }
+  QString lines;
+  for (qsizetype i = 0; i < reasons.size() && i < listed; ++i) {
+    const QList<int>& given = rowsOf[reasons[i]];
+    if (given.size() == 1) {
+      lines += QStringLiteral("\r  엑셀 %1행 %2").arg(given[0]).arg(reasons[i]);
+      continue;
+    }
+    constexpr qsizetype kListedRows = 5;
+    lines += QStringLiteral("\r  %1 - %2건 (엑셀 행: %3)")
+                 .arg(QString(reasons[i]).replace(u'\r', u' '), QLocale(QLocale::English).toString(given.size()),
+                      rowNumbers(given, kListedRows));
+  }
+  if (reasons.size() > listed) lines += QStringLiteral("\r  ...");
+  return lines;
+}
 
 }  // namespace
 
@@ -92,10 +123,8 @@ QString importReport(const ImportCounts& counts) {
                   .arg(rowNumbers(counts.refusedRows));
   if (!counts.invalidRows.isEmpty()) {
     constexpr qsizetype kListed = 20;
-    report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size());
-    for (qsizetype i = 0; i < counts.invalidRows.size() && i < kListed; ++i)
-      report += QStringLiteral("\r  엑셀 %1행 %2").arg(counts.invalidRows[i].first).arg(counts.invalidRows[i].second);
-    if (counts.invalidRows.size() > kListed) report += QStringLiteral("\r  ...");
+    report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size()) +
+              refusalLines(counts.invalidRows, kListed);
   }
   if (!counts.hiddenRows.isEmpty())
     report += QStringLiteral("\r엑셀에서 숨겨진 행이 %1개 있어서 다른 행과 같이 처리하였습니다. (엑셀 행: %2)")

@@ -91,8 +91,9 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
                         const ImportRowFunction& importRow, const ImportProgress& progress = {}, int firstRow = 1);
 
 // The report of an import for the user; it lists the refused rows (the
-// first 20 of them with their reasons) and names the hidden rows and the
-// columns passed over.
+// first 20 reasons, each with its row, or once with its count and first
+// rows when many rows were refused for it) and names the hidden rows and
+// the columns passed over.
 QString importReport(const ImportCounts& counts);
 
 // An "init" import: the rows go into a new table built beside target (its

@@ -261,9 +261,10 @@ QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
 namespace {
 
 // Why the document, found or not (its mark and, for a member, its payer
-// number as its row holds them), may not be changed now.
+// number as its row holds them), may not be changed now; openDocuments:
+// the journal's open documents when the caller read them, else read here.
 QString refusalFor(const QString& dataFolder, const Parsed& parsed, const QString& document, bool exists,
-                   const QString& mark, const QString& payer) {
+                   const QString& mark, const QString& payer, const QStringList* openDocuments = nullptr) {
   if (!mark.isEmpty())
     return documentLabel(document) + u"에 진행 중인 요청("_s + mark +
            u")이 있어 바꿀 수 없습니다. 요청이 정리된 뒤에 하세요."_s;
@@ -271,14 +272,13 @@ QString refusalFor(const QString& dataFolder, const Parsed& parsed, const QStrin
   // A card charge or a receipt of the member's bill carries what the member
   // row holds (the card, the receipt's number): it marks the bill, found
   // through the journal's open rows.
-  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
-  RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  for (const JournalEntry& entry : journal.unsettled()) {
-    const Parsed about = parse(entry.request.document);
+  const QStringList read = openDocuments ? QStringList() : openRequestDocuments(dataFolder);
+  for (const QString& open : openDocuments ? *openDocuments : read) {
+    const Parsed about = parse(open);
     if (about.kind != Kind::Bill) continue;
     if (about.customer == parsed.member || (!payer.isEmpty() && about.payer == payer))
-      return documentLabel(entry.request.document) + u"에 진행 중인 요청이 있어 회원의 결제 정보를 바꿀 수 "_s
-                                                     u"없습니다. 요청이 정리된 뒤에 하세요."_s;
+      return documentLabel(open) + u"에 진행 중인 요청이 있어 회원의 결제 정보를 바꿀 수 "_s
+                                   u"없습니다. 요청이 정리된 뒤에 하세요."_s;
   }
   return {};
 }
@@ -303,6 +303,21 @@ QString inFlightRefusal(const dbf::Table& row, const QString& document) {
   if (parsed.kind == Kind::None) return {};
   return refusalFor(row.folder(), parsed, document, true, markOfField(row, markField(parsed.kind)),
                     payerOf(parsed, row));
+}
+
+QStringList openRequestDocuments(const QString& dataFolder) {
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
+  QStringList documents;
+  for (const JournalEntry& entry : RequestJournal(dataFolder, RequestJournal::Check::None).unsettled())
+    documents.append(entry.request.document);
+  return documents;
+}
+
+QString inFlightRefusal(const dbf::Table& row, const QString& document, const QStringList& openDocuments) {
+  const Parsed parsed = parse(document);
+  if (parsed.kind == Kind::None) return {};
+  return refusalFor(row.folder(), parsed, document, true, markOfField(row, markField(parsed.kind)),
+                    payerOf(parsed, row), &openDocuments);
 }
 
 QString billDocument(const QString& period, const QString& customer, const QString& payer,

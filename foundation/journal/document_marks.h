@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include "platform/dbf/table_model.h"
 
@@ -97,6 +98,12 @@ QString inFlightRefusal(const QString& dataFolder, const QString& document);
 // The same for a document whose row the caller stands on (an import walking
 // its table): the row is not looked up again.
 QString inFlightRefusal(const dbf::Table& row, const QString& document);
+// The documents of the request journal's open rows (none without a
+// journal), read once for a caller that asks about many rows in a row.
+QStringList openRequestDocuments(const QString& dataFolder);
+// inFlightRefusal(row, document) against openDocuments, read before by
+// openRequestDocuments.
+QString inFlightRefusal(const dbf::Table& row, const QString& document, const QStringList& openDocuments);
 // The journal's name of a bill (the receipt batch's form, which every
 // request on the bill finds its mark under too).
 QString billDocument(const QString& period, const QString& customer, const QString& payer,

@@ -8,6 +8,8 @@
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 
+#include <QHash>
+
 using namespace approval;
 
 namespace {
@@ -68,7 +70,7 @@ PendingMembers loadPendingMembers(const QString& dataFolder) {
                                members.text(u"SLCMS03").trimmed(),
                                approvalStateWord(members.text(u"SLCMS21")),
                                amount(members.number(u"SLCMS07")),
-                               members.text(u"SLCMS79").trimmed(),
+                               textWithoutMark(members.text(u"SLCMS79")),
                                members.text(u"SLCMS42").trimmed(),
                                members.text(u"SLCMS43").trimmed(),
                                members.text(u"SLCMS44").trimmed(),
@@ -102,15 +104,29 @@ QList<QStringList> loadRequestHistory(const QString& dataFolder) {
   return rows;
 }
 
+DayCounts countDayRows(dbf::Table& day) {
+  // A request sent again the same day is a row of its own beside the
+  // refusal it follows: the member counts by its latest row (the one
+  // appended last), a row without a payer number by itself.
+  QHash<QString, std::pair<qint64, bool>> latest;  // payer: row, refused
+  for (day.goTop(); !day.eof(); day.skip()) {
+    const QString payer = day.text(u"DMEM02").trimmed();
+    const QString member = payer.isEmpty() ? u'#' + QString::number(day.recNo()) : payer;
+    std::pair<qint64, bool>& at = latest[member];  // rows count from 1
+    if (day.recNo() > at.first) at = {day.recNo(), day.text(u"DMEM11") == kRefused};
+  }
+  DayCounts counts;
+  for (const auto& [row, refused] : std::as_const(latest)) {
+    ++counts.all;
+    refused ? ++counts.failure : ++counts.success;
+  }
+  return counts;
+}
+
 DayCounts countDayRows(const QString& dataFolder, const QString& date) {
   dbf::Table day;
   openDay(dataFolder, date, day);
-  DayCounts counts;
-  for (day.goTop(); !day.eof(); day.skip()) {
-    ++counts.all;
-    day.text(u"DMEM11") == kRefused ? ++counts.failure : ++counts.success;
-  }
-  return counts;
+  return countDayRows(day);
 }
 
 void storeDayCounts(const QString& dataFolder, const QString& date, const DayCounts& counts) {

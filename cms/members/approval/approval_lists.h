@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace dbf {
+class Table;
+}
+
 // What the account-approval screens list and store, without a window: the
 // request date they propose, the pending members, the request history, the
 // day's request rows and their counts, and the CMS banks for the bank
@@ -46,13 +50,18 @@ bool setMemberExcluded(const QString& dataFolder, const QString& customer, bool 
 // kApprovalGridRows.
 QList<QStringList> loadRequestHistory(const QString& dataFolder);
 
-// The day's rows: all, those not refused ("성공"), those refused ("실패").
+// The members of the day's rows: all, those not refused ("성공"), those
+// refused ("실패"), each member once by its latest row of the date (a
+// refusal stays beside the request sent again after it).
 struct DayCounts {
   int all = 0;
   int success = 0;
   int failure = 0;
 };
 DayCounts countDayRows(const QString& dataFolder, const QString& date);
+// The same over the day's rows opened by approval::openDay; the cursor ends
+// past the last row.
+DayCounts countDayRows(dbf::Table& day);
 // Writes the counts into the request history row of date, when there is one.
 void storeDayCounts(const QString& dataFolder, const QString& date, const DayCounts& counts);
 

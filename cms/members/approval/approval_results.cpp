@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 #include "cms/members/approval/approval_cancel.h"
+#include "cms/members/approval/approval_lists.h"
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_send.h"
 #include "cms/members/approval/approval_tables.h"
@@ -175,8 +176,6 @@ void TSLCashBankRQuery::ApplyResults() {
   xOpenSLCMS(m_dataFolder, members, true, false);
   dbf::Table history;
   xOpenSLCMSP(m_dataFolder, history, true, false);
-  int failed = 0;
-  int succeeded = 0;
   // A refusal line that cannot be read may be any row's: no row is approved
   // then, and the rows wait for results that can be read.
   const bool unreadPayer = m_unreadPayers > 0;
@@ -196,7 +195,6 @@ void TSLCashBankRQuery::ApplyResults() {
       waiting.append((day.text(u"DMEM01").trimmed() + u' ' + day.text(u"DMEM03").trimmed()).trimmed());
       continue;
     }
-    refused ? ++failed : ++succeeded;
     if (approvedBefore.contains(row) && !refused) continue;
     // A refusal the reply to an earlier file gave was booked then; these
     // results do not name it again.
@@ -249,14 +247,15 @@ void TSLCashBankRQuery::ApplyResults() {
                  m_unusableLines.join(u'\r'));
     return;
   }
+  const DayCounts counts = countDayRows(day);
   dbf::Table requests;
   xOpenSLCMSH(m_dataFolder, requests, true, false);
   takeRequestDay(requests, date);
   writeRow(requests, [&] {
     requests.setText(u"SLCMSH03", u"완료");
-    requests.setNumber(u"SLCMSH04", failed + succeeded);
-    requests.setNumber(u"SLCMSH05", succeeded);
-    requests.setNumber(u"SLCMSH07", failed);
+    requests.setNumber(u"SLCMSH04", counts.all);
+    requests.setNumber(u"SLCMSH05", counts.success);
+    requests.setNumber(u"SLCMSH07", counts.failure);
     setTextKeepingMark(requests, u"SLCMSH09", minuteNow());
   });
   m_hooks.reload();
@@ -265,8 +264,8 @@ void TSLCashBankRQuery::ApplyResults() {
                      .arg(QDir::toNativeSeparators(m_resultPath)) +
                  m_unusableLines.join(u'\r'));
   if (showMessages)
-    // The rows refused, as the user finds them in the list: a member the
+    // The members refused, as the user finds them in the list: a member the
     // service refused in several lines counts once.
-    m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(failed) +
+    m_hooks.show(QStringLiteral("계좌승인-신청된 자료중에서 ") + QString::number(counts.failure) +
                  QStringLiteral(" 건이 실패하였습니다."));
 }

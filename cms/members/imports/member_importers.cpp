@@ -162,10 +162,11 @@ bool replacesKnownPayer(const dbf::Table& members, const QString& payer) {
 }
 
 // Why a stored member must outlive a table replaced without it: what a
-// request in flight, a live virtual account or a bank file not answered
-// yet carries; empty when nothing does.
-QString requestCarryingRefusal(const dbf::Table& member) {
-  if (QString refusal = memberInFlightRefusal(member); !refusal.isEmpty()) return refusal;
+// request in flight (openDocuments: the journal's open documents), a live
+// virtual account or a bank file not answered yet carries; empty when
+// nothing does.
+QString requestCarryingRefusal(const dbf::Table& member, const QStringList& openDocuments) {
+  if (QString refusal = memberInFlightRefusal(member, openDocuments); !refusal.isEmpty()) return refusal;
   if (member.text(u"SLCMS61") == u"1") return u"가상계좌가 발급되어 있습니다"_s;
   return {};
 }
@@ -173,7 +174,12 @@ QString requestCarryingRefusal(const dbf::Table& member) {
 }  // namespace
 
 QString memberInFlightRefusal(const dbf::Table& member) {
-  if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01"))); !refusal.isEmpty())
+  return memberInFlightRefusal(member, openRequestDocuments(member.folder()));
+}
+
+QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openDocuments) {
+  if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")), openDocuments);
+      !refusal.isEmpty())
     return refusal;
   if (const QString state = member.text(u"SLCMS21"); state == u"N2" || state == u"U2" || state == u"D2")
     return u"은행에 보낸 신청(%1)의 결과를 받지 않았습니다"_s.arg(cmsBankStateWord(state));
@@ -198,6 +204,7 @@ QString TSLCashGuestimport::Begin(const QString& dataFolder) {
   }
   xOpenSLCMS(dataFolder, m_members, false, false);
   m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+  m_handedOut.emplace(dataFolder);
   m_list.Open(u"PNERR.TXT"_s);
   return {};
 }
@@ -215,6 +222,7 @@ QString TSLCashGuestimport::layout3Refusal() const {
 
 void TSLCashGuestimport::End() {
   m_list.Close();
+  if (m_members.isOpen()) m_markBatch.write(m_members.folder());
   m_members.close();
   m_host.close();
 }
@@ -238,18 +246,23 @@ const dbf::Table* TSLCashGuestimport::storedMember(const QString& customer) {
 
 void TSLCashGuestimport::SetReplaced(dbf::Table* replaced) {
   // The bank knows the members the new table may leave out by their numbers.
-  if (replaced) markHeldPayerNumbers(*replaced);
+  if (replaced) {
+    markHeldPayerNumbers(*replaced);
+    m_handedOut.emplace(replaced->folder());
+  }
   m_replaced = replaced;
 }
 
 QStringList TSLCashGuestimport::CarryOver() {
   if (!m_replaced) return {};
   QStringList kept;
+  // The journal is read once for every member the sheet left out.
+  const QStringList openDocuments = openRequestDocuments(m_replaced->folder());
   m_replaced->setOrder(0);
   for (m_replaced->goTop(); !m_replaced->eof(); m_replaced->skip()) {
     const QString customer = m_replaced->text(u"SLCMS01");
     if (seekMember(&m_members, customer)) continue;
-    const QString reason = requestCarryingRefusal(*m_replaced);
+    const QString reason = requestCarryingRefusal(*m_replaced, openDocuments);
     if (reason.isEmpty()) continue;
     m_members.append();
     startFromReplacedRow(*m_replaced, m_members);
@@ -272,19 +285,29 @@ QString TSLCashGuestimport::payerHeldRefusal(const QString& payer, const QString
   if (isNoPayerNumber(payer)) return {};
   const dbf::ShowDeletedRows everyRow;
   const QString key = xPadRight(payer.trimmed(), 11);
+  bool ownRow = false;
   for (dbf::Table* members : {&m_members, m_replaced}) {
     if (!members) continue;
     members->setOrder(members->orderOf(u"SLCMS02"));
     for (bool found = members->seek(key); found && !members->eof() && members->text(u"SLCMS02") == key;
          members->skip()) {
       const QString holder = members->text(u"SLCMS01");
-      if (holder.trimmed() == customer.trimmed()) continue;
+      if (holder.trimmed() == customer.trimmed()) {
+        ownRow = true;
+        continue;
+      }
       return (members->isDeleted() ? u"납부자번호 %1은(는) 고객번호 %2의 삭제된 회원이 쓰던 번호라 다른 회원에게 줄 수 "
                                      u"없습니다"_s
                                    : u"납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다"_s)
           .arg(payer.trimmed(), holder.trimmed());
     }
   }
+  // A number handed out before whose member no row keeps (a table replaced
+  // without it, a pack) may still be the bank's for that member.
+  if (!ownRow)
+    if (const QString mark = m_handedOut->reaching(payer); !mark.isEmpty())
+      return u"납부자번호 %1은(는) 이미 내준 번호(%2까지)라 은행에 남아 있을 수 있어 다른 회원에게 줄 수 없습니다"_s.arg(
+          payer.trimmed(), mark);
   return {};
 }
 
@@ -391,8 +414,8 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
       return u"X"_s + refusal;
   if (QString refusal = payerHeldRefusal(payer, customer); !refusal.isEmpty()) return u"X"_s + refusal;
   const PayerNumberResult taken = isNoPayerNumber(payer)
-                                      ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write)
-                                      : keepPayerNumber(m_members, payer, customer, write);
+                                      ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write, &m_markBatch)
+                                      : keepPayerNumber(m_members, payer, customer, write, &m_markBatch);
   if (!taken.ok()) return u"X"_s + taken.refusal;
   m_sheetCustomers.insert(customer);
   return u"N"_s;

@@ -2,6 +2,7 @@
 
 #include "foundation/excel/import_journal.h"
 #include "cms/members/imports/failure_list.h"
+#include "cms/members/records/payer_numbers.h"
 #include "platform/dbf/table.h"
 
 #include <QDate>
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -108,8 +110,11 @@ class TSLCashGuestimport {
   QString customerOfPayer(const QString& payer);
   // Why payer may not be customer's: a row of another customer holds it, in
   // the member table or the one being replaced, deleted rows included (the
-  // bank may hold it for that member). Empty when it may; an empty customer
-  // stands for a new member, whom any holder refuses.
+  // bank may hold it for that member), or no row of customer holds it and
+  // it is at or below its kind's mark of numbers handed out before the
+  // import (its member may be gone from every table, not from the bank's).
+  // Empty when it may; an empty customer stands for a new member, whom any
+  // holder refuses.
   QString payerHeldRefusal(const QString& payer, const QString& customer);
   // Layout 3: a customer number for a new member that neither member table
   // nor the customer table holds: the row count's next, or the first free
@@ -119,6 +124,8 @@ class TSLCashGuestimport {
   dbf::Table m_host;
   dbf::Table m_members;
   dbf::Table* m_replaced = nullptr;
+  std::optional<HandedOutPayerNumbers> m_handedOut;  // from Begin
+  PayerNumberMarkBatch m_markBatch;                   // the numbers this run gave, marked at End
   ImportFailureList m_list;
   int m_failures = 0;
   int m_rows = 0;
@@ -208,6 +215,9 @@ class TSLCashRepImport : public MemberUpdateImport {
 // answered the file that carries its request ("N2", "U2", "D2"). Empty when
 // it may.
 QString memberInFlightRefusal(const dbf::Table& member);
+// The same against openDocuments, the journal's open documents read once
+// (openRequestDocuments) for many members in a row.
+QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openDocuments);
 
 // Members put on hold (SLCMS21 "13") by customer number (cell 0); a member
 // a request in flight carries is refused, named with why.

@@ -25,6 +25,21 @@ const QString kField = QStringLiteral("SLCMS02");
 // one that may be taken.
 bool fits(const QString& candidate) { return !candidate.isEmpty() && xByteLen(candidate) <= kWidth; }
 
+const QString kMarksSection = QStringLiteral("SLCMS02");
+
+QString marksFile(const QString& dataFolder) { return fs::resolveCase(dataFolder + QStringLiteral("/LOG/SLNUMBER.INI")); }
+
+// A number's kind (the text before its last run of ASCII digits) and that
+// run.
+std::pair<QString, QString> splitPayerNumber(const QString& number) {
+  qsizetype at = number.size();
+  while (at > 0 && number[at - 1].isDigit() && number[at - 1].unicode() < 0x80) --at;
+  return {number.left(at), number.mid(at)};
+}
+
+// A settings key cannot be empty.
+QString markKey(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0") : u'_' + kind; }
+
 // The highest number of each kind ever handed out or kept, the kind being
 // the text before a number's last run of digits ("" for "00000000012",
 // "260314-" for "260314-0001"), in the data folder's LOG/SLNUMBER.INI. The
@@ -32,38 +47,47 @@ bool fits(const QString& candidate) { return !candidate.isEmpty() && xByteLen(ca
 // member table, a pack); the bank still knows them by it.
 class PayerNumberMarks {
  public:
-  explicit PayerNumberMarks(const dbf::Table& members)
-      : m_file(fs::resolveCase(members.folder() + QStringLiteral("/LOG/SLNUMBER.INI"))) {}
+  // batch: the marks of a run raised in memory, or null (each raise is
+  // written).
+  explicit PayerNumberMarks(const dbf::Table& members, PayerNumberMarkBatch* batch = nullptr)
+      : PayerNumberMarks(members.folder(), batch) {}
+  PayerNumberMarks(const QString& dataFolder, PayerNumberMarkBatch* batch)
+      : m_file(marksFile(dataFolder)), m_batch(batch) {}
 
   // The highest number of candidate's kind handed out, when candidate is
   // not above it; empty when it is.
   QString reaching(const QString& candidate) const {
-    const auto [kind, tail] = split(candidate);
-    const QString mark = ini::readValue(m_file, kSection, keyOf(kind), QString());
-    if (mark.isEmpty() || tail.isEmpty() || tail.toLongLong() > mark.toLongLong()) return {};
-    return kind + xPadLeft(mark, tail.size(), u'0');
+    const auto [kind, tail] = splitPayerNumber(candidate);
+    const QString read = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
+    const qint64 mark = std::max(read.isEmpty() ? -1 : read.toLongLong(), m_batch ? m_batch->highest(kind) : -1);
+    if (mark < 0 || tail.isEmpty() || tail.toLongLong() > mark) return {};
+    return kind + xPadLeft(QString::number(mark), tail.size(), u'0');
   }
   // number was handed out or kept.
-  void raise(const QString& number) { raise(QStringList{number}); }
+  void raise(const QString& number) {
+    if (!m_batch) return raise(QStringList{number});
+    if (const auto [kind, tail] = splitPayerNumber(number.trimmed()); !tail.isEmpty())
+      m_batch->raise(kind, tail.toLongLong());
+  }
   // Each of numbers was handed out or kept: the file is read and written
   // once.
   void raise(const QStringList& numbers) {
     std::map<QString, qint64> highest;
     for (const QString& number : numbers) {
-      const auto [kind, tail] = split(number.trimmed());
+      const auto [kind, tail] = splitPayerNumber(number.trimmed());
       if (tail.isEmpty()) continue;
       qint64& mark = highest.try_emplace(kind, -1).first->second;
       mark = std::max(mark, tail.toLongLong());
     }
     QList<ini::Assignment> marks;
-    for (const auto& [kind, tail] : highest) marks.append({kSection, keyOf(kind), QString()});
+    for (const auto& [kind, tail] : highest) marks.append({kMarksSection, markKey(kind), QString()});
     if (marks.isEmpty()) return;
     const QStringList held = QFileInfo::exists(m_file) ? ini::readValues(m_file, marks) : QStringList();
     QList<ini::Assignment> raised;
     qsizetype i = 0;
     for (const auto& [kind, tail] : highest) {
       const QString mark = held.value(i++);
-      if (mark.isEmpty() || tail > mark.toLongLong()) raised.append({kSection, keyOf(kind), QString::number(tail)});
+      if (mark.isEmpty() || tail > mark.toLongLong()) raised.append({kMarksSection, markKey(kind), QString::number(tail)});
     }
     if (raised.isEmpty()) return;
     QDir().mkpath(QFileInfo(m_file).path());
@@ -71,20 +95,19 @@ class PayerNumberMarks {
   }
 
  private:
-  static inline const QString kSection = QStringLiteral("SLCMS02");
-
-  static std::pair<QString, QString> split(const QString& number) {
-    qsizetype at = number.size();
-    while (at > 0 && number[at - 1].isDigit() && number[at - 1].unicode() < 0x80) --at;
-    return {number.left(at), number.mid(at)};
-  }
-  // A settings key cannot be empty.
-  static QString keyOf(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0") : u'_' + kind; }
-
   QString m_file;
+  PayerNumberMarkBatch* m_batch = nullptr;
 };
 
 }  // namespace
+
+void PayerNumberMarkBatch::write(const QString& dataFolder) {
+  QStringList numbers;
+  for (auto mark = m_highest.cbegin(); mark != m_highest.cend(); ++mark)
+    numbers.append(mark.key() + QString::number(mark.value()));
+  PayerNumberMarks(dataFolder, nullptr).raise(numbers);
+  m_highest.clear();
+}
 
 PayerNumberRule sequentialPayerNumberRule() {
   // A successor too long for the field is passed on whole, to be refused:
@@ -113,10 +136,11 @@ PayerNumberRule dailyPayerNumberRule(QDate today) {
 }
 
 PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& rule,
-                                  const std::function<void(dbf::Table& members, const QString& number)>& write) {
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write,
+                                  PayerNumberMarkBatch* batch) {
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
-  PayerNumberMarks marks(members);
+  PayerNumberMarks marks(members, batch);
   QString candidate;
   {
     dbf::ShowDeletedRows everyRow;
@@ -151,7 +175,8 @@ void markHeldPayerNumbers(dbf::Table& members) {
 }
 
 PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
-                                  const std::function<void(dbf::Table& members, const QString& number)>& write) {
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write,
+                                  PayerNumberMarkBatch* batch) {
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
   const QString key = xPadRight(number, kWidth);
@@ -160,9 +185,23 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
       return {QString(), QStringLiteral("납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다")
                              .arg(number.trimmed(), members.text(u"SLCMS01").trimmed())};
   }
-  PayerNumberMarks(members).raise(number);
+  PayerNumberMarks(members, batch).raise(number);
   write(members, number);
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();
   return {number, QString()};
+}
+
+HandedOutPayerNumbers::HandedOutPayerNumbers(const QString& dataFolder) : m_file(marksFile(dataFolder)) {}
+
+QString HandedOutPayerNumbers::reaching(const QString& number) {
+  const auto [kind, tail] = splitPayerNumber(number.trimmed());
+  if (tail.isEmpty()) return {};
+  auto mark = m_marks.constFind(kind);
+  if (mark == m_marks.cend()) {
+    const QString read = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
+    mark = m_marks.insert(kind, read.isEmpty() ? -1 : read.toLongLong());
+  }
+  if (*mark < 0 || tail.toLongLong() > *mark) return {};
+  return kind + xPadLeft(QString::number(*mark), tail.size(), u'0');
 }

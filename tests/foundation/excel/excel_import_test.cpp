@@ -165,6 +165,24 @@ TEST_F(ExcelImport, ManyHiddenRowsAreCountedAndTheFirstListed) {
   EXPECT_FALSE(report.contains(QStringLiteral("52")));
 }
 
+// A limit every row after it meets (numbers of a day run out) refuses
+// thousands of rows for one reason: the box counts them once, beside the
+// reasons of single rows, in the order first given.
+TEST_F(ExcelImport, RowsRefusedForOneReasonAreCountedOnce) {
+  const QString limit = QStringLiteral("오늘 만들 수 있는 번호 9999개를 모두 사용했습니다.\r내일 다시 하세요.");
+  ImportCounts counts;
+  counts.rows = 12'100;
+  counts.invalidRows.append({3, QStringLiteral("약정일(32)을 읽을 수 없습니다")});
+  for (int row = 40; row < 12'101; ++row) counts.invalidRows.append({row, limit});
+  counts.invalidRows.append({12'101, QStringLiteral("시작년월(2024.13)을 읽을 수 없습니다")});
+  const QString report = importReport(counts);
+  EXPECT_TRUE(report.contains(QStringLiteral(
+      "제외된 자료가 12063개 입니다.\r  엑셀 3행 약정일(32)을 읽을 수 없습니다\r"
+      "  오늘 만들 수 있는 번호 9999개를 모두 사용했습니다. 내일 다시 하세요. - 12,061건 (엑셀 행: 40, 41, 42, 43, 44, ...)\r"
+      "  엑셀 12101행 시작년월(2024.13)을 읽을 수 없습니다\r\r")))
+      << report.toStdString();
+}
+
 TEST_F(ExcelImport, AnInitImportFailingHalfWayPutsTheTableBack) {
   m_table.setFilter(QStringLiteral("CODE <> \"0003\""));
   const QByteArray before = [&] {

@@ -49,6 +49,18 @@ class ApprovalExchangesTest : public ApprovalTest {
   static QStringList requests() {
     return rowsRead("SLCMSH.DBF", {"SLCMSH01", "SLCMSH03", "SLCMSH04", "SLCMSH05", "SLCMSH07"});
   }
+
+  // Results of the date over dialogue refuse one member of the three: the
+  // message and the request history count it once.
+  void expectOneOfThreeRefused(const QJsonArray& dialogue) {
+    startService({dialogue});
+    TSLCashBankRQuery results(hooks());
+    results.date = kDate;
+    results.showMessages = true;
+    EXPECT_EQ(results.Run(), 0);
+    EXPECT_EQ(messages, QStringList{"계좌승인-신청된 자료중에서 1 건이 실패하였습니다."});
+    EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
+  }
 };
 
 TEST_F(ApprovalExchangesTest, ResultsApproveRefuseAndRecordAnAbsentPayer) {
@@ -120,14 +132,21 @@ TEST_F(ApprovalExchangesTest, ARefusalSentInRepeatedLinesCountsOnce) {
   addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
   addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
-  startService({QJsonArray{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(refused), send(refused),
-                           send(refused), send(refused), send(reply('T', 'Y')), send(reply('E'))}});
-  TSLCashBankRQuery results(hooks());
-  results.date = kDate;
-  results.showMessages = true;
-  EXPECT_EQ(results.Run(), 0);
-  EXPECT_EQ(messages, QStringList{"계좌승인-신청된 자료중에서 1 건이 실패하였습니다."});
-  EXPECT_EQ(requests(), QStringList{"+2024.03.05|완료|3|2|1"});
+  expectOneOfThreeRefused(QJsonArray{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(refused),
+                                     send(refused), send(refused), send(refused), send(reply('T', 'Y')),
+                                     send(reply('E'))});
+}
+
+// A member refused by an earlier file of the date and sent again keeps its
+// refusal row beside the new one: the history and the message count the
+// member once, by its latest row.
+TEST_F(ApprovalExchangesTest, ResultsCountEachMemberOnceByItsLatestRowOfTheDate) {
+  addDayRow({{"DMEM01", xPadLeft(QStringLiteral("1"), 10)}, {"DMEM02", kApprovalExchangesPayer1},
+             {"DMEM11", QStringLiteral("25")}, {"DMEM12", QStringLiteral("계좌번호오류")}, {"DMEM13", QStringLiteral("N")}});
+  addDay({"N", "U", "D"}, {"N2", "U2", "D2"}, {"23", "23", "23"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
+  const QString refused = dataReply(QStringLiteral("U"), kApprovalExchangesPayer2, ' ', QStringLiteral("잔액부족"));
+  expectOneOfThreeRefused(approvalExchangesDialogue(0, {reply('H', 'Y'), refused, reply('T', 'Y')}));
 }
 
 // A result line with bytes CP949 cannot hold: in its text the line is

@@ -23,8 +23,10 @@ class ApprovalListsFolderTest : public ApprovalTest {};
 TEST_F(ApprovalListsFolderTest, PendingMembersAndTheirTickAreStoredAtOnce) {
   addPlanned(QStringLiteral("1"), QStringLiteral("20240305001"), QStringLiteral("N1"),
              {{"SLCMS07", QStringLiteral("1234567")}, {"SLCMS79", QStringLiteral(" 2024.03.01 메모 ")}});
+  // A request in flight marks the member's 오류내용: the grid shows the reason alone.
   addPlanned(QStringLiteral("2"), QStringLiteral("20240305002"), QStringLiteral("D1"),
-             {{"SLCMS20", QStringLiteral("0")}, {"SLCMS07", QStringLiteral("12345678")}});
+             {{"SLCMS20", QStringLiteral("0")}, {"SLCMS07", QStringLiteral("12345678")},
+              {"SLCMS79", QStringLiteral("계좌번호오류 #I07X")}});
   addPlanned(QStringLiteral("3"), QStringLiteral("20240305003"), QStringLiteral("N2"));
   addPlanned(QStringLiteral("4"), QStringLiteral("20240305004"), QStringLiteral("U1"), {{"SLCMS51", QStringLiteral("2")}});
 
@@ -38,6 +40,7 @@ TEST_F(ApprovalListsFolderTest, PendingMembersAndTheirTickAreStoredAtOnce) {
   EXPECT_TRUE(list.rows[1].excluded);
   EXPECT_EQ(list.rows[1].cells[4], u"해지예정");
   EXPECT_EQ(list.rows[1].cells[5], u"12,345,678");  // whole, though wider than the mask
+  EXPECT_EQ(list.rows[1].cells[6], u"계좌번호오류");
 
   EXPECT_TRUE(setMemberExcluded(dataFolder(), QStringLiteral("         1"), true));
   EXPECT_TRUE(setMemberExcluded(dataFolder(), QStringLiteral("2"), false));
@@ -84,6 +87,18 @@ TEST_F(ApprovalListsFolderTest, DayRowsAreFilteredAndCountedIntoTheirHistoryRow)
   addPlanned(QStringLiteral("7"), QStringLiteral("P3"), QStringLiteral("N2"));
   EXPECT_EQ(customerOfPayer(dataFolder(), QStringLiteral("P3")), u"7");
   EXPECT_EQ(customerOfPayer(dataFolder(), QStringLiteral("P9")), QString());
+}
+
+// A refusal stays beside the request sent again after it the same day, and
+// an approval beside a later request: each member counts once, by the row
+// appended last; rows without a payer number count each.
+TEST_F(ApprovalListsFolderTest, TheDayCountsEachMemberOnceByItsLatestRow) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"P1", "25"}, {"P2", "21"}, {"P1", "21"}, {"P2", "25"}, {"P3", "23"}, {"", "25"}, {"", "21"}};
+  for (const auto& [payer, state] : rows)
+    addDayRow({{"DMEM02", QString::fromLatin1(payer)}, {"DMEM11", QString::fromLatin1(state)}});
+  const DayCounts counts = countDayRows(dataFolder(), kDate);
+  EXPECT_EQ(std::make_tuple(counts.all, counts.success, counts.failure), std::make_tuple(5, 3, 2));
 }
 
 TEST_F(ApprovalListsFolderTest, BankPickerListsVirtualBanksOrTheFirstHundred) {

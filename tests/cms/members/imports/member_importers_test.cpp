@@ -224,8 +224,8 @@ TEST_F(MemberImportTest, AnOverwriteChangingAnAccountPlansItsChangeRequest) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.state) + " " + c.latest + " " + c.account);
-    QFile::remove(dataPath("SLCMS.DBF"));
-    QFile::remove(dataPath("SLCMS.NSX"));
+    // A fresh folder: no member, no payer number handed out.
+    for (const char* file : {"SLCMS.DBF", "SLCMS.NSX", "LOG/SLNUMBER.INI"}) QFile::remove(dataPath(file));
     dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
     ASSERT_EQ(importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("skip")), u"NNNE");
     {
@@ -275,30 +275,63 @@ TEST_F(MemberImportTest, AReplacedTablesPayerNumbersAreNeverHandedOutAgain) {
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0004");
 }
 
-// A payer number the bank may hold for a member (one kept, one deleted, or
-// one of the table a mode-3 import replaces) is never given to another
-// member by any mode: the sheet's row typing it is refused and names the
-// holder.
+// The numbers an import gave or kept stay marked once it ends, though their
+// rows go (a table put back from a copy of before): none is given again,
+// and a typed one is refused to another member.
+TEST_F(MemberImportTest, TheNumbersAnImportGaveStayMarkedWhenTheirRowsAreGone) {
+  EXPECT_EQ(importMembers(u"1"_s, sheet(kLayout1), u"skip"_s), u"NNNE");
+  for (const char* file : {"SLCMS.DBF", "SLCMS.NSX"}) QFile::remove(dataPath(file));
+  dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF"_s)->fields);
+  // Customer 8 typed 12345; the same sheet under other customer numbers.
+  QList<QStringList> others = sheet(kLayout1);
+  for (qsizetype i = 1; i <= 3; ++i) others[i][0] += u"0"_s;
+  EXPECT_EQ(importMembers(u"1"_s, others, u"skip"_s), u"NXNE");
+  EXPECT_EQ(memberAsPeerReads(u"70"_s, {u"SLCMS02"_s}), u"240520-0003");
+  EXPECT_EQ(memberAsPeerReads(u"90"_s, {u"SLCMS02"_s}), u"240520-0004");
+}
+
+// A payer number the bank may hold for a member (one kept, one deleted, one
+// of the table a mode-3 import replaces, or one whose member an earlier
+// mode-3 import removed from every table) is never given to another member
+// by any mode: the sheet's row typing it is refused and names the holder or
+// the mark of numbers handed out.
 TEST_F(MemberImportTest, APayerNumberAnotherMemberHoldsOrHeldIsNeverGivenByAnyMode) {
   const struct {
     const char* mode;
     bool holderDeleted;
     const char* answers;  // "" for mode "init", which the screen answers
+    bool replacedFirst = false;  // a mode-3 import of another member removed the holder before
   } cases[] = {
-      {"skip", false, "NXNE"}, {"over", false, "NXNE"}, {"skip", true, "NXNE"},
-      {"over", true, "NXNE"},  {"init", false, ""},     {"init", true, ""},
+      {"skip", false, "NXNE"}, {"over", false, "NXNE"},       {"skip", true, "NXNE"},
+      {"over", true, "NXNE"},  {"init", false, ""},           {"init", true, ""},
+      {"skip", false, "NXNE", true}, {"over", false, "NXNE", true}, {"init", false, "", true},
   };
+  const QString other = u"[['관리번호','고객명'],['70','다른회원','20240105','10000','5','0','202403','','국민','111',"
+                        u"'다른회원','','','0','','0','']]"_s;
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.mode) + (c.holderDeleted ? " deleted" : " kept"));
+    SCOPED_TRACE(std::string(c.mode) + (c.holderDeleted ? " deleted" : " kept") + (c.replacedFirst ? " replaced" : ""));
     for (const QString& name : QDir(dataFolder()).entryList({u"SLCMS*"_s}, QDir::Files))
       QFile::remove(dataFolder() + u'/' + name);
+    QFile::remove(dataFolder() + u"/LOG/SLNUMBER.INI"_s);
     dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF"_s)->fields);
     addMember(u"60"_s, {{"SLCMS02", u"00000012345"_s}, {"SLCMS21", u"11"_s}}, c.holderDeleted);
+    if (c.replacedFirst) {
+      importMembers(u"1"_s, sheet(other), u"init"_s);
+      ASSERT_EQ(memberAsPeerReads(u"60"_s, {u"SLCMS02"_s}), u"");
+    }
     // Customer 8 of the sheet types 12345.
     EXPECT_EQ(importMembers(u"1"_s, sheet(kLayout1), QString::fromLatin1(c.mode)), QString::fromLatin1(c.answers));
     EXPECT_EQ(memberAsPeerReads(u"8"_s, {u"SLCMS02"_s}), u"");
     EXPECT_EQ(memberAsPeerReads(u"9"_s, {u"SLCMS03"_s}), u"박보검");
   }
+  // Numbers typed by the new members of one sheet, none handed out before
+  // it, are theirs in any order: each row is held against the marks as they
+  // stood before the sheet.
+  const QString descending = u"[['관리번호','고객명'],"
+                             u"['81','하나','20240105','10000','5','0','202403','','국민','111','하나','','','20002','','0',''],"
+                             u"['82','둘','20240105','10000','5','0','202403','','국민','111','둘','','','20001','','0','']]"_s;
+  EXPECT_EQ(importMembers(u"1"_s, sheet(descending), u"skip"_s), u"NN");
+  EXPECT_EQ(memberAsPeerReads(u"82"_s, {u"SLCMS02"_s}), u"00000020001");
 }
 
 // Mode "init" run as the import screen runs it, answered yes, over members
