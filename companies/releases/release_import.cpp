@@ -4,6 +4,8 @@
 #include "companies/releases/release_imports.h"
 #include "companies/releases/release_records.h"
 #include "foundation/excel/field_width.h"
+#include "foundation/excel/replaced_rows.h"
+#include "foundation/excel/sheet_columns.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/text/cp949.h"
@@ -26,7 +28,8 @@ bool seekSerial(dbf::Table& releases, const QString& serial) {
 
 }  // namespace
 
-QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStringList& cells) {
+QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStringList& cells,
+                         const SheetColumns* sheetColumns, dbf::Table* replaced) {
   const auto cell = [&cells](int column) { return cells.value(column).trimmed(); };
   const QString serial = cell(0);
   if (serial.isEmpty()) return QStringLiteral("E");
@@ -43,15 +46,29 @@ QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStrin
   }
   const bool found = seekSerial(releases, serial);
   if (found && (mode == QLatin1String("skip") || mode == QLatin1String("init"))) return QStringLiteral("D");
-  if (!found) releases.append();
-  writeRelease(releases, {.serialFrom = serial,
-                          .serialTo = cell(1),
-                          .date = date,
-                          .model = cell(3),
-                          .productSpecs = cell(4),
-                          .importer = cell(5),
-                          .dealerCode = releaseDealerCode(cell(7)),
-                          .dealerName = cell(8),
-                          .mapSerial = cell(6)});
+  ReleaseRecord record;
+  if (found) {
+    record = readRelease(releases);
+  } else {
+    releases.append();
+    if (replaced && seekSerial(*replaced, serial) && !replaced->isDeleted()) {
+      startFromReplacedRow(*replaced, releases);
+      record = readRelease(releases);
+    }
+  }
+  // A column the sheet lacks keeps what the row holds.
+  const auto take = [&](int column, QString& field, const QString& value) {
+    if (!sheetColumns || sheetColumns->brought(column)) field = value;
+  };
+  record.serialFrom = serial;
+  take(1, record.serialTo, cell(1));
+  take(2, record.date, date);
+  take(3, record.model, cell(3));
+  take(4, record.productSpecs, cell(4));
+  take(5, record.importer, cell(5));
+  take(6, record.mapSerial, cell(6));
+  take(7, record.dealerCode, releaseDealerCode(cell(7)));
+  take(8, record.dealerName, cell(8));
+  writeRelease(releases, record);
   return QStringLiteral("N");
 }

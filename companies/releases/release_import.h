@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+class SheetColumns;
+
 namespace dbf {
 class Table;
 }
@@ -17,7 +19,11 @@ class Table;
 // In the modes "skip" and "init" a row whose serial is in the table is
 // answered "D" and left out; otherwise the row found is written over (the
 // first in the serial order when several share the serial), or a new row is
-// appended, and the answer is "N". A row a cell of which the import door
+// appended, and the answer is "N". Of a sheet read by its captions
+// (sheetColumns), a column the sheet lacks keeps what the row written over
+// holds. In mode "init" an appended row whose serial the table being
+// replaced (replaced, read only) holds live starts from that row. A row a
+// cell of which the import door
 // refuses (import_door.h: a date that is no day of the calendar, a text
 // longer than its field) is answered "X" with the refusal, nothing written.
 // Written values are trimmed; the date is normalised, the dealer code
@@ -28,4 +34,5 @@ class Table;
 // releases must be open, in any order and without a filter; the row handler
 // selects the serial order (tag SLMODEL01) for its search. Failures of the
 // engine throw Failure. User-interface thread only.
-QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStringList& cells);
+QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStringList& cells,
+                         const SheetColumns* sheetColumns = nullptr, dbf::Table* replaced = nullptr);

@@ -35,16 +35,22 @@ SheetImport releaseSheetImport(dbf::Table& releases) {
   import.name = kReleaseImportName;
   // The register's own export is read by its captions, whatever the user
   // added to it; any other sheet in the export's column order.
-  const auto columns = std::make_shared<SheetColumns>();
-  import.firstRowIsCaptions = [columns](const QStringList& firstRow) {
-    columns->setCaptionRow(releaseExportFields(), firstRow, {0});
+  struct Reading {
+    SheetColumns columns;
+    dbf::Table* replaced = nullptr;  // mode "init": the table being replaced
+  };
+  const auto reading = std::make_shared<Reading>();
+  import.firstRowIsCaptions = [reading](const QStringList& firstRow) {
+    reading->columns.setCaptionRow(releaseExportFields(), firstRow, {0});
     return true;
   };
   import.ownCaptions = [](const QStringList& firstRow) { return SheetColumns::isCaptionRow(releaseExportFields(), firstRow); };
-  import.ignoredColumns = [columns] { return columns->ignored(); };
-  import.importRow = [&releases, columns](const QString& mode, const QStringList& cells) {
-    return importReleaseRow(releases, mode, columns->inColumnOrder(cells, releaseExportFields().size()));
+  import.ignoredColumns = [reading] { return reading->columns.ignored(); };
+  import.importRow = [&releases, reading](const QString& mode, const QStringList& cells) {
+    return importReleaseRow(releases, mode, reading->columns.inColumnOrder(cells, releaseExportFields().size()),
+                            &reading->columns, reading->replaced);
   };
+  import.replacing = [reading](dbf::Table* replaced) { reading->replaced = replaced; };
   import.target = &releases;
   import.initAllowed = true;
   return import;

@@ -33,6 +33,7 @@
 
 namespace {
 const QString kStatPositionKey = QStringLiteral("Excel2Stat");
+// The modes of the choices 1 to 3, in their order (import_rows.h).
 const QStringList kModes = {QStringLiteral("skip"), QStringLiteral("over"), QStringLiteral("init")};
 }  // namespace
 

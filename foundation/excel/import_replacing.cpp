@@ -1,3 +1,4 @@
+// Mode "init" of import_rows.h: importRowsReplacing and replacingTablePath.
 #include "foundation/excel/import_rows.h"
 
 #include "platform/dbf/table.h"

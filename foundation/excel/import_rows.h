@@ -17,8 +17,14 @@ class Table;
 // counting its answers. Plain logic, no windows; the import screen loads
 // the sheet and shows the counts.
 //
-// The importer gets the mode ("skip", "over" or "init") and the row's
-// cells: kImportCells texts of which 0 to 99 hold columns A to CV (cells
+// The modes are named in code (and in a batch's journal) by words, on the
+// import screen by numbers:
+//   "skip"  1. 중복된 자료가 있으면 건너 뜁니다: a row whose record exists is left out;
+//   "over"  2. 중복된 자료가 있으면 덮어씁니다: that record is written over;
+//   "init"  3. 기존 자료를 모두 삭제하고 새로 저장합니다: the table is built anew
+//           from the sheet (importRowsReplacing).
+//
+// The importer gets the mode and the row's cells: kImportCells texts of which 0 to 99 hold columns A to CV (cells
 // beyond the hundredth column are not passed) and returns its result:
 // "E" the row's key is blank and nothing was written, "D" the record
 // exists and was skipped, "X" followed by the reason: a cell could not be

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -247,13 +248,36 @@ constexpr const char* kContentScrolls = "dialogOwnershipContentScrolls";
 constexpr const char* kFitsItself = "dialogOwnershipFitsItself";
 
 
+// Along one scroll bar, the value that shows length (at most the view's)
+// of a box of a window's content from start, its place in the content: the
+// least that does (the content stays at its own start as long as it can),
+// or, unless fromStart, the bar's own value when it shows that already (the
+// view does not jump while the keyboard moves within it).
+int valueShowing(const QScrollBar* bar, int start, int length, int view, bool fromStart) {
+  const int least = std::max(0, start + length - view);
+  const int most = std::max(least, start);
+  return fromStart ? least : std::clamp(bar->value(), least, most);
+}
+
 // The scroll area a window's content stands in when the screen cannot hold
 // it: it asks for the room the content needs, not a scroll area's usual few
 // hundred pixels, so that a window sized to its layout again (its parts
 // shown or hidden) asks for all the screen has, not less.
+//
+// It keeps the box with the keyboard in view: scrolled to when it takes
+// the keyboard, and again, from the content's start, whenever the view
+// changes size until the user scrolls or the keyboard moves on. A box is
+// brought into view as the window opens, before the window manager has
+// given the window its final size; scrolled for a smaller view then, the
+// content would open scrolled off its start for nothing.
 class ContentScrollArea : public QScrollArea {
  public:
-  using QScrollArea::QScrollArea;
+  explicit ContentScrollArea(QWidget* parent) : QScrollArea(parent) {
+    // A bar dragged, the wheel turned: the user's own scroll, kept.
+    for (const QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()})
+      connect(bar, &QAbstractSlider::actionTriggered, this, [this] { m_shown = nullptr; });
+  }
+
   QSize sizeHint() const override {
     const QWidget* content = widget();
     if (!content) return QScrollArea::sizeHint();
@@ -261,6 +285,45 @@ class ContentScrollArea : public QScrollArea {
     return content->sizeHint().expandedTo(content->minimumSizeHint()) +
            QSize(verticalScrollBar()->sizeHint().width(), horizontalScrollBar()->sizeHint().height());
   }
+
+  // Brings box, which has the keyboard, into view: from its start, the
+  // whole of it down (of a box taller than half the view, that half), a few
+  // letters of it across (a line wider than the view need not end in
+  // sight).
+  void showKeyboardBox(QWidget* box) {
+    if (!widget() || !widget()->isAncestorOf(box)) return;
+    m_shown = box;
+    scrollTo(box, false);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    showAgainFromStart();
+  }
+  // The view changes size on its own too, as a bar comes or goes.
+  bool viewportEvent(QEvent* event) override {
+    const bool handled = QScrollArea::viewportEvent(event);
+    if (event->type() == QEvent::Resize) showAgainFromStart();
+    return handled;
+  }
+
+ private:
+  void showAgainFromStart() {
+    if (m_shown && m_shown == window()->focusWidget()) scrollTo(m_shown, true);
+  }
+
+  void scrollTo(const QWidget* box, bool fromStart) {
+    constexpr int kStartShown = 40;  // across: a few letters of the box
+    const QRect at(box->mapTo(widget(), QPoint(0, 0)), box->size());
+    QScrollBar* across = horizontalScrollBar();
+    QScrollBar* down = verticalScrollBar();
+    across->setValue(valueShowing(across, at.left(), std::min(at.width(), kStartShown), viewport()->width(), fromStart));
+    const int view = viewport()->height();
+    down->setValue(valueShowing(down, at.top(), std::min(at.height(), view / 2), view, fromStart));
+  }
+
+  QPointer<QWidget> m_shown;  // the box last brought into view, till the user scrolls
 };
 
 // Puts the content of window, whose layout needs more room than the screen
@@ -369,18 +432,14 @@ void putKeyboardOnABox(QWidget* window) {
 }
 
 // The box that has the keyboard in a window whose content scrolls is
-// scrolled into view, once the window has laid its content out: a user
-// types where they can see. Its start is enough: the content stays at its
-// own start as long as the box begins in sight.
+// brought into view, once the window has laid its content out: a user
+// types where they can see.
 void bringKeyboardBoxIntoView(QWidget* window) {
   QTimer::singleShot(0, window, [window] {
     QWidget* box = window->focusWidget();
     if (!box || !window->property(kContentScrolls).toBool()) return;
-    if (auto* scroll = window->findChild<ContentScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
-        scroll && scroll->widget() && scroll->widget()->isAncestorOf(box)) {
-      const QPoint start = box->mapTo(scroll->widget(), QPoint(0, 0));
-      scroll->ensureVisible(start.x(), start.y() + box->height() / 2, 0, box->height() / 2);
-    }
+    if (auto* scroll = window->findChild<ContentScrollArea*>(QString(), Qt::FindDirectChildrenOnly))
+      scroll->showKeyboardBox(box);
   });
 }
 

@@ -105,15 +105,19 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCe
   const bool exists = mode != u"init" && m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode == u"skip")) return QStringLiteral("D");
   // Its balance is the month's, computed as the import ends.
-  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&] {
+  // The day, item and remark are its key; a column the sheet lacks keeps
+  // what the entry holds.
+  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&](bool blankRow) {
+    const auto brought = [&](Cell at) { return blankRow || m_columns.brought(at); };
     Table.setText(u"SLB01", row.day);
     Table.setText(u"SLB02", row.item);
     Table.setText(u"SLB03", row.remark);
     for (int i = 0; i < kTypedAmounts; ++i)
-      Table.setNumber(kCoinAmountCells[i].second, static_cast<double>(row.amounts[i]));
-    Table.setText(u"SLB04", row.other);
-    Table.setText(u"SLB05", row.vatMark);
-    Table.setText(u"SLB09", row.note);
+      if (brought(kCoinAmountCells[i].first))
+        Table.setNumber(kCoinAmountCells[i].second, static_cast<double>(row.amounts[i]));
+    if (brought(kOther)) Table.setText(u"SLB04", row.other);
+    if (brought(kVatMark)) Table.setText(u"SLB05", row.vatMark);
+    if (brought(kNote)) Table.setText(u"SLB09", row.note);
   });
   return QStringLiteral("N");
 }

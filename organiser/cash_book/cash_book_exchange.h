@@ -37,7 +37,9 @@ struct CoinSheetRow;
 //   (in mode "init" starting from an equal entry of the month being
 //   replaced): the day as two digits (a date cell of the month gives its
 //   day), the item and remark with their leading blanks (the export keeps
-//   them), the note as sheetMemo reads it, the VAT mark "VAT" or blank.
+//   them), the note as sheetMemo reads it, the VAT mark "VAT" or blank;
+//   an entry that held something keeps each field whose column a sheet
+//   read by its captions lacks.
 // The sheet's balances are not stored: finish() computes the month's.
 // Each row is written under its own lock and committed; engine failures
 // throw Failure.

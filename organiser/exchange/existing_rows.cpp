@@ -41,22 +41,24 @@ void BookRows::setReplaced(dbf::Table* replaced) {
 }
 
 void BookRows::write(dbf::Table& table, bool exists, QStringView key, const RowTest& inKey, const RowTest& same,
-                     QStringView computed, const std::function<void()>& write) {
+                     QStringView computed, const std::function<void(bool blankRow)>& write) {
+  bool blankRow = false;
   if (exists) {
     table.lockRecord();
   } else {
     table.append();
-    if (m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same))
-      startFromReplacedRow(*m_replaced, table);
-    else
+    blankRow = !(m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same));
+    if (blankRow)
       table.setNumber(computed, 0);
+    else
+      startFromReplacedRow(*m_replaced, table);
   }
   const auto release = qScopeGuard([&table] {
     // A row a failure interrupted is dropped unwritten: writing it again
     // on the way out could only fail again.
     if (std::uncaught_exceptions() > 0) table.abandon();
   });
-  write();
+  write(blankRow);
   table.unlockRecord();
   table.commit();
 }

@@ -69,10 +69,12 @@ class BookRows {
   // Writes the sheet row with write: into the row take() found (exists), or
   // into an appended one, which starts from an equal row of the book being
   // replaced when there is one, else with computed (a figure the book
-  // computes from its rows) at 0. Locked while written, committed after; a
-  // failure drops the row's change and passes on.
+  // computes from its rows) at 0. write is told whether the row starts
+  // blank: a row that holds something keeps each field whose column the
+  // sheet lacks. Locked while written, committed after; a failure drops the
+  // row's change and passes on.
   void write(dbf::Table& table, bool exists, QStringView key, const RowTest& inKey, const RowTest& same,
-             QStringView computed, const std::function<void()>& write);
+             QStringView computed, const std::function<void(bool blankRow)>& write);
 
  private:
   ExistingRows m_existing;

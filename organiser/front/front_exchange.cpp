@@ -142,11 +142,12 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
   // from it.
   const bool kept = !exists && m_replaced && m_replacedRows.take(*m_replaced, key, holdsKey, holdsRow);
 
-  // A stored row keeps each field that reads as the sheet's cell as it is.
+  // A stored row keeps each field that reads as the sheet's cell as it is,
+  // and each field whose column the sheet lacks.
   const auto write = [this, &table, &values, exists, kept] {
     if (kept) startFromReplacedRow(*m_replaced, table);
     for (int column = 0; column < kColumns; ++column)
-      if (!(exists || kept) || !holds(table, *values, column))
+      if (!(exists || kept) || (m_columns.brought(column) && !holds(table, *values, column)))
         table.setText(frontExchangeColumns()[column].name, (*values)[column]);
     table.setText(u"SLFRONT65", frontSearchKey(table.text(u"SLFRONT04"), table.text(u"SLFRONT06"),
                                                table.text(u"SLFRONT05"), table.text(u"SLFRONT12")));

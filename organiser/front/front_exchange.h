@@ -49,7 +49,9 @@ const QList<ExportField>& frontExchangeColumns();
 //   with dashes (xFormatPhone) and the texts trimmed from a sheet from
 //   elsewhere, the texts as stored from the log's own export (which writes
 //   them whole: leading blanks, line breaks), the memo as sheetMemo reads
-//   it, and the search key SLFRONT65 as a save on the log writes it.
+//   it, and the search key SLFRONT65 as a save on the log writes it; an
+//   entry that held something keeps each field whose column a sheet read
+//   by its captions lacks.
 // Each row is written under its own lock and committed; engine failures
 // throw Failure.
 class FrontRowImporter {

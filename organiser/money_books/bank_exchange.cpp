@@ -106,14 +106,18 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCe
   const bool exists = m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode != u"over")) return QStringLiteral("D");
   // Its balance is the book's, computed as the import ends.
-  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&] {
+  // The date and item are its key; a column the sheet lacks keeps what
+  // the row holds.
+  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&](bool blankRow) {
+    const auto brought = [&](BankExchangeCell at) { return blankRow || m_columns.brought(at); };
     Table.setText(u"SLB01", row.date);
     Table.setText(u"SLB02", row.item);
-    Table.setText(u"SLB03", row.bank);
-    for (int i = 0; i < 2; ++i) Table.setNumber(kBankAmountFields[i], static_cast<double>(row.amounts[i]));
-    Table.setText(u"SLB04", row.remark);
-    Table.setText(u"SLB05", row.other);
-    Table.setText(u"SLB09", row.memo);
+    if (brought(kBank)) Table.setText(u"SLB03", row.bank);
+    for (int i = 0; i < 2; ++i)
+      if (brought(kBankAmountCells[i])) Table.setNumber(kBankAmountFields[i], static_cast<double>(row.amounts[i]));
+    if (brought(kBankExchangeRemark)) Table.setText(u"SLB04", row.remark);
+    if (brought(kBankExchangeOther)) Table.setText(u"SLB05", row.other);
+    if (brought(kMemo)) Table.setText(u"SLB09", row.memo);
   });
   return QStringLiteral("N");
 }

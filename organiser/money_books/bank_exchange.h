@@ -37,7 +37,8 @@ struct BankSheetRow;
 //   date "YYYY.MM.DD", the item as the cell has it, padded to its width,
 //   the amounts as whole numbers (blank: 0), the memo as sheetMemo reads
 //   it. In mode "init" a row equal to one of the book being replaced
-//   starts from it.
+//   starts from it. A row that held something keeps each field whose
+//   column a sheet read by its captions lacks.
 // The sheet's balances are not stored: finish() computes every balance of
 // the book, per bank or overall as its settings say. Each row is written
 // under its own lock and committed; engine failures throw Failure.

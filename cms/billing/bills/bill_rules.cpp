@@ -12,21 +12,21 @@ bool in(const QString& state, std::initializer_list<QStringView> set) {
   return false;
 }
 
-bool paid(const QString& state) { return in(state, {bill_state::kWithdrawn, bill_state::kCollected}); }
-
-bool skippedInPass1(const QString& method, const QString& state) { return method != u"1" && paid(state); }
+bool skippedInPass1(const QString& method, const QString& state) {
+  return method != u"1" && bill_state::isPaid(state);
+}
 
 bool copyProtected(const QString& method, const QString& state) {
   if (method == u"2") return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kCancelled});
-  if (method == u"3") return paid(state);
+  if (method == u"3") return bill_state::isPaid(state);
   return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived, bill_state::kCancelled});
 }
 
 bool skippedInPass2(const QString& method, const QString& state) {
   // A deleted extra withdrawal stays deleted: the start-month and maturity
   // rules below would plan it for withdrawal again.
-  if (state == u"99") return true;
-  if (method == u"2" || method == u"3") return paid(state);
+  if (state == bill_state::kExtraDeleted) return true;
+  if (method == u"2" || method == u"3") return bill_state::isPaid(state);
   return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived, bill_state::kCarried,
                     bill_state::kPrevious});
 }
@@ -105,7 +105,7 @@ void applyMemberToBill(BillRow& bill, const QString& method, const QString& curr
       bill.BCMS21 = bill_state::kPlanned;
     if (refreshAmount) bill.BCMS07 = member.SLCMS07;
   }
-  if (!paid(currentState)) bill.BCMS13 = arrears;
+  if (!bill_state::isPaid(currentState)) bill.BCMS13 = arrears;
   bill.BCMS96 = bill.BCMS07 + bill.BCMS13 + bill.BCMS97;
   bill.BCMS52 = member.SLCMS23;
   bill.BCMS91 = member.SLCMS91;

@@ -29,9 +29,11 @@ struct CardRunInput {
   QString discriminator; // BCMS23 (single)
 };
 
-// The error text of a bill whose charge went out without a valid reply
-// and whose later query could not tell whether it was approved. Such a
-// bill is queried again before a run charges it anew.
+// The error text an earlier version of the run left on a failed bill whose
+// charge went out without a valid reply and whose later query could not
+// tell whether it was approved. Nothing writes it now (the journal keeps
+// such a charge); a bill that holds it is settled by the service's query
+// before a run charges it anew.
 inline constexpr char16_t kCardReplyUnknown[] = u"응답확인필요";
 // The error text of a bill whose charge found no connection.
 inline constexpr char16_t kCardNoConnection[] = u"통신오류";

@@ -64,7 +64,8 @@ class TCardComm {
   enum class Outcome {
     NotConnected,  // the connection could not be opened; nothing went out
     Stopped,       // the user stopped the wait before the message went out
-    NotSent,       // the message did not go out
+    NotSent,       // sending the message failed, possibly after part or
+                   // all of it went out: the service may have acted on it
     NoReply,       // the message went out but no valid reply came: the
                    // service may have acted on it
     Refused,       // the service answered no

@@ -1,5 +1,6 @@
 #include "cms/billing/cards/day_buckets.h"
 
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 
@@ -60,6 +61,6 @@ void openBillsByDay(const QString& dataFolder, const QString& period, dbf::Table
 
 bool isOpenBillOf(const dbf::Table& bills, QStringView method) {
   const QString state = bills.text(u"BCMS21").trimmed();
-  return bills.text(u"BCMS51").trimmed() == method && (state == u"10" || state == u"15") &&
+  return bills.text(u"BCMS51").trimmed() == method && (state == bill_state::kPlanned || state == bill_state::kFailed) &&
          bills.text(u"BCMS20").trimmed() != u"0";
 }

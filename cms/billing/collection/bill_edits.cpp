@@ -128,7 +128,7 @@ bool deleteExtraWithdrawal(const BillKeyOf& key, QString& refusal) {
   refusal = billInFlight(bills, key);
   if (!refusal.isEmpty()) return false;
   bills.lockRecord();
-  bills.setText(u"BCMS21", u"99");
+  bills.setText(u"BCMS21", bill_state::kExtraDeleted);
   bills.unlockRecord();
   return true;
 }
@@ -152,7 +152,7 @@ BillMonthSummary summariseBillMonth(const QString& dataFolder, const QString& pe
   bills.walk([&] {
     if (!partOf()) return true;
     const QString state = fieldText(bills, u"BCMS21");
-    const bool done = state == bill_state::kWithdrawn || state == bill_state::kCollected;
+    const bool done = bill_state::isPaid(state);
     for (BillSummaryGroup* group : {done ? &summary.done : &summary.planned, &summary.all}) {
       ++group->count;
       group->monthly += fieldAmount(bills, u"BCMS07");

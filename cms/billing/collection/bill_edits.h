@@ -47,7 +47,8 @@ bool saveBillMemo(const BillKeyOf& key, const QString& memo, QString& refusal);
 bool saveExtraWithdrawal(const BillKeyOf& key, const QString& method, bool replace, qint64 amount,
                          const QString& memo, QTime now, QString& refusal);
 
-// Takes an extra withdrawal out of the month: BCMS21 := "99".
+// Takes an extra withdrawal out of the month: BCMS21 := "99"
+// (bill_state::kExtraDeleted).
 bool deleteExtraWithdrawal(const BillKeyOf& key, QString& refusal);
 
 // The month summary: the bills that take part (an admitted or changing

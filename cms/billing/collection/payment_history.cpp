@@ -72,7 +72,7 @@ QList<PaymentHistoryRow> loadPaymentHistory(const QString& dataFolder, const QSt
     if (fieldText(history, u"SLCMSP51") != method) return true;
     const QString state = fieldText(history, u"SLCMSP04");
     const bool listed = range ? range->passes(fieldText(history, u"SLCMSP07"), fieldText(history, u"SLCMSP03"), state)
-                              : state == bill_state::kWithdrawn || state == bill_state::kCollected;
+                              : bill_state::isPaid(state);
     if (!listed) return true;
     PaymentHistoryRow row{history.recNo(),         fieldText(history, u"SLCMSP01"), fieldText(history, u"SLCMSP02"),
                           fieldText(history, u"SLCMSP03"), state,                    fieldText(history, u"SLCMSP06"),

@@ -18,5 +18,9 @@ inline const QString kStopped = QStringLiteral("16");    // stopped; in the hist
 inline const QString kOnHold = QStringLiteral("17");
 inline const QString kCarried = QStringLiteral("18");    // carried over into the next month's bill
 inline const QString kPrevious = QStringLiteral("19");   // the previous month's bill pending
+inline const QString kExtraDeleted = QStringLiteral("99");  // an extra withdrawal taken out of the month
+
+// Whether a bill in state has been paid: withdrawn or collected.
+inline bool isPaid(QStringView state) { return state == kWithdrawn || state == kCollected; }
 
 }  // namespace bill_state

@@ -14,6 +14,8 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTest>
@@ -579,6 +581,51 @@ TEST_F(ScreenOwnerTest, AScreenWhoseContentScrollsComesBackAtItsSizeWithTheKeybo
     QTest::qWait(200);
   }
   QTest::qWait(500);
+}
+
+// A window whose content scrolls, whose box with the keyboard is brought
+// into view while the window is still smaller than it will be (on a loaded
+// machine the window manager gives it its size later): once it has its
+// size, the content stands at its start again, the box in view. A scroll
+// of the user's own stays as the window changes size.
+TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsStandsAtItsStartOnceItHasItsSize) {
+  const QRect area = mainWindow.screen()->availableGeometry();
+  QWidget screen(&mainWindow, Qt::Window);
+  auto* above = new QWidget(&screen);
+  above->setFixedHeight(200);
+  auto* typed = new QLineEdit(&screen);
+  auto* filler = new QWidget(&screen);
+  filler->setMinimumSize(area.width() + 100, area.height() + 100);
+  auto* layout = new QVBoxLayout(&screen);
+  layout->addWidget(above);
+  layout->addWidget(typed);
+  layout->addWidget(filler);
+  showInFront(&screen);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  ASSERT_TRUE(activate(&screen));
+  const QScrollArea* scroll = screen.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr) << "the content does not scroll";
+  QScrollBar* down = scroll->verticalScrollBar();
+  const auto sizedTo = [&](const QSize& size) {
+    screen.resize(size);
+    return QTest::qWaitFor([&] { return screen.size() == size; }, 3000);
+  };
+
+  ASSERT_TRUE(sizedTo({300, 150}));
+  typed->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return down->value() > 0; }, 3000)) << "the box was not brought into view";
+  const QSize full = area.size() - QSize(40, 60);
+  ASSERT_TRUE(sizedTo(full));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return down->value() == 0 && scroll->horizontalScrollBar()->value() == 0; }, 3000))
+      << "scrolled to " << scroll->horizontalScrollBar()->value() << ',' << down->value();
+
+  down->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  const int usersOwn = down->value();
+  ASSERT_GT(usersOwn, 0);
+  ASSERT_TRUE(sizedTo(full - QSize(0, 20)));
+  ASSERT_TRUE(sizedTo(full));
+  QTest::qWait(100);
+  EXPECT_EQ(down->value(), usersOwn);
 }
 
 // A box opened from the main window while a stay-on-top window is open

@@ -458,6 +458,16 @@ QStringList damage(const QStringList& files) {
   return found;
 }
 
+// An import's own export of a record whose every field is filled, read
+// back by its captions: the books as they stand before, and what the
+// export holds.
+struct OwnExport {
+  QStringList tables;
+  QStringList whole;  // sorted(dump(tables)) before the import
+  QList<QStringList> rows;
+  bool initOffered = false;
+};
+
 class ImportRound : public BillingFolderTest {
  protected:
   void SetUp() override {
@@ -563,6 +573,28 @@ class ImportRound : public BillingFolderTest {
     act();
     QFile::remove(rules);
     QFile::remove(rights);
+  }
+
+  // Calls check, traced with the import's name, for every import whose own
+  // export is read back by its captions, once its books hold the sample's
+  // rows, one of them with every field filled.
+  void forEveryOwnExport(const std::function<void(const RegisteredImport&, const Sample&, const OwnExport&)>& check) {
+    const std::map<QString, Sample> known = samples();
+    for (const RegisteredImport& import : everyImport()) {
+      const Sample& sample = known.at(import.name);
+      if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
+      SCOPED_TRACE(import.name.toStdString());
+      OwnExport own;
+      own.tables = import.tables(dataFolder(), sample.month);
+      freshBooks();
+      seed(import, sample);
+      fillEveryField(own.tables.first(), sample);
+      own.whole = sorted(dump(own.tables));
+      own.rows = import.exportRows(dataFolder(), sample.month);
+      ASSERT_GT(own.rows.size(), 1);
+      own.initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+      check(import, sample, own);
+    }
   }
 
   QStringList told;
@@ -806,28 +838,17 @@ QList<QStringList> withColumn(QList<QStringList> rows, int column, const QString
 // passed over. Without its key's column it is refused whole, naming it,
 // and nothing changes.
 TEST_F(ImportRound, EveryOwnExportWithAColumnTheUserAddedComesBackByItsCaptions) {
-  const std::map<QString, Sample> known = samples();
-  for (const RegisteredImport& import : everyImport()) {
-    const Sample& sample = known.at(import.name);
-    if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
-    SCOPED_TRACE(import.name.toStdString());
-    const QStringList tables = import.tables(dataFolder(), sample.month);
-    freshBooks();
-    seed(import, sample);
-    fillEveryField(tables.first(), sample);
-    const QStringList whole = sorted(dump(tables));
-    const QList<QStringList> exported = import.exportRows(dataFolder(), sample.month);
-    ASSERT_GT(exported.size(), 1);
-    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+  forEveryOwnExport([this](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
+    const QList<QStringList>& exported = own.rows;
     for (const int column : {-1, 1}) {
       const QList<QStringList> sheet = withColumn(exported, column, u"메모"_s, u"사용자가 적은 말"_s);
       const QString named = sheetColumnLetters(column < 0 ? int(exported[0].size()) : column) + u"열 '메모'"_s;
       for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
-        if (mode == u"init" && !initOffered) continue;
+        if (mode == u"init" && !own.initOffered) continue;
         SCOPED_TRACE((named + u' ' + mode).toStdString());
         const SheetImportResult back = run(import, sample, sheet, mode, true);
         EXPECT_TRUE(back.ran);
-        EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
+        EXPECT_EQ(changedFields(own.whole, sorted(dump(own.tables))), QStringList());
         EXPECT_EQ(back.counts.ignoredColumns, QStringList{named});
         EXPECT_TRUE(importReport(back.counts).contains(named));
       }
@@ -836,46 +857,30 @@ TEST_F(ImportRound, EveryOwnExportWithAColumnTheUserAddedComesBackByItsCaptions)
     for (QStringList& row : keyless) row.removeFirst();
     told.clear();
     EXPECT_FALSE(run(import, sample, keyless, u"over"_s, true).ran);
-    EXPECT_EQ(sorted(dump(tables)), whole);
+    EXPECT_EQ(sorted(dump(own.tables)), own.whole);
     EXPECT_TRUE(told.join(u'\n').contains(u'\'' + exported[0][0].trimmed() + u"' 칸이 없어서"_s))
         << told.join(u'\n').toStdString();
-  }
+  });
 }
-
-// The imports that write a field whose column the user deleted from their
-// own export blank, where the ledgers keep what it held.
-const QStringList kBlankingADeletedColumn = {u"출고현황"_s, u"은행장부"_s, u"금전출납부"_s, u"상담일지"_s};
 
 // An import's own export as another spreadsheet program leaves it once
 // the user has saved it there: its texts shared and inline, every cell
 // spelt as a day or a time made a date or time cell, its last column
-// deleted (kBlankingADeletedColumn aside), and a sheet of notes put before
-// it. Loaded as the import screen loads it, the export's sheet is read, by
-// its captions, and the whole record comes back in every mode (the deleted
-// column's field keeps what it held).
+// deleted, and a sheet of notes put before it. Loaded as the import screen
+// loads it, the export's sheet is read, by its captions, and the whole
+// record comes back in every mode (the deleted column's field keeps what
+// it held).
 TEST_F(ImportRound, EveryOwnExportAsAnotherProgramLeavesItComesBackInEveryMode) {
-  const std::map<QString, Sample> known = samples();
-  for (const RegisteredImport& import : everyImport()) {
-    const Sample& sample = known.at(import.name);
-    if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
-    SCOPED_TRACE(import.name.toStdString());
-    const QStringList tables = import.tables(dataFolder(), sample.month);
-    freshBooks();
-    seed(import, sample);
-    fillEveryField(tables.first(), sample);
-    const QStringList whole = sorted(dump(tables));
-    QList<QStringList> exported = import.exportRows(dataFolder(), sample.month);
-    ASSERT_GT(exported.size(), 1);
+  forEveryOwnExport([this](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
+    QList<QStringList> exported = own.rows;
     const qsizetype last = exported[0].size() - 1;
-    if (!kBlankingADeletedColumn.contains(import.name))
-      for (QStringList& row : exported)
-        if (row.size() > last) row.removeAt(last);
+    for (QStringList& row : exported)
+      if (row.size() > last) row.removeAt(last);
     const QString sheetFile = root() + u"/resaved.xlsx"_s;
     writeAsAnotherProgram(sheetFile, {{u"메모"_s, {{u"이 파일은 다시 저장한 것입니다"_s}, {u"2024.01.05"_s}}},
                                       {u"자료"_s, exported}});
-    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
     for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
-      if (mode == u"init" && !initOffered) continue;
+      if (mode == u"init" && !own.initOffered) continue;
       SCOPED_TRACE(mode.toStdString());
       const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
       const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
@@ -887,9 +892,9 @@ TEST_F(ImportRound, EveryOwnExportAsAnotherProgramLeavesItComesBackInEveryMode) 
           runSheetImport(dataFolder(), session->sheetImport(), loaded.rows(), mode, dialogue, loaded.summary());
       EXPECT_TRUE(back.ran) << told.join(u'\n').toStdString();
       EXPECT_TRUE(back.counts.invalidRows.isEmpty()) << back.counts.invalidRows.value(0).second.toStdString();
-      EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
+      EXPECT_EQ(changedFields(own.whole, sorted(dump(own.tables))), QStringList());
     }
-  }
+  });
 }
 
 // The bytes of the files of the tables, each file by name.

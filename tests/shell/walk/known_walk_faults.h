@@ -11,13 +11,18 @@ inline QList<WalkSkip> knownWalkFaults() {
   return {
       {QStringLiteral("TFormSLTaxItem"), QStringLiteral("takes the keyboard by a click only"),
        QStringLiteral("the invoice items' computed boxes and their VAT-included ticks are left to the mouse")},
-      // The box with the keyboard is brought into view before the window has
-      // its size on the small screen, and stays scrolled when it grows. It
-      // is met by TFormIKCliMain, TFormIKSupMain, TFormIKDriver and
-      // callmark's "통화량 집계" always, and by other windows on a loaded
-      // machine, where the window gets its size later: known for every window
-      // until the scrolling waits for the size.
-      {QString(), QStringLiteral("opens with its content scrolled off its start"),
-       QStringLiteral("scrolled to its first box before it has its size")},
+      // On an 800x600 screen these open with their content scrolled, the
+      // same way every time: the offer and counsellor screens give the
+      // keyboard to their memo, which stands past the view's right edge,
+      // and the view is scrolled to it; the seeker screen and callmark's
+      // "통화량 집계" are scrolled by a cause not yet run down.
+      {QStringLiteral("TFormIKCliMain"), QStringLiteral("opens with its content scrolled off its start"),
+       QStringLiteral("its memo, which takes the keyboard at opening, stands past the view of a small screen")},
+      {QStringLiteral("TFormIKDriver"), QStringLiteral("opens with its content scrolled off its start"),
+       QStringLiteral("its memo, which takes the keyboard at opening, stands past the view of a small screen")},
+      {QStringLiteral("TFormIKSupMain"), QStringLiteral("opens with its content scrolled off its start"),
+       QStringLiteral("scrolled at opening on a small screen, cause not yet run down")},
+      {QStringLiteral("통화량 집계"), QStringLiteral("opens with its content scrolled off its start"),
+       QStringLiteral("scrolled at opening on a small screen, cause not yet run down")},
   };
 }
