@@ -111,7 +111,7 @@ int TSLCashBankSend::Run() {
   // A file of the date replaces what the bank holds of it: once the date's
   // results are applied, a new file would withdraw the requests they
   // approved, so the date takes no more files.
-  if (ResultsApplied()) {
+  if (requestDayResultsApplied(m_dataFolder, date)) {
     m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date +
                  QStringLiteral(" 의 결과를 이미 받아 반영하였습니다. 이 날짜로 다시 보내면 은행에 접수된 신청이 "
                                 "취소되므로 보내지 않습니다. 다음 날짜로 보내세요.") +
@@ -361,12 +361,12 @@ void TSLCashBankSend::dropDayRow(dbf::Table& day, const BankRequestKey& key) {
   if (seekRequestRow(day, key) && day.text(u"DMEM11") == kReceived) deleteRow(day);
 }
 
-bool TSLCashBankSend::ResultsApplied() {
+bool requestDayResultsApplied(const QString& dataFolder, const QString& date) {
   dbf::Table requests;
-  xOpenSLCMSH(m_dataFolder, requests, true, false);
+  xOpenSLCMSH(dataFolder, requests, true, false);
   if (seekRequestDay(requests, date) && requests.text(u"SLCMSH03").trimmed() == u"완료") return true;
   dbf::Table day;
-  openDay(m_dataFolder, date, day);
+  openDay(dataFolder, date, day);
   for (day.goTop(); !day.eof(); day.skip())
     if (day.text(u"DMEM11") == kApproved) return true;
   return false;

@@ -29,6 +29,13 @@ inline constexpr char16_t kBankCancelKind[] = u"cancel";
 QString bankRequestAnswer(bool done);
 QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry);
 
+// Whether results of the request date were applied, in whole (its history
+// "완료") or in part (a row approved, a later file's rows still waiting):
+// any file of the date, a cancel's empty one too, replaces what the bank
+// holds of it and would withdraw the approved requests, so the date takes
+// neither.
+bool requestDayResultsApplied(const QString& dataFolder, const QString& date);
+
 // The send of a request date's account requests to the CMS service: the
 // planned auto-transfer members (SLCMS51 "1", SLCMS21 "N1", "U1" or "D1",
 // SLCMS20 not "0") become the day's request rows, every row in "23" goes
@@ -130,9 +137,6 @@ class TSLCashBankSend {
   void clearDay(dbf::Table& day);
   // Deletes the row the request wrote while it is still unanswered ("23").
   void dropDayRow(dbf::Table& day, const BankRequestKey& key);
-  // Whether results of the date were applied (its history "완료", or a row
-  // approved).
-  bool ResultsApplied();
   void numberRows(dbf::Table& day);
   // Reads RM.TXT up to its T line: counts the refused D lines and marks the
   // row of this send of each refused payer "25" with the service's text.

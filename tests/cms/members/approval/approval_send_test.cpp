@@ -543,6 +543,9 @@ struct DayCancelFault {
   QString said;             // a message says it; empty: nothing to check
   bool hungUpFile = false;  // the date's file went out with no answer (instead of accepted)
   bool otherPcHoldsTheDate = false;  // during the last act
+  // The date's results applied in part: member 1 approved, member 2's row
+  // (of a later file) still waiting.
+  bool firstApproved = false;
 };
 
 void PrintTo(const DayCancelFault& c, std::ostream* out) { *out << c.name; }
@@ -587,6 +590,10 @@ const DayCancelFault kDayCancelFaults[] = {
     {"after_the_bank_hung_up_on_the_file", "",
      {Conn::HungUpFile, Conn::EmptyTaken, Conn::ReceiptNothing, Conn::File}, Then::SendNextDate, 0, kWaiting,
      {"+26", "+26", "+23", "+23"}, 0, {}, true},
+    // No empty file goes: it would withdraw member 1's approval at the bank
+    // while the office keeps it approved; a second try is refused alike.
+    {"after_results_applied_in_part", "", {}, Then::Cancel, 0, {"11", "U2"}, {}, 0,
+     QStringLiteral("2024.03.05: 이 날짜의 결과를 이미 받아 승인된 회원이 있습니다"), false, false, true},
 };
 
 QJsonArray cancelDialogue(Conn conn) {
@@ -639,11 +646,13 @@ TEST_P(DayCancelFaultTest, nothing_of_the_date_is_approved_or_refused_while_its_
     addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
     addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
   } else {
-    addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N2"));
+    addPlanned(QStringLiteral("1"), kPayer1, c.firstApproved ? QStringLiteral("11") : QStringLiteral("N2"));
     addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U2"));
     for (const auto& [customer, payer, kind] : {std::tuple{"1", kPayer1, "N"}, {"2", kPayer2, "U"}})
       addDayRow({{"DMEM01", xPadLeft(QString::fromLatin1(customer), 10)}, {"DMEM02", payer},
-                 {"DMEM11", QStringLiteral("23")}, {"DMEM13", QString::fromLatin1(kind)}});
+                 {"DMEM11", c.firstApproved && customer == std::string_view("1") ? QStringLiteral("21")
+                                                                                : QStringLiteral("23")},
+                 {"DMEM13", QString::fromLatin1(kind)}});
     addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   }
   QList<QJsonArray> dialogues;
