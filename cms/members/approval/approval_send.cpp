@@ -48,6 +48,17 @@ CmsDataFields dataFields(const dbf::Table& day) {
           day.text(u"DMEM07"), day.text(u"DMEM08"), day.text(u"DMEM09"), day.text(u"DMEM10")};
 }
 
+// What a member's request carries to the bank, copied from its member row
+// into its day row.
+void copyRequestFields(const dbf::Table& members, dbf::Table& day) {
+  day.setText(u"DMEM03", members.text(u"SLCMS03"));
+  day.setNumber(u"DMEM05", members.number(u"SLCMS07"));
+  day.setText(u"DMEM07", members.text(u"SLCMS42"));
+  day.setText(u"DMEM08", members.text(u"SLCMS43").remove(u' '));
+  day.setText(u"DMEM09", members.text(u"SLCMS44"));
+  day.setText(u"DMEM10", members.text(u"SLCMS45"));
+}
+
 }  // namespace
 
 QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
@@ -129,12 +140,13 @@ int TSLCashBankSend::Run() {
     return -12;
   }
   m_hooks.step(kSteps, 3);
-  WriteRequestFile();
   OpenRequests();
   // A member another request marks was left out by MaySend: each takes
   // this request's mark.
   for (JournalEntry& entry : m_requests)
     if (!m_journal->sending(entry)) Note(entry.request.document.section(u'|', 1), QString(), entry.readableNote());
+  ReadMarkedMembers();
+  WriteRequestFile();
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
             [&](const net::StopFlag& stop) { outcome = Transmit(stop); });
@@ -289,6 +301,20 @@ void TSLCashBankSend::OpenRequests() {
   }
 }
 
+void TSLCashBankSend::ReadMarkedMembers() {
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  dbf::Table members;
+  xOpenSLCMS(m_dataFolder, members, true, false);
+  for (const JournalEntry& entry : m_requests) {
+    if (entry.state != RequestState::Sending) continue;
+    if (!seekRequestRow(day, BankRequestKey::read(entry.request.key)) ||
+        !seekMember(members, QStringLiteral("SLCMS01"), entry.request.document.section(u'|', 1)))
+      continue;
+    writeRow(day, [&] { copyRequestFields(members, day); });
+  }
+}
+
 void TSLCashBankSend::CloseRequests(const QString& outcome) {
   for (JournalEntry& entry : m_requests) m_journal->book(entry, {}, outcome);
 }
@@ -342,12 +368,7 @@ void TSLCashBankSend::BuildRows() {
     writeRow(day, [&] {
       day.setText(u"DMEM01", members.text(u"SLCMS01"));
       day.setText(u"DMEM02", members.text(u"SLCMS02"));
-      day.setText(u"DMEM03", members.text(u"SLCMS03"));
-      day.setNumber(u"DMEM05", members.number(u"SLCMS07"));
-      day.setText(u"DMEM07", members.text(u"SLCMS42"));
-      day.setText(u"DMEM08", members.text(u"SLCMS43").remove(u' '));
-      day.setText(u"DMEM09", members.text(u"SLCMS44"));
-      day.setText(u"DMEM10", members.text(u"SLCMS45"));
+      copyRequestFields(members, day);
       day.setText(u"DMEM11", kReceived);
       day.setText(u"DMEM12", QString());
       day.setText(u"DMEM13", state.left(1));

@@ -120,6 +120,10 @@ class TSLCashBankSend {
   void SettleRequestsOf(const QString& requestDate);
   // Journal rows (Sending) of the rows this send puts in the file.
   void OpenRequests();
+  // Each marked request's day row read again from its member under the
+  // mark, which an import honours: what the file carries is what was
+  // marked, not what BuildRows read before another PC's import changed it.
+  void ReadMarkedMembers();
   // Closes the rows of this send with outcome after the book changed.
   void CloseRequests(const QString& outcome);
   // Whether the member may be sent: its lock is held here and its last

@@ -441,6 +441,44 @@ TEST_F(BankSendFaultTest, ARequestSettledByHandAsDoneIsNotInTheNextDatesFile) {
   EXPECT_TRUE(openRequests().isEmpty()) << openRequests().join(u' ').toStdString();
 }
 
+// Another PC's import changes member 1's account after the send read its
+// members and before it marked them (the send's first journal write slow,
+// as on a share): the file carries the account the member holds under the
+// mark, which the import honours, never the one read before.
+QString g_membersFile;
+void importBetweenTheReadAndTheMark(const QString& point) {
+  if (point != u"BANK.register.row" || g_passed++ > 0) return;
+  dbf::Table members;
+  members.setTableName(g_membersFile);
+  members.open();
+  for (members.goTop(); !members.eof(); members.skip())
+    if (members.text(u"SLCMS01").trimmed() == u"1") {
+      members.lockRecord();
+      members.setText(u"SLCMS43", QStringLiteral("999-88 777"));
+      members.setText(u"SLCMS44", QStringLiteral("새예금주"));
+      members.unlockRecord();
+    }
+  members.commit();
+}
+TEST_F(BankSendFaultTest, AMemberChangedBetweenTheReadAndTheMarkGoesAsItIsUnderTheMark) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  startService({dialogue(4, {reply('H', 'Y'), reply('T', 'Y')})});
+  g_passed = 0;
+  g_membersFile = dataPath("SLCMS.DBF");
+  setJournalPointHook(importBetweenTheReadAndTheMark);
+  EXPECT_EQ(runSend(), 0);
+  EXPECT_EQ(g_passed, 2) << "the import never ran between the read and the mark";
+  QList<QByteArray> records;
+  for (const Frame& frame : frames(1))
+    if (frame.payload.startsWith('D') && frame.payload.mid(10, 11) == kPayer1.toLatin1()) records.append(frame.payload);
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_TRUE(records[0].contains("99988777")) << records[0].toStdString();
+  EXPECT_FALSE(records[0].contains("12345678")) << records[0].toStdString();
+  EXPECT_TRUE(dayAsPeerReads({"DMEM02", "DMEM08", "DMEM09"}).contains(u'+' + kPayer1 + QStringLiteral("|999-88777|새예금주")))
+      << dayAsPeerReads({"DMEM02", "DMEM08", "DMEM09"}).join(u' ').toStdString();
+}
+
 // A request is settled from the row it wrote, never from another request
 // of its payer on the date: here a refusal the reply to an earlier file of
 // the date gave, kept beside the new request. The bank hangs up after the
