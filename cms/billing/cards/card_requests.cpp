@@ -278,11 +278,6 @@ QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& ent
                          : cancelPlaces(journal, entry, journal.dataFolder());
 }
 
-QStringList cardBookingPlaceNames(const QString& kind) {
-  if (kind == QStringView(kCardChargeKind)) return {u"history"_s, u"member"_s, u"bill"_s};
-  return {u"previous"_s, u"member"_s, u"history"_s, u"bill"_s};
-}
-
 int lastCardSequenceInJournal(RequestJournal& journal, const QString& date) {
   int last = 0;
   for (const JournalEntry& entry : journal.all(cardServiceName())) {

@@ -58,9 +58,6 @@ CardAnswer cardAnswerKept(const JournalEntry& entry);
 // nothing withdrawn); not done: nothing. No place depends on the bill's due
 // as it stands now: a booking writes what the service charged.
 QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry);
-// The names of every place of a kind's bookings, in order (the tests stop
-// a run after each).
-QStringList cardBookingPlaceNames(const QString& kind);
 
 // The highest sequence the journal holds a card request of date
 // ("YYYY.MM.DD") under, whatever became of it; 0 when none.
