@@ -3,6 +3,7 @@
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/bill_states.h"
 #include "cms/members/records/collection_booking.h"
 #include "foundation/journal/booking_rows.h"
@@ -241,6 +242,10 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
 }
 
 }  // namespace
+
+QString cardRequestIdentity() {
+  return requestIdentity({{u"S"_s, bankLinkEndpoint(BankService::Card).host}, {u"U"_s, bankLinkLogin().userId}});
+}
 
 QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator) {
   return period + u'|' + payerNo.trimmed() + u'|' + discriminator.trimmed();

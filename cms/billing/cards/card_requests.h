@@ -22,6 +22,10 @@ inline constexpr char16_t kCardService[] = u"CARD";
 inline constexpr char16_t kCardChargeKind[] = u"charge";
 inline constexpr char16_t kCardCancelKind[] = u"cancel";
 inline QString cardServiceName() { return QString::fromUtf16(kCardService); }
+// Who the card requests go out as: the service's host and the user ID
+// every message carries (requestIdentity); its port may move. A charge or cancel open under
+// another is never asked after or cancelled under this one.
+QString cardRequestIdentity();
 
 // The journal's name of a bill: its month, payer number and discriminator
 // ("202405|P1|000001").

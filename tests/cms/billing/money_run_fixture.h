@@ -135,6 +135,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   using CardServiceTest::dataFolder;
   using CardServiceTest::liveRowsAsPeerReads;
   using CardServiceTest::root;
+  using CardServiceTest::setNh;
   using CardServiceTest::writeFile;
 
   void SetUp() override {

@@ -415,6 +415,19 @@ void businessNoChangedInFlight(MoneyRunFaultTest& test) {
   setBusinessNo(test, ourBusinessNo(test));
 }
 
+// The user ID the card messages carry changed while the first bill's
+// charge is open: the next run asks nothing and names the charge and the
+// change; the office puts the ID back, and the run after settles it.
+void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
+  test.setNh({{"UserID", u"another"_s}});
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers("charge", "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(kFirstBill)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"서비스 주소나 아이디가 바뀜"_s)) << said.toStdString();
+  test.setNh({{"UserID", u"pelnor"_s}});
+}
+
 // The supplier's business number changed after the invoices were
 // registered: a withdrawal under it would find nothing at the service, and
 // is never sent. The office puts the number back, and the next run
@@ -1101,6 +1114,9 @@ std::vector<FaultCase> identityCases() {
     c.between = businessNoChangedInFlight;
     cases.push_back(c);
   }
+  FaultCase cardLogin = faultCase("card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent");
+  cardLogin.between = cardLoginChangedInFlight;
+  cases.push_back(cardLogin);
   FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
   withdrawal.before = businessNoChangedAfterRegistration;
   withdrawal.between = businessNoPutBack;
