@@ -189,6 +189,7 @@ int TSLCashBankCancel::Run() {
   m_hooks.step(kApprovalCancelSteps, 1);
   const QString dataFolder = openerDataFolder();
   RequestJournal journal(dataFolder);
+  journal.sendUnder(kCancelService, bankRequestIdentity());
   // One PC works on a date at a time: a send of the date beside the cancel
   // would put a file back at the service.
   const DocumentLock dayLock(dataFolder, kCancelService, requestDayDocument(date));

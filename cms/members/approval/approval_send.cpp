@@ -61,6 +61,11 @@ void copyRequestFields(const dbf::Table& members, dbf::Table& day) {
 
 }  // namespace
 
+QString bankRequestIdentity() {
+  return requestIdentity({{QStringLiteral("S"), bankLinkEndpoint(BankService::Cash).host},
+                          {QStringLiteral("U"), bankLinkLogin().userId}});
+}
+
 QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
 
 QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry) {
@@ -94,6 +99,7 @@ int TSLCashBankSend::Run() {
   m_dataFolder = openerDataFolder();
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
   if (!m_journal->notice().isEmpty()) m_summary.append(m_journal->notice());
+  m_journal->sendUnder(kBankServiceName, bankRequestIdentity());
   // One PC sends a date's file at a time: a second file of the date would
   // stand beside the first at the service.
   const DocumentLock dayLock(m_dataFolder, kBankServiceName, QStringLiteral("DAY|") + date);

@@ -27,6 +27,11 @@ inline constexpr char16_t kBankRegisterKind[] = u"register";
 // The kind of a request date's cancel (approval_cancel.h).
 inline constexpr char16_t kBankCancelKind[] = u"cancel";
 QString bankRequestAnswer(bool done);
+// Who the account requests go out as: the service's host and the user ID
+// (the office's institution at the bank) every file carries
+// (requestIdentity). A date's requests open under another are never asked
+// after, sent again or cancelled under this one: the run stops naming them.
+QString bankRequestIdentity();
 QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry);
 
 // Whether results of the request date were applied, in whole (its history

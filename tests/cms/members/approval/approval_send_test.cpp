@@ -441,6 +441,35 @@ TEST_F(BankSendFaultTest, ARequestSettledByHandAsDoneIsNotInTheNextDatesFile) {
   EXPECT_TRUE(openRequests().isEmpty()) << openRequests().join(u' ').toStdString();
 }
 
+// The user ID the files carry changed while the date's requests are open
+// (the bank hung up after their file): neither a send nor a cancel of the
+// date asks the bank anything under the new one; each names the requests
+// and the change, and the requests stay open.
+TEST_F(BankSendFaultTest, RequestsOpenUnderAnotherUserIdStopTheSendAndTheCancel) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  startService({QJsonArray{recv(), send(reply('S', 'Y')), recv(4), empty(7)}});
+  EXPECT_EQ(runSend(), -6);
+  ASSERT_EQ(openRequests().size(), 2);
+  setNh({{"UserID", QStringLiteral("another")}});
+  for (const auto& act : std::initializer_list<std::function<void()>>{[&] { runSend(); }, [&] {
+         TSLCashBankCancel cancel(hooks());
+         cancel.date = kDate;
+         cancel.Run();
+       }}) {
+    QString stopped;
+    try {
+      act();
+    } catch (const Failure& failure) {
+      stopped = failure.text();
+    }
+    EXPECT_TRUE(stopped.contains(QStringLiteral("서비스 주소나 아이디가 바뀜"))) << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains(QStringLiteral("회원 1"))) << stopped.toStdString();
+  }
+  EXPECT_EQ(openRequests().size(), 2);
+  EXPECT_EQ(members({"1", "2"}, {"SLCMS21"}), (QStringList{QStringLiteral("N1"), QStringLiteral("U1")}));
+}
+
 // Another PC's import changes member 1's account after the send read its
 // members and before it marked them (the send's first journal write slow,
 // as on a share): the file carries the account the member holds under the
