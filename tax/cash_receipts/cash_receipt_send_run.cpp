@@ -165,8 +165,6 @@ QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QStri
            }}};
 }
 
-QStringList cashReceiptBookPlaceNames() { return {QStringLiteral("receipt")}; }
-
 QString cashReceiptSendFilter(const QString& mark, int markedCount) {
   QString filter = QStringLiteral("( SLEC10 <> \"%1\" ) .and. ( SLEC10 <> \"%2\" )")
                        .arg(cash_receipt::kApproved, cash_receipt::kCancelled);

@@ -56,10 +56,6 @@ void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool canc
 QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QString& document, bool cancel,
                                           const QString& reason, const CashAnswer& answer);
 
-// The names of the places cashReceiptBookPlaces writes (the tests stop a
-// run after each).
-QStringList cashReceiptBookPlaceNames();
-
 // "전송결과: 완료(n), 실패(m)".
 QString cashReceiptSendResultText(const CashReceiptSendCounts& counts);
 

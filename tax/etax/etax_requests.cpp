@@ -72,8 +72,6 @@ std::optional<QString> journaledDocument(const QString& dataFolder, const QStrin
 
 }  // namespace
 
-QStringList etaxInvoicePlaceNames() { return {u"invoice"_s}; }
-
 QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
 
 QString etaxRequestIdentity(const EtaxSettings& settings) {

@@ -89,10 +89,6 @@ qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number);
 // numbered number writes: the key and "연동완료" with the result when the
 // service took it, the result alone when not.
 QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer);
-// The names of the places a booking of the book's invoice writes, whether
-// a registration, an update or a withdrawal (the tests stop a run after
-// each).
-QStringList etaxInvoicePlaceNames();
 
 // The places the booking of a withdrawal of the book's key writes: the
 // registered invoice ("연동완료") that holds the key ("invoice": "연동취소"

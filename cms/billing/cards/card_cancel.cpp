@@ -59,6 +59,13 @@ bool tSLCardBillCancel::cancel(QString& error) {
   const QString document = cardBillDocument(period(Month), PayerNo, Discriminator);
   RequestJournal journal(DataFolder);
   if (!journal.notice().isEmpty()) m_show(journal.notice());
+  try {
+    journal.sendUnder(service, cardRequestIdentity());
+  } catch (const Failure& changed) {
+    if (changed.kind() != Failure::Kind::InvalidArgument) throw;
+    error = changed.text();
+    return false;
+  }
   CardRequestSettler settler(DataFolder, m_notifier, journal);
   // Every card request left open is settled first, this bill's among them:
   // an earlier cancel of it may have been made.

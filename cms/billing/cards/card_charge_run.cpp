@@ -155,6 +155,7 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
                          lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
                          lastCardSequenceInJournal(journal, m_input.chargeDate), lock.lastHandedOut(m_input.chargeDate)});
   if (!journal.notice().isEmpty()) result.documents.append(journal.notice());
+  journal.sendUnder(cardServiceName(), cardRequestIdentity());
   CardRequestSettler settler(m_input.dataFolder, m_notifier, journal);
   m_settler = &settler;
   const CardRequestSettler::Result settled = settler.settle();

@@ -3,6 +3,7 @@
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/bill_states.h"
 #include "cms/members/records/collection_booking.h"
 #include "foundation/journal/booking_rows.h"
@@ -242,6 +243,10 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
 
 }  // namespace
 
+QString cardRequestIdentity() {
+  return requestIdentity({{u"S"_s, bankLinkEndpoint(BankService::Card).host}, {u"U"_s, bankLinkLogin().userId}});
+}
+
 QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator) {
   return period + u'|' + payerNo.trimmed() + u'|' + discriminator.trimmed();
 }
@@ -276,11 +281,6 @@ CardAnswer cardAnswerKept(const JournalEntry& entry) {
 QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry) {
   return isCharge(entry) ? chargePlaces(journal, entry, journal.dataFolder())
                          : cancelPlaces(journal, entry, journal.dataFolder());
-}
-
-QStringList cardBookingPlaceNames(const QString& kind) {
-  if (kind == QStringView(kCardChargeKind)) return {u"history"_s, u"member"_s, u"bill"_s};
-  return {u"previous"_s, u"member"_s, u"history"_s, u"bill"_s};
 }
 
 int lastCardSequenceInJournal(RequestJournal& journal, const QString& date) {

@@ -22,6 +22,10 @@ inline constexpr char16_t kCardService[] = u"CARD";
 inline constexpr char16_t kCardChargeKind[] = u"charge";
 inline constexpr char16_t kCardCancelKind[] = u"cancel";
 inline QString cardServiceName() { return QString::fromUtf16(kCardService); }
+// Who the card requests go out as: the service's host and the user ID
+// every message carries (requestIdentity); its port may move. A charge or cancel open under
+// another is never asked after or cancelled under this one.
+QString cardRequestIdentity();
 
 // The journal's name of a bill: its month, payer number and discriminator
 // ("202405|P1|000001").
@@ -58,9 +62,6 @@ CardAnswer cardAnswerKept(const JournalEntry& entry);
 // nothing withdrawn); not done: nothing. No place depends on the bill's due
 // as it stands now: a booking writes what the service charged.
 QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry);
-// The names of every place of a kind's bookings, in order (the tests stop
-// a run after each).
-QStringList cardBookingPlaceNames(const QString& kind);
 
 // The highest sequence the journal holds a card request of date
 // ("YYYY.MM.DD") under, whatever became of it; 0 when none.

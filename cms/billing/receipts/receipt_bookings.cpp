@@ -342,8 +342,3 @@ QList<BookingPlace> invoiceBillPlaces(const QString& dataFolder, const JournalEn
                                                            : registerPlaces(dataFolder, entry, answer, goods);
 }
 
-QStringList receiptBookingPlaceNames(const QString& service, const QString& kind) {
-  if (service == u"ETAX"_s && kind == QStringView(kEtaxRegisterKind)) return {u"invoice"_s, u"line"_s, u"bill"_s};
-  if (service == u"ETAX"_s) return {u"invoice"_s, u"bill"_s};
-  return {u"receipt"_s, u"bill"_s};
-}

@@ -64,7 +64,3 @@ QList<BookingPlace> cashReceiptBillPlaces(const QString& dataFolder, const QStri
 QList<BookingPlace> invoiceBillPlaces(const QString& dataFolder, const JournalEntry& entry, const EtaxAnswer& answer,
                                       const ReceiptGoods& goods);
 
-// The names of every place of a request's bookings, in order (the tests
-// stop a batch after each): service "CASH" or "ETAX", kind as the journal
-// keeps it.
-QStringList receiptBookingPlaceNames(const QString& service, const QString& kind);

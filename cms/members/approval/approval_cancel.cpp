@@ -189,6 +189,7 @@ int TSLCashBankCancel::Run() {
   m_hooks.step(kApprovalCancelSteps, 1);
   const QString dataFolder = openerDataFolder();
   RequestJournal journal(dataFolder);
+  journal.sendUnder(kCancelService, bankRequestIdentity());
   // One PC works on a date at a time: a send of the date beside the cancel
   // would put a file back at the service.
   const DocumentLock dayLock(dataFolder, kCancelService, requestDayDocument(date));
@@ -199,6 +200,14 @@ int TSLCashBankCancel::Run() {
   // An earlier cancel of the date is settled first; while its outcome is
   // not known no other goes.
   if (settleDayCancel(m_hooks, journal, date) == DayCancel::Open) return 0;
+  // The empty file withdraws at the bank every request of the date, those
+  // its results approved too, while the office keeps them approved.
+  if (requestDayResultsApplied(dataFolder, date)) {
+    showCancelNote(m_hooks, date,
+                   QStringLiteral("이 날짜의 결과를 이미 받아 승인된 회원이 있습니다. 접수취소하면 은행에서 승인된 "
+                                  "신청까지 취소되므로 보내지 않습니다."));
+    return 0;
+  }
   const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmsszzz"));
   JournalEntry entry =
       journal.open({kCancelService, requestDayDocument(date), kCancelKind, date + u'|' + kCancelKind + u'|' + stamp, 0});

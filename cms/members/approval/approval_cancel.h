@@ -14,7 +14,9 @@ class RequestJournal;
 // day's rows go: members still waiting ("N2", "U2", "D2") back to planned,
 // a history row "26" for each request still received ("23"), the request
 // history of the date deleted. Members already approved or refused keep
-// their state. A step that fails changes nothing.
+// their state. A step that fails changes nothing. A date whose results
+// were applied, in part too (requestDayResultsApplied), takes no cancel:
+// the empty file would withdraw at the bank the requests they approved.
 //
 // The cancel is a request of the journal (service "BANK", document
 // "DAY|<date>", kind "cancel"), under the date's lock as a send of the date:

@@ -48,7 +48,23 @@ CmsDataFields dataFields(const dbf::Table& day) {
           day.text(u"DMEM07"), day.text(u"DMEM08"), day.text(u"DMEM09"), day.text(u"DMEM10")};
 }
 
+// What a member's request carries to the bank, copied from its member row
+// into its day row.
+void copyRequestFields(const dbf::Table& members, dbf::Table& day) {
+  day.setText(u"DMEM03", members.text(u"SLCMS03"));
+  day.setNumber(u"DMEM05", members.number(u"SLCMS07"));
+  day.setText(u"DMEM07", members.text(u"SLCMS42"));
+  day.setText(u"DMEM08", members.text(u"SLCMS43").remove(u' '));
+  day.setText(u"DMEM09", members.text(u"SLCMS44"));
+  day.setText(u"DMEM10", members.text(u"SLCMS45"));
+}
+
 }  // namespace
+
+QString bankRequestIdentity() {
+  return requestIdentity({{QStringLiteral("S"), bankLinkEndpoint(BankService::Cash).host},
+                          {QStringLiteral("U"), bankLinkLogin().userId}});
+}
 
 QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
 
@@ -83,6 +99,7 @@ int TSLCashBankSend::Run() {
   m_dataFolder = openerDataFolder();
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
   if (!m_journal->notice().isEmpty()) m_summary.append(m_journal->notice());
+  m_journal->sendUnder(kBankServiceName, bankRequestIdentity());
   // One PC sends a date's file at a time: a second file of the date would
   // stand beside the first at the service.
   const DocumentLock dayLock(m_dataFolder, kBankServiceName, QStringLiteral("DAY|") + date);
@@ -111,7 +128,7 @@ int TSLCashBankSend::Run() {
   // A file of the date replaces what the bank holds of it: once the date's
   // results are applied, a new file would withdraw the requests they
   // approved, so the date takes no more files.
-  if (ResultsApplied()) {
+  if (requestDayResultsApplied(m_dataFolder, date)) {
     m_hooks.show(QStringLiteral("계좌승인 신청:\r") + date +
                  QStringLiteral(" 의 결과를 이미 받아 반영하였습니다. 이 날짜로 다시 보내면 은행에 접수된 신청이 "
                                 "취소되므로 보내지 않습니다. 다음 날짜로 보내세요.") +
@@ -129,12 +146,13 @@ int TSLCashBankSend::Run() {
     return -12;
   }
   m_hooks.step(kSteps, 3);
-  WriteRequestFile();
   OpenRequests();
   // A member another request marks was left out by MaySend: each takes
   // this request's mark.
   for (JournalEntry& entry : m_requests)
     if (!m_journal->sending(entry)) Note(entry.request.document.section(u'|', 1), QString(), entry.readableNote());
+  ReadMarkedMembers();
+  WriteRequestFile();
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
             [&](const net::StopFlag& stop) { outcome = Transmit(stop); });
@@ -289,6 +307,20 @@ void TSLCashBankSend::OpenRequests() {
   }
 }
 
+void TSLCashBankSend::ReadMarkedMembers() {
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  dbf::Table members;
+  xOpenSLCMS(m_dataFolder, members, true, false);
+  for (const JournalEntry& entry : m_requests) {
+    if (entry.state != RequestState::Sending) continue;
+    if (!seekRequestRow(day, BankRequestKey::read(entry.request.key)) ||
+        !seekMember(members, QStringLiteral("SLCMS01"), entry.request.document.section(u'|', 1)))
+      continue;
+    writeRow(day, [&] { copyRequestFields(members, day); });
+  }
+}
+
 void TSLCashBankSend::CloseRequests(const QString& outcome) {
   for (JournalEntry& entry : m_requests) m_journal->book(entry, {}, outcome);
 }
@@ -342,12 +374,7 @@ void TSLCashBankSend::BuildRows() {
     writeRow(day, [&] {
       day.setText(u"DMEM01", members.text(u"SLCMS01"));
       day.setText(u"DMEM02", members.text(u"SLCMS02"));
-      day.setText(u"DMEM03", members.text(u"SLCMS03"));
-      day.setNumber(u"DMEM05", members.number(u"SLCMS07"));
-      day.setText(u"DMEM07", members.text(u"SLCMS42"));
-      day.setText(u"DMEM08", members.text(u"SLCMS43").remove(u' '));
-      day.setText(u"DMEM09", members.text(u"SLCMS44"));
-      day.setText(u"DMEM10", members.text(u"SLCMS45"));
+      copyRequestFields(members, day);
       day.setText(u"DMEM11", kReceived);
       day.setText(u"DMEM12", QString());
       day.setText(u"DMEM13", state.left(1));
@@ -361,12 +388,12 @@ void TSLCashBankSend::dropDayRow(dbf::Table& day, const BankRequestKey& key) {
   if (seekRequestRow(day, key) && day.text(u"DMEM11") == kReceived) deleteRow(day);
 }
 
-bool TSLCashBankSend::ResultsApplied() {
+bool requestDayResultsApplied(const QString& dataFolder, const QString& date) {
   dbf::Table requests;
-  xOpenSLCMSH(m_dataFolder, requests, true, false);
+  xOpenSLCMSH(dataFolder, requests, true, false);
   if (seekRequestDay(requests, date) && requests.text(u"SLCMSH03").trimmed() == u"완료") return true;
   dbf::Table day;
-  openDay(m_dataFolder, date, day);
+  openDay(dataFolder, date, day);
   for (day.goTop(); !day.eof(); day.skip())
     if (day.text(u"DMEM11") == kApproved) return true;
   return false;

@@ -27,7 +27,19 @@ inline constexpr char16_t kBankRegisterKind[] = u"register";
 // The kind of a request date's cancel (approval_cancel.h).
 inline constexpr char16_t kBankCancelKind[] = u"cancel";
 QString bankRequestAnswer(bool done);
+// Who the account requests go out as: the service's host and the user ID
+// (the office's institution at the bank) every file carries
+// (requestIdentity). A date's requests open under another are never asked
+// after, sent again or cancelled under this one: the run stops naming them.
+QString bankRequestIdentity();
 QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry);
+
+// Whether results of the request date were applied, in whole (its history
+// "완료") or in part (a row approved, a later file's rows still waiting):
+// any file of the date, a cancel's empty one too, replaces what the bank
+// holds of it and would withdraw the approved requests, so the date takes
+// neither.
+bool requestDayResultsApplied(const QString& dataFolder, const QString& date);
 
 // The send of a request date's account requests to the CMS service: the
 // planned auto-transfer members (SLCMS51 "1", SLCMS21 "N1", "U1" or "D1",
@@ -113,6 +125,10 @@ class TSLCashBankSend {
   void SettleRequestsOf(const QString& requestDate);
   // Journal rows (Sending) of the rows this send puts in the file.
   void OpenRequests();
+  // Each marked request's day row read again from its member under the
+  // mark, which an import honours: what the file carries is what was
+  // marked, not what BuildRows read before another PC's import changed it.
+  void ReadMarkedMembers();
   // Closes the rows of this send with outcome after the book changed.
   void CloseRequests(const QString& outcome);
   // Whether the member may be sent: its lock is held here and its last
@@ -130,9 +146,6 @@ class TSLCashBankSend {
   void clearDay(dbf::Table& day);
   // Deletes the row the request wrote while it is still unanswered ("23").
   void dropDayRow(dbf::Table& day, const BankRequestKey& key);
-  // Whether results of the date were applied (its history "완료", or a row
-  // approved).
-  bool ResultsApplied();
   void numberRows(dbf::Table& day);
   // Reads RM.TXT up to its T line: counts the refused D lines and marks the
   // row of this send of each refused payer "25" with the service's text.

@@ -30,7 +30,6 @@ const QString kCancelledEvent = u"22"_s;
 
 const QString kUnknownNote = u"응답도 조회도 되지 않아 결과를 알 수 없음 - 다음 작업에서 다시 조회"_s;
 
-
 QString issuedAnswer(const QByteArray& accountLine) {
   const VirtualAccountLine line = parseAccountLine(accountLine);
   return kIssuedWord + u'|' + line.bankCode + u'|' + line.holder.trimmed() + u'|' + line.account.trimmed() + u'|' +
@@ -71,8 +70,6 @@ VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtC
       m_journal(dataFolder) {}
 
 VirtualAccountRequests::~VirtualAccountRequests() = default;
-
-QStringList VirtualAccountRequests::placeNames() { return {u"event"_s, u"member"_s}; }
 
 void VirtualAccountRequests::settleEarlier() {
   if (!m_journal.notice().isEmpty()) m_summary.append(m_journal.notice());

@@ -83,9 +83,6 @@ class VirtualAccountRequests {
   // ("yyyy.MM.dd").
   static QList<BookingPlace> bookingPlaces(const QString& dataFolder, TVirtComm& comm, const QList<VirtualBank>& pool,
                                            const QString& today, const JournalEntry& entry);
-  // The names of the places a booking writes, in order (the tests stop a
-  // request after each).
-  static QStringList placeNames();
 
   // Whether the answer entry keeps is an account issued.
   static bool keepsIssuedAccount(const JournalEntry& entry);

@@ -1,13 +1,6 @@
 #include "tests/cms/billing/money_run_check.h"
 
-#include "cms/billing/cards/card_requests.h"
-#include "cms/billing/receipts/receipt_bookings.h"
-#include "cms/members/register/virtual_account_requests.h"
-#include "foundation/journal/request_journal.h"
 #include "platform/dbf/table.h"
-#include "tax/cash_receipts/cash_receipt_requests.h"
-#include "tax/cash_receipts/cash_receipt_send_run.h"
-#include "tax/etax/etax_requests.h"
 
 #include <QDir>
 #include <QHash>
@@ -62,6 +55,13 @@ QString digits(QString text) { return text.remove(QRegularExpression(u"[^0-9]"_s
 
 qint64 amountOf(const QString& text) { return qint64(text.toDouble()); }
 
+// Whether a result field shows the service's result: the whole of it, or
+// as much as the field holds.
+bool resultShows(const QString& field, const QString& result) {
+  const QString stored = unmarked(field);
+  return stored == result.trimmed() || (!stored.isEmpty() && result.trimmed().startsWith(stored));
+}
+
 // Whether the place of the booking shows it; none when the booking writes
 // no such place (it does not apply to this document).
 using PlaceShows = std::optional<bool>;
@@ -75,13 +75,83 @@ bool totalShowsPlan(const QString& note, const QString& place, qint64 total) {
          match.captured(1).toLongLong() != match.captured(2).toLongLong();
 }
 
+// --- the journal's rows, as this check reads them ---------------------------------
+//
+// The check reads the journal's fields itself: a product's parse of its own
+// kept answer, state or places that goes wrong would otherwise agree with
+// the booking it drove.
+
+enum class State { Opened, Sending, Answered, Finishing, Closed, Apart };
+
+State stateOf(const QString& code) {
+  static const QHash<QString, State> kStates = {{u"O"_s, State::Opened},    {u"S"_s, State::Sending},
+                                                {u"A"_s, State::Answered},  {u"F"_s, State::Finishing},
+                                                {u"C"_s, State::Closed},    {u"X"_s, State::Apart}};
+  return kStates.value(code, State::Sending);
+}
+
+struct JournalRow {
+  QString service, document, kind, key;  // the key without what it went out under ("^...")
+  qint64 amount = 0;
+  State state = State::Sending;
+  QString answer, note, opened;
+  qint64 number = 0;
+  QString openedDay() const { return opened.left(10); }
+};
+
+// A card answer: "승인|<amount>|<card>|<holder>" or "거절|<reason>".
+struct CardKept {
+  bool done = false;
+  qint64 amount = 0;
+};
+CardKept cardKept(const JournalRow& row) {
+  const QStringList parts = row.answer.split(u'|');
+  return {parts.value(0) == u"승인"_s, parts.value(1).toLongLong()};
+}
+
+// A cash-receipt answer: "0000|<approval>|<message>" accepted,
+// "undone|<approval>" undone by a network cancel, "refused|<message>".
+struct CashKept {
+  enum class Result { Accepted, Undone, Refused } result = Result::Refused;
+  QString approvalNo, message, stamp;
+};
+CashKept cashKept(const JournalRow& row) {
+  const QStringList parts = row.answer.split(u'|');
+  CashKept kept;
+  kept.stamp = row.key.section(u'|', 0, 0);
+  if (parts.value(0) == u"0000"_s) {
+    kept.result = CashKept::Result::Accepted;
+    kept.approvalNo = parts.value(1);
+    kept.message = parts.mid(2).join(u'|');
+  } else if (parts.value(0) == u"undone"_s) {
+    kept.result = CashKept::Result::Undone;
+    kept.approvalNo = parts.value(1);
+  } else {
+    kept.message = parts.mid(1).join(u'|');
+  }
+  return kept;
+}
+
+// An e-tax answer: "done|<result>|<key>[|statement]" or "not done|...";
+// rows of an earlier version kept "taken|<result>" for a registration made.
+struct EtaxKept {
+  bool done = false;
+  QString result, key;
+};
+EtaxKept etaxKept(const JournalRow& row) {
+  const QStringList parts = row.answer.split(u'|');
+  const QString word = parts.value(0);
+  return {word == u"done"_s || word == u"taken"_s || word == u"연동취소"_s, parts.value(1),
+          parts.value(2).isEmpty() ? row.key : parts.value(2)};
+}
+
 // --- the card service ---------------------------------------------------------
 
 struct CardKey {
   QString period, payer, discriminator, date, sequence;
-  explicit CardKey(const JournalEntry& entry) {
-    const QStringList document = entry.request.document.split(u'|');
-    const QStringList key = entry.request.key.split(u' ');
+  explicit CardKey(const JournalRow& entry) {
+    const QStringList document = entry.document.split(u'|');
+    const QStringList key = entry.key.split(u' ');
     period = document.value(0);
     payer = document.value(1);
     discriminator = document.value(2);
@@ -90,9 +160,9 @@ struct CardKey {
   }
 };
 
-PlaceShows cardPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
+PlaceShows cardPlace(const QString& dataFolder, const JournalRow& entry, const QString& place, bool answered) {
   const CardKey key(entry);
-  const CardAnswer answer = answered ? cardAnswerKept(entry) : CardAnswer{true, entry.request.amount, {}, {}, {}};
+  const CardKept answer = answered ? cardKept(entry) : CardKept{true, entry.amount};
   const QList<Row> bills = liveRows(dataFolder, u"BILL/M"_s + key.period + u".DBF"_s);
   const std::optional<Row> bill = firstRow(bills, [&](const Row& row) {
     return row[u"BCMS02"_s] == key.payer && row[u"BCMS23"_s] == key.discriminator;
@@ -105,7 +175,7 @@ PlaceShows cardPlace(const QString& dataFolder, const JournalEntry& entry, const
     if (!member) return std::nullopt;
     return totalShowsPlan(entry.note, place, amountOf((*member)[u"SLCMS16"_s]));
   };
-  const bool charge = entry.request.kind == u"charge"_s;
+  const bool charge = entry.kind == u"charge"_s;
   if (charge) {
     if (place == u"history"_s)
       return answer.done ? PlaceShows(anyRow(liveRows(dataFolder, u"SLCMSP.DBF"_s), [&](const Row& row) {
@@ -145,13 +215,13 @@ PlaceShows cardPlace(const QString& dataFolder, const JournalEntry& entry, const
 
 // --- the cash-receipt service --------------------------------------------------
 
-PlaceShows cashBookPlace(const QString& dataFolder, const JournalEntry& entry, const CashAnswer& answer, bool cancel) {
-  const QString number = entry.request.document.section(u'|', 1);
+PlaceShows cashBookPlace(const QString& dataFolder, const JournalRow& entry, const CashKept& answer, bool cancel) {
+  const QString number = entry.document.section(u'|', 1);
   const std::optional<Row> receipt =
       firstRow(liveRows(dataFolder, u"SLECASH.DBF"_s), [&](const Row& row) { return row[u"SLEC18"_s] == number; });
   if (!receipt) return std::nullopt;
   const auto field = [&](const char16_t* name) { return unmarked((*receipt)[QString::fromUtf16(name)]); };
-  using Result = CashAnswer::Result;
+  using Result = CashKept::Result;
   if (cancel)
     return answer.result == Result::Accepted
                ? field(u"SLEC10") == u"승인취소"_s
@@ -181,16 +251,16 @@ bool billShows(const Row& bill, const QString& state, const std::optional<QStrin
   return bill[u"BCMS55"_s] == state && (!result || bill[u"BCMS54"_s] == result->left(20).trimmed());
 }
 
-PlaceShows cashBillPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place,
-                         const CashAnswer& answer, bool cancel) {
-  const std::optional<Row> bill = billOf(dataFolder, entry.request.document);
+PlaceShows cashBillPlace(const QString& dataFolder, const JournalRow& entry, const QString& place,
+                         const CashKept& answer, bool cancel) {
+  const std::optional<Row> bill = billOf(dataFolder, entry.document);
   if (!bill) return std::nullopt;
-  using Result = CashAnswer::Result;
+  using Result = CashKept::Result;
   const QList<Row> book = liveRows(dataFolder, u"SLECASH.DBF"_s);
   if (!cancel && answer.result == Result::Accepted) {
     // The receipt of this request: its stamp and identification number
     // (the request's key), and once answered its approval.
-    const QString idNumber = entry.request.key.section(u'|', 2, 2);
+    const QString idNumber = entry.key.section(u'|', 2, 2);
     const std::optional<Row> receipt = firstRow(book, [&](const Row& row) {
       return row[u"SLEC24"_s] == answer.stamp && digits(row[u"SLEC04"_s]) == idNumber &&
              (answer.approvalNo.isEmpty() || row[u"SLEC05"_s] == answer.approvalNo.trimmed());
@@ -218,36 +288,37 @@ PlaceShows cashBillPlace(const QString& dataFolder, const JournalEntry& entry, c
   return billShows(*bill, u"1"_s, answer.result == Result::Undone ? u"망취소성공"_s : answer.message);
 }
 
-PlaceShows cashPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
-  CashAnswer answer = cashAnswerKept(entry);
-  if (!answered) answer.result = CashAnswer::Result::Accepted;
-  const bool cancel = entry.request.kind == u"cancel"_s;
-  if (entry.request.document.startsWith(u"BILL|"_s)) return cashBillPlace(dataFolder, entry, place, answer, cancel);
+PlaceShows cashPlace(const QString& dataFolder, const JournalRow& entry, const QString& place, bool answered) {
+  CashKept answer = cashKept(entry);
+  if (!answered) answer.result = CashKept::Result::Accepted;
+  const bool cancel = entry.kind == u"cancel"_s;
+  if (entry.document.startsWith(u"BILL|"_s)) return cashBillPlace(dataFolder, entry, place, answer, cancel);
   return place == u"receipt"_s ? cashBookPlace(dataFolder, entry, answer, cancel) : std::nullopt;
 }
 
 // --- the e-tax service -------------------------------------------------------------
 
-PlaceShows etaxBillPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place,
-                         const EtaxAnswer& answer) {
-  const std::optional<Row> bill = billOf(dataFolder, entry.request.document);
+PlaceShows etaxBillPlace(const QString& dataFolder, const JournalRow& entry, const QString& place,
+                         const EtaxKept& answer) {
+  const std::optional<Row> bill = billOf(dataFolder, entry.document);
   if (!bill) return std::nullopt;
   const QList<Row> invoices = liveRows(dataFolder, u"SLTAX.DBF"_s);
-  if (entry.request.kind == u"delete"_s) {
+  if (entry.kind == u"delete"_s) {
     if (!answer.done) return place == u"bill"_s ? PlaceShows(billShows(*bill, u"1"_s, answer.result)) : std::nullopt;
     if (place == u"bill"_s) return billShows(*bill, u"0"_s);
     if (place != u"invoice"_s) return std::nullopt;
     const std::optional<Row> invoice =
-        firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == entry.request.key; });
+        firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == entry.key; });
     if (!invoice) return std::nullopt;
     return (*invoice)[u"SLTAX29"_s] == u"연동취소"_s;
   }
-  const EtaxNumberedKey key = etaxNumberedKeyOf(entry.request.key);
+  // A registration's key: "<management key>|<number>|<write date>".
+  const QString managementKey = entry.key.section(u'|', 0, 0), number = entry.key.section(u'|', 1, 1);
   if (!answer.done)
-    return place == u"bill"_s ? PlaceShows(billShows(*bill, u"5"_s, answer.result) && (*bill)[u"BCMS53"_s] == key.number)
+    return place == u"bill"_s ? PlaceShows(billShows(*bill, u"5"_s, answer.result) && (*bill)[u"BCMS53"_s] == number)
                               : std::nullopt;
   const std::optional<Row> invoice =
-      firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == key.managementKey; });
+      firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == managementKey; });
   if (place == u"invoice"_s) return invoice.has_value();
   if (place == u"line"_s)
     return invoice && anyRow(liveRows(dataFolder, u"SLTAXB.DBF"_s), [&](const Row& row) {
@@ -257,38 +328,38 @@ PlaceShows etaxBillPlace(const QString& dataFolder, const JournalEntry& entry, c
   return std::nullopt;
 }
 
-PlaceShows etaxPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
-  EtaxAnswer answer = etaxAnswerKept(entry);
+PlaceShows etaxPlace(const QString& dataFolder, const JournalRow& entry, const QString& place, bool answered) {
+  EtaxKept answer = etaxKept(entry);
   if (!answered) answer.done = true;
-  if (entry.request.kind == u"attach"_s) return std::nullopt;
-  if (entry.request.document.startsWith(u"BILL|"_s)) return etaxBillPlace(dataFolder, entry, place, answer);
+  if (entry.kind == u"attach"_s) return std::nullopt;
+  if (entry.document.startsWith(u"BILL|"_s)) return etaxBillPlace(dataFolder, entry, place, answer);
   if (place != u"invoice"_s) return std::nullopt;
   const QList<Row> invoices = liveRows(dataFolder, u"SLTAX.DBF"_s);
-  if (entry.request.kind == u"delete"_s) {
+  if (entry.kind == u"delete"_s) {
     const std::optional<Row> invoice =
-        firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == entry.request.key; });
+        firstRow(invoices, [&](const Row& row) { return row[u"SLTAX28"_s] == entry.key; });
     if (!invoice) return std::nullopt;
-    return unmarked((*invoice)[u"SLTAX27"_s]) == answer.result.trimmed() &&
+    return resultShows((*invoice)[u"SLTAX27"_s], answer.result) &&
            (!answer.done || (*invoice)[u"SLTAX29"_s] == u"연동취소"_s);
   }
-  const QString number = entry.request.document.section(u'|', 1);
+  const QString number = entry.document.section(u'|', 1);
   const std::optional<Row> invoice =
       firstRow(invoices, [&](const Row& row) { return row[u"SLTAX01"_s] == number; });
   if (!invoice) return std::nullopt;
   if (answer.done)
     return (*invoice)[u"SLTAX28"_s] == answer.key &&
            QStringList{u"연동완료"_s, u"발행완료"_s}.contains((*invoice)[u"SLTAX29"_s]);
-  return unmarked((*invoice)[u"SLTAX27"_s]) == answer.result.trimmed();
+  return resultShows((*invoice)[u"SLTAX27"_s], answer.result);
 }
 
 // --- the virtual-account service -----------------------------------------------------
 
-PlaceShows virtualPlace(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
-  const QString customer = entry.request.document.section(u'|', 1);
+PlaceShows virtualPlace(const QString& dataFolder, const JournalRow& entry, const QString& place, bool answered) {
+  const QString customer = entry.document.section(u'|', 1);
   const std::optional<Row> member =
       firstRow(liveRows(dataFolder, u"SLCMS.DBF"_s), [&](const Row& row) { return row[u"SLCMS01"_s] == customer; });
   if (!member) return std::nullopt;
-  const bool issue = entry.request.kind == u"issue"_s;
+  const bool issue = entry.kind == u"issue"_s;
   const QStringList answer = answered ? entry.answer.split(u'|') : QStringList{issue ? u"발급"_s : u"해지"_s};
   const QString word = answer.value(0);
   if (word == u"거절"_s)
@@ -305,7 +376,7 @@ PlaceShows virtualPlace(const QString& dataFolder, const JournalEntry& entry, co
   std::optional<Row> last;
   for (const Row& row : liveRows(dataFolder, u"SLCMSP.DBF"_s))
     if (row[u"SLCMSP01"_s] == customer && (row[u"SLCMSP04"_s] == u"21"_s || row[u"SLCMSP04"_s] == u"22"_s) &&
-        row[u"SLCMSP91"_s] == entry.request.key)
+        row[u"SLCMSP91"_s] == entry.key)
       last = row;
   if (!last) return false;
   return (*last)[u"SLCMSP04"_s] == (issued ? u"21"_s : u"22"_s) &&
@@ -314,20 +385,13 @@ PlaceShows virtualPlace(const QString& dataFolder, const JournalEntry& entry, co
 
 // --- the journal ----------------------------------------------------------------------
 
-// The places a run lists for the bookings of a request of entry's kind.
-QStringList placeNamesOf(const JournalEntry& entry) {
-  const QString& service = entry.request.service;
-  const QString& kind = entry.request.kind;
-  if (service == u"CARD"_s) return cardBookingPlaceNames(kind);
-  if (entry.request.document.startsWith(u"BILL|"_s)) return receiptBookingPlaceNames(service, kind);
-  if (service == u"CASH"_s) return cashReceiptBookPlaceNames();
-  if (service == u"ETAX"_s) return etaxInvoicePlaceNames();
-  if (service == u"VIRT"_s) return VirtualAccountRequests::placeNames();
-  return {};
+// The places a booking of a request of entry's kind writes, in order.
+QStringList placeNamesOf(const JournalRow& entry) {
+  return moneyRunBookingPlaces(entry.service, entry.kind, entry.document.startsWith(u"BILL|"_s));
 }
 
-PlaceShows placeShows(const QString& dataFolder, const JournalEntry& entry, const QString& place, bool answered) {
-  const QString& service = entry.request.service;
+PlaceShows placeShows(const QString& dataFolder, const JournalRow& entry, const QString& place, bool answered) {
+  const QString& service = entry.service;
   if (service == u"CARD"_s) return cardPlace(dataFolder, entry, place, answered);
   if (service == u"CASH"_s) return cashPlace(dataFolder, entry, place, answered);
   if (service == u"ETAX"_s) return etaxPlace(dataFolder, entry, place, answered);
@@ -335,19 +399,21 @@ PlaceShows placeShows(const QString& dataFolder, const JournalEntry& entry, cons
   return std::nullopt;
 }
 
-QList<JournalEntry> journalRows(const QString& dataFolder) {
-  QList<JournalEntry> entries;
-  qint64 number = 0;
+QList<JournalRow> journalRows(const QString& dataFolder) {
+  QList<JournalRow> entries;
+  qint64 count = 0;
   for (const Row& row : liveRows(dataFolder, u"SLREQ.DBF"_s)) {
-    JournalEntry entry;
-    // The key, without what the request went out under ("^N=...").
-    entry.request = {row[u"RQ01"_s], row[u"RQ02"_s], row[u"RQ03"_s], row[u"RQ04"_s].section(u'^', 0, 0),
-                     amountOf(row[u"RQ05"_s])};
-    entry.state = requestStateOf(row[u"RQ06"_s]);
+    JournalRow entry;
+    entry.service = row[u"RQ01"_s];
+    entry.document = row[u"RQ02"_s];
+    entry.kind = row[u"RQ03"_s];
+    entry.key = row[u"RQ04"_s].section(u'^', 0, 0);
+    entry.amount = amountOf(row[u"RQ05"_s]);
+    entry.state = stateOf(row[u"RQ06"_s]);
     entry.answer = row[u"RQ07"_s];
     entry.note = row[u"RQ08"_s];
     entry.opened = row[u"RQ09"_s];
-    entry.row = ++number;
+    entry.number = ++count;
     entries.append(entry);
   }
   return entries;
@@ -355,20 +421,34 @@ QList<JournalEntry> journalRows(const QString& dataFolder) {
 
 }  // namespace
 
+QStringList moneyRunBookingPlaces(const QString& service, const QString& kind, bool ofABill) {
+  if (service == u"CARD"_s)
+    return kind == u"charge"_s ? QStringList{u"history"_s, u"member"_s, u"bill"_s}
+                               : QStringList{u"previous"_s, u"member"_s, u"history"_s, u"bill"_s};
+  if (ofABill) {
+    if (service == u"ETAX"_s && kind == u"register"_s) return {u"invoice"_s, u"line"_s, u"bill"_s};
+    return service == u"ETAX"_s ? QStringList{u"invoice"_s, u"bill"_s} : QStringList{u"receipt"_s, u"bill"_s};
+  }
+  if (service == u"CASH"_s) return {u"receipt"_s};
+  if (service == u"ETAX"_s) return {u"invoice"_s};
+  if (service == u"VIRT"_s) return {u"event"_s, u"member"_s};
+  return {};
+}
+
 QStringList checkBooksAgainstJournal(const QString& dataFolder) {
   QStringList found;
   // A later request of a document changes it again: a closed row is held to
   // its booking while it is the document's last.
-  const QList<JournalEntry> rows = journalRows(dataFolder);
+  const QList<JournalRow> rows = journalRows(dataFolder);
   QHash<QString, qint64> lastRow;
-  for (const JournalEntry& entry : rows) lastRow[entry.request.service + u'|' + entry.request.document] = entry.row;
-  for (const JournalEntry& entry : rows) {
-    const bool last = lastRow[entry.request.service + u'|' + entry.request.document] == entry.row;
-    if (entry.state == RequestState::Closed && !last) continue;
-    const QString name = entry.request.service + u' ' + entry.request.document + u' ' + entry.request.kind + u' ';
-    const bool closedUnsent = entry.state == RequestState::Closed && entry.answer.isEmpty();
-    if (entry.state == RequestState::Apart || closedUnsent) continue;
-    const bool booking = entry.state == RequestState::Finishing || entry.state == RequestState::Closed;
+  for (const JournalRow& entry : rows) lastRow[entry.service + u'|' + entry.document] = entry.number;
+  for (const JournalRow& entry : rows) {
+    const bool last = lastRow[entry.service + u'|' + entry.document] == entry.number;
+    if (entry.state == State::Closed && !last) continue;
+    const QString name = entry.service + u' ' + entry.document + u' ' + entry.kind + u' ';
+    const bool closedUnsent = entry.state == State::Closed && entry.answer.isEmpty();
+    if (entry.state == State::Apart || closedUnsent) continue;
+    const bool booking = entry.state == State::Finishing || entry.state == State::Closed;
     if (booking && entry.answer.isEmpty()) {
       found.append(name + u"booked without an answer"_s);
       continue;
@@ -378,7 +458,7 @@ QStringList checkBooksAgainstJournal(const QString& dataFolder) {
       const PlaceShows shows = placeShows(dataFolder, entry, place, answered);
       if (!shows) continue;
       if (!booking && *shows) found.append(name + u"booked before its answer: "_s + place);
-      if (entry.state == RequestState::Closed && !*shows) found.append(name + u"closed before its booking: "_s + place);
+      if (entry.state == State::Closed && !*shows) found.append(name + u"closed before its booking: "_s + place);
     }
   }
   return found;

@@ -75,10 +75,16 @@ struct FaultCase {
   // What the service does with each request of the run that settles the
   // first (a third, plain run follows); none: the second run is plain.
   QStringList settleFaults;
+  // The point the run settling the first stops at ("" none): a plain run
+  // follows, which settles what that one left.
+  std::string settleStopAt;
   // The document's amount is changed between the first run and the next
   // (the first bill's due).
   bool editDue = false;
   Between between = nullptr;
+  // The act settles by hand every request the first run left open: the
+  // books must show each settle before any later run could book it.
+  bool settledBetween = false;
   // Whether the next run names each request of the first it settles (a
   // case whose act settles them itself does not).
   bool namesSettled = true;
@@ -129,6 +135,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   using CardServiceTest::dataFolder;
   using CardServiceTest::liveRowsAsPeerReads;
   using CardServiceTest::root;
+  using CardServiceTest::setNh;
   using CardServiceTest::writeFile;
 
   void SetUp() override {
@@ -504,8 +511,10 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     return asked;
   }
 
-  // Each registration withdrawn exactly once, and the book says so.
-  void expectWithdrawnOnce() {
+  // Each registration withdrawn exactly once, and the book says so;
+  // askedWhatItHolds: a withdrawal went out that the service answered
+  // holding nothing (a journal row that never kept its number).
+  void expectWithdrawnOnce(bool askedWhatItHolds = false) {
     QMap<QString, int> withdrawn;  // key -> withdrawals
     for (const QJsonObject& line : ledger())
       if (line[u"op"] == u"delete"_s) ++withdrawn[line[u"key"].toString()];
@@ -514,6 +523,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       EXPECT_EQ(it.value(), 1) << it.key().toStdString() << " withdrawn " << it.value() << " times";
     EXPECT_EQ(liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}), (QStringList{u"연동취소"_s, u"연동취소"_s}));
     // The service was never asked to withdraw a key it no longer held.
+    if (askedWhatItHolds) return;
     for (const QJsonObject& line : ledger())
       EXPECT_NE(line[u"op"].toString(), u"delete-nothing"_s) << line[u"key"].toString().toStdString();
   }

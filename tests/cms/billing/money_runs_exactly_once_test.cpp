@@ -6,6 +6,7 @@
 // request settled by hand), then runs again plainly, and checks that the
 // service's ledger and the book agree, that every document was charged,
 // issued or cancelled exactly once, and that nothing is left unsettled.
+#include "tests/cms/billing/money_run_check.h"
 #include "tests/cms/billing/money_run_fixture.h"
 
 #include "tax/etax/etax_cancel.h"
@@ -414,6 +415,19 @@ void businessNoChangedInFlight(MoneyRunFaultTest& test) {
   setBusinessNo(test, ourBusinessNo(test));
 }
 
+// The user ID the card messages carry changed while the first bill's
+// charge is open: the next run asks nothing and names the charge and the
+// change; the office puts the ID back, and the run after settles it.
+void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
+  test.setNh({{"UserID", u"another"_s}});
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers("charge", "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(kFirstBill)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"서비스 주소나 아이디가 바뀜"_s)) << said.toStdString();
+  test.setNh({{"UserID", u"pelnor"_s}});
+}
+
 // The supplier's business number changed after the invoices were
 // registered: a withdrawal under it would find nothing at the service, and
 // is never sent. The office puts the number back, and the next run
@@ -424,6 +438,26 @@ void businessNoPutBack(MoneyRunFaultTest& test) {
   EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
             (QStringList{u"연동완료"_s, u"연동완료"_s}));
   setBusinessNo(test, ourBusinessNo(test));
+}
+
+// The registrations kept as a journal of an earlier version kept them,
+// without the number they went out under, and the supplier's number changed
+// since: nothing tells the withdrawal to wait, the service holds nothing
+// under the new number (-32000), and the invoices, which the journal holds
+// as registered, stay registered. The office puts the number back
+// (businessNoPutBack), and the next run withdraws each.
+void registrationsKeptWithoutTheirNumber(MoneyRunFaultTest& test) {
+  dbf::Table journal;
+  journal.setTableName(MoneyRunFaultTest::dataFolder() + u"/SLREQ.DBF"_s);
+  journal.open();
+  for (journal.goTop(); !journal.eof(); journal.skip()) {
+    journal.lockRecord();
+    journal.setText(u"RQ04", journal.text(u"RQ04").trimmed().section(u'^', 0, 0));
+    journal.unlockRecord();
+  }
+  journal.commit();
+  MoneyRunFaultTest::removeSeal();  // its last row changed: the journal is sealed anew
+  setBusinessNo(test, kOtherBusinessNo);
 }
 
 // --- Numbers handed out ---------------------------------------------------------
@@ -644,7 +678,18 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   if (!c.firstSetting.empty()) setUpService();
   if (c.between) c.between(*this);
   if (HasFatalFailure()) return;
+  if (c.settledBetween) {
+    EXPECT_EQ(bookAgainstJournal(), QString()) << "a settle by hand closed a request its books do not show";
+    EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
+  }
   if (c.editDue) editFirstBillsDue();
+  if (!c.settleStopAt.empty()) {
+    // The run settling the first stops on its way; the book agrees with the
+    // journal there, and the next run settles what it left.
+    const QString settling = runWorkers(next, c.settleStopAt).join(u'\n');
+    EXPECT_EQ(m_exitCodes.value(0), 9) << c.settleStopAt << " was never reached\n" << settling.toStdString();
+    EXPECT_EQ(bookAgainstJournal(), QString()) << settling.toStdString();
+  }
   if (!c.settleFaults.isEmpty()) {
     // The service fails the settling run: what it cannot tell stays open.
     setFaults(c.settleFaults);
@@ -774,30 +819,34 @@ std::vector<FaultCase> stopPointCases() {
     const char* prefix;
     MoneyRun run;
     QString service, kind;
-    QStringList places;
+    bool ofABill = false;
   };
+  // The places each run's booking writes, as the stop-point check knows
+  // them (never the run's own listing, which the "booked" case holds to
+  // them).
   const QList<Run> runs = {
-      {"card_charge", MoneyRun::CardCharge, u"CARD"_s, u"charge"_s, cardBookingPlaceNames(u"charge"_s)},
-      {"card_cancel", MoneyRun::CardCancel, u"CARD"_s, u"cancel"_s, cardBookingPlaceNames(u"cancel"_s)},
-      {"cash_issue", MoneyRun::CashIssue, u"CASH"_s, u"issue"_s, cashReceiptBookPlaceNames()},
-      {"cash_cancel", MoneyRun::CashCancel, u"CASH"_s, u"cancel"_s, cashReceiptBookPlaceNames()},
-      {"receipt_batch", MoneyRun::BatchIssue, u"CASH"_s, u"issue"_s, receiptBookingPlaceNames(u"CASH"_s, u"issue"_s)},
-      {"receipt_batch_invoice", MoneyRun::BatchInvoice, u"ETAX"_s, u"register"_s,
-       receiptBookingPlaceNames(u"ETAX"_s, u"register"_s)},
-      {"etax_register", MoneyRun::EtaxRegister, u"ETAX"_s, u"register"_s, etaxInvoicePlaceNames()},
-      {"etax_cancel", MoneyRun::EtaxCancel, u"ETAX"_s, u"delete"_s, etaxInvoicePlaceNames()},
-      {"virtual_issue", MoneyRun::VirtualIssue, u"VIRT"_s, u"issue"_s, VirtualAccountRequests::placeNames()},
-      {"virtual_cancel", MoneyRun::VirtualCancel, u"VIRT"_s, u"cancel"_s, VirtualAccountRequests::placeNames()},
+      {"card_charge", MoneyRun::CardCharge, u"CARD"_s, u"charge"_s},
+      {"card_cancel", MoneyRun::CardCancel, u"CARD"_s, u"cancel"_s},
+      {"cash_issue", MoneyRun::CashIssue, u"CASH"_s, u"issue"_s},
+      {"cash_cancel", MoneyRun::CashCancel, u"CASH"_s, u"cancel"_s},
+      {"receipt_batch", MoneyRun::BatchIssue, u"CASH"_s, u"issue"_s, true},
+      {"receipt_batch_invoice", MoneyRun::BatchInvoice, u"ETAX"_s, u"register"_s, true},
+      {"etax_register", MoneyRun::EtaxRegister, u"ETAX"_s, u"register"_s},
+      {"etax_cancel", MoneyRun::EtaxCancel, u"ETAX"_s, u"delete"_s},
+      {"virtual_issue", MoneyRun::VirtualIssue, u"VIRT"_s, u"issue"_s},
+      {"virtual_cancel", MoneyRun::VirtualCancel, u"VIRT"_s, u"cancel"_s},
   };
   std::vector<FaultCase> cases;
-  for (const Run& run : runs)
+  for (const Run& run : runs) {
+    const QStringList places = moneyRunBookingPlaces(run.service, run.kind, run.ofABill);
     for (const QString& point :
-         QStringList{u"row"_s, u"marked"_s, u"sent"_s, u"answer"_s} + run.places + QStringList{u"booked"_s}) {
+         QStringList{u"row"_s, u"marked"_s, u"sent"_s, u"answer"_s} + places + QStringList{u"booked"_s}) {
       FaultCase c = faultCase(std::string(run.prefix) + "_stopped_at_" + point.toStdString(), run.run,
                               (run.service + u'.' + run.kind + u'.' + point).toStdString());
-      if (point == u"booked"_s) c.places = run.places;
+      if (point == u"booked"_s) c.places = places;
       cases.push_back(c);
     }
+  }
   return cases;
 }
 
@@ -824,6 +873,11 @@ std::vector<FaultCase> serviceFaultCases() {
     c.preparedStopAt = preparedStopAt;
     return c;
   };
+  // The network cancel of the lost issue answered and kept, its booking
+  // left to the next run, which reads the kept answer back.
+  FaultCase networkCancelKept = faultCase("cash_issue_answer_dropped_then_network_cancel_stopped_at_its_answer",
+                                          MoneyRun::CashIssue, "", {u"drop"_s});
+  networkCancelKept.settleStopAt = "CASH.issue.answer";
   FaultCase dueChanged = faultCase("card_charge_due_changed_while_open", MoneyRun::CardCharge, "CARD.charge.sent");
   dueChanged.editDue = true;
   return {
@@ -848,6 +902,7 @@ std::vector<FaultCase> serviceFaultCases() {
       faultCase("cash_issue_answer_late", MoneyRun::CashIssue, "", {u"late"_s}),
       settlingFaulted("cash_issue_answer_dropped_then_network_cancel_refused_unnamed", MoneyRun::CashIssue,
                       {u"drop"_s}, {u"refuse"_s}),
+      networkCancelKept,
       twoAtOnce("cash_issue_on_two_PCs_at_once", MoneyRun::CashIssue),
       faultCase("cash_cancel_answer_dropped", MoneyRun::CashCancel, "", {u"drop"_s}),
       twoAtOnce("cash_cancel_on_two_PCs_at_once", MoneyRun::CashCancel),
@@ -903,6 +958,7 @@ std::vector<FaultCase> settledByHandCases() {
     FaultCase c = faultCase(name, run, stopAt, std::move(faults));
     c.between = between;
     c.namesSettled = false;
+    c.settledBetween = true;
     return c;
   };
   return {
@@ -1058,10 +1114,19 @@ std::vector<FaultCase> identityCases() {
     c.between = businessNoChangedInFlight;
     cases.push_back(c);
   }
+  FaultCase cardLogin = faultCase("card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent");
+  cardLogin.between = cardLoginChangedInFlight;
+  cases.push_back(cardLogin);
   FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
   withdrawal.before = businessNoChangedAfterRegistration;
   withdrawal.between = businessNoPutBack;
   cases.push_back(withdrawal);
+  FaultCase unkept = faultCase("etax_cancel_business_number_changed_after_a_registration_kept_without_it",
+                               MoneyRun::EtaxCancel);
+  unkept.before = registrationsKeptWithoutTheirNumber;
+  unkept.between = businessNoPutBack;
+  unkept.expect = [](MoneyRunFaultTest& test) { test.expectWithdrawnOnce(true); };
+  cases.push_back(unkept);
   return cases;
 }
 

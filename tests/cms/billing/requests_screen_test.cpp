@@ -136,9 +136,14 @@ TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWitho
     EXPECT_EQ(listed.state + u'|' + listed.service + u'|' + listed.kind + u'|' + listed.reference,
               u"표시만 있음|CARD|charge|출금일 순번"_s);
   };
+  // No request names what the service could be asked about: the second
+  // question says the service may hold it.
   markOnly();
+  const qsizetype asked = boxes.shown().size();
   boxes.queueAnswers({true, true});
   QTest::keyClick(&screen, Qt::Key_F6);
+  EXPECT_TRUE(boxes.shown().value(asked + 1).message.contains(u"서비스에 이미 처리되어 있을 수 있으니"_s))
+      << boxes.shown().value(asked + 1).message.toStdString();
   EXPECT_TRUE(readDocumentMark(dataFolder(), kScreenBill).mark.isEmpty());
   EXPECT_EQ(bills(), QStringList{u"P1|15|2024.05.07|"_s});
   EXPECT_TRUE(lastRow().startsWith(u"4|수동정리 처리안됨 - "_s)) << lastRow().toStdString();

@@ -286,11 +286,12 @@ TEST_F(ApprovalExchangesTest, CancelWhileTheServiceStillHoldsRequestsChangesNoth
   EXPECT_EQ(reloads, 0);
 }
 
-TEST_F(ApprovalExchangesTest, CancelRevertsOnlyWaitingMembersAndKeepsApprovals) {
-  addDay({"N", "U", "D"}, {"11", "U2", "D1"}, {"21", "23", "25"});
-  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("완료")}});
-  addRow("SLCMSP.DBF", {{"SLCMSP01", xPadLeft(QStringLiteral("1"), 10)}, {"SLCMSP02", kApprovalExchangesPayer1}, {"SLCMSP03", kDate},
-                        {"SLCMSP04", QStringLiteral("21")}, {"SLCMSP08", QStringLiteral("000000")}});
+// The cancel reverts the members still waiting and keeps a refusal; a
+// date with an approval takes no cancel at all (the day-cancel table holds
+// that).
+TEST_F(ApprovalExchangesTest, CancelRevertsOnlyWaitingMembersAndKeepsRefusals) {
+  addDay({"N", "U", "D"}, {"N2", "U2", "D1"}, {"23", "23", "25"});
+  addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   startService({approvalExchangesDialogue(2, {reply('H', 'Y'), reply('T', 'Y')}), approvalExchangesDialogue(0, {reply('H', 'Y'), reply('T', 'Y')})});
 
   TSLCashBankCancel cancel(hooks());
@@ -298,9 +299,9 @@ TEST_F(ApprovalExchangesTest, CancelRevertsOnlyWaitingMembersAndKeepsApprovals) 
   EXPECT_EQ(cancel.Run(), 0);
   EXPECT_TRUE(messages.isEmpty()) << messages.join(u'\n').toStdString();
   EXPECT_EQ(reloads, 2);
-  EXPECT_EQ(dayAsPeerReads({"DMEM11"}), (QStringList{"-21", "-23", "-25"}));
-  EXPECT_EQ(members({"SLCMS21"}), (QStringList{"11", "U1", "D1"}));
+  EXPECT_EQ(dayAsPeerReads({"DMEM11"}), (QStringList{"-23", "-23", "-25"}));
+  EXPECT_EQ(members({"SLCMS21"}), (QStringList{"N1", "U1", "D1"}));
   EXPECT_EQ(rowsAsPeerReads("SLCMSP.DBF", {"SLCMSP01", "SLCMSP02", "SLCMSP04"}),
-            (QStringList{"+1|20240305001|21", "+2|20240305002|26"}));
-  EXPECT_EQ(requests(), QStringList{"-2024.03.05|완료|||"});
+            (QStringList{"+1|20240305001|26", "+2|20240305002|26"}));
+  EXPECT_EQ(requests(), QStringList{"-2024.03.05|접수|||"});
 }

@@ -441,6 +441,73 @@ TEST_F(BankSendFaultTest, ARequestSettledByHandAsDoneIsNotInTheNextDatesFile) {
   EXPECT_TRUE(openRequests().isEmpty()) << openRequests().join(u' ').toStdString();
 }
 
+// The user ID the files carry changed while the date's requests are open
+// (the bank hung up after their file): neither a send nor a cancel of the
+// date asks the bank anything under the new one; each names the requests
+// and the change, and the requests stay open.
+TEST_F(BankSendFaultTest, RequestsOpenUnderAnotherUserIdStopTheSendAndTheCancel) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  startService({QJsonArray{recv(), send(reply('S', 'Y')), recv(4), empty(7)}});
+  EXPECT_EQ(runSend(), -6);
+  ASSERT_EQ(openRequests().size(), 2);
+  setNh({{"UserID", QStringLiteral("another")}});
+  for (const auto& act : std::initializer_list<std::function<void()>>{[&] { runSend(); }, [&] {
+         TSLCashBankCancel cancel(hooks());
+         cancel.date = kDate;
+         cancel.Run();
+       }}) {
+    QString stopped;
+    try {
+      act();
+    } catch (const Failure& failure) {
+      stopped = failure.text();
+    }
+    EXPECT_TRUE(stopped.contains(QStringLiteral("서비스 주소나 아이디가 바뀜"))) << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains(QStringLiteral("회원 1"))) << stopped.toStdString();
+  }
+  EXPECT_EQ(openRequests().size(), 2);
+  EXPECT_EQ(members({"1", "2"}, {"SLCMS21"}), (QStringList{QStringLiteral("N1"), QStringLiteral("U1")}));
+}
+
+// Another PC's import changes member 1's account after the send read its
+// members and before it marked them (the send's first journal write slow,
+// as on a share): the file carries the account the member holds under the
+// mark, which the import honours, never the one read before.
+QString g_membersFile;
+void importBetweenTheReadAndTheMark(const QString& point) {
+  if (point != u"BANK.register.row" || g_passed++ > 0) return;
+  dbf::Table members;
+  members.setTableName(g_membersFile);
+  members.open();
+  for (members.goTop(); !members.eof(); members.skip())
+    if (members.text(u"SLCMS01").trimmed() == u"1") {
+      members.lockRecord();
+      members.setText(u"SLCMS43", QStringLiteral("999-88 777"));
+      members.setText(u"SLCMS44", QStringLiteral("새예금주"));
+      members.unlockRecord();
+    }
+  members.commit();
+}
+TEST_F(BankSendFaultTest, AMemberChangedBetweenTheReadAndTheMarkGoesAsItIsUnderTheMark) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  startService({dialogue(4, {reply('H', 'Y'), reply('T', 'Y')})});
+  g_passed = 0;
+  g_membersFile = dataPath("SLCMS.DBF");
+  setJournalPointHook(importBetweenTheReadAndTheMark);
+  EXPECT_EQ(runSend(), 0);
+  EXPECT_EQ(g_passed, 2) << "the import never ran between the read and the mark";
+  QList<QByteArray> records;
+  for (const Frame& frame : frames(1))
+    if (frame.payload.startsWith('D') && frame.payload.mid(10, 11) == kPayer1.toLatin1()) records.append(frame.payload);
+  ASSERT_EQ(records.size(), 1);
+  EXPECT_TRUE(records[0].contains("99988777")) << records[0].toStdString();
+  EXPECT_FALSE(records[0].contains("12345678")) << records[0].toStdString();
+  EXPECT_TRUE(dayAsPeerReads({"DMEM02", "DMEM08", "DMEM09"}).contains(u'+' + kPayer1 + QStringLiteral("|999-88777|새예금주")))
+      << dayAsPeerReads({"DMEM02", "DMEM08", "DMEM09"}).join(u' ').toStdString();
+}
+
 // A request is settled from the row it wrote, never from another request
 // of its payer on the date: here a refusal the reply to an earlier file of
 // the date gave, kept beside the new request. The bank hangs up after the
@@ -543,6 +610,9 @@ struct DayCancelFault {
   QString said;             // a message says it; empty: nothing to check
   bool hungUpFile = false;  // the date's file went out with no answer (instead of accepted)
   bool otherPcHoldsTheDate = false;  // during the last act
+  // The date's results applied in part: member 1 approved, member 2's row
+  // (of a later file) still waiting.
+  bool firstApproved = false;
 };
 
 void PrintTo(const DayCancelFault& c, std::ostream* out) { *out << c.name; }
@@ -587,6 +657,10 @@ const DayCancelFault kDayCancelFaults[] = {
     {"after_the_bank_hung_up_on_the_file", "",
      {Conn::HungUpFile, Conn::EmptyTaken, Conn::ReceiptNothing, Conn::File}, Then::SendNextDate, 0, kWaiting,
      {"+26", "+26", "+23", "+23"}, 0, {}, true},
+    // No empty file goes: it would withdraw member 1's approval at the bank
+    // while the office keeps it approved; a second try is refused alike.
+    {"after_results_applied_in_part", "", {}, Then::Cancel, 0, {"11", "U2"}, {}, 0,
+     QStringLiteral("2024.03.05: 이 날짜의 결과를 이미 받아 승인된 회원이 있습니다"), false, false, true},
 };
 
 QJsonArray cancelDialogue(Conn conn) {
@@ -639,11 +713,13 @@ TEST_P(DayCancelFaultTest, nothing_of_the_date_is_approved_or_refused_while_its_
     addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
     addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
   } else {
-    addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N2"));
+    addPlanned(QStringLiteral("1"), kPayer1, c.firstApproved ? QStringLiteral("11") : QStringLiteral("N2"));
     addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U2"));
     for (const auto& [customer, payer, kind] : {std::tuple{"1", kPayer1, "N"}, {"2", kPayer2, "U"}})
       addDayRow({{"DMEM01", xPadLeft(QString::fromLatin1(customer), 10)}, {"DMEM02", payer},
-                 {"DMEM11", QStringLiteral("23")}, {"DMEM13", QString::fromLatin1(kind)}});
+                 {"DMEM11", c.firstApproved && customer == std::string_view("1") ? QStringLiteral("21")
+                                                                                : QStringLiteral("23")},
+                 {"DMEM13", QString::fromLatin1(kind)}});
     addRow("SLCMSH.DBF", {{"SLCMSH01", kDate}, {"SLCMSH03", QStringLiteral("접수")}});
   }
   QList<QJsonArray> dialogues;
