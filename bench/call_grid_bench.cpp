@@ -11,6 +11,7 @@
 //
 // The figures to meet: a load well under a second at 100,000 calls; a
 // drain of 3,600 calls well within 30 seconds.
+#include "bench/spooled_calls.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/window/call_grid_columns.h"
@@ -103,15 +104,7 @@ void DrainTheSpool(benchmark::State& state) {
     CallSpool spool(home.path() + QStringLiteral("/CIDSPOOL%1").arg(round++));
     CallRecorder recorder(log, {});
     recorder.setSpool(&spool);
-    for (int n = 0; n < state.range(0); ++n) {
-      CallRow row;
-      row.dateTimeText = QStringLiteral("2024.03.04 09:15");
-      row.displayedNumber = QStringLiteral("031 -777-0000");
-      row.received = QStringLiteral("0317770000");
-      row.status = QStringLiteral("T");
-      row.callKey = QStringLiteral("d%1-%2").arg(round).arg(n);
-      spool.add(row);
-    }
+    spoolCalls(spool, QStringLiteral("d%1-").arg(round), int(state.range(0)));
     state.ResumeTiming();
     while (recorder.waitingCalls() > 0)
       if (!recorder.writeSpooled().isEmpty()) state.SkipWithError("a slice failed");

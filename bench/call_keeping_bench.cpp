@@ -19,6 +19,7 @@
 //
 // The figures to meet: N = 10,000 within twice N = 0; the 3,600 calls of
 // M = 0 written within 30 seconds of the start.
+#include "bench/spooled_calls.h"
 #include "callmark/calls/call_intake.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/call_spool.h"
@@ -128,15 +129,7 @@ struct SharedFolder {
 [[noreturn]] void drainAsOnePc(const QString& share, const QString& home, int pc, int ready, int start,
                                bool lockIsAFailure) {
   CallSpool spool(home + QStringLiteral("/CIDSPOOL%1").arg(pc));
-  for (int n = 0; n < kCallsEach; ++n) {
-    CallRow row;
-    row.dateTimeText = QStringLiteral("2024.03.04 09:15");
-    row.displayedNumber = QStringLiteral("031 -777-0000");
-    row.received = QStringLiteral("0317770000");
-    row.status = QStringLiteral("T");
-    row.callKey = QStringLiteral("p%1-%2").arg(pc).arg(n);
-    spool.add(row);
-  }
+  spoolCalls(spool, QStringLiteral("p%1-").arg(pc), kCallsEach);
   dbf::Table log;
   xOpenSLCIDT(share, log, true, false);
   CallRecorder recorder(log, {});
