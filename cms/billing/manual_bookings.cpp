@@ -1,5 +1,6 @@
 #include "cms/billing/manual_bookings.h"
 
+#include "cms/billing/cards/card_lost_charges.h"
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/field_values.h"
 #include "cms/billing/receipts/receipt_bookings.h"
@@ -86,6 +87,14 @@ std::optional<Orphan> cardOrphan(const QString& dataFolder, const QString& docum
   return Orphan{{cardServiceName(), card, QString::fromUtf16(kCardCancelKind),
                  cardRequestKey(text(bills, u"BCMS22"), text(bills, u"BCMS92")), qint64(bills.number(u"BCMS98"))},
                 {}};
+}
+
+// A charge whose row was lost is asked of the service by its day's
+// sequences; a cancel's mark is not asked about.
+OrphanAnswer askCardOrphan(const QString& dataFolder, const JournalRequest& request) {
+  if (request.kind != QStringView(kCardChargeKind))
+    return {OrphanAnswer::Held::Unknown, u"요청 기록이 없는 표시라 서비스에 물어보지 못합니다."_s};
+  return askLostCardCharge(dataFolder, request);
 }
 
 // --- The cash-receipt service ---------------------------------------------------
@@ -253,7 +262,8 @@ std::optional<Orphan> etaxOrphan(const QString& dataFolder, const QString& docum
 }  // namespace
 
 void registerManualBookings() {
-  registerManualBooking(cardServiceName(), {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}});
+  registerManualBooking(cardServiceName(),
+                        {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}, askCardOrphan});
   registerManualBooking(QString::fromUtf16(kCashService), {[](const JournalEntry&) { return u"승인번호"_s; }, {},
                                                            cashAnswer, cashPlaces, cashOrphan, holdTypedApproval});
   registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}});

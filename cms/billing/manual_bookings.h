@@ -5,7 +5,7 @@
 // decision, and which request a mark without a journal row stood for:
 //  - the card service's charge and cancel (asked of the service by the
 //    query of their date and sequence; a charge's typed when its row was
-//    lost);
+//    lost, and asked by its day's sequences before its mark is freed);
 //  - the cash receipts of the book and of the bills (the approval number
 //    typed: the service cannot be asked);
 //  - the invoices of the book and of the bills (asked by the state of their

@@ -40,6 +40,14 @@ std::optional<std::pair<QString, ManualBooking::Orphan>> orphanOf(const QString&
   return std::nullopt;
 }
 
+// What service holds of request, the request of a mark without a row.
+OrphanAnswer askOrphan(const QString& dataFolder, const QString& service, const JournalRequest& request) {
+  const auto booking = bookings().constFind(service);
+  if (booking == bookings().cend() || !booking->askOrphan)
+    return {OrphanAnswer::Held::Unknown, u"요청 기록이 없는 표시라 서비스에 물어보지 못합니다."_s};
+  return booking->askOrphan(dataFolder, request);
+}
+
 QString decisionWord(bool done) { return done ? u"처리됨"_s : u"처리안됨"_s; }
 
 // What "done" on entry asks for, or empty.
@@ -127,7 +135,7 @@ QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, co
 }
 
 QString settleMarkByHand(const QString& dataFolder, const QString& document, const QString& mark, bool done,
-                         const QString& who, const QString& reference) {
+                         const QString& who, const QString& reference, const FreeingMark& freeing) {
   if (readDocumentMark(dataFolder, document).mark != mark)
     throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
   const auto orphan = orphanOf(dataFolder, document, reference.trimmed());
@@ -135,18 +143,29 @@ QString settleMarkByHand(const QString& dataFolder, const QString& document, con
   if (done && !orphan->second.reference.isEmpty() && reference.trimmed().isEmpty())
     throw Failure(Failure::Kind::InvalidArgument,
                   orphan->second.reference + u"를 입력하세요. 서비스에서 확인한 값입니다."_s);
-  const QString& service = orphan->first;
-  DocumentLock lock(dataFolder, service, document);
+  const auto& [service, stood] = *orphan;
+  // Under the lock the service's runs take the document by.
+  DocumentLock lock(dataFolder, service, stood.request.document);
   if (!lock.isHeld()) throw Failure(Failure::Kind::Busy, heldElsewhereNote());
+  std::optional<OrphanAnswer> asked;
+  if (!done) {
+    if (readDocumentMark(dataFolder, document).mark != mark)
+      throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+    asked = askOrphan(dataFolder, service, stood.request);
+    if (asked->held == OrphanAnswer::Held::Yes)
+      throw Failure(Failure::Kind::InvalidArgument, documentLabel(document) + u": "_s + asked->said);
+    if (freeing ? !freeing(*asked) : asked->held != OrphanAnswer::Held::No) return {};
+  }
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  JournalEntry entry = journal.open(orphan->second.request);
+  JournalEntry entry = journal.open(stood.request);
   if (!journal.takeOverMark(entry, mark)) throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
   if (!done) {
-    // The request never reached the service: there is nothing to book, and
-    // the document is sent anew.
+    // The service holds none of it, or the person answered for it: there
+    // is nothing to book, and the document is sent anew.
     journal.closeUnsent(entry, u"수동정리 처리안됨 - "_s + who + u' ' +
                                    QDateTime::currentDateTime().toString(u"yyyy.MM.dd HH:mm"_s));
-    return u"처리안됨으로 표시를 정리하였습니다. 다음 작업에서 다시 보냅니다."_s;
+    return (asked->held == OrphanAnswer::Held::No ? asked->said + u"\r\r"_s : QString()) +
+           u"처리안됨으로 표시를 정리하였습니다. 다음 작업에서 다시 보냅니다."_s;
   }
   try {
     return settle(journal, entry, done, who, reference);

@@ -25,6 +25,16 @@
 // Each money service registers how it books a decision (the program does it
 // at its start). Engine failures throw Failure.
 
+// What a service said, asked whether it holds the request a mark without a
+// journal row stood for.
+struct OrphanAnswer {
+  enum class Held { Yes, No, Unknown };
+  Held held = Held::Unknown;
+  // Yes: what it holds, by name (the key to settle it under, its approval);
+  // No: what it was asked; Unknown: why it could not be asked or tell.
+  QString said;
+};
+
 struct ManualBooking {
   // What the person is asked for when entry is done and the service cannot
   // be asked (its approval number, say); empty or none: nothing.
@@ -53,6 +63,10 @@ struct ManualBooking {
   // entry done when another document holds it already (an approval number
   // of another receipt). Empty: nothing to hold it against.
   std::function<void(RequestJournal& journal, const JournalEntry& entry, const QString& typed)> holdTyped;
+  // Asks the service, for 처리안됨 on a mark without a journal row, whether
+  // it holds request (as orphan read it), sending nothing that could act.
+  // Empty: the service cannot be asked about such a mark.
+  std::function<OrphanAnswer(const QString& dataFolder, const JournalRequest& request)> askOrphan;
 };
 
 // Registers how service books a decision made by hand.
@@ -86,13 +100,21 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder);
 QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, const QString& who,
                             const QString& reference = {});
 
+// Whether 처리안됨 on a mark without a request goes on, once its service
+// was asked: it answered it holds none (No), or could not be asked or tell
+// (Unknown: the service may hold it).
+using FreeingMark = std::function<bool(const OrphanAnswer& asked)>;
+
 // Settles the mark on document no request stands for, as settleRequestByHand
 // does: the request it stood for (read from the document and reference) is
 // written to the journal under the document's mark and settled as done (as
 // the service holds it where it can be asked) or as never made (the mark
-// goes, the document is sent anew). Failure(NotFound) when the document
-// carries another mark by now or no service knows its request; what is
-// typed is refused as settleRequestByHand refuses it, the document keeping
-// its mark.
+// goes, the document is sent anew). Not done asks the service first, under
+// the document's lock: a request it holds is refused by name,
+// Failure(InvalidArgument); otherwise freeing decides (none given: only
+// when the service holds none), and a mark it keeps gives an empty text.
+// Failure(NotFound) when the document carries another mark by now or no
+// service knows its request; what is typed is refused as
+// settleRequestByHand refuses it, the document keeping its mark.
 QString settleMarkByHand(const QString& dataFolder, const QString& document, const QString& mark, bool done,
-                         const QString& who, const QString& reference = {});
+                         const QString& who, const QString& reference = {}, const FreeingMark& freeing = {});

@@ -55,6 +55,13 @@ constexpr int kWidestColumn = 280;
 // What a window manager's frame adds across, at most, before it is known.
 constexpr int kFrameAllowance = 12;
 
+// What freeing a mark without a request answers for, by what its service
+// said of it.
+QString markWarning(const OrphanAnswer& asked) {
+  if (asked.held == OrphanAnswer::Held::No) return {};
+  return u"서비스에 이미 처리되어 있을 수 있으니 서비스의 기록에 없는지 확인하세요.\r\r"_s;
+}
+
 QTableWidgetItem* cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -208,21 +215,27 @@ void TFormSLRequests::SettleSelected(bool done) {
                        requestKindWord(request->service, request->kind) + u' ' + which + u')';
   const QString decision = done ? u"서비스에서 처리되었음(처리됨)"_s : u"서비스에서 처리되지 않았음(처리안됨)"_s;
   if (!xAsk(what + u"\r\r이 요청을 "_s + decision + u"으로 정리하겠습니까 ?"_s)) return;
-  // A mark without a request names nothing the service could be asked
-  // about: freed, its document goes again, though the service may hold it.
-  const QString unasked = !done && !request->row
-                              ? u"요청 기록이 없는 표시라 서비스에 물어보지 못합니다. 서비스에 이미 처리되어 있을 수 "
-                                u"있으니 서비스의 기록에 없는지 확인하세요.\r\r"_s
-                              : QString();
-  if (!xAsk(u"서비스에 확인한 결과가 맞습니까 ?\r\r"_s + unasked +
-            (done ? u"처리됨으로 정리하면 장부에 반영되고 다시 보내지 않습니다."_s
-                  : u"처리안됨으로 정리하면 다음 작업에서 다시 보냅니다."_s)))
-    return;
+  // The last question; warning, before it, what the person answers for.
+  const auto confirmed = [done](const QString& warning) {
+    return xAsk(u"서비스에 확인한 결과가 맞습니까 ?\r\r"_s + warning +
+                (done ? u"처리됨으로 정리하면 장부에 반영되고 다시 보내지 않습니다."_s
+                      : u"처리안됨으로 정리하면 다음 작업에서 다시 보냅니다."_s));
+  };
+  // A mark without a request is freed only once its service is asked
+  // whether it holds the request: the last question comes with its answer.
+  const bool freesMark = !done && !request->row;
+  if (!freesMark && !confirmed({})) return;
   const OpenRequest settled = *request;
   runShowingFailure([&] {
     const QString who = xUserName().trimmed().isEmpty() ? xUserID() : xUserName();
-    xShowMsg(settled.row ? settleRequestByHand(openerDataFolder(), settled.row, done, who, reference)
-                         : settleMarkByHand(openerDataFolder(), settled.document, settled.mark, done, who, reference));
+    const QString said =
+        settled.row ? settleRequestByHand(openerDataFolder(), settled.row, done, who, reference)
+                    : settleMarkByHand(openerDataFolder(), settled.document, settled.mark, done, who, reference,
+                                       [&](const OrphanAnswer& asked) {
+                                         return confirmed(asked.said + u"\r\r"_s + markWarning(asked));
+                                       });
+    if (said.isEmpty()) return;
+    xShowMsg(said);
     m_reference->clear();
     LoadRequests();
   });

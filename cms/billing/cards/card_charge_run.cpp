@@ -17,13 +17,7 @@
 
 #include <algorithm>
 
-namespace {
-
 using namespace Qt::StringLiterals;
-
-QString sequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6, 10, QLatin1Char('0')); }
-
-}  // namespace
 
 // The bill row under the run's cursor and its member.
 struct CardChargeRun::Bill {
@@ -77,6 +71,8 @@ QString cardBillFilter(const CardRunInput& input) {
            dbf::quoteLiteral(xPadRight(input.discriminator.trimmed(), 6)));
 }
 
+QString cardSequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6, 10, QLatin1Char('0')); }
+
 bool isChargeableCardBill(const dbf::Table& bills) { return isOpenBillOf(bills, u"3"); }
 
 DayBuckets countCardDays(const CardRunInput& input) {
@@ -117,14 +113,21 @@ CardRunLock::~CardRunLock() {
   if (m_held) dbf::lock::unlock(m_file.handle(), 0, 1);
 }
 
-int CardRunLock::lastHandedOut(const QString& date) {
+QStringList CardRunLock::noted() {
   if (!m_file.seek(0)) throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
   const QStringList noted = QString::fromLatin1(m_file.read(64)).split(u' ');
-  return noted.size() == 2 && noted[0] == date ? noted[1].trimmed().toInt() : 0;
+  return noted.size() == 2 ? noted : QStringList();
 }
 
+int CardRunLock::lastHandedOut(const QString& date) {
+  const QStringList day = noted();
+  return !day.isEmpty() && day[0] == date ? day[1].trimmed().toInt() : 0;
+}
+
+QString CardRunLock::lastDay() { return noted().value(0); }
+
 void CardRunLock::noteHandedOut(const QString& date, int sequence) {
-  const QByteArray noted = (date + u' ' + sequenceText(sequence)).toLatin1();
+  const QByteArray noted = (date + u' ' + cardSequenceText(sequence)).toLatin1();
   if (!m_file.seek(0) || m_file.write(noted) != noted.size() || !m_file.resize(noted.size()) || !m_file.flush())
     throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
 }
@@ -241,7 +244,7 @@ void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
 }
 
 void CardChargeRun::sendCharge(Bill& bill, const QString& document, CardRunResult& result) {
-  const QString sequence = sequenceText(++m_sequence);
+  const QString sequence = cardSequenceText(++m_sequence);
   m_lock->noteHandedOut(m_input.chargeDate, m_sequence);
   bill.fill(m_input.chargeDate, sequence);
   JournalEntry entry = m_journal->open({cardServiceName(), document, QString::fromUtf16(kCardChargeKind),

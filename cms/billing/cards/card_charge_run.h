@@ -42,6 +42,9 @@ inline constexpr char16_t kCardNoConnection[] = u"통신오류";
 // discriminator as literals.
 QString cardBillFilter(const CardRunInput& input);
 
+// A sequence as the service takes it: six digits, "000001".
+QString cardSequenceText(int sequence);
+
 // A card bill the run charges: method "3", state "10" or "15", not excluded.
 bool isChargeableCardBill(const dbf::Table& bills);
 
@@ -72,10 +75,16 @@ class CardRunLock {
   // The last number handed out on date ("YYYY.MM.DD"); 0 for none.
   // REQUIRES: isHeld().
   int lastHandedOut(const QString& date);
+  // The day the last number was handed out on ("YYYY.MM.DD"); empty when
+  // none is noted. REQUIRES: isHeld().
+  QString lastDay();
   // Notes sequence as handed out on date, before it goes to the service.
   void noteHandedOut(const QString& date, int sequence);
 
  private:
+  // The day and the number noted, or nothing.
+  QStringList noted();
+
   QFile m_file;
   bool m_held = false;
 };

@@ -278,6 +278,12 @@ CardAnswer cardAnswerKept(const JournalEntry& entry) {
   return answer;
 }
 
+bool seekCardBill(const QString& dataFolder, const QString& document, dbf::Table& bills) {
+  JournalEntry entry;
+  entry.request.document = document;
+  return seekCardBill(dataFolder, CardRow(entry), bills);
+}
+
 QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry) {
   return isCharge(entry) ? chargePlaces(journal, entry, journal.dataFolder())
                          : cancelPlaces(journal, entry, journal.dataFolder());

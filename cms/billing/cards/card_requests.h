@@ -5,6 +5,10 @@
 #include <QString>
 #include <QStringList>
 
+namespace dbf {
+class Table;
+}
+
 class RequestJournal;
 struct BookingPlace;
 struct CardReply;
@@ -48,6 +52,10 @@ struct CardAnswer {
 };
 QString keepCardAnswer(const CardAnswer& answer);
 CardAnswer cardAnswerKept(const JournalEntry& entry);
+
+// Goes to the bill of a card document ("202405|P1|000001") in bills
+// (opened here); false when it is gone.
+bool seekCardBill(const QString& dataFolder, const QString& document, dbf::Table& bills);
 
 // The places a card row's booking writes for the answer it keeps, in order.
 // A charge done: the payment history ("history", a row "11" under the

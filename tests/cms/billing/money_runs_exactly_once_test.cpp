@@ -246,6 +246,80 @@ void journalLostThenSettled(MoneyRunFaultTest& test) {
                      heldFor(test, document.document));
 }
 
+// 처리안됨 on the first bill's mark, the journal lost with its charge in
+// flight: the service is asked of the day's sequences before anything is
+// freed. What the settle asked the person before the last yes (nothing when
+// it asked nothing), and what it said or refused.
+struct LostMarkFreed {
+  MarkedDocument mark;
+  std::optional<OrphanAnswer> asked;
+  QString said;
+  bool stands() const { return readDocumentMark(MoneyRunFaultTest::dataFolder(), mark.document).mark == mark.mark; }
+};
+LostMarkFreed notDoneOnTheLostMark(MoneyRunFaultTest& test, bool yes) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  registerManualBookings();
+  const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
+  EXPECT_EQ(marked.size(), 1);
+  LostMarkFreed freed{marked.value(0), {}, {}};
+  try {
+    freed.said = settleMarkByHand(MoneyRunFaultTest::dataFolder(), freed.mark.document, freed.mark.mark, false,
+                                  u"시험"_s, {}, [&](const OrphanAnswer& asked) {
+                                    freed.asked = asked;
+                                    return yes;
+                                  });
+  } catch (const Failure& failure) {
+    freed.said = failure.text();
+  }
+  return freed;
+}
+
+// The service holds the charge: 처리안됨 is refused, naming the key and the
+// approval to settle it as done under; a run sends nothing while the mark
+// stands, and the office settles it as the refusal says.
+void lostChargeTheServiceHolds(MoneyRunFaultTest& test) {
+  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
+  EXPECT_FALSE(freed.asked) << "the person was asked to free a charge the service holds";
+  for (const QString& named : {kFirstBill, u"2024.05.07 000001"_s, u"AP00000001"_s})
+    EXPECT_TRUE(freed.said.contains(named)) << freed.said.toStdString();
+  ASSERT_TRUE(freed.stands());
+  expectStopsNaming(test, kFirstBill);
+  settleMarkByHand(MoneyRunFaultTest::dataFolder(), freed.mark.document, freed.mark.mark, true, u"시험"_s,
+                   u"2024.05.07 000001"_s);
+}
+
+// The service holds none for the second bill, only the first's charge of
+// the same day: the last question carries its answer, and the yes frees
+// the mark.
+void lostChargeTheServiceHoldsNone(MoneyRunFaultTest& test) {
+  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
+  ASSERT_TRUE(freed.asked) << freed.said.toStdString();
+  EXPECT_EQ(freed.asked->held, OrphanAnswer::Held::No) << freed.asked->said.toStdString();
+  EXPECT_TRUE(freed.asked->said.contains(u"2024.05.07"_s)) << freed.asked->said.toStdString();
+  EXPECT_FALSE(freed.stands());
+}
+
+// The service cannot be asked (down), or which sequence the charge went
+// under cannot be known (the numbers' lock file gone): the last question
+// says why; a no frees nothing, a yes frees the mark.
+void lostChargeUnasked(MoneyRunFaultTest& test) {
+  const LostMarkFreed kept = notDoneOnTheLostMark(test, false);
+  ASSERT_TRUE(kept.asked) << kept.said.toStdString();
+  EXPECT_EQ(kept.asked->held, OrphanAnswer::Held::Unknown);
+  EXPECT_FALSE(kept.asked->said.isEmpty());
+  EXPECT_TRUE(kept.said.isEmpty()) << kept.said.toStdString();
+  ASSERT_TRUE(kept.stands());
+  EXPECT_FALSE(notDoneOnTheLostMark(test, true).stands());
+}
+void lostChargeTheServiceDown(MoneyRunFaultTest& test) {
+  test.setFaults({u"down"_s, u"down"_s});
+  lostChargeUnasked(test);
+}
+void lostChargeItsNumbersUnknown(MoneyRunFaultTest& test) {
+  QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLCARD.LCK"_s);
+  lostChargeUnasked(test);
+}
+
 // The journal lost with the first invoice's registration unanswered: the
 // run stops naming the invoice in words, no raw key; the request screen
 // offers the 연동문서번호 the invoice holds, which is the one the service
@@ -997,6 +1071,16 @@ std::vector<FaultCase> settledByHandCases() {
               journalLostThenSettled),
       settled("etax_register_unanswered_journal_lost_then_the_offered_key_settled", MoneyRun::EtaxRegister, "",
               {u"drop"_s, u"state unknown"_s}, journalLostThenTheOfferedKeySettled),
+      // 처리안됨 on a lost card row: the service asked first. The charge
+      // reached it, or was lost on the way.
+      settled("card_charge_journal_lost_then_not_done_the_service_holds_it", MoneyRun::CardCharge,
+              "CARD.charge.sent", {}, lostChargeTheServiceHolds),
+      settled("card_charge_journal_lost_then_not_done_the_service_holds_none", MoneyRun::CardCharge,
+              "CARD.charge.sent#2", {u"ok"_s, u"lose"_s}, lostChargeTheServiceHoldsNone),
+      settled("card_charge_journal_lost_then_not_done_the_service_down", MoneyRun::CardCharge, "CARD.charge.sent",
+              {u"lose"_s}, lostChargeTheServiceDown),
+      settled("card_charge_journal_lost_then_not_done_its_numbers_unknown", MoneyRun::CardCharge,
+              "CARD.charge.sent", {u"lose"_s}, lostChargeItsNumbersUnknown),
   };
 }
 

@@ -8,6 +8,7 @@
 #include "platform/failure.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPushButton>
@@ -165,6 +166,43 @@ TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWitho
   screen.close();
 }
 
+
+// 처리안됨 on a mark whose request the lost journal took asks the card
+// service of the day's sequences before the last question: a charge it
+// holds is refused by name with one question asked; holding none, the last
+// question says so and the mark goes.
+TEST_F(RequestScreenTest, NotDoneOnAMarkWithoutARequestAsksTheCardServiceFirst) {
+  for (const QString& name : QDir(dataFolder()).entryList({u"SLREQ.*"_s}, QDir::Files))
+    if (!name.endsWith(u".CHK"_s, Qt::CaseInsensitive)) QFile::remove(dataFolder() + u'/' + name);
+  const QString mark = readDocumentMark(dataFolder(), kScreenBill).mark;
+  ScriptedMessageBoxes boxes;
+  TFormSLRequests screen;
+  screen.show();
+  ASSERT_EQ(screen.requests().size(), 1);
+  ASSERT_EQ(screen.requests()[0].state, u"표시만 있음"_s);
+
+  Reply held;
+  held.member = u"U1"_s;
+  held.amount = u"10000"_s;
+  startCardService({approving(held)});
+  boxes.queueAnswers({true});
+  QTest::keyClick(&screen, Qt::Key_F6);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  for (const QString& named : {u"청구 2024.05 P1-000001"_s, u"2024.05.07 000001"_s, u"AP12345678"_s})
+    EXPECT_TRUE(boxes.shown()[1].message.contains(named)) << boxes.shown()[1].message.toStdString();
+  EXPECT_EQ(readDocumentMark(dataFolder(), kScreenBill).mark, mark);
+
+  startCardService({refusing(u"E404"_s, u"승인내역없음"_s)});
+  boxes.queueAnswers({true, true});
+  QTest::keyClick(&screen, Qt::Key_F6);
+  ASSERT_GE(boxes.shown().size(), 4);
+  const QString last = boxes.shown()[3].message;
+  EXPECT_TRUE(last.contains(u"승인은 없습니다"_s)) << last.toStdString();
+  EXPECT_FALSE(last.contains(u"이미 처리되어 있을 수"_s)) << last.toStdString();
+  EXPECT_TRUE(readDocumentMark(dataFolder(), kScreenBill).mark.isEmpty());
+  EXPECT_EQ(bills(), QStringList{u"P1|10||"_s});
+  screen.close();
+}
 
 // A journal that disagrees with many documents stops the run with a box that
 // names the first ten, counts the rest and says whole what to do, within a
