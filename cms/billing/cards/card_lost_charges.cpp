@@ -5,11 +5,13 @@
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/field_values.h"
+#include "cms/members/records/bill_states.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QSet>
 
@@ -57,8 +59,9 @@ CardTraces cardTraces(const QString& dataFolder, const QString& period, const QS
   dbf::Table history;
   xOpenSLCMSP(dataFolder, history, true, false);
   history.goTop();
+  // A cancel's row is dated the day of the cancel: only the charges count.
   history.walk([&] {
-    if (fieldText(history, u"SLCMSP51") == u"3")
+    if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
       traces.add(fieldText(history, u"SLCMSP03"), fieldText(history, u"SLCMSP08"), day, true);
     return true;
   });
@@ -79,7 +82,7 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
   CardRunLock lock(dataFolder);
   if (!lock.isHeld()) return unknown(u"다른 PC에서 카드 출금을 하고 있어 서비스에 물어보지 못합니다."_s);
   const QString day = lock.lastDay();
-  if (day.isEmpty())
+  if (!QDate::fromString(day, u"yyyy.MM.dd"_s).isValid())
     return unknown(u"출금 순번 기록(SLCARD.LCK)에 날짜가 없어 어느 날 어느 순번으로 보냈는지 알 수 없습니다."_s);
   const CardTraces traces = cardTraces(dataFolder, charge.document.section(u'|', 0, 0), day);
   if (traces.lastDay > day)
