@@ -16,7 +16,8 @@ class QTableWidget;
 // (manual_settlement.h). A person with the administrator right (xCanSUP)
 // settles the selected request, or mark, as done at the service
 // ("처리됨[F5]") or not ("처리안됨[F6]"), asked twice; the row keeps who and
-// when. Both are booked: a request done is never sent again, one not done
+// when. "처리안됨" on a mark asks its service first: the second question
+// comes with what it answered, or says that it may hold the request. Both are booked: a request done is never sent again, one not done
 // is sent by the next run. Where the service's booking needs what the
 // person learnt (a cash receipt's approval number, the key a lost request
 // went under) the box beside the buttons asks for it, and "처리됨" waits for
