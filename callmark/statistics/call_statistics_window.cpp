@@ -54,27 +54,35 @@ TFormSLCallerSum::TFormSLCallerSum(QWidget* parent) : QDialog(parent) {
   m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_grid->setSelectionMode(QAbstractItemView::NoSelection);
   m_grid->setFocusPolicy(Qt::NoFocus);
-  auto* buttons = new QVBoxLayout;
+  // The commands stand in a row above the table, not beside it: the table
+  // alone takes most of the smallest screen's width, and a command past its
+  // edge would take the keyboard there, the view scrolled away from the
+  // table's start to show it.
+  auto* commands = new QHBoxLayout;
   const auto addButton = [&](const QString& caption, auto onClick) {
     auto* button = new QPushButton(caption, this);
     button->setAutoDefault(false);
     connect(button, &QPushButton::clicked, this, onClick);
-    buttons->addWidget(button);
+    commands->addWidget(button);
     return button;
   };
   addButton(QStringLiteral("이전년도"), [this] { ShowYear(m_year - 1); });
   addButton(QStringLiteral("다음년도"), [this] { ShowYear(m_year + 1); });
   addButton(QStringLiteral("금년도"), [this] { ShowYear(QDate::currentDate().year()); });
-  buttons->addStretch();
-  buttons->addWidget(new QLabel(QStringLiteral("통화량 집계시 연속으로"), this));
-  buttons->addWidget(new QLabel(QStringLiteral("걸려온 전화번호는 집계에서 제외시킵니다."), this));
+  auto* note = new QVBoxLayout;
+  note->setSpacing(0);
+  note->addWidget(new QLabel(QStringLiteral("통화량 집계시 연속으로"), this));
+  note->addWidget(new QLabel(QStringLiteral("걸려온 전화번호는 집계에서 제외시킵니다."), this));
+  commands->addSpacing(8);
+  commands->addLayout(note);
+  commands->addStretch();
   m_print = addButton(QStringLiteral("보 고 서[F9]"), [this] { Print(); });
   m_print->setEnabled(xCanPrint());
   addButton(QStringLiteral("확인[Esc]"), [this] { close(); });
-  auto* root = new QHBoxLayout(this);
+  auto* root = new QVBoxLayout(this);
   root->setSizeConstraint(QLayout::SetFixedSize);
+  root->addLayout(commands);
   root->addWidget(m_grid);
-  root->addLayout(buttons);
   fitGrid();
   xReadPosition(this, kCallStatisticsWindowPositionKey, 100, 20);
   keepInsideWorkArea(this);

@@ -421,9 +421,11 @@ void DataScreen::setMode(ScreenMode mode) {
   }
   for (QToolButton* move : m_navigator) move->setEnabled(browsing);
   // The edit that had the focus has just been disabled with the panel.
-  if (browsing && (!focusWidget() || !focusWidget()->isEnabled())) m_grid->setFocus();
+  if (browsing && (!focusWidget() || !focusWidget()->isEnabled())) browseBox()->setFocus();
   modeChanged(mode);
 }
+
+QWidget* DataScreen::browseBox() const { return m_grid; }
 
 bool DataScreen::hasRecord() const { return m_table.isOpen() && !m_table.eof(); }
 

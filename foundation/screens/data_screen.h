@@ -168,6 +168,10 @@ class DataScreen : public QWidget {
   virtual void printRecords() {}
   // Called after the mode changed and the frame enabled its parts.
   virtual void modeChanged(ScreenMode mode) { Q_UNUSED(mode); }
+  // The box that takes the keyboard on returning to browse mode when the
+  // panel, disabled, took it away: here the grid. A screen that hides the
+  // grid names the list it shows in its place.
+  virtual QWidget* browseBox() const;
   // The grid column painted as the current order's; here the column whose
   // field has the name of the current order's tag (tags are named after
   // their first field), -1 when none has.

@@ -297,6 +297,14 @@ class ContentScrollArea : public QScrollArea {
   }
 
  protected:
+  // A window opened again opens at its content's start, not where it was
+  // scrolled to when it closed; one restored from an icon keeps its view.
+  void showEvent(QShowEvent* event) override {
+    QScrollArea::showEvent(event);
+    if (event->spontaneous()) return;
+    m_shown = nullptr;
+    for (QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) bar->setValue(bar->minimum());
+  }
   void resizeEvent(QResizeEvent* event) override {
     QScrollArea::resizeEvent(event);
     showAgainFromStart();
@@ -336,6 +344,11 @@ void scrollContent(QWidget* window) {
       isQtOwnDialog(window))
     return;
   window->setProperty(kContentScrolls, true);
+  // Moving a box to another parent takes the keyboard from it: the box the
+  // window's opening gave it to (a screen's list) gets it back, or the
+  // window would give it, once active, to its first box in the Tab order
+  // instead, wherever that stands.
+  const QPointer<QWidget> keyboard = window->focusWidget();
   auto* inner = new QWidget;
   inner->setLayout(content);  // takes the layout and its widgets from window
   auto* scroll = new ContentScrollArea(window);
@@ -348,6 +361,23 @@ void scrollContent(QWidget* window) {
   frame->addWidget(scroll);
   window->setMinimumSize(0, 0);
   scroll->show();
+  if (keyboard && keyboard != window) keyboard->setFocus(Qt::OtherFocusReason);
+}
+
+// The size of window, from size, grown by a scroll bar's thickness where
+// its content, which scrolls, would fit but for the other way's bar. The
+// window manager may give a window the size it asked for before its
+// content moved into the scroll area, a bar's thickness short: the content
+// would open scrolled by a few pixels.
+QSize withRoomForTheBars(const QWidget* window, QSize size) {
+  const auto* scroll = window->findChild<const ContentScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  if (!scroll || !scroll->widget()) return size;
+  const QSize content = scroll->widget()->minimumSizeHint();
+  const int across = scroll->horizontalScrollBar()->sizeHint().height();
+  const int down = scroll->verticalScrollBar()->sizeHint().width();
+  if (size.height() >= content.height()) size.setHeight(std::max(size.height(), content.height() + across));
+  if (size.width() >= content.width()) size.setWidth(std::max(size.width(), content.width() + down));
+  return size;
 }
 
 // Set on a window shown and not yet on the display.
@@ -358,7 +388,10 @@ constexpr const char* kFitWhenExposed = "dialogOwnershipFitWhenExposed";
 // size stored on a larger one) shrinks to it, as far as the window's
 // minimum allows, and a corner that leaves part of it beyond an edge moves
 // in.
-void keepInsideWorkArea(QWidget* window) {
+//
+// As it opens, a window whose content scrolls is given the room its
+// scroll bars take (withRoomForTheBars).
+void keepInsideWorkArea(QWidget* window, bool opening = false) {
   const QScreen* screen = window->screen();
   if (!screen || window->isMaximized() || window->isFullScreen()) return;
   const QRect room = screen->availableGeometry().marginsRemoved(frameOf(window));
@@ -366,7 +399,8 @@ void keepInsideWorkArea(QWidget* window) {
   if (client.isEmpty()) return;  // not laid out yet
   const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint());
   if (needs.width() > room.width() || needs.height() > room.height()) scrollContent(window);
-  client.setSize(client.size().boundedTo(room.size()).expandedTo(window->minimumSize()));
+  const QSize size = opening ? withRoomForTheBars(window, client.size()) : client.size();
+  client.setSize(size.boundedTo(room.size()).expandedTo(window->minimumSize()));
   client.moveLeft(std::max(room.left(), std::min(client.left(), room.right() + 1 - client.width())));
   client.moveTop(std::max(room.top(), std::min(client.top(), room.bottom() + 1 - client.height())));
   if (client != window->geometry()) window->setGeometry(client);
@@ -384,10 +418,11 @@ bool grewPastWorkArea(const QWidget* window) {
 
 // Keeps window inside its work area for a second after it was framed: the
 // window manager may still apply the size the window asked for before it
-// was fitted.
+// was fitted, too large, or, for a window whose content scrolls, short of
+// the room its bars take.
 void keepInsideWhileSettling(QWidget* window, int checksLeft = 20) {
   if (!window->isVisible() || checksLeft == 0) return;
-  if (grewPastWorkArea(window)) keepInsideWorkArea(window);
+  if (grewPastWorkArea(window) || window->property(kContentScrolls).toBool()) keepInsideWorkArea(window, true);
   QTimer::singleShot(50, window, [window, checksLeft] { keepInsideWhileSettling(window, checksLeft - 1); });
 }
 
@@ -400,7 +435,7 @@ void keepInsideOnceFramed(QWidget* window, int checksLeft = 200) {
   const bool framed = window->windowHandle() && !window->windowHandle()->frameMargins().isNull();
   if (framed || checksLeft == 0) {
     if (!window->isVisible()) return;
-    keepInsideWorkArea(window);
+    keepInsideWorkArea(window, true);
     keepInsideWhileSettling(window);
     return;
   }
@@ -467,7 +502,7 @@ class DialogOwnership : public QObject {
     // window's own opening may have moved it meanwhile.
     if (event->type() == QEvent::ShowToParent) {
       if (auto* window = qobject_cast<QWidget*>(watched); window && (isDialog(window) || isScreen(window))) {
-        keepInsideWorkArea(window);
+        keepInsideWorkArea(window, true);
         window->setProperty(kFitWhenExposed, true);
       }
       return false;

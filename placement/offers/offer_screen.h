@@ -114,6 +114,7 @@ class TFormIKCliMain : public DataScreen, public JumpableScreen {
   void showAll() override;
   void printRecords() override;
   void modeChanged(ScreenMode mode) override;
+  QWidget* browseBox() const override;
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -72,6 +72,10 @@ const CommandButton kCommandButtons[] = {
 
 QTableView* TFormIKCliMain::historyGrid() const { return m_history.view; }
 QTableView* TFormIKCliMain::placementGrid() const { return m_placements.view; }
+// The history stands where the frame's grid would: under the panel, at the
+// left, in sight on the smallest screen, where the memo beside the panel
+// may stand past its edge.
+QWidget* TFormIKCliMain::browseBox() const { return m_history.view; }
 
 void TFormIKCliMain::buildLists() {
   // The frame's grid of offers is not shown: the record panel takes its

@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -626,6 +627,56 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsStandsAtItsStartOnceItHasItsSi
   ASSERT_TRUE(sizedTo(full));
   QTest::qWait(100);
   EXPECT_EQ(down->value(), usersOwn);
+}
+
+// A window too wide for the screen, whose opening gives the keyboard to a
+// box at its start while the first box in its Tab order stands past the
+// screen's right edge (a data screen's list and the memo beside its
+// record): its content scrolls, and at each opening it stands at its start
+// with the keyboard on the box its opening chose, however the user had
+// scrolled it before it was closed. The box is the content's lowest: a
+// window left a bar's thickness short of its content's height would open
+// scrolled down to it.
+TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsOpensAtItsStartWithTheKeyboardWhereItsOpeningPutIt) {
+  const QRect area = mainWindow.screen()->availableGeometry();
+  QWidget screen(&mainWindow, Qt::Window);
+  auto* pastTheEdge = new QLineEdit(&screen);
+  auto* chosen = new QLineEdit(&screen);
+  auto* top = new QHBoxLayout;
+  top->addSpacing(area.width() + 100);
+  top->addWidget(pastTheEdge);
+  auto* layout = new QVBoxLayout(&screen);
+  layout->addLayout(top);
+  layout->addWidget(chosen);
+  const auto opensAtItsStart = [&] {
+    chosen->setFocus();  // as the window's opening does, before it is shown
+    showInFront(&screen);
+    if (!QTest::qWaitForWindowExposed(&screen) || !activate(&screen))
+      return testing::AssertionFailure() << "not shown with the keyboard";
+    const QScrollArea* scroll = screen.findChild<QScrollArea*>();
+    if (!scroll) return testing::AssertionFailure() << "the content does not scroll";
+    const auto settled = [&] {
+      return QApplication::focusWidget() == chosen && scroll->horizontalScrollBar()->value() == 0 &&
+             scroll->verticalScrollBar()->value() == 0;
+    };
+    if (QTest::qWaitFor(settled, 3000)) QTest::qWait(300);  // the window manager's last word on its size
+    if (settled()) return testing::AssertionSuccess();
+    const QWidget* keyboard = QApplication::focusWidget();
+    const char* on = keyboard == chosen        ? "the box chosen"
+                     : keyboard == pastTheEdge ? "the box past the edge"
+                                               : "another box";
+    return testing::AssertionFailure() << "the keyboard is on " << on << ", the content scrolled to "
+                                       << scroll->horizontalScrollBar()->value() << ','
+                                       << scroll->verticalScrollBar()->value();
+  };
+
+  EXPECT_TRUE(opensAtItsStart());
+  QScrollBar* across = screen.findChild<QScrollArea*>()->horizontalScrollBar();
+  across->triggerAction(QAbstractSlider::SliderToMaximum);
+  ASSERT_GT(across->value(), 0);
+  screen.close();
+  QTest::qWait(200);
+  EXPECT_TRUE(opensAtItsStart()) << "opened again";
 }
 
 // A box opened from the main window while a stay-on-top window is open

@@ -179,6 +179,18 @@ TEST_F(OfferScreenTest, TheCommandButtonsAreReachedByTab) {
   EXPECT_GT(buttons, 0);
 }
 
+// Browsing, the keyboard is on the consultation history, where the frame's
+// hidden list of offers would stand: at opening and once an edit ends,
+// never on that hidden list nor on the memo beside the record.
+TEST_F(OfferScreenTest, BrowsingTheKeyboardIsOnTheHistoryList) {
+  EXPECT_EQ(screen.focusWidget(), screen.historyGrid());
+  screen.run(ScreenCommand::Modify);
+  ASSERT_EQ(screen.mode(), ScreenMode::Modify);
+  EXPECT_EQ(screen.focusWidget(), screen.edit(QStringLiteral("ILY02")));
+  screen.run(ScreenCommand::Cancel);
+  EXPECT_EQ(screen.focusWidget(), screen.historyGrid());
+}
+
 TEST_F(OfferScreenTest, ChoosingAListedOfferAbandonsTheEntry) {
   screen.run(ScreenCommand::New);
   onNextDialog([](QDialog& list) { QTest::keyClick(&list, Qt::Key_F12); });
