@@ -255,7 +255,8 @@ std::optional<Orphan> etaxOrphan(const QString& dataFolder, const QString& docum
 void registerManualBookings() {
   registerManualBooking(cardServiceName(), {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}});
   registerManualBooking(QString::fromUtf16(kCashService), {[](const JournalEntry&) { return u"승인번호"_s; }, {},
-                                                           cashAnswer, cashPlaces, cashOrphan, holdTypedApproval});
+                                                           cashAnswer, cashPlaces, cashOrphan, holdTypedApproval,
+                                                           QString::fromUtf16(kCashNoAnswer)});
   registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}});
   registerMemberManualBookings();
 }
