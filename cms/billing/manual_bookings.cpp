@@ -265,7 +265,8 @@ void registerManualBookings() {
   registerManualBooking(cardServiceName(),
                         {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}, askCardOrphan});
   registerManualBooking(QString::fromUtf16(kCashService), {[](const JournalEntry&) { return u"승인번호"_s; }, {},
-                                                           cashAnswer, cashPlaces, cashOrphan, holdTypedApproval});
+                                                           cashAnswer, cashPlaces, cashOrphan, holdTypedApproval, {},
+                                                           QString::fromUtf16(kCashNoAnswer)});
   registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}});
   registerMemberManualBookings();
 }

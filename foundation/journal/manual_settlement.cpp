@@ -16,8 +16,14 @@ QHash<QString, ManualBooking>& bookings() {
   return registered;
 }
 
-QString stateWord(RequestState state) {
-  switch (state) {
+// The state of entry as the list names it.
+QString stateWord(const JournalEntry& entry) {
+  if (entry.state == RequestState::Sending && !entry.note.isEmpty()) {
+    // Its run is over and left it waiting: the answer was lost.
+    const auto booking = bookings().constFind(entry.request.service);
+    if (booking != bookings().cend() && !booking->unanswered.isEmpty()) return booking->unanswered;
+  }
+  switch (entry.state) {
     case RequestState::Opened: return u"작성만"_s;
     case RequestState::Sending: return u"보내는 중"_s;
     case RequestState::Answered: return u"응답 받음"_s;
@@ -101,7 +107,7 @@ QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
     const QString mark = journalRowMark(entry);
     marks.insert(mark);
     listed.append({entry.row, entry.request.service, entry.request.kind, entry.request.document,
-                   documentLabel(entry.request.document), entry.request.key, entry.request.amount, stateWord(entry.state),
+                   documentLabel(entry.request.document), entry.request.key, entry.request.amount, stateWord(entry),
                    entry.opened, entry.readableNote(), mark, referenceOf(entry), {}});
   }
   for (const MarkedDocument& marked : markedDocuments(dataFolder)) {

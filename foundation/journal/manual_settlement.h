@@ -67,6 +67,10 @@ struct ManualBooking {
   // it holds request (as orphan read it), sending nothing that could act.
   // Empty: the service cannot be asked about such a mark.
   std::function<OrphanAnswer(const QString& dataFolder, const JournalRequest& request)> askOrphan;
+  // How the service's own books name a request whose answer was lost (a
+  // Sending row its run left open with a note), so that the list says
+  // what the books say. Empty: such a row reads "보내는 중".
+  QString unanswered;
 };
 
 // Registers how service books a decision made by hand.
@@ -78,7 +82,8 @@ struct OpenRequest {
   qint64 row = 0;        // the journal row; 0 for a mark without a request
   QString service, kind, document, label, key;
   qint64 amount = 0;
-  QString state;         // "보내는 중", "응답 받음", "기록 중", "작성만", "따로 둠", "표시만 있음"
+  QString state;         // "보내는 중" (or the service's word for a lost answer), "응답 받음", "기록 중",
+                         // "작성만", "따로 둠", "표시만 있음"
   QString opened;        // "yyyy.MM.dd HH:mm:ss"
   QString note;
   QString mark;

@@ -27,8 +27,11 @@ void addTabPageKeys(QTabWidget* tabs) {
   for (const auto& [key, step] : keys) {
     auto* shortcut = new QShortcut(key, tabs->window());
     QObject::connect(shortcut, &QShortcut::activated, tabs, [tabs, step] {
+      // Read before the turn: the page it hides takes the keyboard with it.
+      const QWidget* focused = tabs->window()->focusWidget();
+      const bool besideTabs = focused && focused != tabs && !tabs->isAncestorOf(focused);
       tabs->setCurrentIndex((tabs->currentIndex() + step + tabs->count()) % tabs->count());
-      focusCurrentPage(tabs);
+      if (!besideTabs) focusCurrentPage(tabs);
     });
   }
 }

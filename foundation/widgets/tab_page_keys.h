@@ -6,7 +6,9 @@ class QTabWidget;
 // Ctrl+PgUp back, from anywhere in its window: a grid on a page would take
 // those keys for its own rows and cells before the tabs hear them. The
 // keyboard then sits on the first control of the new page that Tab
-// reaches (the tabs themselves when the page has none), where it shows.
+// reaches (the tabs themselves when the page has none), where it shows;
+// a keyboard that sat outside the tabs (a search box above them) stays
+// where it was.
 // User-interface thread only. REQUIRES: tabs is not null and lies in its
 // window.
 void addTabPageKeys(QTabWidget* tabs);

@@ -209,6 +209,7 @@ void TFormSLECash::cancelReceipt() {
     };
     CashReceiptApprovalLink link;
     CashReceiptRequests requests(xDataPath(), link);
+    requests.showUnanswered([](const QString& of, bool cancel) { writeCashReceiptNoAnswer(xDataPath(), of, cancel); });
     // The book's requests earlier runs left open are settled first: an
     // earlier cancel of this receipt may have been made.
     QStringList said = requests.settle(cashReceiptDocument(QString()), places);

@@ -111,7 +111,9 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
     case CashAnswer::Result::Accepted: return u"승인 "_s + answer.approvalNo;
     case CashAnswer::Result::Refused: return u"실패 "_s + answer.message;
     case CashAnswer::Result::Undone: return u"이전 요청을 망취소함 - 다시 보낼 수 있음"_s;
-    case CashAnswer::Result::Unsettled: return u"결과를 알 수 없음 ("_s + answer.message + u") - 다음 실행에서 망취소 후 다시 보냄"_s;
+    case CashAnswer::Result::Unsettled:
+      return QString::fromUtf16(kCashNoAnswer) + u" ("_s + answer.message +
+             u") - 결과를 알 수 없어 다음 실행에서 망취소 후 다시 보냄"_s;
     case CashAnswer::Result::HeldElsewhere: return heldElsewhereNote();
     case CashAnswer::Result::Blocked: return u"이전 요청이 확정되지 않아 보내지 않음"_s;
     case CashAnswer::Result::AlreadyDone:
@@ -152,6 +154,15 @@ QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& b
   return lines;
 }
 
+void CashReceiptRequests::showUnanswered(std::function<void(const QString& document, bool cancel)> show) {
+  m_showUnanswered = std::move(show);
+}
+
+void CashReceiptRequests::leaveUnanswered(JournalEntry& entry, const QString& note) {
+  m_journal->leaveOpen(entry, note);
+  if (m_showUnanswered) m_showUnanswered(entry.request.document, entry.request.kind == kCancelKind);
+}
+
 void CashReceiptRequests::book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer) {
   m_journal->book(entry, book(entry.request.document, entry.request.kind == kCancelKind, answer), describe(answer));
 }
@@ -178,7 +189,7 @@ CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook&
       cashAnswerOutcome(CashRequestKind::NetworkCancel, m_link.lastAnswer()) != AnswerOutcome::Done) {
     answer.result = CashAnswer::Result::Unsettled;
     answer.message = u"망취소 실패: "_s + answer.message;
-    m_journal->leaveOpen(entry, answer.message);
+    leaveUnanswered(entry, answer.message);
     return answer;
   }
   if (m_link.lastAnswer().resultCode.trimmed() == QStringView(kCashNoSuchApproval)) {
@@ -250,7 +261,7 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   switch (cashAnswerOutcome(request.cancel ? CashRequestKind::Cancel : CashRequestKind::Issue, m_link.lastAnswer())) {
     case AnswerOutcome::Unknown:
       answer.result = CashAnswer::Result::Unsettled;
-      m_journal->leaveOpen(entry, answer.message.isEmpty() ? u"응답 없음"_s : answer.message);
+      leaveUnanswered(entry, answer.message.isEmpty() ? QString::fromUtf16(kCashNoAnswer) : answer.message);
       return answer;
     case AnswerOutcome::NotDone:
       answer.result = CashAnswer::Result::Refused;

@@ -25,6 +25,11 @@ struct JournalEntry;
 
 inline constexpr char16_t kCashService[] = u"CASH";
 
+// How the cash-receipt books name a request whose answer was lost (it went
+// out, no answer was read): the book row's result field, the run's line
+// and the list of open requests all say it.
+inline constexpr char16_t kCashNoAnswer[] = u"응답없음";
+
 // One issue or cancel of one document.
 struct CashRequest {
   QString document;  // "SLEC|1000-00001", "BILL|202405|1|P1|000001"
@@ -87,8 +92,15 @@ class CashReceiptRequests {
   // Sends request and books its answer; an issue of no amount (supply and
   // VAT 0 or less) is refused without sending (and without a booking). A
   // request whose answer is not known stays open in the journal
-  // (Unsettled), its document untouched, and is settled by the next run.
+  // (Unsettled), what its document carries untouched, and is settled by
+  // the next run.
   CashAnswer send(const CashRequest& request, const CashBook& book);
+
+  // Has show write on document that the answer to its request (a cancel
+  // or not) was lost, each time a request is left waiting after it went
+  // out (Unsettled), before the run goes on. None: the documents are not
+  // touched.
+  void showUnanswered(std::function<void(const QString& document, bool cancel)> show);
 
   // Whether the journal holds a request of document.
   bool known(const QString& document);
@@ -106,8 +118,11 @@ class CashReceiptRequests {
   // under, closed ones included: none may go out again.
   QSet<QString> stampsTaken(const QString& idDigits, const QString& document);
   void book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer);
+  // Leaves entry waiting for its lost answer, with note, and shows it.
+  void leaveUnanswered(JournalEntry& entry, const QString& note);
 
   QString m_dataFolder;
   CashReceiptApprovalLink& m_link;
   std::unique_ptr<RequestJournal> m_journal;
+  std::function<void(const QString& document, bool cancel)> m_showUnanswered;
 };

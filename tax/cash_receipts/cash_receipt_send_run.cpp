@@ -127,6 +127,30 @@ void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool canc
 
 namespace {
 
+// Opens book on the data folder's book, at the row of document; false when
+// no row holds it.
+bool openAtReceipt(const QString& dataFolder, const QString& document, dbf::Table& book) {
+  xOpenSLECASH(dataFolder, book, true, false);
+  book.setOrder(book.orderOf(u"SLEC18"));
+  const QString number = document.mid(kDocumentPrefix.size());
+  return book.seek(number) && book.text(u"SLEC18").trimmed() == number;
+}
+
+}  // namespace
+
+void writeCashReceiptNoAnswer(const QString& dataFolder, const QString& document, bool cancel) {
+  dbf::Table book;
+  if (!openAtReceipt(dataFolder, document, book)) return;
+  RowLock lock(book);
+  if (cancel)
+    book.setText(u"SLEC23", QString::fromUtf16(kCashNoAnswer));
+  else
+    setTextKeepingMark(book, u"SLEC13", QString::fromUtf16(kCashNoAnswer));
+  book.commit();
+}
+
+namespace {
+
 // Whether the book row at the cursor shows answer of its request already.
 bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) {
   using Result = CashAnswer::Result;
@@ -148,20 +172,15 @@ bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) 
 
 QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QString& document, bool cancel,
                                           const QString& reason, const CashAnswer& answer) {
-  const auto open = [=](dbf::Table& book) {
-    xOpenSLECASH(dataFolder, book, true, false);
-    book.setOrder(book.orderOf(u"SLEC18"));
-    const QString number = document.mid(kDocumentPrefix.size());
-    return book.seek(number) && book.text(u"SLEC18").trimmed() == number;
-  };
   return {{QStringLiteral("receipt"),
            [=] {
              dbf::Table book;
-             return !open(book) || showsAnswer(book, cancel, answer);
+             return !openAtReceipt(dataFolder, document, book) || showsAnswer(book, cancel, answer);
            },
            [=] {
              dbf::Table book;
-             if (open(book)) writeCashReceiptAnswer(book, document, cancel, reason, answer);
+             if (openAtReceipt(dataFolder, document, book))
+               writeCashReceiptAnswer(book, document, cancel, reason, answer);
            }}};
 }
 
@@ -183,6 +202,9 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
   xOpenSLECASH(list.folder(), book, true, false);
   book.setOrder(book.orderOf(u"SLEC18"));
   CashReceiptRequests requests(list.folder(), link);
+  requests.showUnanswered([&](const QString& document, bool cancel) {
+    writeCashReceiptNoAnswer(list.folder(), document, cancel);
+  });
   const CashBook write = [&](const QString& document, bool cancel, const CashAnswer& answer) {
     count(answer, counts);
     return cashReceiptBookPlaces(list.folder(), document, cancel, kSendRunReason, answer);

@@ -50,6 +50,12 @@ QString cashReceiptDocument(const QString& number);
 void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool cancel, const QString& reason,
                             const CashAnswer& answer);
 
+// Writes on the book row of document that the answer to its request was
+// lost (kCashNoAnswer in the result field of an issue, SLEC13, keeping the
+// request's mark; in SLEC23 of a cancel), locked and committed. The state
+// stays as it was until the request is settled.
+void writeCashReceiptNoAnswer(const QString& dataFolder, const QString& document, bool cancel);
+
 // The place ("receipt") the booking of an answer for the book row of
 // document writes: writeCashReceiptAnswer into a cursor of its own, unless
 // the row shows that answer already (or is gone).

@@ -20,6 +20,7 @@
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
+#include "foundation/widgets/tab_page_keys.h"
 #include "foundation/widgets/wait_cursor.h"
 #include "platform/dbf/table.h"
 
@@ -33,7 +34,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
@@ -141,16 +141,10 @@ TFormSLCashBill::TFormSLCashBill(QWidget* parent)
   layout->addWidget(header());
   layout->addWidget(m_tabs, 1);
   connect(m_tabs, &QTabWidget::currentChanged, this, [this] { ReloadTab(); });
-  // Ctrl+Tab changes the tab from anywhere in the window, the search box
-  // above the tabs included (the tabs themselves hear it only from their
+  // The page keys work from anywhere in the window, the search box above
+  // the tabs included (the tabs themselves hear them only from their
   // pages).
-  const std::pair<QKeySequence, int> tabKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
-                                                  {QKeySequence(Qt::CTRL | Qt::Key_Backtab), -1},
-                                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1}};
-  for (const auto& [key, step] : tabKeys)
-    connect(new QShortcut(key, this), &QShortcut::activated, this, [this, step] {
-      m_tabs->setCurrentIndex((m_tabs->currentIndex() + step + m_tabs->count()) % m_tabs->count());
-    });
+  addTabPageKeys(m_tabs);
   resize(1200, 700);
 }
 

@@ -19,6 +19,7 @@
 #include "tests/tax/cash_receipts/cash_receipt_fixture.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QLineEdit>
@@ -277,12 +278,26 @@ TEST_F(CashReceiptPrintsTest, TheCancelCommandTakesOnlyApprovedOrPlannedRows) {
   EXPECT_EQ(boxes.shown()[0].message, TFormSLECash::kNotCancellableMessage);
 
   book.table().go(2);
-  onNextDialog([](QDialog& dialog) {
-    auto& reason = static_cast<TFormSLECashCancel&>(dialog);
-    reason.reasonEdit()->setText(QStringLiteral("고객요청"));
-    reason.confirm();
-  });
-  book.cancelReceipt();
+  const auto cancelFor = [&](const QString& typed) {
+    onNextDialog([typed](QDialog& dialog) {
+      auto& reason = static_cast<TFormSLECashCancel&>(dialog);
+      reason.reasonEdit()->setText(typed);
+      reason.confirm();
+    });
+    book.cancelReceipt();
+  };
+  // The cancel's answer lost: the row says so where a failed cancel's
+  // message goes, as the box does, and stays approved.
+  QFile faults(m_peerFolder.filePath(QStringLiteral("faults.json")));
+  ASSERT_TRUE(faults.open(QIODevice::WriteOnly));
+  faults.write("[\"drop\"]");
+  faults.close();
+  cancelFor(QStringLiteral("잘못발급"));
+  EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC23"}).at(1), QStringLiteral("+1000-00002|승인완료|응답없음"));
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_TRUE(boxes.shown()[1].message.startsWith(u"1000-00002: 응답없음 (송신에러)")) << boxes.shown()[1].message.toStdString();
+  // The next cancel undoes that one by a network cancel first.
+  cancelFor(QStringLiteral("고객요청"));
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));
   EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC13", "SLEC21", "SLEC22", "SLEC23"}),
             (QStringList{"+1000-00001|승인실패||||", "+1000-00002|승인취소|취소승인|" + today + "|C00000001|고객요청"}));

@@ -14,6 +14,7 @@
 #include "tests/support/next_dialog.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QLabel>
 #include <QLineEdit>
@@ -120,18 +121,36 @@ TEST_F(CollectionScreenTest, MonthsWrapAtTheYearAndAReloadKeepsTheCursorInTheLis
   EXPECT_EQ(screen.grid(0)->currentIndex().row(), 34);
 }
 
-// The search box stands above the tabs, outside them: Ctrl+Tab changes the
-// tab from there too, both ways and round.
-TEST_F(CollectionScreenTest, CtrlTabChangesTheTabFromTheSearchBox) {
+// The search box stands above the tabs, outside them: the page keys turn
+// the tabs from there too, both ways and round, and the keyboard stays in
+// the box. From a page's grid, which would take the keys for its own rows,
+// they turn the tabs and the keyboard goes to the new page.
+TEST_F(CollectionScreenTest, ThePageKeysTurnTheTabsFromTheSearchBoxAndFromAGrid) {
   TFormSLCashBill screen;
   screen.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&screen));
+  const int last = screen.tabs()->count() - 1;
   screen.searchBox()->setFocus();
-  QTest::keyClick(screen.searchBox(), Qt::Key_Tab, Qt::ControlModifier);
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page;
+  } turns[] = {{Qt::Key_Tab, Qt::ControlModifier, 1},
+               {Qt::Key_PageDown, Qt::ControlModifier, 2},
+               {Qt::Key_PageUp, Qt::ControlModifier, 1},
+               {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, 0},
+               {Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier, last},
+               {Qt::Key_Tab, Qt::ControlModifier, 0}};
+  for (const auto& turn : turns) {
+    QTest::keyClick(QApplication::focusWidget(), turn.key, turn.modifiers);
+    EXPECT_EQ(screen.tabs()->currentIndex(), turn.page);
+    EXPECT_EQ(QApplication::focusWidget(), screen.searchBox());
+  }
+  screen.grid(0)->setFocus();
+  QTest::keyClick(screen.grid(0), Qt::Key_PageDown, Qt::ControlModifier);
   EXPECT_EQ(screen.tabs()->currentIndex(), 1);
-  QTest::keyClick(screen.searchBox(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  QTest::keyClick(screen.searchBox(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-  EXPECT_EQ(screen.tabs()->currentIndex(), screen.tabs()->count() - 1);
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_TRUE(screen.tabs()->widget(1)->isAncestorOf(QApplication::focusWidget()));
 }
 
 TEST_F(CollectionScreenTest, TheAccountCommandOpensTheMemberScreenOnTheUniqueNumberOrSaysWhyNot) {
