@@ -673,6 +673,15 @@ void expectTheChargeAddedToTheTotalSetByHand(MoneyRunFaultTest& test) {
 void expectTheTotalSetByHandKept(MoneyRunFaultTest& test) {
   expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U2|20000"_s}, u"2000"_s);
 }
+// The first bill's charge cancelled once, and taken off the first member's
+// total paid once, which keeps the second bill's charge.
+void expectTheCancelTakenOffOnce(MoneyRunFaultTest& test) {
+  qsizetype cancels = 0;
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels;
+  EXPECT_EQ(cancels, 1);
+  expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U1|5000"_s, u"U2|20000"_s}, u"6000"_s);
+}
 
 // --- Documents put back from an archive -------------------------------------
 
@@ -1203,6 +1212,12 @@ std::vector<FaultCase> movedTotalCases() {
     c.expect = expect;
     cases.push_back(c);
   }
+  // A cancel takes its amount off the total as it stands too.
+  FaultCase cancel = faultCase("card_cancel_stopped_at_its_plan_then_another_bill_of_the_member_booked",
+                               MoneyRun::CardCancel, "CARD.cancel.member.planned");
+  cancel.between = secondBillOfTheMemberBookedMeanwhile;
+  cancel.expect = expectTheCancelTakenOffOnce;
+  cases.push_back(cancel);
   return cases;
 }
 
