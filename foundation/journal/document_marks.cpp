@@ -114,6 +114,46 @@ bool seekDocument(const QString& dataFolder, const Parsed& parsed, dbf::Table& t
   return false;
 }
 
+// The width of a text field that keeps marks at its end; 0 for any other.
+int markedTextWidth(QStringView field) {
+  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member, Kind::RequestDay})
+    if (field.compare(markField(kind).name, Qt::CaseInsensitive) == 0) return markField(kind).width;
+  return 0;
+}
+
+// A marked field's text in its parts: what people read, then the trace and
+// the mark.
+struct MarkedText {
+  QString text, trace, mark;
+};
+
+MarkedText splitMarked(const QString& stored) {
+  static const QRegularExpression kMark(u"#[0-9A-Z]{4}$"_s);
+  static const QRegularExpression kTrace(u"(^|\\s)(~[0-9A-Z]{3,9})$"_s);
+  MarkedText parts{stored.trimmed(), {}, {}};
+  if (const QRegularExpressionMatch mark = kMark.match(parts.text); mark.hasMatch()) {
+    parts.mark = mark.captured();
+    parts.text = parts.text.chopped(parts.mark.size()).trimmed();
+  }
+  if (const QRegularExpressionMatch trace = kTrace.match(parts.text); trace.hasMatch()) {
+    parts.trace = trace.captured(2);
+    parts.text = parts.text.chopped(parts.trace.size()).trimmed();
+  }
+  return parts;
+}
+
+// The parts stored in widthBytes (CP949): the text cut to leave room for
+// the trace and the mark after it.
+QString joinMarked(const MarkedText& parts, int widthBytes) {
+  QStringList tail;
+  for (const QString& part : {parts.trace, parts.mark})
+    if (!part.isEmpty()) tail.append(part);
+  if (tail.isEmpty()) return parts.text;
+  const QString kept = tail.join(u' ');
+  const QString cut = cp949::cutToWidth(parts.text.trimmed(), widthBytes - int(kept.size()) - 1).trimmed();
+  return cut.isEmpty() ? kept : cut + u' ' + kept;
+}
+
 QString markOfField(const dbf::Table& table, const MarkField& field) {
   const QString stored = table.text(QStringView(field.name));
   if (field.width == 0) return stored.trimmed().isEmpty() ? QString() : u'#' + stored.trimmed();
@@ -125,8 +165,9 @@ void writeMarkField(dbf::Table& table, const MarkField& field, const QString& ma
     table.setText(QStringView(field.name), mark.mid(1));
     return;
   }
-  table.setText(QStringView(field.name), textWithMark(textWithoutMark(table.text(QStringView(field.name))), mark,
-                                                      field.width));
+  MarkedText parts = splitMarked(table.text(QStringView(field.name)));
+  parts.mark = mark;
+  table.setText(QStringView(field.name), joinMarked(parts, field.width));
 }
 
 // The marks of every row of table that carries one, named by document.
@@ -143,23 +184,13 @@ void collectMarks(dbf::Table& table, const MarkField& field, const std::function
 
 }  // namespace
 
-QString markIn(const QString& text) {
-  static const QRegularExpression kMark(u"#[0-9A-Z]{4}$"_s);
-  const QString trimmed = text.trimmed();
-  const QRegularExpressionMatch match = kMark.match(trimmed);
-  return match.hasMatch() ? match.captured() : QString();
-}
+QString markIn(const QString& text) { return splitMarked(text).mark; }
 
-QString textWithoutMark(const QString& text) {
-  const QString mark = markIn(text);
-  return mark.isEmpty() ? text.trimmed() : text.trimmed().chopped(mark.size()).trimmed();
-}
+QString traceIn(const QString& text) { return splitMarked(text).trace; }
 
-bool keepsMark(QStringView field) {
-  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member, Kind::RequestDay})
-    if (field.compare(markField(kind).name, Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
+QString textWithoutMark(const QString& text) { return splitMarked(text).text; }
+
+bool keepsMark(QStringView field) { return markedTextWidth(field) > 0; }
 
 QList<dbf::GridColumn> markFreeColumns(QList<dbf::GridColumn> columns) {
   for (dbf::GridColumn& column : columns) {
@@ -173,25 +204,26 @@ QList<dbf::GridColumn> markFreeColumns(QList<dbf::GridColumn> columns) {
 
 QString textWithMark(const QString& text, const QString& mark, int widthBytes) {
   if (mark.isEmpty()) return text;
-  const QString cut = cp949::cutToWidth(text.trimmed(), widthBytes - kMarkLength - 1).trimmed();
-  return cut.isEmpty() ? mark : cut + u' ' + mark;
+  return joinMarked({text, {}, mark}, widthBytes);
 }
 
 QString textKeepingMark(const QString& newText, const QString& stored, int widthBytes) {
   // A text read with its mark and written back carries it once.
-  const QString mark = markIn(stored);
-  return mark.isEmpty() ? newText : textWithMark(textWithoutMark(newText), mark, widthBytes);
+  MarkedText parts = splitMarked(stored);
+  if (parts.trace.isEmpty() && parts.mark.isEmpty()) return newText;
+  parts.text = textWithoutMark(newText);
+  return joinMarked(parts, widthBytes);
 }
 
 void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text) {
-  for (const Kind kind : {Kind::CashReceipt, Kind::Invoice, Kind::Member, Kind::RequestDay}) {
-    const MarkField marked = markField(kind);
-    if (field == QStringView(marked.name)) {
-      table.setText(field, textKeepingMark(text, table.text(field), marked.width));
-      return;
-    }
-  }
-  table.setText(field, text);
+  const int width = markedTextWidth(field);
+  table.setText(field, width > 0 ? textKeepingMark(text, table.text(field), width) : text);
+}
+
+void setTraceKeepingText(dbf::Table& table, QStringView field, const QString& trace) {
+  MarkedText parts = splitMarked(table.text(field));
+  parts.trace = trace;
+  table.setText(field, joinMarked(parts, markedTextWidth(field)));
 }
 
 DocumentMark readDocumentMark(const QString& dataFolder, const QString& document) {

@@ -32,13 +32,21 @@ class Table;
 // room for it; writers of the field keep a mark that stands there
 // (textKeepingMark).
 //
+// A member's SLCMS79 keeps besides, between its note and its mark, the
+// trace of the last booking that added to the member's total paid ("~" and
+// letters or digits, RequestJournal::addition), written with the total in
+// one record write: a booking done again knows by it whether its own
+// addition was written. Writers of the field keep it as they keep the mark.
+//
 // Engine failures throw Failure. Not thread-safe.
 
 inline constexpr int kMarkLength = 5;
 
 // The mark at the end of a field's text, or empty.
 QString markIn(const QString& text);
-// The text without the mark at its end.
+// The trace a field's text keeps before its mark (or at its end), or empty.
+QString traceIn(const QString& text);
+// The text as people read it: without the mark and the trace at its end.
 QString textWithoutMark(const QString& text);
 // Whether field is one a document keeps its mark at the end of (SLEC13,
 // SLTAX27, SLCMS79, SLCMSH09).
@@ -51,8 +59,8 @@ QList<dbf::GridColumn> markFreeColumns(QList<dbf::GridColumn> columns);
 // text with mark after it, cut to widthBytes (CP949) with room for it; an
 // empty mark gives the text alone.
 QString textWithMark(const QString& text, const QString& mark, int widthBytes);
-// What a writer of a marked field stores: the new text, keeping the mark
-// stored now (empty when none).
+// What a writer of a marked field stores: the new text, keeping the trace
+// and the mark stored now (empty when none).
 QString textKeepingMark(const QString& newText, const QString& stored, int widthBytes);
 
 // Writes text into field of the row the cursor of table stands on (under
@@ -63,6 +71,10 @@ QString textKeepingMark(const QString& newText, const QString& stored, int width
 // it (the journal allows a booking under way without its mark), and its
 // text is not cut to make room.
 void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text);
+// Writes trace into the marked field of the row the cursor of table stands
+// on (under the caller's lock), in place of the trace it keeps, its text
+// cut to leave room and its mark kept.
+void setTraceKeepingText(dbf::Table& table, QStringView field, const QString& trace);
 
 struct DocumentMark {
   bool kept = false;    // the document's kind keeps marks

@@ -9,6 +9,7 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/text/cp949.h"
 
 #include <QMap>
 #include <QRegularExpression>
@@ -108,30 +109,62 @@ quint32 documentHash(const QString& service, const QString& document) {
   return hash;
 }
 
-// The plan an addition keeps in the row's note before its write:
-// "+<place>:<total before>><total after>".
-QString planNote(const QString& place, qint64 before, qint64 after) {
-  return u'+' + place + u':' + QString::number(before) + u'>' + QString::number(after);
+constexpr int kNoteWidth = 80;
+
+// The plan an addition keeps at the end of the row's note before its write:
+// "+<place>:<total before>><total after>@<trace read before>" (a plan of
+// an earlier version has no "@").
+const QRegularExpression& planAtEnd() {
+  static const QRegularExpression kPlan(u"(^| )(\\+[^ :]+:-?\\d+>-?\\d+(@\\S*)?)$"_s);
+  return kPlan;
 }
 
-std::optional<std::pair<qint64, qint64>> planOf(const QString& note, const QString& place) {
+QString planNote(const QString& place, qint64 before, qint64 after, const QString& read) {
+  return u'+' + place + u':' + QString::number(before) + u'>' + QString::number(after) + u'@' + read;
+}
+
+struct Plan {
+  qint64 before = 0;
+  std::optional<QString> read;  // the trace the total kept before; none in a plan of an earlier version
+};
+
+std::optional<Plan> planOf(const QString& note, const QString& place) {
   const QString prefix = u'+' + place + u':';
   const qsizetype at = note.indexOf(prefix);
   if (at < 0) return std::nullopt;
-  const QStringList totals = note.mid(at + prefix.size()).section(u' ', 0, 0).split(u'>');
+  const QString plan = note.mid(at + prefix.size()).section(u' ', 0, 0);
+  const qsizetype readAt = plan.indexOf(u'@');
+  const QStringList totals = plan.left(readAt).split(u'>');
+  Plan parsed;
   bool beforeOk = false, afterOk = false;
-  const qint64 before = totals.value(0).toLongLong(&beforeOk);
-  const qint64 after = totals.value(1).toLongLong(&afterOk);
+  parsed.before = totals.value(0).toLongLong(&beforeOk);
+  totals.value(1).toLongLong(&afterOk);
   if (totals.size() != 2 || !beforeOk || !afterOk) return std::nullopt;
-  return std::pair{before, after};
+  if (readAt >= 0) parsed.read = plan.mid(readAt + 1);
+  return parsed;
+}
+
+// note, followed by the plan kept in was when note holds none: a plan stays
+// with its row whatever note follows (the bookings after it find their way
+// back through it), the note cut to leave it room.
+QString keepingPlan(const QString& note, const QString& was) {
+  const QRegularExpressionMatch kept = planAtEnd().match(was);
+  if (!kept.hasMatch() || planAtEnd().match(note).hasMatch()) return note;
+  const QString plan = kept.captured(2);
+  const QString cut = cp949::cutToWidth(note.trimmed(), kNoteWidth - int(plan.size()) - 1).trimmed();
+  return cut.isEmpty() ? plan : cut + u' ' + plan;
+}
+
+// The row a trace names (additionTrace), or 0.
+qint64 rowOfTrace(const QString& trace) {
+  bool ok = false;
+  const qint64 row = trace.mid(1).chopped(2).toLongLong(&ok, 36);
+  return trace.startsWith(u'~') && trace.size() > 3 && ok ? row : 0;
 }
 
 }  // namespace
 
-QString JournalEntry::readableNote() const {
-  static const QRegularExpression kPlan(u"(^| )\\+[^ :]+:-?\\d+>-?\\d+$"_s);
-  return QString(note).remove(kPlan);
-}
+QString JournalEntry::readableNote() const { return QString(note).remove(planAtEnd()); }
 
 QChar requestStateCode(RequestState state) {
   switch (state) {
@@ -230,6 +263,10 @@ QString identityChange(const QString& went, const QString& now) {
 }
 
 QString journalRowMark(const JournalEntry& entry) { return u'#' + journalFingerprint(entry).right(4); }
+
+QString additionTrace(const JournalEntry& entry) {
+  return u'~' + QString::number(entry.row, 36).toUpper() + journalFingerprint(entry).right(2);
+}
 
 RequestJournal::RequestJournal(const QString& dataFolder, Check check) : m_dataFolder(dataFolder) {
   if (check == Check::Documents) {
@@ -360,14 +397,15 @@ void RequestJournal::write(JournalEntry& entry, RequestState state, const QStrin
   table.lockRecord();
   table.setText(u"RQ06", QString(requestStateCode(state)));
   table.setText(u"RQ07", answer);
-  table.setText(u"RQ08", note);
+  const QString kept = keepingPlan(note, entry.note);
+  table.setText(u"RQ08", kept);
   table.setText(u"RQ10", now());
   table.setText(u"RQ11", writer());
   table.unlockRecord();
   table.commit();
   entry.state = state;
   entry.answer = answer;
-  entry.note = note;
+  entry.note = kept;
 }
 
 bool RequestJournal::sending(JournalEntry& entry) {
@@ -418,10 +456,7 @@ void RequestJournal::book(JournalEntry& entry, const QList<BookingPlace>& places
   }
   reached(entry, "booked");
   unmark(entry);
-  // A plan an addition kept stays with the closed row: it tells that the
-  // addition was made.
-  const qsizetype plan = entry.note.indexOf(u'+');
-  write(entry, RequestState::Closed, entry.answer, plan < 0 ? outcome : outcome + u' ' + entry.note.mid(plan));
+  write(entry, RequestState::Closed, entry.answer, outcome);
 }
 
 void RequestJournal::bookAgain(JournalEntry& entry, const QList<BookingPlace>& places) {
@@ -461,25 +496,53 @@ void RequestJournal::setApart(JournalEntry& entry, const QString& reason) {
 }
 
 BookingPlace RequestJournal::addition(JournalEntry& entry, const QString& name, qint64 amount,
-                                      std::function<std::optional<qint64>()> read,
-                                      std::function<void(qint64 total)> write) {
-  // Holds when there is no total to change, or when the plan kept in the
-  // row is there and the total has left the value it was planned from.
-  const auto holds = [&entry, name, amount, read] {
+                                      std::function<std::optional<RunningTotal>()> read,
+                                      std::function<void(const TotalChange& change)> change) {
+  const auto holds = [this, &entry, name, amount, read] {
     if (amount == 0) return true;
-    const std::optional<qint64> total = read();
-    if (!total) return true;
-    const auto plan = planOf(entry.note, name);
-    return plan && *total != plan->first;
+    const std::optional<RunningTotal> now = read();
+    if (!now) return true;
+    if (now->trace == additionTrace(entry)) return true;
+    // The plan is kept before the write: without it nothing was written.
+    const std::optional<Plan> plan = planOf(entry.note, name);
+    if (!plan) return false;
+    // A plan of an earlier version, whose write left no trace: the total
+    // left the value it was planned from.
+    if (!plan->read) return now->total != plan->before;
+    return addedBefore(entry, name, now->trace);
   };
-  const auto writeTotal = [this, &entry, name, amount, read, write] {
-    const qint64 before = *read();
-    const auto plan = planOf(entry.note, name);
-    const qint64 after = plan && plan->first == before ? plan->second : before + amount;
-    this->write(entry, entry.state, entry.answer, planNote(name, before, after));
-    write(after);
+  const auto writeTotal = [this, &entry, name, amount, change] {
+    change([&](const RunningTotal& now) {
+      const RunningTotal next{now.total + amount, additionTrace(entry)};
+      write(entry, entry.state, entry.answer, planNote(name, now.total, next.total, now.trace));
+      reached(entry, (name + u".planned"_s).toLatin1().constData());
+      return next;
+    });
   };
   return {name, holds, writeTotal};
+}
+
+bool RequestJournal::addedBefore(const JournalEntry& entry, const QString& name, const QString& found) {
+  const QString ours = additionTrace(entry);
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  // Each step goes back to the booking that wrote the total before; a
+  // journal that leads round in a circle ends the walk after as many steps
+  // as it has rows.
+  QString trace = found;
+  for (qint64 steps = table.recordCount(); steps >= 0 && !trace.isEmpty(); --steps) {
+    if (trace == ours) return true;
+    const qint64 row = rowOfTrace(trace);
+    if (row < 1 || row > table.recordCount()) return false;
+    table.go(row);
+    const JournalEntry added = entryAt(table);
+    const std::optional<Plan> plan = planOf(added.note, name);
+    // A trace of another journal (its row here another request), or a
+    // plan of an earlier version: the walk can go no further back.
+    if (additionTrace(added) != trace || !plan || !plan->read) return false;
+    trace = *plan->read;
+  }
+  return false;
 }
 
 void RequestJournal::reached(const JournalEntry& entry, const char* step) const {

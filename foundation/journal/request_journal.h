@@ -76,17 +76,25 @@ QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
 // empty when nothing did (or went is empty: a row of an earlier version).
 QString identityChange(const QString& went, const QString& now);
 
+// A running total and the trace of the last booking that added to it, as
+// the record that keeps them writes them together.
+struct RunningTotal {
+  qint64 total = 0;
+  QString trace;
+};
+
 struct JournalEntry {
   JournalRequest request;
   RequestState state = RequestState::Opened;
   QString answer;  // what the service answered, as the run keeps it
-  QString note;    // why the row stays open or was set apart, and the plan an addition keeps
+  QString note;    // why the row stays open or was set apart, and the plan an addition keeps at its end
   QString opened;  // when the row was written, "yyyy.MM.dd HH:mm:ss"
   qint64 row = 0;  // the row in the journal table
 
   bool isSettled() const { return state == RequestState::Closed; }
   // The note as people read it: without the plan an addition keeps at its
-  // end ("+member:53000>106000"), which only the journal reads.
+  // end ("+member:53000>106000@~2F7K"), which only the journal reads. The
+  // plan stays with the row whatever note follows it.
   QString readableNote() const;
   // Whether the book may show the answer in part: the booking has begun.
   bool isBooking() const { return state == RequestState::Finishing; }
@@ -176,18 +184,30 @@ class RequestJournal {
   void setApart(JournalEntry& entry, const QString& reason);
 
   // A place that adds amount to a running total beside which no key can be
-  // kept (a member's total paid). Before its write the row keeps the total
-  // before and after it, so a booking done again writes the total only
-  // while the place still shows the total before. read gives the total now
-  // (none: no such total, nothing to write).
+  // kept (a member's total paid), but which keeps, in the same record
+  // write, the trace of the last booking that added to it (additionTrace).
+  // Before its write the row keeps its plan: the total before and after,
+  // and the trace it read ("+member:53000>106000@~2F7K"); the stop point
+  // "<service>.<kind>.<name>.planned" follows. A booking done again knows
+  // its addition written when the trace is its own, or when the plans of
+  // the bookings that added since lead back to it; a total moved by
+  // anything else (another booking, a person, an import) never passes for
+  // its own, and the amount is added to the total as it stands then.
+  // read gives the total now (none: no such total, nothing to write);
+  // change locks the total's record, reads it again, and writes the total
+  // and trace it is given back in one record write (nothing without the
+  // record).
+  using TotalChange = std::function<RunningTotal(const RunningTotal& now)>;
   BookingPlace addition(JournalEntry& entry, const QString& name, qint64 amount,
-                        std::function<std::optional<qint64>()> read, std::function<void(qint64 total)> write);
+                        std::function<std::optional<RunningTotal>()> read,
+                        std::function<void(const TotalChange& change)> change);
 
   // Marks a point of a request's life the journal does not write itself
   // ("sent": the message went out; "settle": a settle by hand read the row
   // and goes for its document's lock). The journal marks "row" (written),
   // "marked" (the document carries the mark), "answer", each place of a
-  // booking and "booked".
+  // booking (an addition's plan, "<place>.planned", before it) and
+  // "booked".
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
@@ -202,6 +222,10 @@ class RequestJournal {
   void write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note);
   // Takes the document's mark off (when it carries entry's).
   void unmark(const JournalEntry& entry);
+  // Whether the addition name of entry is among those that wrote the total
+  // whose trace is found: back from it through the plan of each booking
+  // that added, to the trace each read before its write.
+  bool addedBefore(const JournalEntry& entry, const QString& name, const QString& found);
 
   QString m_dataFolder;
   QString m_notice;
@@ -222,6 +246,11 @@ QString requestWords(const JournalRequest& request);
 // the fingerprint the journal's seal keeps of a row.
 QString journalRowMark(const JournalEntry& entry);
 QString journalFingerprint(const JournalEntry& entry);
+// The trace a running total keeps of the booking of entry that added to it
+// last: "~", the row's number in base 36 and two letters or digits of its
+// fingerprint (a row of another journal under the same number is told
+// apart).
+QString additionTrace(const JournalEntry& entry);
 
 // The lock of one document of a service, taken without waiting, held until
 // the object goes (or the process ends). It excludes other processes and

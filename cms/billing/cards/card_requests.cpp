@@ -133,25 +133,33 @@ BookingPlace historyPlace(const QString& dataFolder, const CollectionBooking& bo
           }};
 }
 
-// The member's total paid changed by amount, with its last result.
+// The member's total paid changed by amount, with its last result; the
+// trace of the booking goes into SLCMS79 with the total.
 BookingPlace memberPlace(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder,
                          const QString& customerNo, qint64 amount, const QString& state, const QString& date) {
-  const auto read = [=]() -> std::optional<qint64> {
+  const auto totalOf = [](const dbf::Table& members) {
+    return RunningTotal{qint64(members.number(u"SLCMS16")), traceIn(members.text(u"SLCMS79"))};
+  };
+  const auto read = [=]() -> std::optional<RunningTotal> {
     dbf::Table members;
     if (!seekCardMember(dataFolder, customerNo, members)) return std::nullopt;
-    return qint64(members.number(u"SLCMS16"));
+    return totalOf(members);
   };
-  const auto write = [=](qint64 total) {
+  const auto change = [=](const RequestJournal::TotalChange& next) {
     dbf::Table members;
     if (!seekCardMember(dataFolder, customerNo, members)) return;
     changeCardRow(members, [&] {
-      members.setNumber(u"SLCMS16", double(total));
+      // Read again under the row's lock: a booking on another PC in between
+      // is added to, never written over.
+      const RunningTotal total = next(totalOf(members));
+      members.setNumber(u"SLCMS16", double(total.total));
       members.setText(u"SLCMS24", state);
       members.setText(u"SLCMS25", date);
       if (state == bill_state::kWithdrawn) setTextKeepingMark(members, u"SLCMS79", QString());
+      setTraceKeepingText(members, u"SLCMS79", total.trace);
     });
   };
-  return journal.addition(entry, u"member"_s, amount, read, write);
+  return journal.addition(entry, u"member"_s, amount, read, change);
 }
 
 QList<BookingPlace> chargePlaces(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder) {

@@ -66,13 +66,22 @@ bool resultShows(const QString& field, const QString& result) {
 // no such place (it does not apply to this document).
 using PlaceShows = std::optional<bool>;
 
-// The total a booking planned for a running total ("+<place>:<before>><after>"
-// in the row's note), and whether the total read now is the planned one.
-bool totalShowsPlan(const QString& note, const QString& place, qint64 total) {
-  const QRegularExpression plan(u"\\+"_s + place + u":(-?\\d+)>(-?\\d+)"_s);
-  const QRegularExpressionMatch match = plan.match(note);
-  return match.hasMatch() && total == match.captured(2).toLongLong() &&
-         match.captured(1).toLongLong() != match.captured(2).toLongLong();
+// Whether the member's total holds the addition of the journal's row
+// numbered row: SLCMS79 keeps the trace of the last row that added to the
+// total ("~", its number in base 36, two letters of its own), and each
+// row's plan the trace it read before its write ("...@~1B7Q"), back to row's.
+bool totalHoldsRow(const QString& dataFolder, const QString& memberNote, qint64 row) {
+  static const QRegularExpression kTrace(u"~([0-9A-Z]+)[0-9A-Z]{2}(\\s+#[0-9A-Z]{4})?$"_s);
+  static const QRegularExpression kRead(u"@~([0-9A-Z]+)[0-9A-Z]{2}$"_s);
+  const QList<Row> journal = liveRows(dataFolder, u"SLREQ.DBF"_s);
+  QRegularExpressionMatch at = kTrace.match(memberNote.trimmed());
+  for (qsizetype steps = 0; at.hasMatch() && steps <= journal.size(); ++steps) {
+    const qint64 named = at.captured(1).toLongLong(nullptr, 36);
+    if (named == row) return true;
+    if (named < 1 || named > journal.size()) return false;
+    at = kRead.match(journal[named - 1][u"RQ08"_s].trimmed());
+  }
+  return false;
 }
 
 // --- the journal's rows, as this check reads them ---------------------------------
@@ -173,7 +182,7 @@ PlaceShows cardPlace(const QString& dataFolder, const JournalRow& entry, const Q
     const std::optional<Row> member =
         firstRow(liveRows(dataFolder, u"SLCMS.DBF"_s), [&](const Row& row) { return row[u"SLCMS01"_s] == customer; });
     if (!member) return std::nullopt;
-    return totalShowsPlan(entry.note, place, amountOf((*member)[u"SLCMS16"_s]));
+    return totalHoldsRow(dataFolder, (*member)[u"SLCMS79"_s], entry.number);
   };
   const bool charge = entry.kind == u"charge"_s;
   if (charge) {

@@ -130,6 +130,7 @@ inline FaultCase faultCase(std::string name, MoneyRun run, std::string stopAt = 
 class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInterface<FaultCase> {
  public:
   // For the acts of the cases (the functions between the runs).
+  using CardServiceTest::addBill;
   using CardServiceTest::billFile;
   using CardServiceTest::bytesOf;
   using CardServiceTest::dataFolder;
@@ -686,7 +687,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   QString pointsFile() const { return root() + u"/points.txt"_s; }
 
   // The places the first booking of the last run wrote, as the points
-  // between prefix "answer" and prefix "booked" name them.
+  // between prefix "answer" and prefix "booked" name them (an addition's
+  // "<place>.planned" is not a place of its own).
   QStringList placesBooked(const QString& prefix) const {
     QStringList places;
     for (const QString& point : QString::fromUtf8(bytesOf(pointsFile())).split(u'\n', Qt::SkipEmptyParts)) {
@@ -694,7 +696,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       const QString step = point.mid(prefix.size());
       if (step == u"answer"_s) places.clear();
       else if (step == u"booked"_s) break;
-      else if (step != u"row"_s && step != u"marked"_s && step != u"sent"_s) places.append(step);
+      else if (step != u"row"_s && step != u"marked"_s && step != u"sent"_s && !step.endsWith(u".planned"_s))
+        places.append(step);
     }
     return places;
   }

@@ -695,6 +695,68 @@ void billAdjusted(MoneyRunFaultTest&) {
   EXPECT_TRUE(refusal.contains(u"P1-000001"_s)) << refusal.toStdString();
 }
 
+// --- A member's total paid moved under a booking ---------------------------------
+
+// A second bill of the first member (P1-000002, due 5,000), charged and
+// booked by a run on another PC while the first bill's booking waits under
+// its document's lock: the member's total moves before that booking is done
+// again.
+void secondBillOfTheMemberBookedMeanwhile(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::addBill(kMoneyPeriod, {{"BCMS01", xPadLeft(u"1"_s, 10)}, {"BCMS02", u"P1"_s},
+                                            {"BCMS23", u"000002"_s}, {"BCMS06", u"05"_s}, {"BCMS21", u"10"_s},
+                                            {"BCMS20", u"1"_s}, {"BCMS51", u"3"_s}, {"BCMS96", u"5000"_s},
+                                            {"BCMS91", u"U1"_s}});
+  const DocumentLock held(MoneyRunFaultTest::dataFolder(), u"CARD"_s, kMoneyPeriod + u"|P1|000001"_s);
+  ASSERT_TRUE(held.isHeld());
+  const QString said = test.runWorkers("charge", "").join(u'\n');
+  EXPECT_TRUE(said.contains(heldElsewhereNote())) << said.toStdString();
+  EXPECT_EQ(test.bookAgainstJournal(), QString()) << said.toStdString();
+}
+
+// The first member's total paid set to 2,000 by hand, its note as it was.
+void firstMembersTotalSetByHand(MoneyRunFaultTest&) {
+  dbf::Table members;
+  xOpenSLCMS(MoneyRunFaultTest::dataFolder(), members, true, false);
+  members.setOrder(members.orderOf(u"SLCMS01"));
+  ASSERT_TRUE(members.seek(xPadLeft(u"1"_s, 10)));
+  members.lockRecord();
+  members.setNumber(u"SLCMS16", 2000);
+  members.unlockRecord();
+  members.commit();
+}
+
+// Every charge the service approved, once ("<member>|<amount>"), and the
+// first member's total paid; the second's holds its one charge.
+void expectApprovedOnceAndPaid(MoneyRunFaultTest& test, QStringList approved, const QString& firstsTotal) {
+  QStringList made;
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"kind"] == u"N"_s && line[u"result"] == u"Y"_s)
+      made.append(line[u"member"].toString() + u'|' + QString::number(line[u"amount"].toString().toLongLong()));
+  made.sort();
+  approved.sort();
+  EXPECT_EQ(made, approved);
+  EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"1"_s), firstsTotal);
+  EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"2"_s), u"21000"_s);
+}
+void expectBothBillsOfTheFirstMemberPaidOnce(MoneyRunFaultTest& test) {
+  expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U1|5000"_s, u"U2|20000"_s}, u"16000"_s);
+}
+void expectTheChargeAddedToTheTotalSetByHand(MoneyRunFaultTest& test) {
+  expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U2|20000"_s}, u"12000"_s);
+}
+void expectTheTotalSetByHandKept(MoneyRunFaultTest& test) {
+  expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U2|20000"_s}, u"2000"_s);
+}
+// The first bill's charge cancelled once, and taken off the first member's
+// total paid once, which keeps the second bill's charge.
+void expectTheCancelTakenOffOnce(MoneyRunFaultTest& test) {
+  qsizetype cancels = 0;
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels;
+  EXPECT_EQ(cancels, 1);
+  expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U1|5000"_s, u"U2|20000"_s}, u"6000"_s);
+}
+
 // --- Documents put back from an archive -------------------------------------
 
 // The documents put back to before a run that ended: the journal holds what
@@ -1214,6 +1276,35 @@ std::vector<FaultCase> identityCases() {
   return cases;
 }
 
+// The first bill's charge stopped with its plan kept, before the member's
+// total is written, or after; the total moved meanwhile by another booking
+// or by hand. The booking done again adds the charge to the total as it
+// stands when its own write is not there, and never a second time.
+std::vector<FaultCase> movedTotalCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, stopAt, between, expect] : QList<std::tuple<const char*, const char*, Between, Between>>{
+           {"card_charge_stopped_at_its_plan_then_another_bill_of_the_member_booked", "CARD.charge.member.planned",
+            secondBillOfTheMemberBookedMeanwhile, expectBothBillsOfTheFirstMemberPaidOnce},
+           {"card_charge_stopped_after_the_total_then_another_bill_of_the_member_booked", "CARD.charge.member",
+            secondBillOfTheMemberBookedMeanwhile, expectBothBillsOfTheFirstMemberPaidOnce},
+           {"card_charge_stopped_at_its_plan_then_the_total_set_by_hand", "CARD.charge.member.planned",
+            firstMembersTotalSetByHand, expectTheChargeAddedToTheTotalSetByHand},
+           {"card_charge_stopped_after_the_total_then_the_total_set_by_hand", "CARD.charge.member",
+            firstMembersTotalSetByHand, expectTheTotalSetByHandKept}}) {
+    FaultCase c = faultCase(name, MoneyRun::CardCharge, stopAt);
+    c.between = between;
+    c.expect = expect;
+    cases.push_back(c);
+  }
+  // A cancel takes its amount off the total as it stands too.
+  FaultCase cancel = faultCase("card_cancel_stopped_at_its_plan_then_another_bill_of_the_member_booked",
+                               MoneyRun::CardCancel, "CARD.cancel.member.planned");
+  cancel.between = secondBillOfTheMemberBookedMeanwhile;
+  cancel.expect = expectTheCancelTakenOffOnce;
+  cases.push_back(cancel);
+  return cases;
+}
+
 // The second of the same act: each has a key of its own.
 std::vector<FaultCase> secondActCases() {
   FaultCase secondCancel = faultCase("card_cancel_a_second_time_the_same_day", MoneyRun::CardCancel);
@@ -1264,6 +1355,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);
+  for (const FaultCase& c : movedTotalCases()) cases.push_back(c);
   for (const FaultCase& c : identityCases()) cases.push_back(c);
   for (const FaultCase& c : nothingSentCases()) cases.push_back(c);
   for (const FaultCase& c : editInFlightCases()) cases.push_back(c);

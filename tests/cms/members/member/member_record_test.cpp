@@ -293,4 +293,29 @@ TEST_F(MemberRecordTest, APaymentFieldAnOpenRequestCarriesIsNotSaved) {
   EXPECT_TRUE(save(QStringLiteral("7"), newCard).ok());
 }
 
+// The trace a card booking leaves with the total paid, in SLCMS79 before
+// any mark, outlives every writer of the field (the save, a request's mark
+// put on and taken off, a note cut to leave it room, a typed look-alike),
+// is never read as a mark, and is never shown.
+TEST_F(MemberRecordTest, TheTraceOfTheTotalPaidOutlivesEveryWriterOfTheNoteAndIsNeverShown) {
+  const QString trace = QStringLiteral("~2FAB"), mark = QStringLiteral("#AB12");
+  const QString document = memberDocument(QStringLiteral("8"));
+  addMember(QStringLiteral("8"), {{"SLCMS02", QStringLiteral("P8")}, {"SLCMS21", QStringLiteral("11")},
+                                  {"SLCMS79", QStringLiteral("오류 ~2FAB")}});
+  EXPECT_TRUE(save(QStringLiteral("8"), [](MemberEntry& e) { e.remark = QStringLiteral("메모"); }).ok());
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("8"), {QStringLiteral("SLCMS79")}), trace);
+  EXPECT_EQ(readDocumentMark(dataFolder(), document).mark, QString());
+  EXPECT_EQ(swapDocumentMark(dataFolder(), document, QString(), mark), MarkSwap::Done);
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("8"), {QStringLiteral("SLCMS79")}), trace + u' ' + mark);
+
+  const QString stored = textKeepingMark(QString(20, u'가'), trace + u' ' + mark, 40);
+  EXPECT_EQ(stored, QString(14, u'가') + u' ' + trace + u' ' + mark);
+  EXPECT_EQ(textWithoutMark(stored), QString(14, u'가'));
+  EXPECT_EQ(std::pair(traceIn(stored), markIn(stored)), std::pair(trace, mark));
+  EXPECT_EQ(textKeepingMark(QStringLiteral("메모 ~9ZZZ"), trace, 40), QStringLiteral("메모 ~2FAB"));
+
+  EXPECT_EQ(swapDocumentMark(dataFolder(), document, mark, QString()), MarkSwap::Done);
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("8"), {QStringLiteral("SLCMS79")}), trace);
+}
+
 }  // namespace
