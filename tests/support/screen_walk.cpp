@@ -50,6 +50,10 @@ constexpr const char* kShownOrderProperty = "dialogOwnershipShownOrder";
 // How long the window manager may take to map a window and hand it the
 // keyboard, and Esc to close a window.
 constexpr int kWalkSettleMs = 2000;
+// How long a window just shown may take to be handed the keyboard before
+// the walk judges it: on a loaded machine the window manager's activation
+// can come later than the rest of its settling. Met sooner, it costs nothing.
+constexpr int kWalkKeyboardMs = 6000;
 // The window manager places a window anew once its frame is known; on a
 // loaded machine that can take longer than the rest of its settling.
 constexpr int kWalkPlaceMs = 6000;
@@ -725,7 +729,8 @@ class ScreenWalk::Walker::CommandRun {
         m_quiet.restart();
         continue;
       }
-      if (!open.judged && (m_walker.settled(open.window, open.opener) || open.sinceShown.elapsed() > kWalkSettleMs)) {
+      if (!open.judged &&
+          (m_walker.settled(open.window, open.opener) || open.sinceShown.elapsed() > kWalkKeyboardMs)) {
         open.judged = true;
         open.sinceJudged.start();
         m_walker.judgeOpened(open.window, open.opener);
@@ -831,7 +836,7 @@ bool ScreenWalk::Walker::settled(QWidget* window, QWidget* opener) const {
 }
 
 void ScreenWalk::Walker::checkOpened(QWidget* window, QWidget* opener) {
-  waitUntil([&] { return !window->isVisible() || settled(window, opener); }, kWalkSettleMs);
+  waitUntil([&] { return !window->isVisible() || settled(window, opener); }, kWalkKeyboardMs);
   if (window->isVisible()) judgeOpened(window, opener);
   waitUntil([&] { return !window->isVisible() || placedInsideWorkArea(window); }, kWalkPlaceMs);
   if (window->isVisible()) checkInsideWorkArea(window);
