@@ -320,6 +320,15 @@ struct Table::State {
   // Every change of a row reaches the file whole, in one write, and the
   // tags with it.
   void flush();
+  void writeRow(qint64 n, bool& written);
+  // Takes back row n, appended by this cursor and never written, after a
+  // failure: while it is still the last row and no tag holds it, the index
+  // stops waiting for it and the count steps back (under the append lock,
+  // which appendLockHeld says this cursor holds already), so that the table
+  // holds a row whole or not at all. Otherwise, or when a step fails too,
+  // it stays, blank, as any appended row whose writer ended before writing
+  // it. Shared tables only; never throws.
+  void withdrawAppended(qint64 n, bool appendLockHeld) noexcept;
   void touchDate();
   void syncForCommit(bool memoChanged);
   void append();

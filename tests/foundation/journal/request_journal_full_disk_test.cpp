@@ -1,7 +1,7 @@
 // The request journal on a disk that fills up: whichever change to
 // SLREQ.DBF or SLREQ.NSX a row's write makes is refused, the write says so,
 // the journal and its index stay as one, the row is there whole or not at
-// all (a row left blank is no request), and the next run goes on.
+// all, and the next run goes on.
 
 #include "foundation/journal/request_journal.h"
 #include "platform/dbf/table.h"
@@ -41,8 +41,7 @@ const RowWrite kRowWrites[] = {
      [](RequestJournal& journal, JournalEntry&) {
        journal.open({u"CARD"_s, u"BILL|202405|P2|000001"_s, u"charge"_s, u"2024.05.07 000002"_s, 20000});
      },
-     // Row 2 absent, or left blank: no service, no document.
-     [](const std::optional<JournalEntry>& row) { return !row || row->request.service.isEmpty(); },
+     [](const std::optional<JournalEntry>& row) { return !row; },
      isSecondCharge},
     {"change",
      [](RequestJournal& journal, JournalEntry& entry) { journal.answer(entry, u"Y 승인"_s); },

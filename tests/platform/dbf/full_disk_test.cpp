@@ -119,13 +119,9 @@ class FullDiskTest : public IndexTest {
       // Success is said only of a row written whole (a change refused
       // after it, while the index empties its journal, is the index's
       // own to do again).
-      // An append that got as far as counting its row leaves it blank, as
-      // a cursor that ends before writing its appended row does.
-      std::vector<RowOnDisk> blankAdded = before;
-      blankAdded.push_back({});
       const std::vector<RowOnDisk> seen = rows();
       if (failed)
-        EXPECT_TRUE(seen == before || seen == after || seen == blankAdded) << context.toStdString();
+        EXPECT_TRUE(seen == before || seen == after) << context.toStdString();
       else
         EXPECT_TRUE(seen == after) << context.toStdString();
       expectTagsHoldRows(context);
