@@ -122,17 +122,21 @@ void Table::State::flush() {
     if (temporary) dropLock(lock::rowLockOffset(n), 1);
   });
 
-  // A row this cursor appended and has not written since goes again when
-  // its first write fails before its bytes are in the file (see
-  // withdrawAppended()).
+  // A row this cursor appended whose first write fails before its bytes
+  // are in the file keeps the change, to be tried again, and goes when the
+  // cursor lets go of it unwritten (withdrawAppended()).
   const bool firstWrite = blankRow == n && holdsRow(n);
   bool written = false;
   try {
     writeRow(n, written);
   } catch (const Failure&) {
-    if (firstWrite && !written) withdrawAppended(n, false);
+    if (firstWrite && !written) {
+      failedAppend = n;
+      blankRow = n;
+    }
     throw;
   }
+  if (failedAppend == n) failedAppend = 0;
 }
 
 // The change of row n, held by this cursor, written over the row as the
@@ -227,7 +231,8 @@ void Table::State::append() {
 }
 
 void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
-  if (exclusive) return;
+  // Only while this cursor still holds the row: no one else has written it.
+  if (exclusive || !holdsRow(n)) return;
   try {
     // A cursor that holds the table holds the append lock with it.
     const bool locking = !appendLockHeld && !tableLocked;
@@ -256,7 +261,7 @@ void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
   }
   // The cursor lets go of the row as if it had never been appended.
   clearChanges();
-  unindexedRow = blankRow = 0;
+  unindexedRow = blankRow = failedAppend = 0;
   releaseRow();
   toEnd(n - 1);
   if (fastMode) cachedCount = n - 1;
