@@ -1,5 +1,6 @@
 #include "platform/dbf/data_file.h"
 
+#include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,14 @@ void DataFile::writeAt(qint64 offset, QByteArrayView data) {
     errno = EROFS;
     fail(QStringLiteral("쓸"));
   }
+  if (WriteFault::refuses(m_path)) {
+    // What fit of a write that grows the file stays behind.
+    if (offset + data.size() > size()) {
+      [[maybe_unused]] const ssize_t kept = ::pwrite(m_fd, data.data(), size_t(data.size() / 2), off_t(offset));
+    }
+    errno = ENOSPC;
+    fail(QStringLiteral("쓸"));
+  }
   qint64 done = 0;
   while (done < data.size()) {
     const ssize_t n = ::pwrite(m_fd, data.data() + done, size_t(data.size() - done), off_t(offset + done));
@@ -119,11 +128,19 @@ void DataFile::writeAt(qint64 offset, QByteArrayView data) {
 }
 
 void DataFile::truncate(qint64 size) {
+  if (WriteFault::refuses(m_path)) {
+    errno = ENOSPC;
+    fail(QStringLiteral("줄일"));
+  }
   while (::ftruncate(m_fd, off_t(size)) == -1)
     if (errno != EINTR) fail(QStringLiteral("줄일"));
 }
 
 void DataFile::syncData() {
+  if (WriteFault::refuses(m_path)) {
+    errno = ENOSPC;
+    fail(QStringLiteral("디스크에 기록할"));
+  }
   while (::fdatasync(m_fd) == -1)
     if (errno != EINTR) fail(QStringLiteral("디스크에 기록할"));
 }

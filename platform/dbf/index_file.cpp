@@ -257,6 +257,21 @@ void IndexFile::dropCache() {
 
 void IndexFile::dropTouched() noexcept { dropPages(m_touched); }
 
+void IndexFile::forgetJournal() noexcept {
+  dropCache();
+  m_touched.clear();
+  m_overlay.clear();
+  m_lastWrites.clear();
+  m_lastWritesChecked = true;
+  reloadHeader();
+  // A journal and a stamp no header holds: the next look at the header
+  // reads the journal from its first record, and no glance trusts the
+  // cache meanwhile.
+  m_journalPage = m_journalPages = m_journalEnd = 0;
+  m_seq = m_journalBase = ~quint64(0);
+  m_stamp = ~quint64(0);
+}
+
 void IndexFile::dropPages(std::vector<quint32>& numbers) noexcept {
   for (quint32 number : numbers) {
     const auto found = m_pages.find(number);
@@ -453,6 +468,7 @@ IndexFile::Update::Update(IndexFile& file) : m_file(file) {
     const qint64 capacity = qint64(m_file.m_journalPages) * kPageSize;
     if (capacity - m_file.m_journalEnd < std::max<qint64>(16 * 1024, capacity / 8)) m_file.checkpoint(capacity > 0);
   } catch (...) {
+    m_file.forgetJournal();
     m_file.unlock();
     throw;
   }
@@ -463,10 +479,10 @@ IndexFile::Update::Update(IndexFile& file) : m_file(file) {
 IndexFile::Update::~Update() {
   m_file.m_updating = false;
   if (!m_done) {
-    // The pages changed in the cache never reached the file.
-    m_file.dropTouched();
+    // The pages changed in the cache never reached the file, and a commit
+    // cut short may have counted a record that the header never did.
     m_file.m_record.clear();
-    m_file.reloadHeader();
+    m_file.forgetJournal();
   }
   m_file.unlock();
 }

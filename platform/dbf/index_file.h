@@ -274,6 +274,9 @@ class IndexFile final : private EditSink {
   void dropTouched() noexcept;
   void dropPages(std::vector<quint32>& numbers) noexcept;
   void reloadHeader() noexcept;
+  // After a change that failed part way: what this file holds of the
+  // journal and the pages is dropped, to be read again from the file.
+  void forgetJournal() noexcept;
   Cached& cached(quint32 number);
   Page& loadPage(quint32 number);
   void readFromFile(Page& page) const;

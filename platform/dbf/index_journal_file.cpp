@@ -139,18 +139,18 @@ void IndexFile::writeCommittedPages() {
 }
 
 void IndexFile::checkpoint(bool filled) {
-  bool changed = false;
+  // The header says the journal is empty before a move frees its pages:
+  // a header that still counted records in them would point at free pages.
   if (m_journalEnd > 0) {
     writeCommittedPages();
-    changed = true;
+    writeHeader();
   }
   quint32 wanted = journalPagesFor(m_pageCount, 0);
   if (filled) wanted = std::max(wanted, std::min(2 * m_journalPages, kMostJournalPages));
   if (m_journalPages < wanted) {
     moveJournal(wanted);
-    changed = true;
+    writeHeader();
   }
-  if (changed) writeHeader();
 }
 
 // A new journal at the end of the file; the pages of the old one become

@@ -17,6 +17,8 @@ Table::~Table() {
   // failure cannot be reported from here; the next open then finds the
   // tags short of a row and mends them.
   if (d->file.isOpen()) {
+    // One whose first write failed goes, if it can (withdrawAppended()).
+    if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, false);
     try {
       d->writeUnwrittenRow();
       if (d->unindexedRow != 0) d->indexAppendedRow();
@@ -62,6 +64,7 @@ void Table::close() {
     d->flush();
     if (d->exclusive) d->writeHeader();
   } catch (...) {
+    if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, false);
     d->closeFiles();
     throw;
   }
@@ -173,6 +176,7 @@ void Table::abandon() noexcept {
   d->tableLocked = false;
   d->lockedRow = 0;
   d->blankRow = 0;
+  d->failedAppend = 0;
   try {
     if (!d->atEnd) d->readRow(d->recNo);
   } catch (...) {

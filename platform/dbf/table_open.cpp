@@ -137,6 +137,7 @@ void Table::State::closeFiles() {
   heldCount = -1;
   wholeRows = -1;
   unwrittenRow = 0;
+  failedAppend = 0;
   headerCount = -1;
   dateWritten = {};
 }

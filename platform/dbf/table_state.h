@@ -87,6 +87,8 @@ struct Table::State {
   // The row this cursor appended and has not written since: the file holds
   // it blank, and no one else can write it while this cursor holds its lock.
   qint64 blankRow = 0;
+  // The row this cursor appended whose first write failed, 0 for none.
+  qint64 failedAppend = 0;
 
   // --- Order and filter --------------------------------------------------
   int order = 0;  // 0: natural order
@@ -320,6 +322,17 @@ struct Table::State {
   // Every change of a row reaches the file whole, in one write, and the
   // tags with it.
   void flush();
+  void writeRow(qint64 n, bool& written);
+  // Takes back row n, appended by this cursor and never written, after a
+  // failure (append()'s own, or when the cursor ends after its first write
+  // failed): while this cursor holds it, it is still the last row and no
+  // tag holds it, the index
+  // stops waiting for it and the count steps back (under the append lock,
+  // which appendLockHeld says this cursor holds already), so that the table
+  // holds a row whole or not at all. Otherwise, or when a step fails too,
+  // it stays, blank, as any appended row whose writer ended before writing
+  // it. Shared tables only; never throws.
+  void withdrawAppended(qint64 n, bool appendLockHeld) noexcept;
   void touchDate();
   void syncForCommit(bool memoChanged);
   void append();

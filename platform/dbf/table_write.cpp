@@ -122,6 +122,27 @@ void Table::State::flush() {
     if (temporary) dropLock(lock::rowLockOffset(n), 1);
   });
 
+  // A row this cursor appended whose first write fails before its bytes
+  // are in the file keeps the change, to be tried again, and goes when the
+  // cursor lets go of it unwritten (withdrawAppended()).
+  const bool firstWrite = blankRow == n && holdsRow(n);
+  bool written = false;
+  try {
+    writeRow(n, written);
+  } catch (const Failure&) {
+    if (firstWrite && !written) {
+      failedAppend = n;
+      blankRow = n;
+    }
+    throw;
+  }
+  if (failedAppend == n) failedAppend = 0;
+}
+
+// The change of row n, held by this cursor, written over the row as the
+// file has it, with the tags; written says when the row's bytes are in the
+// file.
+void Table::State::writeRow(qint64 n, bool& written) {
   // The index is held from before the row is read: the last writer's row
   // is in place then, and the tags hold the row as read.
   const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
@@ -152,6 +173,7 @@ void Table::State::flush() {
     // they take it in: should this process die in between, the next writer
     // takes it in as it stands.
     file.writeAt(write.offset, write.bytes);
+    written = true;
     syncForCommit(!pendingMemos.isEmpty());
     updateTags(n, nullptr, after);
     endTagWrite({});
@@ -199,8 +221,50 @@ void Table::State::append() {
   file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(n));
   headerCount = n;
   dateWritten = today;
-  syncForCommit(false);
+  try {
+    syncForCommit(false);
+  } catch (const Failure&) {
+    withdrawAppended(n, true);
+    throw;
+  }
   becomeAppended(n);
+}
+
+void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
+  // Only while this cursor still holds the row: no one else has written it.
+  if (exclusive || !holdsRow(n)) return;
+  try {
+    // A cursor that holds the table holds the append lock with it.
+    const bool locking = !appendLockHeld && !tableLocked;
+    if (locking && !takeLock(kAppendLock, 1)) return;
+    const auto release = qScopeGuard([&] {
+      if (locking) dropLock(kAppendLock, 1);
+    });
+    if (countFromFile() != n) return;  // another row came after it
+    if (index) {
+      // The tags wait for the row (pending, or past the rows taken in)
+      // unless there was no room to wait: then it is in them, and stays.
+      nsx::IndexFile::Update update(*index);
+      if (rowInTags(n)) return;
+      if (index->recordCount() >= n) {
+        QList<quint32> waiting = index->pending();
+        waiting.removeAll(quint32(n));
+        index->setTaken(n - 1, waiting);
+      }
+      update.commit({}, commitLevel == CommitLevel::Full && !fastMode);
+    }
+    file.writeAt(header::kCountOffset, header::countBytes(n - 1));
+    headerCount = n - 1;
+    syncForCommit(false);
+  } catch (const Failure&) {
+    return;  // it stays, blank: the next writer takes it in as it stands
+  }
+  // The cursor lets go of the row as if it had never been appended.
+  clearChanges();
+  unindexedRow = blankRow = failedAppend = 0;
+  releaseRow();
+  toEnd(n - 1);
+  if (fastMode) cachedCount = n - 1;
 }
 
 void Table::State::appendHeld() {

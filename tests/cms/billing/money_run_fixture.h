@@ -111,6 +111,9 @@ struct FaultCase {
   // reads the same second, and a later run reads it again (a clock put
   // back). Empty: the system's clock.
   QString stampClock;
+  // The n-th change the first run makes to the journal's files (SLREQ.DBF,
+  // SLREQ.NSX) is refused as by a full disk; 0 none.
+  int fullDiskAt = 0;
 };
 
 inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -664,6 +667,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       environment.insert(u"PLACEON_STOP_AT"_s, QString::fromStdString(stopAt));
       environment.insert(u"PLACEON_POINTS_FILE"_s, pointsFile());
       if (!GetParam().stampClock.isEmpty()) environment.insert(u"PLACEON_STAMP_CLOCK"_s, GetParam().stampClock);
+      if (m_fullDiskAt > 0) environment.insert(u"PLACEON_FULL_DISK_AT"_s, QString::number(m_fullDiskAt));
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), QString::fromLatin1(run), go});
       workers.append(worker);
@@ -842,6 +846,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   QTemporaryDir m_cashFolder;
   std::unique_ptr<LoopbackPeer> m_service;
   QList<int> m_exitCodes;
+  // Set for the first run of a case with fullDiskAt.
+  int m_fullDiskAt = 0;
 };
 
 }  // namespace money_runs

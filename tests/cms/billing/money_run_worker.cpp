@@ -23,6 +23,8 @@
 // With PLACEON_POINTS_FILE naming a file, every point reached is appended
 // to it, a line each, before the stop hook sees it. With PLACEON_STAMP_CLOCK
 // ("yyyyMMddHHmmss"), the cash-receipt requests' clock stands still there.
+// With PLACEON_FULL_DISK_AT (n), the n-th change to the journal's files is
+// refused as by a full disk.
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/receipts/receipt_bookings.h"
@@ -53,6 +55,7 @@
 #include "foundation/tables/period_tables.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
+#include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
 #include "tests/cms/billing/money_run_check.h"
 #include "tests/support/stop_at_named_point.h"
@@ -224,6 +227,8 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   setJournalPointHook(recordThenStopAtNamedPoint);
+  if (const int nth = qEnvironmentVariableIntValue("PLACEON_FULL_DISK_AT"))
+    dbf::WriteFault::arm({QStringLiteral("SLREQ.DBF"), QStringLiteral("SLREQ.NSX")}, nth);
   if (qEnvironmentVariableIsSet("PLACEON_STAMP_CLOCK")) setCashStampClock(stoppedClock);
   if (QByteArray(argv[2]) == "check") {
     try {

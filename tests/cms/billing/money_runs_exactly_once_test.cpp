@@ -14,6 +14,8 @@
 
 #include <QRegularExpression>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace money_runs {
@@ -791,7 +793,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   if (!c.firstSetting.empty()) serviceSetting(c.firstSetting);
   setFaults(c.faults);
   QFile::remove(pointsFile());
+  m_fullDiskAt = c.fullDiskAt;
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
+  m_fullDiskAt = 0;
   // The listing the stop points are walked by is the booking's own: it
   // names every place the booking wrote, in order.
   if (!c.places.isEmpty()) {
@@ -804,8 +808,12 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   }
   EXPECT_EQ(bookAgainstJournal(), QString()) << first.toStdString();
   const QStringList leftOpen = openJournalRows();
+  // A run a full disk stopped says so where it leaves a request unsettled.
+  if (c.fullDiskAt > 0 && !leftOpen.isEmpty()) {
+    EXPECT_TRUE(first.contains(QString::fromLocal8Bit(std::strerror(ENOSPC)))) << first.toStdString();
+  }
   // A run that ends on its own names every document it leaves unsettled.
-  if (c.stopAt.empty()) {
+  if (c.stopAt.empty() && c.fullDiskAt == 0) {
     for (const QString& row : leftOpen) {
       EXPECT_TRUE(first.contains(c.run == MoneyRun::CardCancel ? u"알 수 없습니다"_s : reportName(row)))
           << row.toStdString() << "\n" << first.toStdString();
@@ -1347,6 +1355,19 @@ std::vector<FaultCase> documentsRestoredCases() {
   return cases;
 }
 
+// The disk fills up under the journal: the n-th change of the first run to
+// its files is refused (the first few requests' rows, marks, answers and
+// closes between them); the run says so and the next goes on.
+std::vector<FaultCase> fullDiskCases() {
+  std::vector<FaultCase> cases;
+  for (const int nth : {3, 12, 27, 38, 49}) {
+    FaultCase c = faultCase("card_charge_journal_change_" + std::to_string(nth) + "_refused", MoneyRun::CardCharge);
+    c.fullDiskAt = nth;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 std::vector<FaultCase> moneyFaultCases() {
   std::vector<FaultCase> cases = stopPointCases();
   for (const FaultCase& c : serviceFaultCases()) cases.push_back(c);
@@ -1360,6 +1381,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : nothingSentCases()) cases.push_back(c);
   for (const FaultCase& c : editInFlightCases()) cases.push_back(c);
   for (const FaultCase& c : settledByHandCases()) cases.push_back(c);
+  for (const FaultCase& c : fullDiskCases()) cases.push_back(c);
   return cases;
 }
 

@@ -1,0 +1,190 @@
+// A disk that fills up in the middle of a write of a row: whichever change
+// to the table or its index is refused (the row, the header's count, an
+// index page, the index's journal, a flush to disk), the write reports the
+// failure, and the table and its index stay as one. The row is there whole
+// or not at all, every tag holds the rows as they read, an open that reads
+// the index through keeps it, and the next write goes on.
+
+#include "platform/dbf/write_fault.h"
+#include "platform/failure.h"
+#include "tests/platform/dbf/index_test_table.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+
+namespace {
+
+using dbf::Table;
+using indextest::IndexTest;
+
+struct RowOnDisk {
+  QString code, name;
+  bool operator==(const RowOnDisk&) const = default;
+};
+
+class FullDiskTest : public IndexTest {
+ protected:
+  void SetUp() override {
+    IndexTest::SetUp();
+    fillThreeTaggedRows();
+    m_table = tableBytes();
+    m_index = indexBytes();
+  }
+
+  void restore() const {
+    writeTable(m_table);
+    writeIndex(m_index);
+  }
+
+  void openShared(Table& table) const {
+    open(table);
+    table.setCommitLevel(dbf::CommitLevel::Full);
+  }
+
+  // The rows as a fresh cursor reads them in natural order.
+  std::vector<RowOnDisk> rows() const {
+    Table table;
+    open(table);
+    std::vector<RowOnDisk> seen;
+    for (table.goTop(); !table.eof(); table.skip())
+      seen.push_back({table.text(u"CODE").trimmed(), table.text(u"NAME").trimmed()});
+    return seen;
+  }
+
+  // Each tag walked by a fresh shared cursor must list the rows as they
+  // read: CODE every row by code, UNAME the first row of each name.
+  void expectTagsHoldRows(const QString& context) const {
+    const std::vector<RowOnDisk> seen = rows();
+    std::vector<qint64> byCode(seen.size());
+    for (size_t i = 0; i < seen.size(); ++i) byCode[i] = qint64(i) + 1;
+    std::stable_sort(byCode.begin(), byCode.end(),
+                     [&](qint64 a, qint64 b) { return seen[size_t(a - 1)].code < seen[size_t(b - 1)].code; });
+    std::map<QString, qint64> firstOfName;
+    for (size_t i = 0; i < seen.size(); ++i) firstOfName.emplace(seen[i].name, qint64(i) + 1);
+    QList<qint64> byName;
+    for (const auto& [name, recNo] : firstOfName) byName.append(recNo);
+
+    Table table;
+    open(table);
+    table.setOrder(1);
+    EXPECT_EQ(walk(table), QList<qint64>(byCode.begin(), byCode.end())) << context.toStdString();
+    table.setOrder(2);
+    EXPECT_EQ(walk(table), byName) << context.toStdString();
+  }
+
+  // The id of the index file: an index found damaged is built anew, under
+  // another id.
+  quint64 indexId() const { return qFromLittleEndian<quint64>(indexBytes().constData() + 16); }
+
+  // Runs change once to count the changes it makes to the files, then once
+  // for each of them refused, from the same files each time, and checks
+  // what each leaves.
+  void refuseEachChange(const std::function<void(Table&)>& change,
+                        const std::function<void(std::vector<RowOnDisk>&)>& changeRows) {
+    restore();
+    const std::vector<RowOnDisk> before = rows();
+    std::vector<RowOnDisk> after = before;
+    changeRows(after);
+    int changes = 0;
+    restore();
+    {
+      const dbf::ScopedWriteFault counting({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, 0);
+      Table table;
+      openShared(table);
+      change(table);
+      table.close();
+      changes = dbf::WriteFault::counted();
+    }
+    ASSERT_GT(changes, 2);
+    for (int nth = 1; nth <= changes; ++nth) {
+      restore();
+      const QString context = QStringLiteral("change %1 of %2 refused").arg(nth).arg(changes);
+      bool failed = false;
+      {
+        const dbf::ScopedWriteFault fault({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, nth);
+        try {
+          Table table;
+          openShared(table);
+          change(table);
+          table.close();
+        } catch (const Failure& failure) {
+          EXPECT_EQ(failure.kind(), Failure::Kind::IoError) << context.toStdString();
+          failed = true;
+        }
+        EXPECT_TRUE(dbf::WriteFault::fired()) << context.toStdString();
+      }
+      // Success is said only of a row written whole (a change refused
+      // after it, while the index empties its journal, is the index's
+      // own to do again).
+      const std::vector<RowOnDisk> seen = rows();
+      if (failed)
+        EXPECT_TRUE(seen == before || seen == after) << context.toStdString();
+      else
+        EXPECT_TRUE(seen == after) << context.toStdString();
+      expectTagsHoldRows(context);
+
+      // The next write goes on, and leaves the two as one too.
+      fill({{QStringLiteral("5"), QStringLiteral("Eom"), QStringLiteral("C")}});
+      expectTagsHoldRows(context + QStringLiteral(" and a row appended after"));
+      const quint64 id = indexId();
+      {
+        Table held;
+        open(held, true);
+      }
+      EXPECT_EQ(indexId(), id) << context.toStdString() << ": the index was built anew";
+    }
+  }
+
+  void fillJournal();
+  qint64 journalEnd() const {
+    return qFromLittleEndian<quint32>(indexBytes().constData() + indextest::layout::kJournalEnd);
+  }
+
+  QByteArray m_table, m_index;
+};
+
+// Row 2 renamed back and forth by one cursor until its index's journal is
+// past the room a write wants free (three quarters of its 64 KiB), the
+// files taken as they then are (a writer that stopped there leaves them
+// so): the next write empties the journal into the pages and moves it to
+// a larger place before it begins.
+void FullDiskTest::fillJournal() {
+  Table writer;
+  openShared(writer);
+  writer.go(2);
+  writer.lockRecord();
+  for (int n = 0; journalEnd() <= 48 * 1024; ++n) {
+    writer.setText(u"NAME", n % 2 == 0 ? QStringLiteral("Bae") : QStringLiteral("Baek"));
+    writer.commit();
+  }
+  m_table = tableBytes();
+  m_index = indexBytes();
+}
+
+void renameFirstRowToAaa(Table& table) {
+  table.go(1);
+  table.lockRecord();
+  table.setText(u"CODE", QStringLiteral("0"));
+  table.setText(u"NAME", QStringLiteral("Aaa"));
+  table.commit();
+  table.unlockRecord();
+}
+
+void firstRowRenamedToAaa(std::vector<RowOnDisk>& rows) { rows[0] = {"0", "Aaa"}; }
+
+TEST_F(FullDiskTest, AnAppendRefusedAnywhereLeavesTheRowWholeOrAbsent) {
+  refuseEachChange([](Table& table) { append(table, {QStringLiteral("4"), QStringLiteral("Dan"), QStringLiteral("B")}); },
+                   [](std::vector<RowOnDisk>& rows) { rows.push_back({"4", "Dan"}); });
+}
+
+TEST_F(FullDiskTest, AChangeOfKeysRefusedAnywhereLeavesTheOldRowOrTheNew) { refuseEachChange(renameFirstRowToAaa, firstRowRenamedToAaa); }
+
+TEST_F(FullDiskTest, AChangeThatEmptiesAFullJournalFirstLeavesTheOldRowOrTheNew) {
+  fillJournal();
+  refuseEachChange(renameFirstRowToAaa, firstRowRenamedToAaa);
+}
+
+}  // namespace
