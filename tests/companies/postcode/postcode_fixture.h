@@ -9,6 +9,7 @@
 
 #include "tests/support/catalogue_fixture.h"
 #include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,9 +120,7 @@ class PostcodeTest : public CatalogueTest {
     QString operator[](const char* field) const { return values.value(QString::fromLatin1(field)); }
   };
   static QList<PeerRow> peerRows(const QString& path) {
-    const QString out = programOutput(QStringLiteral("/usr/bin/python3"),
-                                      {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), path});
-    const QJsonObject dump = QJsonDocument::fromJson(out.toUtf8()).object();
+    const QJsonObject dump = tableAsPeerDumps(QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), path).object();
     QStringList names;
     for (const QJsonValue& field : dump[QStringLiteral("fields")].toArray()) names << field.toArray()[0].toString();
     QList<PeerRow> rows;

@@ -2,14 +2,13 @@
 #include "foundation/excel/import_rows.h"
 #include "tests/support/failure_kind.h"
 #include "platform/sheet/sheet_reader.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -24,14 +23,9 @@ QString fixture(const char* name) {
 // The rows of a table as python3-dbf reads them: "CODE|NAME" per row, in
 // natural order, deleted rows marked "*".
 QStringList peerRows(const QString& path) {
-  QProcess peer;
-  peer.start(
-      QStringLiteral("/usr/bin/python3"),
-      {testsFolder() + QStringLiteral("/platform/dbf/peers/dbf_peer.py"), QStringLiteral("dump"), path});
-  EXPECT_TRUE(finishedProgram(peer));
-  EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
   QStringList rows;
-  for (const QJsonValue& row : QJsonDocument::fromJson(peer.readAllStandardOutput())["rows"].toArray()) {
+  for (const QJsonValue& row :
+       tableAsPeerDumps(testsFolder() + QStringLiteral("/platform/dbf/peers/dbf_peer.py"), path)["rows"].toArray()) {
     const QJsonArray values = row["values"].toArray();
     rows.append((row["deleted"].toBool() ? QStringLiteral("*") : QString()) + values[0].toString().trimmed() +
                 u'|' + values[1].toString().trimmed());

@@ -6,12 +6,11 @@
 #include "foundation/audit/audit_log.h"
 #include "tests/support/catalogue_fixture.h"
 #include "foundation/tables/period_tables.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
@@ -30,13 +29,8 @@ class SystemCheckTest : public CatalogueTest {
       EXPECT_TRUE(memo.open(QIODevice::WriteOnly | QIODevice::Truncate));
       memo.write(QByteArray("\x01\x00\x00\x00", 4) + QByteArray(508, '\0'));
     }
-    QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"),
-                                                   QStringLiteral("dump"), copy});
-    EXPECT_TRUE(finishedProgram(peer));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     QStringList rows;
-    for (const QJsonValue row : QJsonDocument::fromJson(peer.readAllStandardOutput())["rows"].toArray())
+    for (const QJsonValue row : tableAsPeerDumps(QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), copy)["rows"].toArray())
       rows.append((row["deleted"].toBool() ? QStringLiteral("*") : QString()) +
                   row["values"][0].toString().trimmed());
     return rows;

@@ -6,16 +6,14 @@
 #include "tests/support/catalogue_fixture.h"
 #include "platform/dbf/environment.h"
 #include "placement/ledger/placement_table_layouts.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 namespace {
 
-const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kPeer = QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py");
 
 struct Jump {
@@ -92,12 +90,8 @@ class RecordCallbacksTest : public CatalogueTest {
 
   // The deleted flags of file's rows, as python3-dbf reads them.
   QList<bool> deletedFlags(const char* file) {
-    QProcess peer;
-    peer.start(kPython, {kPeer, QStringLiteral("dump"), dataPath(QString::fromLatin1(file))});
-    EXPECT_TRUE(finishedProgram(peer));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     QList<bool> flags;
-    for (const QJsonValue& row : QJsonDocument::fromJson(peer.readAllStandardOutput())["rows"].toArray())
+    for (const QJsonValue& row : tableAsPeerDumps(kPeer, dataPath(QString::fromLatin1(file)))["rows"].toArray())
       flags.append(row[u"deleted"].toBool());
     return flags;
   }

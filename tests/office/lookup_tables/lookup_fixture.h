@@ -6,12 +6,11 @@
 
 #include "platform/dbf/table.h"
 #include "tests/support/program_folder_fixture.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 
 #include <optional>
 
@@ -62,13 +61,9 @@ class LookupTableTest : public ProgramFolderTest {
   // Every row of table number as python3-dbf reads it: fields as stored
   // (blanks kept), colours as numbers (blanks as 0).
   QList<Row> dump(int number) const {
-    QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), pathOf(number)});
-    EXPECT_TRUE(finishedProgram(peer));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
     QList<Row> rows;
-    for (const QJsonValue& value : QJsonDocument::fromJson(peer.readAllStandardOutput())[u"rows"].toArray()) {
+    for (const QJsonValue& value :
+         tableAsPeerDumps(QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), pathOf(number))[u"rows"].toArray()) {
       const QJsonArray cells = value[u"values"].toArray();
       Row row{cells[0].toString(), cells[1].toString(), value[u"deleted"].toBool()};
       if (cells.size() > 2) row.colors = LookupColors{quint32(cells[2].toDouble()), quint32(cells[3].toDouble())};

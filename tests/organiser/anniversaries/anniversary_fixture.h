@@ -6,7 +6,7 @@
 #include "tests/placement/ledger/ledger_fixture.h"
 #include "organiser/organiser_tables.h"
 #include "foundation/tables/table_openers.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 #include <QMap>
 
@@ -58,12 +58,7 @@ class AnniversaryFolderTest : public LedgerFolderTest {
 
   // Every row of SLMS.DBF as python3-dbf reads it: field -> trimmed text.
   static QList<QMap<QString, QString>> anniversariesAsPeerReads() {
-    QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), dataPath("SLMS.DBF")});
-    EXPECT_TRUE(finishedProgram(peer));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
-    const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
+    const QJsonDocument dump = tableAsPeerDumps(QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), dataPath("SLMS.DBF"));
     const QJsonArray fields = dump["fields"].toArray();
     QList<QMap<QString, QString>> rows;
     for (const QJsonValue& row : dump["rows"].toArray()) {

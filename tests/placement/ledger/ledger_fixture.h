@@ -12,7 +12,7 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_catalogue.h"
 #include "foundation/tables/table_layouts.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 // A program folder that is also the data folder, with the ledger tables
 // (ILM, ILY, ILS, ILH) in their layouts and, for the tables of other
@@ -56,12 +56,7 @@ class LedgerFolderTest : public ProgramFolderTest {
   // file as python3-dbf reads it: {"fields": [[name, type, width, ...], ...],
   // "rows": [{"deleted": bool, "values": [...]}, ...]}.
   static QJsonDocument peerDump(const char* file) {
-    QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"),
-               {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), dataPath(file)});
-    EXPECT_TRUE(finishedProgram(peer));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(peer.readAllStandardOutput());
+    return tableAsPeerDumps(QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), dataPath(file));
   }
 
   // The rows of file as python3-dbf reads them: "-" for a deleted row,

@@ -6,17 +6,15 @@
 #include "placement/ledger/placement_table_layouts.h"
 #include "foundation/tables/data_folder_setup.h"
 #include "foundation/tables/period_tables.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QRegularExpression>
 
 namespace {
 
-const QString kPython = QStringLiteral("/usr/bin/python3");
 const QString kPeer = QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py");
 
 class NewDataFolderInteropTest : public CatalogueTest {
@@ -35,11 +33,7 @@ class NewDataFolderInteropTest : public CatalogueTest {
       EXPECT_TRUE(memo.open(QIODevice::WriteOnly | QIODevice::Truncate));
       memo.write(QByteArray("\x01\x00\x00\x00", 4) + QByteArray(508, '\0'));
     }
-    QProcess peer;
-    peer.start(kPython, {kPeer, QStringLiteral("dump"), copy});
-    EXPECT_TRUE(finishedProgram(peer));
-    EXPECT_EQ(peer.exitCode(), 0) << peer.readAllStandardError().toStdString();
-    return QJsonDocument::fromJson(peer.readAllStandardOutput()).object();
+    return tableAsPeerDumps(kPeer, copy).object();
   }
 
   static QJsonArray expectedFields(const QList<dbf::FieldDef>& fields) {

@@ -37,6 +37,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -44,6 +45,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -468,6 +470,50 @@ struct OwnExport {
   bool initOffered = false;
 };
 
+// The files under a folder, each with its bytes.
+class FolderFiles {
+ public:
+  explicit FolderFiles(const QString& folder) {
+    QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QString path = it.next();
+      QFile file(path);
+      EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+      m_files[QDir(folder).relativeFilePath(path)] = file.readAll();
+    }
+  }
+
+  // The files new or changed since before, and those gone since.
+  FolderFiles changedSince(const FolderFiles& before) const {
+    FolderFiles changed;
+    for (const auto& [path, bytes] : m_files) {
+      const auto old = before.m_files.find(path);
+      if (old == before.m_files.end() || old->second != bytes) changed.m_files[path] = bytes;
+    }
+    for (const auto& [path, bytes] : before.m_files)
+      if (!m_files.count(path)) changed.m_gone.append(path);
+    return changed;
+  }
+
+  // Writes these files into folder, and removes the ones gone.
+  void writeBack(const QString& folder) const {
+    for (const auto& [path, bytes] : m_files) {
+      const QString target = folder + u'/' + path;
+      QDir().mkpath(QFileInfo(target).path());
+      QFile file(target);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+          << target.toStdString();
+    }
+    for (const QString& path : m_gone) QFile::remove(folder + u'/' + path);
+  }
+
+ private:
+  FolderFiles() = default;
+
+  std::map<QString, QByteArray> m_files;
+  QStringList m_gone;
+};
+
 class ImportRound : public BillingFolderTest {
  protected:
   void SetUp() override {
@@ -479,8 +525,22 @@ class ImportRound : public BillingFolderTest {
   }
 
   // Books of their own for each import: three members with their bills of
-  // the month, an empty bank book and consultation log.
+  // the month, an empty bank book and consultation log. Made once, then
+  // written back as they were made: making them (each table created and
+  // synced, each row written through its tags) took a quarter of the run.
   void freshBooks() {
+    if (m_books) {
+      removeBooks();
+      m_books->writeBack(dataFolder());
+      return;
+    }
+    removeBooks();
+    const FolderFiles before(dataFolder());
+    makeBooks();
+    m_books = FolderFiles(dataFolder()).changedSince(before);
+  }
+
+  void removeBooks() {
     for (const char* file :
          {"SLCMS", "SLCMSP", "SLCMSH", "SLBANK", "SLFRONT", "ILM", "ILY", "ILS", "SLC", "SLMODEL", "IMPBATCH"})
       for (const char* extension : {".DBF", ".NSX", ".SMT"})
@@ -489,13 +549,17 @@ class ImportRound : public BillingFolderTest {
       const QString path = dataFolder() + u'/' + member.fileName();
       QFile::remove(path);
       QFile::remove(QString(path).replace(u".DBF"_s, u".NSX"_s));
-      dbf::Table::create(path, findTableLayout(member.fileName())->fields);
     }
     QFile::remove(dataFolder() + u"/SLWITH.DBF"_s);
-    dbf::Table::create(dataFolder() + u"/SLWITH.DBF"_s, lookupListLayout().fields);
     QFile::remove(dataFolder() + u"/LOG/SLNUMBER.INI"_s);
     QDir(dataFolder() + u"/BILL"_s).removeRecursively();
     QDir(dataFolder() + u"/COIN"_s).removeRecursively();
+  }
+
+  void makeBooks() {
+    for (const LookupTableMember& member : lookupTableMembers())
+      dbf::Table::create(dataFolder() + u'/' + member.fileName(), findTableLayout(member.fileName())->fields);
+    dbf::Table::create(dataFolder() + u"/SLWITH.DBF"_s, lookupListLayout().fields);
     for (const char* file :
          {"SLCMS.DBF", "SLCMSP.DBF", "SLCMSH.DBF", "SLBANK.DBF", "SLFRONT.DBF", "ILM.DBF", "ILY.DBF", "ILS.DBF", "SLC.DBF",
           "SLMODEL.DBF"})
@@ -598,6 +662,7 @@ class ImportRound : public BillingFolderTest {
   }
 
   QStringList told;
+  std::optional<FolderFiles> m_books;
 };
 
 QStringList with(QStringList row, int column, const QString& value) {

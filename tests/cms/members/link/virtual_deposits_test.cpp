@@ -2,9 +2,8 @@
 #include "foundation/tables/period_tables.h"
 #include "tests/cms/members/link/bank_link_fixture.h"
 #include "tests/cms/members/link/virtual_service_script.h"
-#include "tests/support/run_program.h"
+#include "tests/support/table_peer.h"
 
-#include <QProcess>
 
 using namespace virtual_service;
 
@@ -36,10 +35,7 @@ class VirtualDepositsTest : public BankLinkTest {
   // The rows of a table as python3-dbf reads them: the fields' trimmed
   // texts joined by "|", numbers as integers.
   static QStringList rowsOf(const QString& path, const QStringList& fields) {
-    QProcess peer;
-    peer.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), QStringLiteral("dump"), path});
-    EXPECT_TRUE(finishedProgram(peer));
-    const QJsonDocument dump = QJsonDocument::fromJson(peer.readAllStandardOutput());
+    const QJsonDocument dump = tableAsPeerDumps(QStringLiteral(DBF_PEERS_DIR "/dbf_peer.py"), path);
     QStringList rows;
     for (const QJsonValue& row : dump["rows"].toArray()) {
       QStringList values;

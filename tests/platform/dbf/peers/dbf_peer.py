@@ -6,6 +6,10 @@ can check that another reader agrees with it.
   dbf_peer.py read PATH    the same, with the code page the table's header
                            marks instead of CP949
   dbf_peer.py write PATH   creates PATH from the JSON on stdin
+  dbf_peer.py serve        reads a path a line from stdin and answers each
+                           with the dump of that table on one line, or
+                           {"error": why}: one python for many dumps, since
+                           its start and the import take most of a dump's time
 
 The JSON is {"fields": [[name, type, width, decimals], ...],
              "rows": [{"deleted": bool, "values": [...]}, ...]}
@@ -15,7 +19,9 @@ Text is CP949 in the table.
 """
 import datetime
 import json
+import os
 import sys
+import traceback
 
 import dbf
 
@@ -44,14 +50,30 @@ def field_list(table):
     return fields
 
 
-def dump(path, codepage=CODEPAGE):
+def table_json(path, codepage=CODEPAGE):
     table = dbf.Table(path, codepage=codepage)
     with table.open(dbf.READ_ONLY):
         fields = field_list(table)
         rows = [{'deleted': bool(dbf.is_deleted(record)),
                  'values': [to_json(record[i], f[1]) for i, f in enumerate(fields)]}
                 for record in table]
-    json.dump({'fields': fields, 'rows': rows}, sys.stdout, ensure_ascii=False)
+    return {'fields': fields, 'rows': rows}
+
+
+def dump(path, codepage=CODEPAGE):
+    json.dump(table_json(path, codepage), sys.stdout, ensure_ascii=False)
+
+
+def serve():
+    for line in sys.stdin.buffer:
+        path = os.fsdecode(line.rstrip(b'\n'))
+        try:
+            answer = table_json(path)
+        except Exception:
+            answer = {'error': traceback.format_exc()}
+        # One line per answer: json escapes the line breaks of the values.
+        sys.stdout.write(json.dumps(answer, ensure_ascii=False) + '\n')
+        sys.stdout.flush()
 
 
 def write(path):
@@ -70,4 +92,6 @@ def write(path):
 
 
 if __name__ == '__main__':
+    if sys.argv[1:] == ['serve']:
+        sys.exit(serve())
     {'dump': dump, 'read': lambda path: dump(path, None), 'write': write}[sys.argv[1]](sys.argv[2])
