@@ -44,15 +44,6 @@ class CashLostAnswerTest : public CashReceiptFolderTest {
     file.write((u'[' + list.join(u',') + u']').toUtf8());
   }
 
-  static CashReceiptSendCounts sendAll() {
-    dbf::Table list;
-    openBook(list);
-    list.setOrder(1);
-    list.setFilter(cashReceiptSendFilter(QString(), 0));
-    CashReceiptApprovalLink link(dataFolder());
-    return runCashReceiptSend(list, link);
-  }
-
   // What the office reads of receipt number: "<book's word>|<list's word>",
   // the book's from field as another reader finds it (without the mark a
   // request in flight leaves there), the list's empty when it lists none.

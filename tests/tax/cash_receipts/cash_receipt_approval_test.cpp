@@ -49,15 +49,6 @@ class CashReceiptApprovalTest : public CashReceiptFolderTest {
     return requests;
   }
 
-  static CashReceiptSendCounts sendAll() {
-    dbf::Table list;
-    openBook(list);
-    list.setOrder(1);
-    list.setFilter(cashReceiptSendFilter(QString(), 0));
-    CashReceiptApprovalLink link(dataFolder());
-    return runCashReceiptSend(list, link);
-  }
-
   QTemporaryDir m_peerFolder;
   std::unique_ptr<LoopbackPeer> m_peer;
   int m_seen = 0;

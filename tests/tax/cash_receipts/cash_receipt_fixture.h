@@ -3,6 +3,8 @@
 #include "foundation/audit/audit_log.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/cash_receipts/cash_receipt_send_run.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tests/placement/ledger/ledger_fixture.h"
 
@@ -62,4 +64,14 @@ class CashReceiptFolderTest : public LedgerFolderTest {
   }
 
   static void openBook(dbf::Table& book) { xOpenSLECASH(dataFolder(), book, true, false); }
+
+  // Sends every receipt waiting in the book, as the send screen does.
+  static CashReceiptSendCounts sendAll() {
+    dbf::Table list;
+    openBook(list);
+    list.setOrder(1);
+    list.setFilter(cashReceiptSendFilter(QString(), 0));
+    CashReceiptApprovalLink link(dataFolder());
+    return runCashReceiptSend(list, link);
+  }
 };
