@@ -36,15 +36,16 @@ QString cardCustomerKey(const QString& customerNo) { return xPadLeft(customerNo.
 
 // The parts of a card row: its bill and its key.
 struct CardRow {
+  QString document;
   QString period, payerNo, discriminator;  // of the document
   QString date, sequence, approvalNo;      // of the key; date "YYYY.MM.DD"
 
-  explicit CardRow(const JournalEntry& entry) {
-    const QStringList document = entry.request.document.split(u'|');
+  explicit CardRow(const JournalEntry& entry) : document(entry.request.document) {
+    const QStringList parts = document.split(u'|');
     const QStringList key = entry.request.key.split(u' ');
-    period = document.value(0);
-    payerNo = document.value(1);
-    discriminator = document.value(2);
+    period = parts.value(0);
+    payerNo = parts.value(1);
+    discriminator = parts.value(2);
     date = key.value(0);
     sequence = key.value(1);
     approvalNo = key.value(2);
@@ -54,10 +55,7 @@ struct CardRow {
 
 // Goes to the bill of row in bills (opened here); false when it is gone.
 bool seekCardBill(const QString& dataFolder, const CardRow& row, dbf::Table& bills) {
-  if (row.period.size() != 6) return false;
-  xOpenBillM(dataFolder, bills, true, false, row.period);
-  bills.setOrder(bills.orderOf(u"BCMS02"));
-  return bills.seek(xPadRight(row.payerNo, 11) + xPadRight(row.discriminator, 6));
+  return ::seekCardBill(dataFolder, row.document, bills);
 }
 
 bool seekCardMember(const QString& dataFolder, const QString& customerNo, dbf::Table& members) {
@@ -255,10 +253,6 @@ QString cardRequestIdentity() {
   return requestIdentity({{u"S"_s, bankLinkEndpoint(BankService::Card).host}, {u"U"_s, bankLinkLogin().userId}});
 }
 
-QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator) {
-  return period + u'|' + payerNo.trimmed() + u'|' + discriminator.trimmed();
-}
-
 QString cardBillName(const QString& document) { return documentLabel(document); }
 
 QString cardRequestKey(const QString& date, const QString& sequence, const QString& approvalNo) {
@@ -284,12 +278,6 @@ CardAnswer cardAnswerKept(const JournalEntry& entry) {
   answer.cardNo = parts.value(2);
   answer.holder = parts.value(3);
   return answer;
-}
-
-bool seekCardBill(const QString& dataFolder, const QString& document, dbf::Table& bills) {
-  JournalEntry entry;
-  entry.request.document = document;
-  return seekCardBill(dataFolder, CardRow(entry), bills);
 }
 
 QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& entry) {

@@ -1,39 +1,32 @@
 #pragma once
 
 #include "cms/members/link/bank_link_channel.h"
+#include "cms/members/records/card_bills.h"
 
 #include <QString>
 #include <QStringList>
-
-namespace dbf {
-class Table;
-}
 
 class RequestJournal;
 struct BookingPlace;
 struct CardReply;
 struct JournalEntry;
 
-// The card service's requests in the request journal (service "CARD"): a
-// charge of a bill and the cancel of its approval, how each answer is kept
-// in its row, how it is booked, and how a row left open is settled by the
-// service's query. Every run that charges or cancels (the agreed-day run,
-// the card cancel) books and settles through here, so a booking cut
-// anywhere is completed by the next run on any PC, whatever kind of card
-// request it was. Engine failures throw Failure. User-interface thread.
+// The card service's requests in the request journal (service "CARD",
+// their bills named as card_bills.h says): a charge of a bill and the
+// cancel of its approval, how each answer is kept in its row, how it is
+// booked, and how a row left open is settled by the service's query.
+// Every run that charges or cancels (the agreed-day run, the card cancel)
+// books and settles through here, so a booking cut anywhere is completed
+// by the next run on any PC, whatever kind of card request it was. Engine
+// failures throw Failure. User-interface thread.
 
-inline constexpr char16_t kCardService[] = u"CARD";
 inline constexpr char16_t kCardChargeKind[] = u"charge";
 inline constexpr char16_t kCardCancelKind[] = u"cancel";
-inline QString cardServiceName() { return QString::fromUtf16(kCardService); }
 // Who the card requests go out as: the service's host and the user ID
 // every message carries (requestIdentity); its port may move. A charge or cancel open under
 // another is never asked after or cancelled under this one.
 QString cardRequestIdentity();
 
-// The journal's name of a bill: its month, payer number and discriminator
-// ("202405|P1|000001").
-QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator);
 // "P1-000001", as the runs' reports name the bill of a document.
 QString cardBillName(const QString& document);
 // The key of a charge, and of the cancel of its approval: its date and
@@ -52,10 +45,6 @@ struct CardAnswer {
 };
 QString keepCardAnswer(const CardAnswer& answer);
 CardAnswer cardAnswerKept(const JournalEntry& entry);
-
-// Goes to the bill of a card document ("202405|P1|000001") in bills
-// (opened here); false when it is gone.
-bool seekCardBill(const QString& dataFolder, const QString& document, dbf::Table& bills);
 
 // The places a card row's booking writes for the answer it keeps, in order.
 // A charge done: the payment history ("history", a row "11" under the

@@ -1,6 +1,7 @@
 #include "cms/members/member/member_history.h"
 
 #include "foundation/routines/mask_routines.h"
+#include "cms/members/records/bookings_in_flight.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/reports/cms_report_settings.h"
@@ -49,6 +50,18 @@ bool countsInTotal(const HistoryRow& row, HistoryView view) {
 
 QString maskedCard(const QString& number) { return number.isEmpty() ? number : u"****"_s + number.mid(4); }
 
+// The amounts of all the member's paid events, however many.
+qint64 paidInHistory(const QString& dataFolder, const QString& customerNo) {
+  qint64 total = 0;
+  dbf::Table history;
+  xOpenSLCMSP(dataFolder, history, true, false);
+  walkMember(history, customerNo, [&] {
+    if (isCmsPaidEvent(history.text(u"SLCMSP04"))) total += qint64(history.number(u"SLCMSP05"));
+    return true;
+  });
+  return total;
+}
+
 }  // namespace
 
 HistoryList readMemberHistory(const QString& dataFolder, const QString& customerNo, HistoryView view,
@@ -67,21 +80,17 @@ HistoryList readMemberHistory(const QString& dataFolder, const QString& customer
 }
 
 qint64 storeTotalPaid(const QString& dataFolder, const QString& customerNo) {
-  qint64 total = 0;
-  {
-    dbf::Table history;
-    xOpenSLCMSP(dataFolder, history, true, false);
-    walkMember(history, customerNo, [&] {
-      if (isCmsPaidEvent(history.text(u"SLCMSP04"))) total += qint64(history.number(u"SLCMSP05"));
-      return true;
-    });
-  }
+  const qint64 total = paidInHistory(dataFolder, customerNo);
   dbf::Table members;
   xOpenSLCMS(dataFolder, members, true, false);
   members.setOrder(members.orderOf(u"SLCMS01"));
   const QString key = customerKey(customerNo);
   if (!members.seek(key) || members.text(u"SLCMS01") != key) return total;
-  if (qint64(members.number(u"SLCMS16")) == total) return total;
+  const qint64 stored = qint64(members.number(u"SLCMS16"));
+  if (stored == total) return total;
+  // A card booking in flight sets the total on its redo: the stored one
+  // stands, and is what the screen goes on showing.
+  if (BookingsInFlight(dataFolder).has(customerNo)) return stored;
   RowLock row(members);
   members.setNumber(u"SLCMS16", double(total));
   members.commit();

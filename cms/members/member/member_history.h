@@ -41,7 +41,8 @@ HistoryList readMemberHistory(const QString& dataFolder, const QString& customer
 
 // Writes SLCMS16 = the amounts of all the member's paid events, however
 // many, when it differs from what is stored; returns the total. A customer
-// without a member row is written nothing.
+// without a member row is written nothing; a member with a card booking in
+// flight (bookings_in_flight.h) neither, and the total stored is returned.
 qint64 storeTotalPaid(const QString& dataFolder, const QString& customerNo);
 
 // The grid of a view: its column titles (the last one "자료위치", the row

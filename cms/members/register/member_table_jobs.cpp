@@ -1,6 +1,7 @@
 #include "cms/members/register/member_table_jobs.h"
 
 #include "cms/members/imports/failure_list.h"
+#include "cms/members/records/bookings_in_flight.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
@@ -53,6 +54,7 @@ PaidTotalsResult recomputePaidTotals(const QString& dataFolder, const TableJobSt
   }
   if (result.stopped) return result;
 
+  const BookingsInFlight inFlight(dataFolder);
   // Each total is written under its row's lock and reaches the file at
   // once, without a forced flush per member: a hundred thousand flushes
   // would take minutes.
@@ -64,7 +66,7 @@ PaidTotalsResult recomputePaidTotals(const QString& dataFolder, const TableJobSt
   members.goTop();
   if (!members.eof()) members.walk([&] {
     const qint64 total = totals.value(fieldBytes(members, customer).toByteArray());
-    if (amountOf(fieldBytes(members, paid)) != total)
+    if (amountOf(fieldBytes(members, paid)) != total && !inFlight.has(members.text(u"SLCMS01")))
       changes.append({members.recNo(), total});
     return true;
   });

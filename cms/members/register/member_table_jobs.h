@@ -23,7 +23,9 @@ struct PaidTotalsResult {
 // SLCMS16 of every member = the amounts of its paid events ("11", "12") in
 // SLCMSP.DBF. The totals are summed in one pass over the history (step is
 // called per history row) and written afterwards, each member's under its
-// own lock, only where they differ. A stop during the pass writes nothing.
+// own lock, only where they differ. A member with a card booking in flight
+// is left as it is (bookings_in_flight.h; the journal is read once per
+// run). A stop during the pass writes nothing.
 PaidTotalsResult recomputePaidTotals(const QString& dataFolder, const TableJobStep& step);
 
 // The rows of SLCMS.DBF sharing a customer number ("관리 ...") and then a

@@ -9,6 +9,8 @@
 #include "tests/cms/billing/money_run_check.h"
 #include "tests/cms/billing/money_run_fixture.h"
 
+#include "cms/members/member/member_history.h"
+#include "cms/members/register/member_table_jobs.h"
 #include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 
@@ -727,9 +729,23 @@ void firstMembersTotalSetByHand(MoneyRunFaultTest&) {
   members.commit();
 }
 
+// The first and the second member's totals paid counted again from their
+// history, as the member screen does when it shows a member's every event.
+void firstTwoMembersRecountedOnTheirScreen(MoneyRunFaultTest&) {
+  for (const QString& customer : {u"1"_s, u"2"_s}) storeTotalPaid(MoneyRunFaultTest::dataFolder(), customer);
+}
+
+// Every member's total paid counted again from the history by the register.
+void everyMemberRecountedByTheRegister(MoneyRunFaultTest&) {
+  EXPECT_FALSE(recomputePaidTotals(MoneyRunFaultTest::dataFolder(), {}).stopped);
+}
+
 // Every charge the service approved, once ("<member>|<amount>"), and the
-// first member's total paid; the second's holds its one charge.
-void expectApprovedOnceAndPaid(MoneyRunFaultTest& test, QStringList approved, const QString& firstsTotal) {
+// first member's total paid; the second's holds its one charge (over the
+// 1,000 it started from, unless a recount counted it again from a history
+// without a row).
+void expectApprovedOnceAndPaid(MoneyRunFaultTest& test, QStringList approved, const QString& firstsTotal,
+                               const QString& secondsTotal = u"21000"_s) {
   QStringList made;
   for (const QJsonObject& line : test.ledger())
     if (line[u"kind"] == u"N"_s && line[u"result"] == u"Y"_s)
@@ -738,7 +754,7 @@ void expectApprovedOnceAndPaid(MoneyRunFaultTest& test, QStringList approved, co
   approved.sort();
   EXPECT_EQ(made, approved);
   EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"1"_s), firstsTotal);
-  EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"2"_s), u"21000"_s);
+  EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"2"_s), secondsTotal);
 }
 void expectBothBillsOfTheFirstMemberPaidOnce(MoneyRunFaultTest& test) {
   expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U1|5000"_s, u"U2|20000"_s}, u"16000"_s);
@@ -749,6 +765,12 @@ void expectTheChargeAddedToTheTotalSetByHand(MoneyRunFaultTest& test) {
 void expectTheTotalSetByHandKept(MoneyRunFaultTest& test) {
   expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U2|20000"_s}, u"2000"_s);
 }
+// The first member, its charge in flight, kept its 1,000 through the
+// recount and has the charge added once; the second, with nothing in
+// flight, was counted again (no history row: 0) before its own charge.
+void expectTheChargeAddedOnceToTheTotalKeptThroughTheRecount(MoneyRunFaultTest& test) {
+  expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U2|20000"_s}, u"11000"_s, u"20000"_s);
+}
 // The first bill's charge cancelled once, and taken off the first member's
 // total paid once, which keeps the second bill's charge.
 void expectTheCancelTakenOffOnce(MoneyRunFaultTest& test) {
@@ -757,6 +779,13 @@ void expectTheCancelTakenOffOnce(MoneyRunFaultTest& test) {
     if (line[u"kind"] == u"C"_s && line[u"result"] == u"Y"_s) ++cancels;
   EXPECT_EQ(cancels, 1);
   expectApprovedOnceAndPaid(test, {u"U1|10000"_s, u"U1|5000"_s, u"U2|20000"_s}, u"6000"_s);
+}
+// The first member, its cancel in flight, kept the total the cancel wrote
+// through the recount; the second, with only a closed charge, was counted
+// again from its history (its charge, without the 1,000 it started from).
+void expectTheCancelTakenOffOnceThroughTheRecount(MoneyRunFaultTest& test) {
+  test.expectCardCancelledOnce(false);
+  EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"2"_s), u"20000"_s);
 }
 
 // --- Documents put back from an archive -------------------------------------
@@ -1287,7 +1316,12 @@ std::vector<FaultCase> identityCases() {
 // The first bill's charge stopped with its plan kept, before the member's
 // total is written, or after; the total moved meanwhile by another booking
 // or by hand. The booking done again adds the charge to the total as it
-// stands when its own write is not there, and never a second time.
+// stands when its own write is not there, and never a second time. Or the
+// booking stopped between the member's history row and its total (a charge
+// writes the row first, a cancel the total), then the totals counted again
+// from the history, on the member screen or by the register: the recount
+// leaves the member with the booking in flight to the booking done again,
+// and counts the others.
 std::vector<FaultCase> movedTotalCases() {
   std::vector<FaultCase> cases;
   for (const auto& [name, stopAt, between, expect] : QList<std::tuple<const char*, const char*, Between, Between>>{
@@ -1298,18 +1332,29 @@ std::vector<FaultCase> movedTotalCases() {
            {"card_charge_stopped_at_its_plan_then_the_total_set_by_hand", "CARD.charge.member.planned",
             firstMembersTotalSetByHand, expectTheChargeAddedToTheTotalSetByHand},
            {"card_charge_stopped_after_the_total_then_the_total_set_by_hand", "CARD.charge.member",
-            firstMembersTotalSetByHand, expectTheTotalSetByHandKept}}) {
+            firstMembersTotalSetByHand, expectTheTotalSetByHandKept},
+           {"card_charge_stopped_after_its_history_row_then_recounted_on_the_member_screen", "CARD.charge.history",
+            firstTwoMembersRecountedOnTheirScreen, expectTheChargeAddedOnceToTheTotalKeptThroughTheRecount},
+           {"card_charge_stopped_after_its_history_row_then_recounted_by_the_register", "CARD.charge.history",
+            everyMemberRecountedByTheRegister, expectTheChargeAddedOnceToTheTotalKeptThroughTheRecount}}) {
     FaultCase c = faultCase(name, MoneyRun::CardCharge, stopAt);
     c.between = between;
     c.expect = expect;
     cases.push_back(c);
   }
   // A cancel takes its amount off the total as it stands too.
-  FaultCase cancel = faultCase("card_cancel_stopped_at_its_plan_then_another_bill_of_the_member_booked",
-                               MoneyRun::CardCancel, "CARD.cancel.member.planned");
-  cancel.between = secondBillOfTheMemberBookedMeanwhile;
-  cancel.expect = expectTheCancelTakenOffOnce;
-  cases.push_back(cancel);
+  for (const auto& [name, stopAt, between, expect] : QList<std::tuple<const char*, const char*, Between, Between>>{
+           {"card_cancel_stopped_at_its_plan_then_another_bill_of_the_member_booked", "CARD.cancel.member.planned",
+            secondBillOfTheMemberBookedMeanwhile, expectTheCancelTakenOffOnce},
+           {"card_cancel_stopped_after_the_total_then_recounted_on_the_member_screen", "CARD.cancel.member",
+            firstTwoMembersRecountedOnTheirScreen, expectTheCancelTakenOffOnceThroughTheRecount},
+           {"card_cancel_stopped_after_the_total_then_recounted_by_the_register", "CARD.cancel.member",
+            everyMemberRecountedByTheRegister, expectTheCancelTakenOffOnceThroughTheRecount}}) {
+    FaultCase c = faultCase(name, MoneyRun::CardCancel, stopAt);
+    c.between = between;
+    c.expect = expect;
+    cases.push_back(c);
+  }
   return cases;
 }
 

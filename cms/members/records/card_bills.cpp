@@ -1,0 +1,20 @@
+#include "cms/members/records/card_bills.h"
+
+#include "foundation/routines/text_routines.h"
+#include "foundation/tables/period_tables.h"
+#include "platform/dbf/table.h"
+
+#include <QStringList>
+
+QString cardBillDocument(const QString& period, const QString& payerNo, const QString& discriminator) {
+  return period + u'|' + payerNo.trimmed() + u'|' + discriminator.trimmed();
+}
+
+bool seekCardBill(const QString& dataFolder, const QString& document, dbf::Table& bills) {
+  const QStringList parts = document.split(u'|');
+  const QString period = parts.value(0);
+  if (period.size() != 6) return false;
+  xOpenBillM(dataFolder, bills, true, false, period);
+  bills.setOrder(bills.orderOf(u"BCMS02"));
+  return bills.seek(xPadRight(parts.value(1), 11) + xPadRight(parts.value(2), 6));
+}
