@@ -93,7 +93,7 @@ std::optional<Orphan> cardOrphan(const QString& dataFolder, const QString& docum
 // sequences; a cancel's mark is not asked about.
 OrphanAnswer askCardOrphan(const QString& dataFolder, const JournalRequest& request) {
   if (request.kind != QStringView(kCardChargeKind))
-    return {OrphanAnswer::Held::Unknown, u"요청 기록이 없는 표시라 서비스에 물어보지 못합니다."_s};
+    return OrphanAnswer::notAsked();
   return askLostCardCharge(dataFolder, request);
 }
 

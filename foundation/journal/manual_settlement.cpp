@@ -50,7 +50,7 @@ std::optional<std::pair<QString, ManualBooking::Orphan>> orphanOf(const QString&
 OrphanAnswer askOrphan(const QString& dataFolder, const QString& service, const JournalRequest& request) {
   const auto booking = bookings().constFind(service);
   if (booking == bookings().cend() || !booking->askOrphan)
-    return {OrphanAnswer::Held::Unknown, u"요청 기록이 없는 표시라 서비스에 물어보지 못합니다."_s};
+    return OrphanAnswer::notAsked();
   return booking->askOrphan(dataFolder, request);
 }
 
@@ -96,6 +96,10 @@ QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QS
 }
 
 }  // namespace
+
+OrphanAnswer OrphanAnswer::notAsked() {
+  return {Held::Unknown, u"요청 기록이 없는 표시라 서비스에 물어보지 못합니다."_s};
+}
 
 void registerManualBooking(const QString& service, ManualBooking booking) { bookings()[service] = std::move(booking); }
 

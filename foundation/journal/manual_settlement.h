@@ -33,6 +33,9 @@ struct OrphanAnswer {
   // Yes: what it holds, by name (the key to settle it under, its approval);
   // No: what it was asked; Unknown: why it could not be asked or tell.
   QString said;
+
+  // The answer for a request its service cannot be asked about.
+  static OrphanAnswer notAsked();
 };
 
 struct ManualBooking {

@@ -136,21 +136,6 @@ bool openAtReceipt(const QString& dataFolder, const QString& document, dbf::Tabl
   return book.seek(number) && book.text(u"SLEC18").trimmed() == number;
 }
 
-}  // namespace
-
-void writeCashReceiptNoAnswer(const QString& dataFolder, const QString& document, bool cancel) {
-  dbf::Table book;
-  if (!openAtReceipt(dataFolder, document, book)) return;
-  RowLock lock(book);
-  if (cancel)
-    book.setText(u"SLEC23", QString::fromUtf16(kCashNoAnswer));
-  else
-    setTextKeepingMark(book, u"SLEC13", QString::fromUtf16(kCashNoAnswer));
-  book.commit();
-}
-
-namespace {
-
 // Whether the book row at the cursor shows answer of its request already.
 bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) {
   using Result = CashAnswer::Result;
@@ -169,6 +154,17 @@ bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) 
 }
 
 }  // namespace
+
+void writeCashReceiptNoAnswer(const QString& dataFolder, const QString& document, bool cancel) {
+  dbf::Table book;
+  if (!openAtReceipt(dataFolder, document, book)) return;
+  RowLock lock(book);
+  if (cancel)
+    book.setText(u"SLEC23", QString::fromUtf16(kCashNoAnswer));
+  else
+    setTextKeepingMark(book, u"SLEC13", QString::fromUtf16(kCashNoAnswer));
+  book.commit();
+}
 
 QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QString& document, bool cancel,
                                           const QString& reason, const CashAnswer& answer) {

@@ -37,7 +37,7 @@ QString cardCustomerKey(const QString& customerNo) { return xPadLeft(customerNo.
 // The parts of a card row: its bill and its key.
 struct CardRow {
   QString document;
-  QString period, payerNo, discriminator;  // of the document
+  QString period, payerNo;                 // of the document
   QString date, sequence, approvalNo;      // of the key; date "YYYY.MM.DD"
 
   explicit CardRow(const JournalEntry& entry) : document(entry.request.document) {
@@ -45,7 +45,6 @@ struct CardRow {
     const QStringList key = entry.request.key.split(u' ');
     period = parts.value(0);
     payerNo = parts.value(1);
-    discriminator = parts.value(2);
     date = key.value(0);
     sequence = key.value(1);
     approvalNo = key.value(2);

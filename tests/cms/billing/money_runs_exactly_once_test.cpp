@@ -1323,34 +1323,33 @@ std::vector<FaultCase> identityCases() {
 // leaves the member with the booking in flight to the booking done again,
 // and counts the others.
 std::vector<FaultCase> movedTotalCases() {
+  // A cancel takes its amount off the total as it stands, as a charge adds.
   std::vector<FaultCase> cases;
-  for (const auto& [name, stopAt, between, expect] : QList<std::tuple<const char*, const char*, Between, Between>>{
-           {"card_charge_stopped_at_its_plan_then_another_bill_of_the_member_booked", "CARD.charge.member.planned",
-            secondBillOfTheMemberBookedMeanwhile, expectBothBillsOfTheFirstMemberPaidOnce},
-           {"card_charge_stopped_after_the_total_then_another_bill_of_the_member_booked", "CARD.charge.member",
-            secondBillOfTheMemberBookedMeanwhile, expectBothBillsOfTheFirstMemberPaidOnce},
-           {"card_charge_stopped_at_its_plan_then_the_total_set_by_hand", "CARD.charge.member.planned",
-            firstMembersTotalSetByHand, expectTheChargeAddedToTheTotalSetByHand},
-           {"card_charge_stopped_after_the_total_then_the_total_set_by_hand", "CARD.charge.member",
-            firstMembersTotalSetByHand, expectTheTotalSetByHandKept},
-           {"card_charge_stopped_after_its_history_row_then_recounted_on_the_member_screen", "CARD.charge.history",
-            firstTwoMembersRecountedOnTheirScreen, expectTheChargeAddedOnceToTheTotalKeptThroughTheRecount},
-           {"card_charge_stopped_after_its_history_row_then_recounted_by_the_register", "CARD.charge.history",
-            everyMemberRecountedByTheRegister, expectTheChargeAddedOnceToTheTotalKeptThroughTheRecount}}) {
-    FaultCase c = faultCase(name, MoneyRun::CardCharge, stopAt);
-    c.between = between;
-    c.expect = expect;
-    cases.push_back(c);
-  }
-  // A cancel takes its amount off the total as it stands too.
-  for (const auto& [name, stopAt, between, expect] : QList<std::tuple<const char*, const char*, Between, Between>>{
-           {"card_cancel_stopped_at_its_plan_then_another_bill_of_the_member_booked", "CARD.cancel.member.planned",
-            secondBillOfTheMemberBookedMeanwhile, expectTheCancelTakenOffOnce},
-           {"card_cancel_stopped_after_the_total_then_recounted_on_the_member_screen", "CARD.cancel.member",
-            firstTwoMembersRecountedOnTheirScreen, expectTheCancelTakenOffOnceThroughTheRecount},
-           {"card_cancel_stopped_after_the_total_then_recounted_by_the_register", "CARD.cancel.member",
-            everyMemberRecountedByTheRegister, expectTheCancelTakenOffOnceThroughTheRecount}}) {
-    FaultCase c = faultCase(name, MoneyRun::CardCancel, stopAt);
+  for (const auto& [name, run, stopAt, between, expect] :
+       QList<std::tuple<const char*, MoneyRun, const char*, Between, Between>>{
+           {"card_charge_stopped_at_its_plan_then_another_bill_of_the_member_booked", MoneyRun::CardCharge,
+            "CARD.charge.member.planned", secondBillOfTheMemberBookedMeanwhile,
+            expectBothBillsOfTheFirstMemberPaidOnce},
+           {"card_charge_stopped_after_the_total_then_another_bill_of_the_member_booked", MoneyRun::CardCharge,
+            "CARD.charge.member", secondBillOfTheMemberBookedMeanwhile, expectBothBillsOfTheFirstMemberPaidOnce},
+           {"card_charge_stopped_at_its_plan_then_the_total_set_by_hand", MoneyRun::CardCharge,
+            "CARD.charge.member.planned", firstMembersTotalSetByHand, expectTheChargeAddedToTheTotalSetByHand},
+           {"card_charge_stopped_after_the_total_then_the_total_set_by_hand", MoneyRun::CardCharge,
+            "CARD.charge.member", firstMembersTotalSetByHand, expectTheTotalSetByHandKept},
+           {"card_charge_stopped_after_its_history_row_then_recounted_on_the_member_screen", MoneyRun::CardCharge,
+            "CARD.charge.history", firstTwoMembersRecountedOnTheirScreen,
+            expectTheChargeAddedOnceToTheTotalKeptThroughTheRecount},
+           {"card_charge_stopped_after_its_history_row_then_recounted_by_the_register", MoneyRun::CardCharge,
+            "CARD.charge.history", everyMemberRecountedByTheRegister,
+            expectTheChargeAddedOnceToTheTotalKeptThroughTheRecount},
+           {"card_cancel_stopped_at_its_plan_then_another_bill_of_the_member_booked", MoneyRun::CardCancel,
+            "CARD.cancel.member.planned", secondBillOfTheMemberBookedMeanwhile, expectTheCancelTakenOffOnce},
+           {"card_cancel_stopped_after_the_total_then_recounted_on_the_member_screen", MoneyRun::CardCancel,
+            "CARD.cancel.member", firstTwoMembersRecountedOnTheirScreen,
+            expectTheCancelTakenOffOnceThroughTheRecount},
+           {"card_cancel_stopped_after_the_total_then_recounted_by_the_register", MoneyRun::CardCancel,
+            "CARD.cancel.member", everyMemberRecountedByTheRegister, expectTheCancelTakenOffOnceThroughTheRecount}}) {
+    FaultCase c = faultCase(name, run, stopAt);
     c.between = between;
     c.expect = expect;
     cases.push_back(c);
