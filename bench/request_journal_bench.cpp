@@ -110,14 +110,21 @@ void BM_JournalCheckSealed(benchmark::State& state) {
 }
 BENCHMARK(BM_JournalCheckSealed)->Unit(benchmark::kMillisecond);
 
+// A journal whose seal is gone: the check reads it all and names why it
+// cannot vouch; the seal is put back after.
 void BM_JournalCheckWithoutSeal(benchmark::State& state) {
+  const QString seal = dataFolder() + QStringLiteral("/SLREQ.CHK");
+  const QString kept = seal + QStringLiteral(".KEPT");
+  QFile::remove(kept);
+  QFile::copy(seal, kept);
   for (auto _ : state) {
     state.PauseTiming();
-    QFile::remove(dataFolder() + QStringLiteral("/SLREQ.CHK"));
+    QFile::remove(seal);
     state.ResumeTiming();
     const JournalCheck check = checkJournalAgainstDocuments(dataFolder());
-    if (!check.ok()) state.SkipWithError("the journal does not agree");
+    if (check.ok()) state.SkipWithError("a journal without its seal was trusted");
   }
+  QFile::rename(kept, seal);
 }
 BENCHMARK(BM_JournalCheckWithoutSeal)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -1,6 +1,7 @@
 #include "foundation/journal/request_journal.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/folder_identity.h"
 #include "foundation/journal/journal_check.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_catalogue.h"
@@ -69,11 +70,16 @@ QString writer() {
   return QSysInfo::machineHostName().left(30) + u':' + QString::number(QCoreApplication::applicationPid());
 }
 
-void openJournal(const QString& dataFolder, dbf::Table& table) {
+// Opens the journal, making it where there is none: sealed first, empty, so
+// that its first rows are sealed as they are written. lost, when given,
+// tells whether a seal vouched for rows of a journal that is gone.
+void openJournal(const QString& dataFolder, dbf::Table& table, bool* lost = nullptr) {
   const QString path = fs::resolveCase(dataFolder + u'/' + kJournalTable);
   if (!QFileInfo::exists(path)) {
+    const bool hadRows = startJournalSeal(dataFolder);
     try {
       dbf::Table::create(path, journalFields());
+      if (lost) *lost = hadRows;
     } catch (const Failure&) {
       // Another PC may have created it meanwhile.
       if (!QFileInfo::exists(fs::resolveCase(path))) throw;
@@ -274,9 +280,12 @@ RequestJournal::RequestJournal(const QString& dataFolder, Check check) : m_dataF
     if (!checked.ok()) throwJournalMismatch(checked);
     m_notice = checked.notice;
   }
-  m_trustedFrom = journalTrustedFrom(m_dataFolder);
   dbf::Table table;
-  openJournal(m_dataFolder, table);
+  bool lost = false;
+  openJournal(m_dataFolder, table, &lost);
+  if (lost)
+    m_notice = u"요청 기록(SLREQ.DBF)이 없어 새로 시작하였습니다. 그 전에 보낸 요청은 기록에 없습니다."_s;
+  m_trustedFrom = journalTrustedFrom(m_dataFolder);
 }
 
 qint64 RequestJournal::rowCount() {
@@ -321,6 +330,19 @@ QList<JournalEntry> RequestJournal::all(const QString& service) {
     return true;
   });
   return rows;
+}
+
+QList<std::pair<QString, QString>> RequestJournal::identities() {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  QList<std::pair<QString, QString>> found;
+  table.setOrder(0);
+  for (table.goTop(); !table.eof(); table.skip()) {
+    const JournalEntry entry = entryAt(table);
+    const std::pair<QString, QString> identity{entry.request.service, entry.request.under};
+    if (!identity.second.isEmpty() && !found.contains(identity)) found.append(identity);
+  }
+  return found;
 }
 
 QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
@@ -369,6 +391,12 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   if (stamped.under.isEmpty()) stamped.under = m_identities.value(request.service);
   if (storedKey(stamped).size() > kKeyWidth)
     throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stamped));
+  // What the row goes out under is the folder's before the row is: a
+  // journal whose rows went out under identities the folder never did is
+  // another office's (journal_check.h). A folder without its name yet
+  // notes them all when it gets it.
+  if (!stamped.under.isEmpty() && readFolderIdentity(m_dataFolder))
+    noteWentOutUnder(m_dataFolder, request.service, stamped.under);
   dbf::Table table;
   openJournal(m_dataFolder, table);
   const QString opened = now();

@@ -125,6 +125,9 @@ class RequestJournal {
   // each with what changed: asking after it, withdrawing or cancelling it
   // under the identity of now would ask about another's requests.
   void sendUnder(const QString& service, const QString& identity);
+  // What the journal's rows went out under: every service and identity
+  // (requestIdentity) a row keeps, once each, in the order first met.
+  QList<std::pair<QString, QString>> identities();
   // Every row of the service not closed, in the order they were written,
   // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);
@@ -211,8 +214,8 @@ class RequestJournal {
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
-  // What the check said of the journal for the run's report (it was sealed
-  // anew, its earlier rows not trusted); empty mostly.
+  // What the journal said for the run's report (it was begun anew where
+  // none was); empty mostly.
   const QString& notice() const { return m_notice; }
   // Whether a seal vouches for the row (journal_check.h): a closed row no
   // seal vouches for tells nothing of what went out.

@@ -31,6 +31,7 @@
 #include "tests/support/run_program.h"
 #include "tests/support/program_start.h"
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -669,7 +670,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       if (!GetParam().stampClock.isEmpty()) environment.insert(u"PLACEON_STAMP_CLOCK"_s, GetParam().stampClock);
       if (m_fullDiskAt > 0) environment.insert(u"PLACEON_FULL_DISK_AT"_s, QString::number(m_fullDiskAt));
       worker->setProcessEnvironment(environment);
-      worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH), {dataFolder(), QString::fromLatin1(run), go});
+      worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH),
+                    {m_workerFolder.isEmpty() ? dataFolder() : m_workerFolder, QString::fromLatin1(run), go});
       workers.append(worker);
     }
     for (QProcess* worker : workers) {
@@ -759,6 +761,28 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     return document.value(1) + u'-' + document.value(2);
   }
 
+  // Copies folder from into to as an office copies a whole folder: every
+  // file of it and of its sub-folders made anew.
+  static void copyFolderWhole(const QString& from, const QString& to) {
+    QDirIterator files(from, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+      const QString file = files.next();
+      const QString copy = to + u'/' + QDir(from).relativeFilePath(file);
+      QDir().mkpath(QFileInfo(copy).path());
+      QFile::copy(file, copy);
+    }
+  }
+  // The data folder moved to another disk and back, as an office moves it:
+  // copied whole, and every file of it made anew where it was.
+  void moveFolderWhole() const {
+    const QString moved = root() + u"/moved"_s;
+    copyFolderWhole(dataFolder(), moved);
+    QDirIterator files(dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) QFile::remove(files.next());
+    copyFolderWhole(moved, dataFolder());
+    QDir(moved).removeRecursively();
+  }
+
   // The journal's files (not its seal, which no copy carries), copied
   // into folder or from it.
   QStringList journalFiles() const {
@@ -768,9 +792,11 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
         files.append(name);
     return files;
   }
+  // The journal's files and its seal, copied into folder.
   void keepJournal(const QString& folder) const {
     QDir().mkpath(folder);
-    for (const QString& name : journalFiles()) QFile::copy(dataFolder() + u'/' + name, folder + u'/' + name);
+    for (const QString& name : journalFiles() + QStringList{u"SLREQ.CHK"_s})
+      QFile::copy(dataFolder() + u'/' + name, folder + u'/' + name);
   }
   // Appends a row to the journal as a tool that edits tables would: state
   // its code (RQ06), answer what it keeps.
@@ -798,10 +824,14 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     QFile::copy(folder + u"/SLREQ.CHK"_s, dataFolder() + u"/SLREQ.CHK"_s);
   }
 
-  void putJournalBack(const QString& folder) const {
+  // The journal's files of folder put in place of this one's; withSeal:
+  // its seal too (the office's own journal put back as it kept it).
+  void putJournalBack(const QString& folder, bool withSeal = false) const {
     for (const QString& name : journalFiles()) QFile::remove(dataFolder() + u'/' + name);
+    if (withSeal) removeSeal();
     for (const QString& name : QDir(folder).entryList(QDir::Files))
-      if (!name.endsWith(u".CHK"_s, Qt::CaseInsensitive)) QFile::copy(folder + u'/' + name, dataFolder() + u'/' + name);
+      if (withSeal || !name.endsWith(u".CHK"_s, Qt::CaseInsensitive))
+        QFile::copy(folder + u'/' + name, dataFolder() + u'/' + name);
   }
 
   // The documents the runs change (the bills of the month and of the
@@ -848,6 +878,9 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   QList<int> m_exitCodes;
   // Set for the first run of a case with fullDiskAt.
   int m_fullDiskAt = 0;
+  // The path the workers reach the data folder by, when another than
+  // dataFolder() (a second PC's share); empty: dataFolder().
+  QString m_workerFolder;
 };
 
 }  // namespace money_runs

@@ -16,6 +16,8 @@
 
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -45,7 +47,7 @@ void journalDeleted(MoneyRunFaultTest& test) {
   test.keepJournal(office);
   for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
   expectStopsNaming(test, kFirstBill);
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // The journal loses its last row's bytes.
@@ -59,7 +61,7 @@ void journalCutShort(MoneyRunFaultTest& test) {
   ASSERT_TRUE(file.resize(file.size() - recordLength));
   file.close();
   expectStopsNaming(test, kFirstBill);
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // The office's own journal from before the run, as an old archive holds it.
@@ -68,7 +70,7 @@ void journalOlderCopy(MoneyRunFaultTest& test) {
   test.keepJournal(office);
   test.putJournalBack(test.root() + u"/older"_s);
   expectStopsNaming(test, kFirstBill);
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // A journal made elsewhere, saying the request was closed.
@@ -83,7 +85,7 @@ void journalForged(MoneyRunFaultTest& test) {
   }
   test.putJournalBack(elsewhere.path());  // the office's seal stays
   expectStopsNaming(test, kFirstBill);
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // The bills put back to before the run, the journal kept: the request in
@@ -363,7 +365,7 @@ void journalOlderWithoutItsSeal(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::removeSeal();
   expectStopsNaming(test, kFirstBill);
   EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"1"_s), paid) << "the charge was booked again";
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // A row appended to the journal saying that bill P3 (whose due of 0 never
@@ -376,7 +378,7 @@ void finishingRowAppended(MoneyRunFaultTest& test) {
                                       u'F', keepCardAnswer({true, 10000, {}, {}, {}}));
   expectStopsNaming(test, u"청구 2024.05 P3-000001"_s);
   EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"3"_s), u"1000"_s);
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // A row appended for a receipt that does not exist, carrying the key (stamp
@@ -394,7 +396,7 @@ void rowAppendedForAnAbsentReceipt(MoneyRunFaultTest& test) {
   // The row is named in words, never by its raw key.
   const QString said = expectStopsNaming(test, u"현금영수증 9999-99999: 요청 기록의 진행 중인 요청(현금영수증 발행)"_s);
   EXPECT_FALSE(said.contains(real->request.key.section(u'|', 0, 0))) << said.toStdString();
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // Another office's journal, saying that bills P1 and P2 were charged: made
@@ -412,16 +414,18 @@ QString anotherOfficesJournal(const QString& folder) {
 }
 
 // Another office's journal put in place of this one's before the bills
-// were charged, with this office's seal or with its own (a branch started
-// from a copy of the office's folder): no seal of this journal file vouches
-// for its rows, so none is trusted to tell what went out, and the run says
-// the journal was sealed anew.
+// were charged, with this office's seal or with its own (a folder made
+// apart): no seal of this folder vouches for its rows, and the run stops
+// saying why, never sealing it anew. The office puts its own back.
 void journalOfAnotherOffice(MoneyRunFaultTest& test, bool withItsSeal) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
   QTemporaryDir elsewhere;
   test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
   if (withItsSeal) MoneyRunFaultTest::copySeal(elsewhere.path());
-  const QString said = test.runWorkers("charge", "").join(u'\n');
-  EXPECT_TRUE(said.contains(u"새로 봉인"_s)) << said.toStdString();
+  expectStopsNaming(test, withItsSeal ? u"봉인(SLREQ.CHK)이 다른 자료폴더의 것임"_s
+                                      : u"봉인(SLREQ.CHK)의 마지막 요청이 요청 기록과 다름"_s);
+  test.putJournalBack(office, true);
 }
 void journalOfAnotherOfficeWithOurSeal(MoneyRunFaultTest& test) { journalOfAnotherOffice(test, false); }
 void journalOfAnotherOfficeWithItsSeal(MoneyRunFaultTest& test) { journalOfAnotherOffice(test, true); }
@@ -436,7 +440,7 @@ void journalOfAnotherOfficeOverMarks(MoneyRunFaultTest& test) {
   test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
   MoneyRunFaultTest::copySeal(elsewhere.path());
   expectStopsNaming(test, kFirstBill);
-  test.putJournalBack(office);
+  test.putJournalBack(office, true);
 }
 
 // The open row of the first bill's charge said closed in place, as a tool
@@ -456,6 +460,97 @@ void openRowClosedInPlace(MoneyRunFaultTest& test) {
   setState(u'C');
   expectStopsNaming(test, kFirstBill);
   setState(u'S');
+}
+
+// --- The folder moved, copied, reached by another path ---------------------------
+
+void documentsRestored(MoneyRunFaultTest& test);
+
+// The folder moved to another disk (every file of it anew), then its
+// documents put back from an older archive: the journal stays the folder's
+// own, and the put-back documents are booked from it, never sent again.
+void folderMovedThenDocumentsRestored(MoneyRunFaultTest& test) {
+  test.moveFolderWhole();
+  documentsRestored(test);
+}
+
+// The folder moved while a booking was cut short: the next run completes
+// it as it would have where the folder was.
+void folderMoved(MoneyRunFaultTest& test) { test.moveFolderWhole(); }
+
+// A second PC reaching the folder through a share of its own (a FUSE
+// pass-through), the documents put back from an older archive meanwhile:
+// its run books them from the journal. Skipped where FUSE cannot mount.
+void documentsRestoredThenRunThroughAShare(MoneyRunFaultTest& test) {
+  const QString share = test.root() + u"/share"_s;
+  QDir().mkpath(share);
+  if (QProcess::execute(u"bindfs"_s, {MoneyRunFaultTest::dataFolder(), share}) != 0)
+    GTEST_SKIP() << "bindfs cannot mount here";
+  test.m_workerFolder = share;
+  documentsRestored(test);
+  test.m_workerFolder.clear();
+  QProcess::execute(u"fusermount"_s, {u"-u"_s, share});
+}
+
+// A branch begun from a whole copy of the folder (its name with it), whose
+// requests go out under its own user ID; its journal and seal copied over
+// this office's: the seal names this folder, but the rows went out under an
+// identity this folder's requests never did, and the run stops naming it.
+void journalOfABranch(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  const QString branch = test.root() + u"/branch"_s;
+  MoneyRunFaultTest::copyFolderWhole(MoneyRunFaultTest::dataFolder(), branch);
+  {
+    RequestJournal journal(branch, RequestJournal::Check::None);
+    JournalEntry charged = journal.open({u"CARD"_s, u"202405|P1|000001"_s, u"charge"_s, u"2024.05.09 000001"_s, 10000,
+                                         requestIdentity({{u"U"_s, u"branch"_s}})});
+    if (!journal.sending(charged)) ADD_FAILURE() << "the branch's charge was not marked";
+    journal.answer(charged, keepCardAnswer({true, 10000, {}, {}, {}}));
+    journal.book(charged, {}, u"출금 성공"_s);
+  }
+  test.putJournalBack(branch, true);
+  expectStopsNaming(test, u"이 자료폴더가 보낸 적 없는 사업자 정보"_s);
+  test.putJournalBack(office, true);
+}
+
+// The seal as a version before this one wrote it: the journal file's number
+// on disk (as this process sees it) in place of the folder's name.
+void writeSealOfAnEarlierVersion() {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  QFile seal(folder + u"/SLREQ.CHK"_s);
+  ASSERT_TRUE(seal.open(QIODevice::ReadOnly));
+  QStringList parts = QString::fromLatin1(seal.readAll()).trimmed().split(u' ');
+  seal.close();
+  struct stat status {};
+  ASSERT_EQ(::stat(QFile::encodeName(folder + u"/SLREQ.DBF"_s).constData(), &status), 0);
+  parts[0] = u'@' + QString::number(quint64(status.st_ino), 36).toUpper();
+  MoneyRunFaultTest::writeFile(seal.fileName(), parts.join(u' ') + u"\r\n"_s);
+}
+// The data folder as a version before this one left it: that seal, and no
+// name of the folder yet.
+void sealOfAnEarlierVersion() {
+  writeSealOfAnEarlierVersion();
+  ASSERT_TRUE(QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s));
+}
+
+// The first run after this version, where the seal was written: the seal
+// is carried over to the folder's name, and the documents put back are
+// booked from the journal.
+void sealOfAnEarlierVersionThenDocumentsRestored(MoneyRunFaultTest& test) {
+  sealOfAnEarlierVersion();
+  documentsRestored(test);
+  EXPECT_TRUE(QFileInfo::exists(MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s));
+}
+
+// The same, the folder moved first: the seal cannot be read here, and the
+// run stops saying so. Run where the seal was written (its file's number as
+// that PC sees it), the seal is carried over and the next run goes on.
+void sealOfAnEarlierVersionThenFolderMoved(MoneyRunFaultTest& test) {
+  sealOfAnEarlierVersion();
+  test.moveFolderWhole();
+  expectStopsNaming(test, u"이전 방식"_s);
+  writeSealOfAnEarlierVersion();
 }
 
 // --- What a request went out under ---------------------------------------------
@@ -850,7 +945,7 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   }
   if (!c.firstSetting.empty()) setUpService();
   if (c.between) c.between(*this);
-  if (HasFatalFailure()) return;
+  if (HasFatalFailure() || IsSkipped()) return;
   if (c.settledBetween) {
     EXPECT_EQ(bookAgainstJournal(), QString()) << "a settle by hand closed a request its books do not show";
     EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
@@ -1203,6 +1298,25 @@ std::vector<FaultCase> journalFileCases() {
       acted("card_charge_open_row_closed_in_place_under_its_seal", MoneyRun::CardCharge, "CARD.charge.sent",
             openRowClosedInPlace),
   };
+  // The folder moved, copied whole, reached through another path: every
+  // row keeps its trust.
+  for (const auto& [name, run, stopAt, between] : QList<std::tuple<const char*, MoneyRun, const char*, Between>>{
+           {"card_charge_folder_moved_then_documents_restored", MoneyRun::CardCharge, "",
+            folderMovedThenDocumentsRestored},
+           {"cash_issue_folder_moved_then_documents_restored", MoneyRun::CashIssue, "",
+            folderMovedThenDocumentsRestored},
+           {"etax_register_folder_moved_then_documents_restored", MoneyRun::EtaxRegister, "",
+            folderMovedThenDocumentsRestored},
+           {"card_charge_stopped_at_its_total_then_folder_moved", MoneyRun::CardCharge, "CARD.charge.member",
+            folderMoved},
+           {"card_charge_documents_restored_then_run_through_a_share", MoneyRun::CardCharge, "",
+            documentsRestoredThenRunThroughAShare},
+           {"card_charge_journal_of_a_branch_begun_from_a_copy", MoneyRun::CardCharge, "", journalOfABranch},
+           {"card_charge_seal_of_an_earlier_version_then_documents_restored", MoneyRun::CardCharge, "",
+            sealOfAnEarlierVersionThenDocumentsRestored},
+           {"card_charge_seal_of_an_earlier_version_then_folder_moved", MoneyRun::CardCharge, "",
+            sealOfAnEarlierVersionThenFolderMoved}})
+    cases.push_back(acted(name, run, stopAt, between));
   // Nothing is charged by the first run (the service is down).
   for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
            {"card_charge_journal_of_another_office", journalOfAnotherOfficeWithOurSeal},
