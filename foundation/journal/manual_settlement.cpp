@@ -168,7 +168,8 @@ QString settleMarkByHand(const QString& dataFolder, const QString& document, con
   }
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   JournalEntry entry = journal.open(stood.request);
-  if (!journal.takeOverMark(entry, mark)) throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+  if (!journal.takeOverMark(entry, mark, done)) throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+  journal.reached(entry, "taken");
   if (!done) {
     // The service holds none of it, or the person answered for it: there
     // is nothing to book, and the document is sent anew.

@@ -397,6 +397,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   // notes them all when it gets it.
   if (!stamped.under.isEmpty() && readFolderIdentity(m_dataFolder))
     noteWentOutUnder(m_dataFolder, request.service, stamped.under);
+  closeSuperseded(request);
   dbf::Table table;
   openJournal(m_dataFolder, table);
   const QString opened = now();
@@ -456,14 +457,31 @@ bool RequestJournal::sending(JournalEntry& entry) {
   return true;
 }
 
-bool RequestJournal::takeOverMark(JournalEntry& entry, const QString& found) {
+bool RequestJournal::takeOverMark(JournalEntry& entry, const QString& found, bool wentOut) {
   if (swapDocumentMark(m_dataFolder, entry.request.document, found, journalRowMark(entry)) != MarkSwap::Done) {
     closeUnsent(entry, u"표시가 바뀌어 정리하지 않음"_s);
     return false;
   }
   reached(entry, "marked");
-  write(entry, RequestState::Sending, entry.answer, {});
+  if (wentOut) write(entry, RequestState::Sending, entry.answer, {});
   return true;
+}
+
+void RequestJournal::closeSuperseded(const JournalRequest& request) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  if (!table.seek(padded(request.service, kServiceWidth) + padded(request.document, kDocumentWidth))) return;
+  QList<JournalEntry> unsent;
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != request.service || trimmed(table, u"RQ02") != request.document) return false;
+    // A run opens the rows of a batch before it sends them: only those of
+    // another run are left behind.
+    if (requestStateOf(trimmed(table, u"RQ06")) == RequestState::Opened && trimmed(table, u"RQ11") != writer())
+      unsent.append(entryAt(table));
+    return true;
+  });
+  for (JournalEntry& entry : unsent) closeUnsent(entry, u"보내지 않음 (뒤의 요청이 대신함)"_s);
 }
 
 void RequestJournal::unmark(const JournalEntry& entry) {

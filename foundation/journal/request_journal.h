@@ -138,8 +138,10 @@ class RequestJournal {
   qint64 rowCount();
   std::optional<JournalEntry> at(qint64 row);
 
-  // Writes the row of request (Opened) and commits it. REQUIRES: the
-  // document's lock is held.
+  // Writes the row of request (Opened) and commits it. A row of the same
+  // document another run left Opened (stopped before its message left) is
+  // closed as never sent first: the new request takes its place.
+  // REQUIRES: the document's lock is held.
   JournalEntry open(const JournalRequest& request);
   // The message leaves now: the document takes the request's mark
   // (document_marks.h) and the row turns Sending. False, with the row
@@ -150,10 +152,12 @@ class RequestJournal {
   [[nodiscard]] bool sending(JournalEntry& entry);
   // Puts the request of entry (Opened) in the place of a mark no journal
   // row stands for (found, on its document): the document takes the row's
-  // mark and the row turns Sending, as if its message had left. False, the
-  // row closed as never sent, when the document carries another mark by
-  // now.
-  [[nodiscard]] bool takeOverMark(JournalEntry& entry, const QString& found);
+  // mark and, when wentOut, the row turns Sending, as if its message had
+  // left (a request decided never made stays Opened: a run stopped before
+  // it is closed finds a row that never went out, never one to ask the
+  // service after). False, the row closed as never sent, when the document
+  // carries another mark by now.
+  [[nodiscard]] bool takeOverMark(JournalEntry& entry, const QString& found, bool wentOut = true);
   // Keeps the service's answer in the row (Answered).
   void answer(JournalEntry& entry, const QString& answer);
   // Books the answer kept in the row: the row turns Finishing, then every
@@ -207,7 +211,8 @@ class RequestJournal {
 
   // Marks a point of a request's life the journal does not write itself
   // ("sent": the message went out; "settle": a settle by hand read the row
-  // and goes for its document's lock). The journal marks "row" (written),
+  // and goes for its document's lock; "taken": a settle by hand of a mark
+  // without a row put its row in the mark's place). The journal marks "row" (written),
   // "marked" (the document carries the mark), "answer", each place of a
   // booking (an addition's plan, "<place>.planned", before it) and
   // "booked".
@@ -223,6 +228,8 @@ class RequestJournal {
 
  private:
   void write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note);
+  // Closes the rows of request's document another run left Opened.
+  void closeSuperseded(const JournalRequest& request);
   // Takes the document's mark off (when it carries entry's).
   void unmark(const JournalEntry& entry);
   // Whether the addition name of entry is among those that wrote the total

@@ -6,6 +6,7 @@
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/field_values.h"
 #include "cms/members/records/bill_states.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -13,6 +14,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -25,35 +27,42 @@ using Held = OrphanAnswer::Held;
 OrphanAnswer unknown(const QString& why) { return {Held::Unknown, why}; }
 
 // What the journal and the books hold of the card charges: the last day
-// any of them went out on, and of day the highest sequence and those a
-// booking holds (a charge made, refused or cancelled: never the lost one,
-// which no book holds).
+// any of them went out on, the first day one of the bill's month went out
+// on, and per day the highest sequence and those a booking holds (a charge
+// made, refused or cancelled: never the lost one, which no book holds).
 struct CardTraces {
+  struct Day {
+    int last = 0;
+    QSet<int> booked;
+  };
   QString lastDay;
-  int last = 0;
-  QSet<int> booked;
+  QString firstOfMonth;
+  QHash<QString, Day> days;
 
-  void add(const QString& date, const QString& sequence, const QString& day, bool bookedHere) {
+  void add(const QString& date, const QString& sequence, bool bookedHere, bool ofTheMonth) {
+    if (!QDate::fromString(date, u"yyyy.MM.dd"_s).isValid()) return;
     lastDay = std::max(lastDay, date);
-    if (date != day) return;
-    last = std::max(last, sequence.toInt());
-    if (bookedHere) booked.insert(sequence.toInt());
+    if (ofTheMonth && (firstOfMonth.isEmpty() || date < firstOfMonth)) firstOfMonth = date;
+    Day& day = days[date];
+    day.last = std::max(day.last, sequence.toInt());
+    if (bookedHere) day.booked.insert(sequence.toInt());
   }
 };
 
-CardTraces cardTraces(const QString& dataFolder, const QString& period, const QString& day) {
+CardTraces cardTraces(const QString& dataFolder, const QString& period) {
+  const QString month = period.left(4) + u'.' + period.mid(4, 2);
   CardTraces traces;
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   for (const JournalEntry& entry : journal.all(cardServiceName())) {
     const QStringList key = entry.request.key.split(u' ');
-    traces.add(key.value(0), key.value(1), day, false);
+    traces.add(key.value(0), key.value(1), false, entry.request.document.startsWith(period + u'|'));
   }
   dbf::Table bills;
   xOpenBillM(dataFolder, bills, true, false, period);
   bills.goTop();
   bills.walk([&] {
     if (fieldText(bills, u"BCMS51") == u"3" && !fieldText(bills, u"BCMS22").isEmpty())
-      traces.add(fieldText(bills, u"BCMS22"), fieldText(bills, u"BCMS92"), day, true);
+      traces.add(fieldText(bills, u"BCMS22"), fieldText(bills, u"BCMS92"), true, true);
     return true;
   });
   dbf::Table history;
@@ -62,10 +71,32 @@ CardTraces cardTraces(const QString& dataFolder, const QString& period, const QS
   // A cancel's row is dated the day of the cancel: only the charges count.
   history.walk([&] {
     if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
-      traces.add(fieldText(history, u"SLCMSP03"), fieldText(history, u"SLCMSP08"), day, true);
+      traces.add(fieldText(history, u"SLCMSP03"), fieldText(history, u"SLCMSP08"), true,
+                 fieldText(history, u"SLCMSP07") == month);
     return true;
   });
   return traces;
+}
+
+// The card bills that carry a mark no journal row stands for: each is a
+// charge whose sequence no book holds, beyond the highest a day's books
+// show.
+int lostCardCharges(const QString& dataFolder) {
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  QSet<QString> rowMarks;
+  for (const JournalEntry& entry : journal.unsettled()) rowMarks.insert(journalRowMark(entry));
+  int lost = 0;
+  for (const MarkedDocument& marked : markedDocuments(dataFolder))
+    if (marked.document.startsWith(u"BILL|") && !rowMarks.contains(marked.mark)) ++lost;
+  return std::max(lost, 1);
+}
+
+// The first day a charge of the bill of period could have gone out on: the
+// first of its month, or an earlier day the journal or the books show one
+// of the month's charges on (a month's run started ahead of it).
+QString firstChargeDay(const QString& period, const CardTraces& traces) {
+  const QString first = QDate(period.left(4).toInt(), period.mid(4, 2).toInt(), 1).toString(u"yyyy.MM.dd"_s);
+  return traces.firstOfMonth.isEmpty() ? first : std::min(first, traces.firstOfMonth);
 }
 
 QString amountText(qint64 amount) { return QLocale(QLocale::Korean).toString(amount) + u"원"_s; }
@@ -84,49 +115,64 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
   const QString day = lock.lastDay();
   if (!QDate::fromString(day, u"yyyy.MM.dd"_s).isValid())
     return unknown(u"출금 순번 기록(SLCARD.LCK)에 날짜가 없어 어느 날 어느 순번으로 보냈는지 알 수 없습니다."_s);
-  const CardTraces traces = cardTraces(dataFolder, charge.document.section(u'|', 0, 0), day);
+  const QString period = charge.document.section(u'|', 0, 0);
+  const CardTraces traces = cardTraces(dataFolder, period);
   if (traces.lastDay > day)
     return unknown(u"출금 순번 기록(SLCARD.LCK)의 날짜("_s + day + u")가 장부의 마지막 카드 출금일("_s +
                    traces.lastDay + u")보다 앞서 어느 날 보냈는지 알 수 없습니다."_s);
-  const int last = std::max(lock.lastHandedOut(day), traces.last);
+  // Every day from the bill's first run to the last day a number went out
+  // (the lock file's: no number goes out without it): on each, the
+  // sequences up to the highest known, as many beyond it as charges may
+  // have been lost (each took the next number), and one more for a number
+  // handed out to a request stopped before it left.
+  const int beyond = lostCardCharges(dataFolder) + 1;
+  const QString first = firstChargeDay(period, traces);
   QStringList unclear;
   int asked = 0;
-  for (int sequence = 1; sequence <= last; ++sequence) {
-    if (traces.booked.contains(sequence)) continue;
-    TCardComm query({});
-    query.Init();
-    query.Date = day;
-    query.Sequence = cardSequenceText(sequence);
-    QString said;
-    query.QueryApproval(said);
-    ++asked;
-    const QString key = cardRequestKey(day, cardSequenceText(sequence));
-    switch (cardAnswerOutcome(CardRequestKind::Query, query)) {
-      case AnswerOutcome::Done: {
-        if (query.Reply.memberNo() != member) break;
-        const qint64 amount = query.Reply.amount().toLongLong();
-        if (amount != charge.amount) {
-          unclear.append(key + u": 이 회원의 다른 금액("_s + amountText(amount) + u") 승인"_s);
-          break;
+  for (QDate date = QDate::fromString(first, u"yyyy.MM.dd"_s); date.toString(u"yyyy.MM.dd"_s) <= day;
+       date = date.addDays(1)) {
+    const QString on = date.toString(u"yyyy.MM.dd"_s);
+    const CardTraces::Day known = traces.days.value(on);
+    const int last = std::max(on == day ? lock.lastHandedOut(day) : 0, known.last) + beyond;
+    for (int sequence = 1; sequence <= last; ++sequence) {
+      if (known.booked.contains(sequence)) continue;
+      TCardComm query({});
+      query.Init();
+      query.Date = on;
+      query.Sequence = cardSequenceText(sequence);
+      QString said;
+      query.QueryApproval(said);
+      ++asked;
+      const QString key = cardRequestKey(on, cardSequenceText(sequence));
+      switch (cardAnswerOutcome(CardRequestKind::Query, query)) {
+        case AnswerOutcome::Done: {
+          if (query.Reply.memberNo() != member) break;
+          const qint64 amount = query.Reply.amount().toLongLong();
+          // An approval of the member no book holds, of another amount, may
+          // be this charge's all the same (the due changed since): never
+          // taken for "none".
+          if (amount != charge.amount) {
+            unclear.append(key + u": 이 회원의 다른 금액("_s + amountText(amount) + u") 승인"_s);
+            break;
+          }
+          return {Held::Yes, u"카드결제 서비스에 이 청구의 출금(출금일 순번 "_s + key + u", 승인번호 "_s +
+                                 query.Reply.approvalNo() + u", "_s + amountText(amount) +
+                                 u")이 있어 처리안됨으로 정리하지 않습니다. 처리됨으로 정리하며 출금일 순번에 "_s + key +
+                                 u"를 입력하세요."_s};
         }
-        return {Held::Yes, u"카드결제 서비스에 이 청구의 출금(출금일 순번 "_s + key + u", 승인번호 "_s +
-                               query.Reply.approvalNo() + u", "_s + amountText(amount) +
-                               u")이 있어 처리안됨으로 정리하지 않습니다. 처리됨으로 정리하며 출금일 순번에 "_s + key +
-                               u"를 입력하세요."_s};
+        case AnswerOutcome::NotDone: break;
+        case AnswerOutcome::Unknown:
+          if (query.outcome() == TCardComm::Outcome::NotConnected || query.stopAsked())
+            return unknown(u"카드결제 서비스에 조회하지 못했습니다 ("_s + key + u")."_s);
+          unclear.append(key + u": "_s + (said.isEmpty() ? u"조회 응답 없음"_s : said));
+          break;
       }
-      case AnswerOutcome::NotDone: break;
-      case AnswerOutcome::Unknown:
-        if (query.outcome() == TCardComm::Outcome::NotConnected || query.stopAsked())
-          return unknown(u"카드결제 서비스에 조회하지 못했습니다 ("_s + key + u")."_s);
-        unclear.append(key + u": "_s + (said.isEmpty() ? u"조회 응답 없음"_s : said));
-        break;
     }
   }
   if (!unclear.isEmpty())
     return unknown(u"카드결제 서비스의 조회로 알 수 없는 순번이 있습니다 - "_s + unclear.join(u", "_s) + u'.');
   if (asked == 0)
-    return unknown(day + u"에 보낸 출금 중 장부에 없는 순번이 없어 어느 순번으로 보냈는지 알 수 없습니다."_s);
-  return {Held::No, u"카드결제 서비스에 "_s + day + u"의 출금 순번 "_s + cardSequenceText(1) + u'~' +
-                        cardSequenceText(last) + u"(장부에 있는 순번 제외) "_s + QString::number(asked) +
-                        u"건을 조회하였으나 이 청구의 승인은 없습니다."_s};
+    return unknown(u"출금 순번 기록(SLCARD.LCK)의 날짜("_s + day + u")가 이 청구의 달보다 앞서 어느 날 보냈는지 알 수 없습니다."_s);
+  return {Held::No, u"카드결제 서비스에 "_s + first + u"부터 "_s + day + u"까지 날마다 출금 순번(장부에 있는 순번 제외) "_s +
+                        QString::number(asked) + u"건을 조회하였으나 이 청구의 승인은 없습니다."_s};
 }

@@ -669,6 +669,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       environment.insert(u"PLACEON_POINTS_FILE"_s, pointsFile());
       if (!GetParam().stampClock.isEmpty()) environment.insert(u"PLACEON_STAMP_CLOCK"_s, GetParam().stampClock);
       if (m_fullDiskAt > 0) environment.insert(u"PLACEON_FULL_DISK_AT"_s, QString::number(m_fullDiskAt));
+      if (!m_chargeDay.isEmpty()) environment.insert(u"PLACEON_CHARGE_DAY"_s, m_chargeDay);
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH),
                     {m_workerFolder.isEmpty() ? dataFolder() : m_workerFolder, QString::fromLatin1(run), go});
@@ -881,6 +882,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   // The path the workers reach the data folder by, when another than
   // dataFolder() (a second PC's share); empty: dataFolder().
   QString m_workerFolder;
+  // The day the card charge runs charge on ("yyyy.MM.dd"); empty: 2024.05.07.
+  QString m_chargeDay;
 };
 
 }  // namespace money_runs

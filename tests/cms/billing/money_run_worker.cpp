@@ -5,7 +5,7 @@
 //   money_run_worker DATA-FOLDER RUN GO
 //
 // RUN is "charge" (the agreed-day card charge of May 2024, every day
-// ticked, on 2024.05.07), "cancel" (the card cancel of bill P1-000001 of
+// ticked, on 2024.05.07 or the day PLACEON_CHARGE_DAY names), "cancel" (the card cancel of bill P1-000001 of
 // May 2024), "cash-send" (the cash-receipt book's send run over every row
 // still to send), "receipt-issue" (the CMS receipt batch of May 2024
 // over every bill to issue), "etax-send" (the e-tax link's send of every
@@ -85,7 +85,8 @@ QDateTime stoppedClock() {
 const QString kToday = QStringLiteral("2024.05.07");
 
 void charge(const QString& dataFolder) {
-  const CardRunInput input{dataFolder, kToday, {}, kPeriod, false, {}, {}};
+  const QString day = qEnvironmentVariable("PLACEON_CHARGE_DAY", kToday);
+  const CardRunInput input{dataFolder, day, {}, kPeriod, false, {}, {}};
   CardRunLock lock(dataFolder);
   if (!lock.isHeld()) {
     say(QStringLiteral("locked"));

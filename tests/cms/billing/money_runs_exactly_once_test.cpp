@@ -11,6 +11,8 @@
 
 #include "cms/members/member/member_history.h"
 #include "cms/members/register/member_table_jobs.h"
+#include "cms/billing/cards/card_charge_run.h"
+#include "cms/billing/cards/card_comm.h"
 #include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 
@@ -325,6 +327,100 @@ void lostChargeItsNumbersUnknown(MoneyRunFaultTest& test) {
   QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLCARD.LCK"_s);
   lostChargeUnasked(test);
 }
+
+// Bill P2's charge of 2024.05.07 made at the service, its answer and query
+// lost; the next day's run (bill 5 added) asks again in vain and charges
+// bill 5, so the lock file's day is 2024.05.08; then the journal is lost.
+// 처리안됨 on P2's mark asks every day since the bill's first run: the
+// service holds the charge of the day before the lock file's, and it is
+// refused by name; the office settles it as done under the key named.
+void lostChargeOfTheDayBeforeTheLockFilesDay(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::addCardBill(u"5"_s, 30000);
+  test.setFaults({u"drop"_s});
+  test.m_chargeDay = u"2024.05.08"_s;
+  test.runWorkers("charge", "");
+  test.m_chargeDay.clear();
+  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
+  EXPECT_FALSE(freed.asked) << "the person was asked to free a charge the service holds";
+  for (const QString& named : {u"청구 2024.05 P2-000001"_s, u"2024.05.07 000002"_s, u"AP00000002"_s})
+    EXPECT_TRUE(freed.said.contains(named)) << freed.said.toStdString();
+  ASSERT_TRUE(freed.stands());
+  settleMarkByHand(MoneyRunFaultTest::dataFolder(), freed.mark.document, freed.mark.mark, true, u"시험"_s,
+                   u"2024.05.07 000002"_s);
+}
+
+// A charge of member 1 that no book holds (another bill of the member, of
+// 7,000, its booking lost) under 2024.05.07 000002, and the first bill's
+// own charge lost
+// before the service: its key typed for the first bill is refused (another
+// amount), and 처리안됨 warns that the service may hold the charge; a no
+// keeps the mark, a yes frees it.
+void lostChargeBesideAnApprovalOfAnotherAmount(MoneyRunFaultTest& test) {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  {
+    RequestJournal journal(folder, RequestJournal::Check::None);
+    JournalEntry made = journal.open({u"CARD"_s, u"202405|P1|000009"_s, u"charge"_s, u"2024.05.07 000002"_s, 7000});
+    ASSERT_TRUE(journal.sending(made));
+    TCardComm comm({});
+    comm.Init();
+    comm.Date = u"2024.05.07"_s;
+    comm.Sequence = u"000002"_s;
+    comm.MemberNo = u"U1"_s;
+    comm.Amount = u"7000"_s;
+    QString error;
+    ASSERT_TRUE(comm.RequestCharge(error)) << error.toStdString();
+    CardRunLock numbers(folder);
+    ASSERT_TRUE(numbers.isHeld());
+    numbers.noteHandedOut(u"2024.05.07"_s, 2);
+  }
+  for (const QString& name : test.journalFiles()) QFile::remove(folder + u'/' + name);
+  registerManualBookings();
+  const QList<MarkedDocument> marked = markedDocuments(folder);
+  ASSERT_EQ(marked.size(), 1);
+  expectTypedRefused(
+      [&] { settleMarkByHand(folder, marked[0].document, marked[0].mark, true, u"시험"_s, u"2024.05.07 000002"_s); },
+      {kFirstBill, u"다른 금액"_s});
+  ASSERT_EQ(readDocumentMark(folder, marked[0].document).mark, marked[0].mark);
+  const LostMarkFreed kept = notDoneOnTheLostMark(test, false);
+  ASSERT_TRUE(kept.asked) << kept.said.toStdString();
+  EXPECT_EQ(kept.asked->held, OrphanAnswer::Held::Unknown) << kept.asked->said.toStdString();
+  EXPECT_TRUE(kept.asked->said.contains(u"다른 금액"_s)) << kept.asked->said.toStdString();
+  ASSERT_TRUE(kept.stands());
+  EXPECT_FALSE(notDoneOnTheLostMark(test, true).stands());
+}
+
+// 처리안됨 on the second bill's lost mark, the process killed at point of it
+// (its row written, or its row put in the mark's place); a mark it leaves without a row
+// is settled 처리안됨 again. Nothing it left is asked of the service, and no
+// row it wrote stays open once the bill is charged under a later one.
+struct Killed {};
+QString g_killAt;
+void killAtPoint(const QString& point) {
+  if (point == g_killAt) {
+    g_killAt.clear();
+    throw Killed{};
+  }
+}
+void notDoneKilledAt(MoneyRunFaultTest& test, const QString& point) {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  for (const QString& name : test.journalFiles()) QFile::remove(folder + u'/' + name);
+  registerManualBookings();
+  const QList<MarkedDocument> marked = markedDocuments(folder);
+  ASSERT_EQ(marked.size(), 1);
+  const FreeingMark yes = [](const OrphanAnswer&) { return true; };
+  g_killAt = point;
+  setJournalPointHook(killAtPoint);
+  try {
+    settleMarkByHand(folder, marked[0].document, marked[0].mark, false, u"시험"_s, {}, yes);
+    ADD_FAILURE() << point.toStdString() << " was never reached";
+  } catch (const Killed&) {
+  }
+  setJournalPointHook(nullptr);
+  if (readDocumentMark(folder, marked[0].document).mark == marked[0].mark)
+    settleMarkByHand(folder, marked[0].document, marked[0].mark, false, u"시험"_s, {}, yes);
+}
+void notDoneKilledAtItsRow(MoneyRunFaultTest& test) { notDoneKilledAt(test, u"CARD.charge.row"_s); }
+void notDoneKilledAtTheMark(MoneyRunFaultTest& test) { notDoneKilledAt(test, u"CARD.charge.taken"_s); }
 
 // The journal lost with the first invoice's registration unanswered: the
 // run stops naming the invoice in words, no raw key; the request screen
@@ -883,6 +979,11 @@ void expectTheCancelTakenOffOnceThroughTheRecount(MoneyRunFaultTest& test) {
   EXPECT_EQ(MoneyRunFaultTest::totalPaid(u"2"_s), u"20000"_s);
 }
 
+// The first bill charged once beside a charge of its member no book holds.
+void expectTheOutsideChargeBesideEachBillsOwn(MoneyRunFaultTest& test) {
+  expectApprovedOnceAndPaid(test, {u"U1|7000"_s, u"U1|10000"_s, u"U2|20000"_s}, u"11000"_s);
+}
+
 // --- Documents put back from an archive -------------------------------------
 
 // The documents put back to before a run that ended: the journal holds what
@@ -985,6 +1086,14 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   EXPECT_TRUE(openJournalRows().isEmpty()) << openJournalRows().join(u' ').toStdString();
   EXPECT_EQ(bookAgainstJournal(), QString());
   EXPECT_EQ(unjournaled(), QStringList()) << "requests went out before their journal row";
+  // No question goes to the card service without the date and sequence of
+  // what it asks about.
+  if (isCard()) {
+    static const QRegularExpression kDate(u"^\\d{8}$"_s), kSequence(u"^\\d{6}$"_s);
+    for (const QJsonObject& line : ledger())
+      EXPECT_TRUE(kDate.match(line[u"date"].toString()).hasMatch() && kSequence.match(line[u"seq"].toString()).hasMatch())
+          << QJsonDocument(line).toJson(QJsonDocument::Compact).toStdString();
+  }
   expectStampsOnce();
   expectNoBlankRows();
   // Nothing left this PC: no network cancel follows it.
@@ -1229,7 +1338,7 @@ std::vector<FaultCase> settledByHandCases() {
     c.settledBetween = true;
     return c;
   };
-  return {
+  std::vector<FaultCase> cases = {
       // The service charged, its answer and query lost.
       settled("card_charge_settled_by_hand_as_done", MoneyRun::CardCharge, "", {u"drop"_s, u"drop"_s},
               settledByHandAsDone),
@@ -1275,7 +1384,26 @@ std::vector<FaultCase> settledByHandCases() {
               {u"lose"_s}, lostChargeTheServiceDown),
       settled("card_charge_journal_lost_then_not_done_its_numbers_unknown", MoneyRun::CardCharge,
               "CARD.charge.sent", {u"lose"_s}, lostChargeItsNumbersUnknown),
+      // The charge went out the day before the lock file's day.
+      settled("card_charge_journal_lost_then_not_done_the_charge_a_day_before_the_lock_files_day",
+              MoneyRun::CardCharge, "", {u"ok"_s, u"drop"_s, u"drop"_s}, lostChargeOfTheDayBeforeTheLockFilesDay),
   };
+  // Killed inside 처리안됨: what it leaves is settled by the next run.
+  for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
+           {"card_charge_journal_lost_then_not_done_killed_at_its_row", notDoneKilledAtItsRow},
+           {"card_charge_journal_lost_then_not_done_killed_at_the_mark", notDoneKilledAtTheMark}}) {
+    FaultCase c = faultCase(name, MoneyRun::CardCharge, "CARD.charge.sent#2", {u"ok"_s, u"lose"_s});
+    c.between = between;
+    c.namesSettled = false;
+    cases.push_back(c);
+  }
+  // An approval of the member no book holds, of another amount.
+  FaultCase otherAmount = settled("card_charge_journal_lost_then_not_done_beside_an_approval_of_another_amount",
+                                  MoneyRun::CardCharge, "CARD.charge.sent", {u"lose"_s},
+                                  lostChargeBesideAnApprovalOfAnotherAmount);
+  otherAmount.expect = expectTheOutsideChargeBesideEachBillsOwn;
+  cases.push_back(otherAmount);
+  return cases;
 }
 
 // The files the journal leans on: the seal, the rows, a journal of another

@@ -213,7 +213,6 @@ TEST_F(RequestScreenTest, AJournalAtOddsWithSixtyDocumentsStopsWithABoxThatNames
     addBill(kScreenMonth, {{"BCMS01", xPadLeft(QString::number(i), 10)}, {"BCMS02", payer}, {"BCMS23", u"000001"_s}});
     ASSERT_EQ(swapDocumentMark(dataFolder(), kScreenMonth + u'|' + payer + u"|000001"_s, {}, u"#AB12"_s), MarkSwap::Done);
   }
-  QFile::remove(dataFolder() + u"/SLREQ.CHK"_s);
   QString told;
   try {
     RequestJournal journal(dataFolder(), RequestJournal::Check::Documents);
