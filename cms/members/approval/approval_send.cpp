@@ -312,13 +312,31 @@ void TSLCashBankSend::ReadMarkedMembers() {
   openDay(m_dataFolder, date, day);
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
-  for (const JournalEntry& entry : m_requests) {
-    if (entry.state != RequestState::Sending) continue;
-    if (!seekRequestRow(day, BankRequestKey::read(entry.request.key)) ||
-        !seekMember(members, QStringLiteral("SLCMS01"), entry.request.document.section(u'|', 1)))
+  QList<JournalEntry> sent;
+  for (JournalEntry& entry : m_requests) {
+    const BankRequestKey key = BankRequestKey::read(entry.request.key);
+    if (entry.state != RequestState::Sending || !seekRequestRow(day, key) ||
+        !seekMember(members, QStringLiteral("SLCMS01"), entry.request.document.section(u'|', 1))) {
+      sent.append(entry);
       continue;
+    }
+    // The payer number goes with the account it is read beside: one another
+    // PC changed since the row and its request were written (an import)
+    // leaves the member out of this file, to go under its new number next
+    // time, never the old number with the new account.
+    if (const QString payer = members.text(u"SLCMS02").trimmed(); payer != key.payer) {
+      Note(day.text(u"DMEM01"), day.text(u"DMEM03"),
+           QStringLiteral("납부자번호가 바뀌어 보내지 않음 (") + key.payer + QStringLiteral(" → ") + payer +
+               QStringLiteral(") - 다음 신청에서 보냄"));
+      deleteRow(day);
+      --m_rowsToSend;
+      m_journal->closeUnsent(entry, QStringLiteral("납부자번호가 바뀌어 보내지 않음"));
+      continue;
+    }
     writeRow(day, [&] { copyRequestFields(members, day); });
+    sent.append(entry);
   }
+  m_requests = sent;
 }
 
 void TSLCashBankSend::CloseRequests(const QString& outcome) {

@@ -128,6 +128,9 @@ class TSLCashBankSend {
   // Each marked request's day row read again from its member under the
   // mark, which an import honours: what the file carries is what was
   // marked, not what BuildRows read before another PC's import changed it.
+  // A member whose payer number changed meanwhile is left out (its row
+  // dropped, its request closed unsent, named): the number is its
+  // request's key, and goes out only with the account read beside it.
   void ReadMarkedMembers();
   // Closes the rows of this send with outcome after the book changed.
   void CloseRequests(const QString& outcome);

@@ -508,6 +508,41 @@ TEST_F(BankSendFaultTest, AMemberChangedBetweenTheReadAndTheMarkGoesAsItIsUnderT
       << dayAsPeerReads({"DMEM02", "DMEM08", "DMEM09"}).join(u' ').toStdString();
 }
 
+// The same import gives member 1 a new payer number: the file never carries
+// the old number with the account read under the mark. Member 1 is left
+// out, named, to go under its new number; member 2 goes.
+void payerNumberChangedBetweenTheReadAndTheMark(const QString& point) {
+  if (point != u"BANK.register.row" || g_passed++ > 0) return;
+  dbf::Table members;
+  members.setTableName(g_membersFile);
+  members.open();
+  for (members.goTop(); !members.eof(); members.skip())
+    if (members.text(u"SLCMS01").trimmed() == u"1") {
+      members.lockRecord();
+      members.setText(u"SLCMS02", QStringLiteral("00000000777"));
+      members.setText(u"SLCMS43", QStringLiteral("999-88 777"));
+      members.unlockRecord();
+    }
+  members.commit();
+}
+TEST_F(BankSendFaultTest, APayerNumberChangedBetweenTheReadAndTheMarkNeverGoesWithTheNewAccount) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  startService({dialogue(3, {reply('H', 'Y'), reply('T', 'Y')})});
+  g_passed = 0;
+  g_membersFile = dataPath("SLCMS.DBF");
+  setJournalPointHook(payerNumberChangedBetweenTheReadAndTheMark);
+  EXPECT_EQ(runSend(), 0);
+  setJournalPointHook(nullptr);
+  EXPECT_EQ(g_passed, 2) << "the import never ran between the read and the mark";
+  QStringList payers;
+  for (const Frame& frame : frames(1))
+    if (frame.payload.startsWith('D')) payers.append(QString::fromLatin1(frame.payload.mid(10, 11)));
+  EXPECT_EQ(payers, QStringList{kPayer2});
+  EXPECT_EQ(members({"1"}, {"SLCMS21"}), QStringList{QStringLiteral("N1")});
+  EXPECT_TRUE(openRequests().isEmpty());
+}
+
 // A request is settled from the row it wrote, never from another request
 // of its payer on the date: here a refusal the reply to an earlier file of
 // the date gave, kept beside the new request. The bank hangs up after the
