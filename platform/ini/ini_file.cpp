@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <utility>
 
 // Lines are parsed on their CP949 bytes, so a line that does not decode
@@ -247,6 +248,26 @@ QStringList readValues(const QString& file, const QList<Assignment>& keys) {
     tellReadWatcher(file, key.section, key.key);
     const Place place = locate(lines, trimBlanks(key.section), trimBlanks(key.key));
     values << (place.key < 0 ? key.value : valueOf(lines[place.key].text));
+  }
+  return values;
+}
+
+QList<std::pair<QString, QString>> readSection(const QString& file, const QString& section) {
+  const QList<Line> lines = splitLines(load(fs::resolveCase(file)));
+  const QString name = trimBlanks(section);
+  QList<std::pair<QString, QString>> values;
+  bool inSection = false;
+  for (const Line& line : lines) {
+    const Entry entry = parse(line.text);
+    if (entry.kind == Kind::Section) {
+      if (inSection) break;  // a later section of the same name is never used
+      inSection = fs::sameNameIgnoringCase(entry.name, name);
+    } else if (entry.kind == Kind::Key && inSection) {
+      const bool seen = std::any_of(values.cbegin(), values.cend(), [&](const auto& value) {
+        return fs::sameNameIgnoringCase(value.first, entry.name);
+      });
+      if (!seen) values.append({entry.name, valueOf(line.text)});
+    }
   }
   return values;
 }

@@ -94,6 +94,11 @@ struct KeptKey {
 // changes. Throws as writeValues() does, leaving the file as it was.
 void rewriteKeys(const QString& file, const QList<KeptKey>& keys);
 
+// Every key of section in file with its value, as readValue() reads each:
+// the first section of the name, the first line of each key, in file order.
+// A missing file or section gives none. Throws as readValue() does.
+QList<std::pair<QString, QString>> readSection(const QString& file, const QString& section);
+
 // Reads file as readValue() does, for nothing but its refusal: throws as
 // readValue() does when file exists and is no settings file it would read.
 void checkReadable(const QString& file);

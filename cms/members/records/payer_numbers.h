@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <algorithm>
@@ -17,9 +18,14 @@ class Table;
 // rule that no member row holds (deleted rows included, so a number once
 // known to the service is never given again) is written into the member row
 // before the lock is released, so two PCs never hand out one number. The
-// highest number of each kind handed out or kept stays marked in the data
-// folder (LOG/SLNUMBER.INI), so that no number is handed out again after
-// every member that held it is gone (an import that replaced the members).
+// highest number of each kind handed out stays marked in the data folder
+// (LOG/SLNUMBER.INI), so that no number is handed out again after every
+// member that held it is gone (an import that replaced the members). A
+// number typed (or held when the members are replaced) raises the mark of
+// its kind only when its kind is the digits alone, whose rule goes on from
+// the greatest number anyway; one of the daily form is kept by itself, so
+// that a number typed high in a day's range moves no counter there. A
+// restore keeps the higher mark of each kind (office/backup).
 
 struct PayerNumberResult {
   QString number;   // 11 characters; empty when refused
@@ -62,9 +68,13 @@ class PayerNumberMarkBatch {
   // The highest number of kind raised, or -1.
   qint64 highest(const QString& kind) const { return m_highest.value(kind, -1); }
   void raise(const QString& kind, qint64 tail) { m_highest[kind] = std::max(highest(kind), tail); }
+  // A number kept by itself (typed, of a kind with a prefix).
+  bool keeps(const QString& number) const { return m_kept.contains(number); }
+  void keep(const QString& number) { m_kept.insert(number); }
 
  private:
   QHash<QString, qint64> m_highest;  // kind: the highest number raised
+  QSet<QString> m_kept;
 };
 
 // Takes the next free number of rule and lets write store it: write is
@@ -88,7 +98,8 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
                                   PayerNumberMarkBatch* batch = nullptr);
 
 // Marks the highest payer number of each kind that members holds (deleted
-// rows too) as handed out, as though takePayerNumber had given them: before
+// rows too, those kept by themselves aside: they were typed) as handed
+// out, as though takePayerNumber had given them: before
 // the member table is replaced whole, so that numbers of members the new
 // table leaves out, handed out before numbers were marked, stay taken. The
 // cursor ends past the last row. Engine and settings-file failures throw
@@ -103,10 +114,10 @@ void markHeldPayerNumbers(dbf::Table& members);
 class HandedOutPayerNumbers {
  public:
   explicit HandedOutPayerNumbers(const QString& dataFolder);
-  // The mark of number's kind when number is at or below it: a number
-  // handed out before, which the bank may hold for a member no row keeps
-  // any more. Empty when number is above its kind's mark or the kind has
-  // none.
+  // The mark of number's kind when number is at or below it, or number
+  // itself when it was typed for a member before (kept by itself): a
+  // number the bank may hold for a member no row keeps any more. Empty
+  // otherwise.
   QString reaching(const QString& number);
 
  private:

@@ -73,6 +73,38 @@ TEST_F(PayerNumbersTest, ANumberHandedOutIsNotHandedOutAgainOnceItsMemberIsGone)
   EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0008"_s);
 }
 
+// A number of the daily form typed for a member (an import keeping a
+// sheet's number) is kept by itself: the day's counter does not move there,
+// the number is never handed out nor typed for another member, and it stays
+// so once the members are replaced.
+TEST_F(PayerNumbersTest, ATypedNumberOfTheDailyFormMovesNoCounter) {
+  const QString t = today("yyMMdd");
+  emptyMembers();
+  QFile::remove(dataPath("LOG/SLNUMBER.INI"));
+  {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);
+    const PayerNumberResult kept =
+        keepPayerNumber(members, t + u"-9990"_s, u"     TYPED"_s, [](dbf::Table& table, const QString& number) {
+          table.append();
+          table.setText(u"SLCMS01", u"     TYPED"_s);
+          table.setText(u"SLCMS02", number);
+          table.commit();
+        });
+    ASSERT_TRUE(kept.ok()) << kept.refusal.toStdString();
+  }
+  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0001"_s);
+  EXPECT_EQ(HandedOutPayerNumbers(dataFolder()).reaching(t + u"-9990"_s), t + u"-9990"_s);
+  {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);
+    markHeldPayerNumbers(members);
+  }
+  emptyMembers();
+  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0002"_s);
+  EXPECT_EQ(HandedOutPayerNumbers(dataFolder()).reaching(t + u"-9990"_s), t + u"-9990"_s);
+}
+
 struct PayerCase {
   const char* what;
   QStringList stored;  // payer numbers of the members; "-" before one marks its row deleted
