@@ -4,6 +4,7 @@
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_entry_checks.h"
+#include "office/backup/restore_kept_marks.h"
 #include "office/backup/restore_kept_settings.h"
 #include "office/backup/restore_recovery.h"
 #include "office/backup/restore_table_checks.h"
@@ -148,6 +149,8 @@ std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves,
       const LeftOutSettings leftOut =
           keepGuardedSettings(fileName, move.staged, move.target, takenBack.value(move.name));
       for (const QString& key : leftOut.kept) result.keptSettings.append(move.name + u' ' + key);
+      if (isNumberMarksFile(fileName))
+        for (const QString& key : keepHigherMarks(move.staged, move.target)) result.keptSettings.append(move.name + u' ' + key);
       for (const QString& key : leftOut.absent) result.absentSettings.append(move.name + u' ' + key);
       for (const QString& key : takenBack.value(move.name)) result.takenBackSettings.append(move.name + u' ' + key);
     } catch (const Failure& failure) {

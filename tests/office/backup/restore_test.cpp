@@ -219,6 +219,46 @@ TEST_F(RestoreTest, SettingsFilesAreTakenWithinTheReadersCeilingAndCleanedOfEver
   }
 }
 
+// The marks of payer numbers handed out are the office's record of what
+// went to the bank: a restore keeps the higher mark of each kind, refuses an
+// archive's mark past the field's width (naming it kept), and keeps every
+// number the office kept by itself.
+TEST_F(RestoreTest, TheMarksOfPayerNumbersKeepTheHigherOfEachKind) {
+  const QString marks = data() + QStringLiteral("/LOG/SLNUMBER.INI");
+  const struct {
+    const char* what;
+    QByteArray office, archived;
+    QStringList after;  // "[SECTION] key=value" as the readers read them; "-" missing
+    QStringList kept;   // the archive's marks refused
+  } cases[] = {
+      {"an older archive", "[SLCMS02]\r\n0=10\r\n_260101-=5\r\n[SLCMS02KEPT]\r\n_260101-9990=1\r\n",
+       "[SLCMS02]\r\n0=6\r\n_260101-=7\r\n_251231-=3\r\n",
+       {"SLCMS02 0=10", "SLCMS02 _260101-=7", "SLCMS02 _251231-=3", "SLCMS02KEPT _260101-9990=1"}, {}},
+      {"marks past the field's width", "[SLCMS02]\r\n0=10\r\n",
+       "[SLCMS02]\r\n0=99999999999\r\n_260102-=9999\r\n_260103-=x\r\n",
+       {"SLCMS02 0=10", "SLCMS02 _260102-=-", "SLCMS02 _260103-=-"},
+       {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _260102-", "LOG/SLNUMBER.INI [SLCMS02] _260103-"}},
+      {"an office with no marks", "", "[SLCMS02]\r\n0=42\r\n", {"SLCMS02 0=42"}, {}},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(marks);
+    if (!c.office.isEmpty()) writeFile(marks, QString::fromLatin1(c.office));
+    const QString zip = archive(QStringLiteral("marks%1.zip").arg(++n),
+                                {{"SLBACK.DBF", slback()}, {"LOG/SLNUMBER.INI", c.archived}});
+    const RestoreResult result = restoreBackup(zip, data(), kPassword);
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+    for (const QString& line : c.after) {
+      const QString section = line.section(u' ', 0, 0), key = line.section(u' ', 1).section(u'=', 0, 0);
+      EXPECT_EQ(ini::readValue(marks, section, key, QStringLiteral("-")), line.section(u'=', 1)) << line.toStdString();
+    }
+    QStringList kept = result.keptSettings;
+    kept.sort();
+    EXPECT_EQ(kept, c.kept);
+  }
+}
+
 // The staging folders in the data folder ("."-named), each a copy of an
 // archive.
 QStringList stagingFolders(const QString& folder) {
