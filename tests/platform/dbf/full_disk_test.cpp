@@ -180,6 +180,55 @@ TEST_F(FullDiskTest, AnAppendRefusedAnywhereLeavesTheRowWholeOrAbsent) {
                    [](std::vector<RowOnDisk>& rows) { rows.push_back({"4", "Dan"}); });
 }
 
+// A refused append on one cursor, another cursor (another PC) appending the
+// next row before the first lets go of its own, the disk still full then:
+// the first never takes back a row another came after, so the other's row
+// stays whole and in the tags, whichever change of the first append was
+// refused.
+TEST_F(FullDiskTest, AnAppendRefusedBeforeAnotherCursorsAppendLeavesTheOthersRow) {
+  restore();
+  int changes = 0;
+  {
+    const dbf::ScopedWriteFault counting({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, 0);
+    Table table;
+    openShared(table);
+    append(table, {QStringLiteral("4"), QStringLiteral("Dan"), QStringLiteral("B")});
+    table.close();
+    changes = dbf::WriteFault::counted();
+  }
+  int refused = 0;
+  for (int nth = 1; nth <= changes; ++nth) {
+    restore();
+    const QString context = QStringLiteral("change %1 of %2 refused").arg(nth).arg(changes);
+    Table first;
+    openShared(first);
+    try {
+      const dbf::ScopedWriteFault fault({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, nth);
+      append(first, {QStringLiteral("4"), QStringLiteral("Dan"), QStringLiteral("B")});
+      continue;
+    } catch (const Failure&) {
+    }
+    // Only a row the file counts already has a next row after it; before
+    // that, another cursor waits for the first's lock on it.
+    if (qFromLittleEndian<quint32>(tableBytes().constData() + 4) != 4) continue;
+    ++refused;
+    fill({{QStringLiteral("5"), QStringLiteral("Eom"), QStringLiteral("C")}});
+    {
+      // The disk still full when the first lets go: its change is not
+      // written, and it takes back what it can of its row.
+      const dbf::ScopedWriteFault stillFull({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, 1);
+      try {
+        first.close();
+      } catch (const Failure&) {
+      }
+    }
+    const std::vector<RowOnDisk> seen = rows();
+    EXPECT_NE(std::find(seen.begin(), seen.end(), RowOnDisk{"5", "Eom"}), seen.end()) << context.toStdString();
+    expectTagsHoldRows(context);
+  }
+  EXPECT_GT(refused, 0);
+}
+
 TEST_F(FullDiskTest, AChangeOfKeysRefusedAnywhereLeavesTheOldRowOrTheNew) { refuseEachChange(renameFirstRowToAaa, firstRowRenamedToAaa); }
 
 TEST_F(FullDiskTest, AChangeThatEmptiesAFullJournalFirstLeavesTheOldRowOrTheNew) {
