@@ -346,7 +346,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     for (const QString& row : rows) held.append(row.section(u'|', 1));
     held.sort();
     EXPECT_EQ(held, live);
-    EXPECT_EQ(live.size(), 2) << live.join(u' ').toStdString();
+    EXPECT_EQ(live.size(), liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS02"_s}).size())
+        << live.join(u' ').toStdString();
     QStringList named;
     for (const QString& bill : liveRowsAsPeerReads(billFile(kMoneyPeriod), {u"BCMS53"_s, u"BCMS55"_s})) {
       EXPECT_EQ(bill.section(u'|', 1), u"1"_s);

@@ -756,6 +756,14 @@ void oneIdentificationForBoth(MoneyRunFaultTest&) {
   MoneyRunFaultTest::setReceiptIdentity(u"12"_s, u"010-1111-2222"_s);
 }
 
+// A third bill of the batch, all three receipts going to the first's
+// identification number: within one second each takes a stamp of its own,
+// the third past the two the others took.
+void threeBillsToOneIdentification(MoneyRunFaultTest&) {
+  MoneyRunFaultTest::setReceiptIdentity(u"12"_s, u"010-1111-2222"_s);
+  MoneyRunFaultTest::addCashBill(u"13"_s, u"010-1111-2222"_s, 33000);
+}
+
 // A receipt to the first receipt's identification number, of the same
 // amounts, added after the first run.
 void receiptToTheFirstsIdentification(MoneyRunFaultTest&) {
@@ -1607,6 +1615,9 @@ std::vector<FaultCase> secondActCases() {
   FaultCase oneId = faultCase("receipt_batch_one_identification_twice_in_a_second", MoneyRun::BatchIssue);
   oneId.before = oneIdentificationForBoth;
   oneId.stampClock = u"20240507100000"_s;
+  FaultCase threeIds = faultCase("receipt_batch_one_identification_three_times_in_a_second", MoneyRun::BatchIssue);
+  threeIds.before = threeBillsToOneIdentification;
+  threeIds.stampClock = u"20240507100000"_s;
   // The clock stands still across the runs: a receipt added to the first's
   // identification number after the first run is stamped anew, never with
   // the first's stamp.
@@ -1616,7 +1627,7 @@ std::vector<FaultCase> secondActCases() {
   clockBack.expect = expectEveryReceiptIssuedOnce;
   FaultCase sheetAgain = faultCase("result_sheet_downloaded_again_with_one_more_row", MoneyRun::ResultSheet);
   sheetAgain.between = sheetDownloadedAgain;
-  return {secondCancel, oneId, clockBack, sheetAgain};
+  return {secondCancel, oneId, threeIds, clockBack, sheetAgain};
 }
 
 // Every document put back to before a run that ended, the journal kept.
