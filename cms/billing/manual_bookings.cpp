@@ -196,7 +196,7 @@ bool askEtax(RequestJournal& journal, JournalEntry& entry) {
     awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(requestLabel(entry.request.document, key)), [&](const net::StopFlag& stop) {
       EtaxLink link;
       link.setStop(&stop);
-      held = askEtaxService(journal.dataFolder(), link, key, isWithdrawal(entry));
+      held = askEtaxService(journal.dataFolder(), link, key, isWithdrawal(entry), entry.request.under);
     });
   } catch (const Failure& failure) {
     if (failure.kind() != Failure::Kind::IoError) throw;
@@ -213,7 +213,7 @@ QList<BookingPlace> etaxPlaces(RequestJournal& journal, JournalEntry& entry) {
   if (isBill(entry)) return invoiceBillPlaces(journal.dataFolder(), entry, answer, readReceiptGoods());
   if (entry.request.kind == QStringView(kEtaxAttachKind)) return {};
   if (isWithdrawal(entry)) return etaxWithdrawalPlaces(journal.dataFolder(), entry.request.key, answer);
-  return etaxInvoicePlaces(journal.dataFolder(), document.section(u'|', 1), answer);
+  return etaxInvoicePlaces(journal.dataFolder(), document.section(u'|', 1), answer, entry.request.under);
 }
 
 // An invoice of the book in flight: its registration while to register

@@ -121,16 +121,17 @@ int markedTextWidth(QStringView field) {
   return 0;
 }
 
-// A marked field's text in its parts: what people read, then the trace and
-// the mark.
+// A marked field's text in its parts: what people read, then what the
+// document went out under (sent_under.h), the trace and the mark.
 struct MarkedText {
-  QString text, trace, mark;
+  QString text, under, trace, mark;
 };
 
 MarkedText splitMarked(const QString& stored) {
   static const QRegularExpression kMark(u"#[0-9A-Z]{4}$"_s);
   static const QRegularExpression kTrace(u"(^|\\s)(~[0-9A-Z]{3,9})$"_s);
-  MarkedText parts{stored.trimmed(), {}, {}};
+  static const QRegularExpression kUnder(u"(^|\\s)(@[0-9A-Z]{4})$"_s);
+  MarkedText parts{stored.trimmed(), {}, {}, {}};
   if (const QRegularExpressionMatch mark = kMark.match(parts.text); mark.hasMatch()) {
     parts.mark = mark.captured();
     parts.text = parts.text.chopped(parts.mark.size()).trimmed();
@@ -139,14 +140,18 @@ MarkedText splitMarked(const QString& stored) {
     parts.trace = trace.captured(2);
     parts.text = parts.text.chopped(parts.trace.size()).trimmed();
   }
+  if (const QRegularExpressionMatch under = kUnder.match(parts.text); under.hasMatch()) {
+    parts.under = under.captured(2);
+    parts.text = parts.text.chopped(parts.under.size()).trimmed();
+  }
   return parts;
 }
 
 // The parts stored in widthBytes (CP949): the text cut to leave room for
-// the trace and the mark after it.
+// what the document went out under, the trace and the mark after it.
 QString joinMarked(const MarkedText& parts, int widthBytes) {
   QStringList tail;
-  for (const QString& part : {parts.trace, parts.mark})
+  for (const QString& part : {parts.under, parts.trace, parts.mark})
     if (!part.isEmpty()) tail.append(part);
   if (tail.isEmpty()) return parts.text;
   const QString kept = tail.join(u' ');
@@ -210,7 +215,7 @@ QString textWithMark(const QString& text, const QString& mark, int widthBytes) {
 QString textKeepingMark(const QString& newText, const QString& stored, int widthBytes) {
   // A text read with its mark and written back carries it once.
   MarkedText parts = splitMarked(stored);
-  if (parts.trace.isEmpty() && parts.mark.isEmpty()) return newText;
+  if (parts.under.isEmpty() && parts.trace.isEmpty() && parts.mark.isEmpty()) return newText;
   parts.text = textWithoutMark(newText);
   return joinMarked(parts, widthBytes);
 }
@@ -218,6 +223,14 @@ QString textKeepingMark(const QString& newText, const QString& stored, int width
 void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& text) {
   const int width = markedTextWidth(field);
   table.setText(field, width > 0 ? textKeepingMark(text, table.text(field), width) : text);
+}
+
+QString underIn(const QString& text) { return splitMarked(text).under; }
+
+void setUnderKeepingText(dbf::Table& table, QStringView field, const QString& code) {
+  MarkedText parts = splitMarked(table.text(field));
+  parts.under = code;
+  table.setText(field, joinMarked(parts, markedTextWidth(field)));
 }
 
 void setTraceKeepingText(dbf::Table& table, QStringView field, const QString& trace) {

@@ -32,6 +32,11 @@ class Table;
 // room for it; writers of the field keep a mark that stands there
 // (textKeepingMark).
 //
+// A receipt's SLEC13 and an invoice's SLTAX27 keep besides, right after
+// their text, the code of what the document went out under
+// (sent_under.h): "@" and four letters or digits. Writers keep it as they
+// keep the mark, and nothing shows it.
+//
 // A member's SLCMS79 keeps besides, between its note and its mark, the
 // trace of the last booking that added to the member's total paid ("~" and
 // letters or digits, RequestJournal::addition), written with the total in
@@ -75,6 +80,11 @@ void setTextKeepingMark(dbf::Table& table, QStringView field, const QString& tex
 // on (under the caller's lock), in place of the trace it keeps, its text
 // cut to leave room and its mark kept.
 void setTraceKeepingText(dbf::Table& table, QStringView field, const QString& trace);
+// The code of what the document went out under (sent_under.h) a field's
+// text keeps before its trace and mark, or empty; and its write, as the
+// trace's.
+QString underIn(const QString& text);
+void setUnderKeepingText(dbf::Table& table, QStringView field, const QString& code);
 
 struct DocumentMark {
   bool kept = false;    // the document's kind keeps marks

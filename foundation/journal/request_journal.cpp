@@ -259,7 +259,9 @@ QString identityChange(const QString& went, const QString& now) {
   static const QMap<QString, QString> kNames = {{u"N"_s, u"사업자번호"_s}, {u"M"_s, u"가맹점번호"_s}};
   QStringList changes;
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
-    if (after.value(it.key()) == it.value()) continue;
+    // A part the identity of now does not name is one an earlier version
+    // kept (the service's address as written): it is not held against it.
+    if (!after.contains(it.key()) || after.value(it.key()) == it.value()) continue;
     if (!kNames.contains(it.key()))
       changes.append(u"서비스 주소나 아이디가 바뀜"_s);
     else

@@ -5,6 +5,8 @@
 #include "tax/etax/etax_answers.h"
 #include "tax/etax/etax_link.h"
 
+#include <QScopeGuard>
+
 #include <optional>
 
 namespace {
@@ -14,7 +16,7 @@ using namespace Qt::StringLiterals;
 // Keeps in the row what the service holds after a withdrawal whose answer
 // is not known; false (the row left open) when it cannot tell.
 bool askAfter(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder, EtaxLink& link) {
-  switch (askEtaxService(dataFolder, link, entry.request.key, true)) {
+  switch (askEtaxService(dataFolder, link, entry.request.key, true, entry.request.under)) {
     case AnswerOutcome::Done:
       journal.answer(entry, keepEtaxAnswer({true, QStringLiteral("연동취소"), entry.request.key}));
       return true;
@@ -56,18 +58,16 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
   }
   RequestJournal journal(dataFolder);
   link.LoadEtaxSettings(dataFolder);
-  const QString identity = etaxRequestIdentity(link.settings());
-  journal.sendUnder(etaxServiceName(), identity);
+  journal.sendUnder(etaxServiceName(), etaxRequestIdentity(link.settings()));
   const std::optional<JournalEntry> registered = registrationOf(journal, document, outcome.key);
-  if (registered) {
-    // The service keeps each office's invoices apart: a withdrawal under
-    // another number than the registration's would withdraw nothing, and
-    // its "nothing held" would read as done.
-    if (const QString change = identityChange(registered->request.under, identity); !change.isEmpty()) {
-      outcome.resultText = u"등록할 때와 사업자 정보가 달라 연동취소를 보내지 않음 ("_s + change + u')';
-      return outcome;
-    }
-  }
+  // The service keeps each office's invoices apart: the withdrawal goes
+  // under the number the invoice went out under, whatever the office's
+  // number is now (a legitimate change, a restore onto a new PC), and to a
+  // service whose host names the one it went to.
+  const QString under = etaxDocumentIdentity(dataFolder, outcome.key);
+  link.goUnder(under);
+  const auto asItWas = qScopeGuard([&] { link.goUnder({}); });
+  link.LoadEtaxSettings(dataFolder);
   const auto book = [&](JournalEntry& entry) {
     journal.book(entry, places(entry, etaxAnswerKept(entry)),
                  etaxAnswerKept(entry).done ? QStringLiteral("연동취소") : QStringLiteral("취소 실패"));
@@ -109,8 +109,8 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
     outcome.resultText = QStringLiteral("이전 연동취소가 서비스에 있어 다시 보내지 않고 장부에 다시 반영: ") + outcome.resultText;
     return outcome;
   }
-  JournalEntry entry =
-      journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxDeleteKind), outcome.key, 0});
+  JournalEntry entry = journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxDeleteKind), outcome.key, 0,
+                                     under.isEmpty() ? etaxRequestIdentity(link.settings()) : under});
   if (!journal.sending(entry)) {
     outcome.resultText = entry.readableNote();
     return outcome;
@@ -125,9 +125,10 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
   }
   journal.reached(entry, "sent");
   AnswerOutcome said = failed ? AnswerOutcome::Unknown : etaxAnswerOutcome(EtaxCall::Delete, link.lastAnswer());
-  if (registered && link.lastAnswer().value == kEtaxNothingHeld) {
-    // The journal holds the key registered: the service not knowing it
-    // withdrew nothing, and the invoice stays as it is.
+  if ((registered || !document.startsWith(u"KEY|")) && link.lastAnswer().value == kEtaxNothingHeld) {
+    // The journal holds the key registered, or an invoice holds it: the
+    // service not knowing it withdrew nothing, and the invoice stays as it
+    // is (registered under another number than asked, it is still live).
     said = AnswerOutcome::NotDone;
     result = u"서비스에 등록된 문서가 없다는 응답 ("_s + QString::number(kEtaxNothingHeld) + u"): 등록한 기록이 있어 연동취소하지 않음"_s;
   }

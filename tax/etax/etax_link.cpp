@@ -1,5 +1,6 @@
 #include "tax/etax/etax_link.h"
 
+#include "foundation/journal/sent_under.h"
 #include "foundation/print/shipped_templates.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/program_folder.h"
@@ -21,10 +22,13 @@
 #include <QDate>
 #include <QDir>
 #include <QSaveFile>
+#include <QUrl>
 
 #include <cmath>
 
 namespace {
+
+using namespace Qt::StringLiterals;
 
 constexpr int kKeyTries = 100;
 constexpr int kTemplateHighest = 78;  // at most 79 template lines
@@ -57,7 +61,9 @@ EtaxLink::EtaxLink(QString programFolder, QString secretFolder)
 EtaxLink::EtaxLink() : EtaxLink(programFolder(), perPcSettingsFolder()) {}
 
 void EtaxLink::LoadEtaxSettings(const QString& dataFolder) {
+  if (m_held) return;
   m_settings = readEtaxSettings(dataFolder, m_secretFolder);
+  if (const QString number = identityPart(m_under, u"N"_s); !number.isEmpty()) m_settings.NO = number;
 }
 
 void EtaxLink::SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, bool setMode) {
@@ -75,6 +81,9 @@ QString EtaxLink::callRefusal() const {
   QString refusal = m_settings.SERVICE.isEmpty() ? QString::fromUtf16(kNoEtaxServiceText)
                                                  : etaxServiceRefusal(m_settings.SERVICE);
   if (refusal.isEmpty()) refusal = etaxCertKeyRefusal(m_settings.CERTKEY);
+  if (const QString host = identityPart(m_under, u"H"_s);
+      refusal.isEmpty() && !host.isEmpty() && !namesSameHost(host, QUrl(m_settings.SERVICE).host()))
+    refusal = u"이 문서를 보낸 전자세금계산서 서비스와 지금 설정된 서비스(SLETAX.INI의 SERVICE)의 주소가 달라 보내지 않습니다"_s;
   if (refusal.isEmpty()) refusal = supplierRefusal(m_settings.NO, m_settings.COMP, m_settings.NAME);
   return refusal.simplified();  // one line: it becomes a row's result
 }

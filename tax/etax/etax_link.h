@@ -101,8 +101,18 @@ class EtaxLink {
   // failures throw Failure(IoError).
   EtaxWireAnswer CheckKey(const QString& dataFolder, const QString& key);
 
-  // Reads dataFolder's SLETAX.INI into settings().
+  // Reads dataFolder's SLETAX.INI into settings(), unless the settings are
+  // held; under an identity given (goUnder), the business number is the
+  // identity's.
   void LoadEtaxSettings(const QString& dataFolder);
+  // The calls go under identity (etaxRequestIdentity's text, as a request
+  // or a document kept it): its business number in place of the settings'
+  // own, and only to a service whose host names what its host named (else
+  // callRefusal says so). Empty: the settings' own.
+  void goUnder(const QString& identity) { m_under = identity; }
+  // While held, the settings read last stand for every call: a request
+  // reads what it goes out under once.
+  void holdSettings(bool held) { m_held = held; }
   // Writes the member page page to dataFolder's SLETAX.INI (saveEtaxSettings).
   void SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, bool setMode);
   // Fills the item entries, totals and summary entry of invoice, whose
@@ -141,4 +151,6 @@ class EtaxLink {
   const std::atomic_bool* m_stop = nullptr;
   bool m_attachmentFailed = false;
   EtaxWireAnswer m_lastAnswer{std::nullopt, true};
+  QString m_under;
+  bool m_held = false;
 };

@@ -3,6 +3,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/tables/table_openers.h"
 #include "office/agency/record_keys.h"
 #include "placement/records/write_guards.h"
@@ -17,6 +18,8 @@
 #include "platform/fs/path_case.h"
 
 #include <QFileInfo>
+#include <QScopeGuard>
+#include <QUrl>
 
 namespace {
 
@@ -49,6 +52,16 @@ bool seekRegistered(dbf::Table& headers, const QString& key) {
   return found;
 }
 
+// Goes to the book's invoice that holds key (SLTAX28), in any state; false
+// when none does.
+bool seekByKey(dbf::Table& headers, const QString& key) {
+  if (key.isEmpty()) return false;
+  headers.setOrder(0);
+  for (headers.goTop(); !headers.eof(); headers.skip())
+    if (headers.text(u"SLTAX28").trimmed() == key) return true;
+  return false;
+}
+
 // The document an earlier request of key was journaled under, if any: a
 // withdrawal (once booked its invoice holds the key no more, and a run
 // that read the invoice before then must still meet it under its
@@ -75,7 +88,27 @@ std::optional<QString> journaledDocument(const QString& dataFolder, const QStrin
 QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
 
 QString etaxRequestIdentity(const EtaxSettings& settings) {
-  return requestIdentity({{u"N"_s, settings.corpNum()}, {u"U"_s, settings.SERVICE + u'|' + settings.ID}});
+  return requestIdentity({{u"N"_s, settings.corpNum()}, {u"H"_s, hostPart(QUrl(settings.SERVICE).host())}});
+}
+
+QString etaxDocumentIdentity(const QString& dataFolder, const QString& key) {
+  const QString trimmedKey = key.trimmed();
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  if (seekRegistered(headers, trimmedKey) || seekByKey(headers, trimmedKey)) {
+    if (const std::optional<QString> kept =
+            sentUnderOf(dataFolder, etaxServiceName(), underIn(headers.text(u"SLTAX27"))))
+      return *kept;
+  }
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  QString under;
+  for (const JournalEntry& entry : journal.all(etaxServiceName()))
+    if ((entry.request.kind == QStringView(kEtaxRegisterKind) || entry.request.kind == QStringView(kEtaxUpdateKind)) &&
+        etaxNumberedKeyOf(entry.request.key).managementKey.trimmed() == trimmedKey && etaxAnswerKept(entry).done &&
+        !entry.request.under.isEmpty())
+      under = entry.request.under;
+  return under;
 }
 QString etaxRowDocument(const QString& number) { return u"SLTAX|"_s + number.trimmed(); }
 QString etaxKeyDocument(const QString& key) { return u"KEY|"_s + key.trimmed(); }
@@ -122,8 +155,10 @@ EtaxAnswer etaxAnswerKept(const JournalEntry& entry) {
 }
 
 AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QString& key, bool withdrawal,
-                             std::optional<qint64>* state) {
+                             const QString& under, std::optional<qint64>* state) {
   const EtaxCall call = withdrawal ? EtaxCall::StateOfWithdrawal : EtaxCall::StateOfRegistration;
+  link.goUnder(under);
+  const auto asItWas = qScopeGuard([&] { link.goUnder({}); });
   try {
     link.LoadEtaxSettings(dataFolder);
     if (!link.callRefusal().isEmpty()) return AnswerOutcome::Unknown;  // nothing can be asked
@@ -165,7 +200,8 @@ qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number) {
   return headers.recNo();
 }
 
-QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer) {
+QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer,
+                                      const QString& under) {
   const auto open = [=](dbf::Table& headers) {
     const qint64 recNo = etaxInvoiceRow(dataFolder, number);
     if (recNo == 0) return false;
@@ -179,17 +215,23 @@ QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& 
              if (!open(headers)) return true;
              const QString state = headers.text(u"SLTAX29").trimmed();
              return answer.done ? headers.text(u"SLTAX28").trimmed() == answer.key &&
-                                      (state == kEtaxRegistered || state == kEtaxIssued)
+                                      (state == kEtaxRegistered || state == kEtaxIssued) &&
+                                      (under.isEmpty() || !underIn(headers.text(u"SLTAX27")).isEmpty())
                                 : textWithoutMark(headers.text(u"SLTAX27")) == answer.result.trimmed();
            },
            [=] {
              dbf::Table headers;
              if (!open(headers)) return;
+             // What it went out under goes with the invoice, for every later
+             // call about it and its prints.
+             const QString code = answer.done && !under.isEmpty() ? keepSentUnder(dataFolder, etaxServiceName(), under)
+                                                                  : QString();
              RowLock lock(headers);
              headers.setText(u"SLTAX27", answer.result);  // the booking's own write: the mark goes
              if (answer.done) {
                headers.setText(u"SLTAX28", answer.key);
                headers.setText(u"SLTAX29", kEtaxRegistered);
+               if (!code.isEmpty()) setUnderKeepingText(headers, u"SLTAX27", code);
              }
              headers.commit();
            }}};

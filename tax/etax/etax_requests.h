@@ -34,6 +34,10 @@ QString etaxServiceName();                       // "ETAX"
 // number, the service's address and the member's id there), kept with
 // its journal row (request_journal.h).
 QString etaxRequestIdentity(const EtaxSettings& settings);
+// What the invoice that holds key (or, where the invoice keeps none, its
+// registration the journal holds as made) went out under (sent_under.h);
+// empty when neither tells: a document of an earlier version.
+QString etaxDocumentIdentity(const QString& dataFolder, const QString& key);
 QString etaxRowDocument(const QString& number);  // "SLTAX|0000000001"
 QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
 // The document a withdrawal of key is about: the book's registered invoice
@@ -71,7 +75,8 @@ QString keepEtaxAnswer(const EtaxAnswer& answer);
 EtaxAnswer etaxAnswerKept(const JournalEntry& entry);
 
 // Asks the service what it holds under key for a registration (or, with
-// withdrawal, a withdrawal) whose answer is not known: its state call, and
+// withdrawal, a withdrawal) whose answer is not known, under the identity
+// the request went out under (empty: the settings' own): its state call, and
 // for a registration the key check, whose answer 1 says the key is held.
 // Read through the answer table (etax_answers.h): Done, NotDone, or
 // Unknown (also when the call fails, or when nothing may be asked under the
@@ -80,15 +85,17 @@ EtaxAnswer etaxAnswerKept(const JournalEntry& entry);
 // state, when given, receives the state the service answered (a held
 // invoice's: for its text).
 AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QString& key, bool withdrawal,
-                             std::optional<qint64>* state = nullptr);
+                             const QString& under, std::optional<qint64>* state = nullptr);
 
 // The record number of the book's invoice numbered number; 0 when none.
 qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number);
 
 // The place ("invoice") a registration or update of the book's invoice
-// numbered number writes: the key and "연동완료" with the result when the
+// numbered number writes: the key, "연동완료" and what it went out under
+// (under, kept with the invoice: sent_under.h) with the result when the
 // service took it, the result alone when not.
-QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer);
+QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer,
+                                      const QString& under);
 
 // The places the booking of a withdrawal of the book's key writes: the
 // registered invoice ("연동완료") that holds the key ("invoice": "연동취소"

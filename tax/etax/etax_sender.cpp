@@ -18,6 +18,7 @@
 #include "tax/etax/invoice_record.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QList>
 
 namespace {
@@ -76,7 +77,7 @@ StoredKey lookUpStoredKey(const QString& dataFolder, dbf::Table& headers, qint64
   std::optional<qint64> state;
   AnswerOutcome held = AnswerOutcome::Unknown;
   awaitLink(QStringLiteral("전자세금계산서의 발행상태를 확인하는 중입니다... (%1)").arg(key), link,
-            [&] { held = askEtaxService(dataFolder, link, key, false, &state); });
+            [&] { held = askEtaxService(dataFolder, link, key, false, etaxDocumentIdentity(dataFolder, key), &state); });
   if (held == AnswerOutcome::Done && state && (!update || isIssuedState(*state))) {
     recordHeld(headers, recNo, key, *state, today, count);
     return StoredKey::Held;
@@ -167,7 +168,7 @@ class EtaxRequests {
       // The invoice was put back to before a registration the service
       // holds: it is booked from the journal, never registered again.
       const EtaxAnswer answer = etaxAnswerKept(*registered);
-      m_journal.bookAgain(*registered, etaxInvoicePlaces(m_dataFolder, name, answer));
+      m_journal.bookAgain(*registered, etaxInvoicePlaces(m_dataFolder, name, answer, registered->request.under));
       m_count.documents.append(name + QStringLiteral(": 이전 등록(") + answer.key +
                                QStringLiteral(")이 서비스에 있어 다시 보내지 않고 장부에 다시 반영 (자료를 되돌린 것으로 보임)"));
       return;
@@ -186,10 +187,24 @@ class EtaxRequests {
     m_link.LoadItemLines(m_dataFolder, record);
     const QString storedKey = m_headers.text(u"SLTAX28").trimmed();
 
+    // What the request goes out under is read once, here under the
+    // document's lock: its row, its message and its booking all take that
+    // reading, whatever another PC saves meanwhile. An update goes under
+    // what the invoice went out under.
+    const QString kept = update ? etaxDocumentIdentity(m_dataFolder, storedKey) : QString();
+    m_link.goUnder(kept);
+    m_link.LoadEtaxSettings(m_dataFolder);
+    const QString under = kept.isEmpty() ? etaxRequestIdentity(m_link.settings()) : kept;
+    m_link.holdSettings(true);
+    const auto readAgainAfter = qScopeGuard([&] {
+      m_link.holdSettings(false);
+      m_link.goUnder({});
+    });
+
     std::optional<JournalEntry> entry;
     const auto open = [&](const QString& key) {
       entry = m_journal.open({etaxServiceName(), document, QString::fromUtf16(update ? kEtaxUpdateKind : kEtaxRegisterKind),
-                              key.trimmed(), qint64(record.grandTotal)});
+                              key.trimmed(), qint64(record.grandTotal), under});
       return m_journal.sending(*entry);
     };
     m_link.KeyChosen = open;
@@ -261,7 +276,7 @@ class EtaxRequests {
       m_journal.answer(*entry, keepEtaxAnswer({done, result, entry->request.key, done && m_link.attachmentFailed()}));
     }
     const EtaxAnswer answer = etaxAnswerKept(*entry);
-    m_journal.book(*entry, etaxInvoicePlaces(m_dataFolder, name, answer),
+    m_journal.book(*entry, etaxInvoicePlaces(m_dataFolder, name, answer, entry->request.under),
                    answer.done ? QStringLiteral("연동완료") : QStringLiteral("연동실패"));
     if (said != AnswerOutcome::Unknown) ++(answer.done ? m_count.done : m_count.failed);
     m_count.documents.append(name + QStringLiteral(": ") +
@@ -285,7 +300,7 @@ class EtaxRequests {
     AnswerOutcome held = AnswerOutcome::Unknown;
     try {
       awaitLink(QStringLiteral("연동문서번호를 확인하는 중입니다... (%1)").arg(entry.request.key), m_link,
-                [&] { held = askEtaxService(m_dataFolder, m_link, entry.request.key, false); });
+                [&] { held = askEtaxService(m_dataFolder, m_link, entry.request.key, false, entry.request.under); });
     } catch (const Failure& failure) {
       if (failure.kind() != Failure::Kind::IoError) throw;
     }
@@ -376,7 +391,7 @@ class EtaxRequests {
       std::optional<qint64> state;
       try {
         awaitLink(QStringLiteral("연동문서번호를 확인하는 중입니다... (%1)").arg(key), m_link,
-                  [&] { held = askEtaxService(m_dataFolder, m_link, key, withdrawal, &state); });
+                  [&] { held = askEtaxService(m_dataFolder, m_link, key, withdrawal, entry.request.under, &state); });
       } catch (const Failure& failure) {
         if (failure.kind() != Failure::Kind::IoError) throw;
       }
@@ -401,7 +416,7 @@ class EtaxRequests {
                      answer.done ? QStringLiteral("연동취소") : QStringLiteral("취소 실패"));
       return QStringLiteral("이전 실행의 연동취소(") + key + QStringLiteral(") 확인: ") + answer.result;
     }
-    m_journal.book(entry, etaxInvoicePlaces(m_dataFolder, name, answer),
+    m_journal.book(entry, etaxInvoicePlaces(m_dataFolder, name, answer, entry.request.under),
                    answer.done ? QStringLiteral("연동완료") : QStringLiteral("등록되지 않음"));
     if (answer.statementOwed) attachStatement(entry.request.document, answer.key);
     return QStringLiteral("이전 실행의 요청(") + key +
@@ -494,14 +509,20 @@ void checkEtaxStates(const QString& dataFolder, EtaxLink& link, const QDate& tod
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   headers.setOrder(0);
-  const QString corpNum = link.settings().corpNum();
   for (const qint64 recNo :
        rowsOf(headers, QStringLiteral("SLTAX29=\"%1\"").arg(QStringView(kEtaxRegistered)))) {
     headers.go(recNo);
     const QString key = headers.text(u"SLTAX28").trimmed();
+    // Each invoice is asked after under what it went out under; one whose
+    // service is no longer the one set is not asked.
+    link.goUnder(etaxDocumentIdentity(dataFolder, key));
+    link.LoadEtaxSettings(dataFolder);
+    const bool mayAsk = link.callRefusal().isEmpty();
     std::optional<qint64> state;
-    awaitLink(QStringLiteral("전자세금계산서의 발행상태를 확인하는 중입니다... (%1)").arg(key), link,
-              [&] { state = invoiceState(link.service(), corpNum, key); });
+    if (mayAsk)
+      awaitLink(QStringLiteral("전자세금계산서의 발행상태를 확인하는 중입니다... (%1)").arg(key), link,
+                [&] { state = invoiceState(link.service(), link.settings().corpNum(), key); });
+    link.goUnder({});
     if (!state) continue;
     headers.go(recNo);
     RowLock lock(headers);

@@ -176,7 +176,7 @@ class OfficeIdentityTest : public EtaxFolderTest {
     return request([this] {
       EtaxLink link;
       const qsizetype before = requests().size();
-      const AnswerOutcome outcome = askEtaxService(dataFolder(), link, QStringLiteral("pn240305101010123"), false);
+      const AnswerOutcome outcome = askEtaxService(dataFolder(), link, QStringLiteral("pn240305101010123"), false, {});
       return requests().size() == before && outcome == AnswerOutcome::Unknown ? link.callRefusal() : QString();
     });
   }

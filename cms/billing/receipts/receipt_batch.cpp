@@ -164,7 +164,7 @@ void settleInvoices(const QString& dataFolder, RequestJournal& journal, const Re
         awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(requestLabel(document, key)), [&](const net::StopFlag& stop) {
           EtaxLink link;
           link.setStop(&stop);
-          held = askEtaxService(dataFolder, link, key, withdrawal);
+          held = askEtaxService(dataFolder, link, key, withdrawal, entry->request.under);
           stopped = stop.load();
         });
       } catch (const Failure& failure) {
@@ -336,7 +336,7 @@ class IssueRun {
         awaitPeer(u"연동문서번호를 확인하는 중입니다... (%1)"_s.arg(requestLabel(document, managementKey)), [&](const net::StopFlag& stop) {
           EtaxLink link;
           link.setStop(&stop);
-          held = askEtaxService(m_dataFolder, link, managementKey, false);
+          held = askEtaxService(m_dataFolder, link, managementKey, false, entry->request.under);
         });
       } catch (const Failure& failure) {
         if (failure.kind() != Failure::Kind::IoError) throw;

@@ -45,10 +45,22 @@ bool anyRow(const QList<Row>& rows, const std::function<bool(const Row&)>& which
   return firstRow(rows, which).has_value();
 }
 
-// A field's text without the mark of a request in flight at its end.
+// A field's text without the mark of a request in flight at its end, and
+// without the code of what its document went out under before it.
 QString unmarked(const QString& text) {
-  static const QRegularExpression kMark(u"\\s*#[0-9A-Z]{4}$"_s);
-  return QString(text).remove(kMark).trimmed();
+  static const QRegularExpression kMark(u"\\s*#[0-9A-Z]{4}$"_s), kUnder(u"\\s*@[0-9A-Z]{4}$"_s);
+  return QString(text).remove(kMark).remove(kUnder).trimmed();
+}
+
+// The code a document keeps of the identity its request went out under
+// ("@" and four letters or digits of the FNV-1a hash of "service|identity").
+QString underCode(const QString& service, const QString& under) {
+  quint32 hash = 2166136261u;
+  for (const char byte : (service + u'|' + under).toUtf8()) {
+    hash ^= quint8(byte);
+    hash *= 16777619u;
+  }
+  return u'@' + QString::number(hash, 36).toUpper().rightJustified(7, u'0').right(4);
 }
 
 QString digits(QString text) { return text.remove(QRegularExpression(u"[^0-9]"_s)); }
@@ -101,6 +113,7 @@ State stateOf(const QString& code) {
 
 struct JournalRow {
   QString service, document, kind, key;  // the key without what it went out under ("^...")
+  QString under;                         // what it went out under
   qint64 amount = 0;
   State state = State::Sending;
   QString answer, note, opened;
@@ -355,9 +368,11 @@ PlaceShows etaxPlace(const QString& dataFolder, const JournalRow& entry, const Q
   const std::optional<Row> invoice =
       firstRow(invoices, [&](const Row& row) { return row[u"SLTAX01"_s] == number; });
   if (!invoice) return std::nullopt;
+  // A registration made keeps with the invoice what it went out under.
   if (answer.done)
     return (*invoice)[u"SLTAX28"_s] == answer.key &&
-           QStringList{u"연동완료"_s, u"발행완료"_s}.contains((*invoice)[u"SLTAX29"_s]);
+           QStringList{u"연동완료"_s, u"발행완료"_s}.contains((*invoice)[u"SLTAX29"_s]) &&
+           (entry.under.isEmpty() || (*invoice)[u"SLTAX27"_s].contains(underCode(entry.service, entry.under)));
   return resultShows((*invoice)[u"SLTAX27"_s], answer.result);
 }
 
@@ -417,6 +432,7 @@ QList<JournalRow> journalRows(const QString& dataFolder) {
     entry.document = row[u"RQ02"_s];
     entry.kind = row[u"RQ03"_s];
     entry.key = row[u"RQ04"_s].section(u'^', 0, 0);
+    entry.under = row[u"RQ04"_s].section(u'^', 1);
     entry.amount = amountOf(row[u"RQ05"_s]);
     entry.state = stateOf(row[u"RQ06"_s]);
     entry.answer = row[u"RQ07"_s];

@@ -698,35 +698,41 @@ void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
 }
 
 // The supplier's business number changed after the invoices were
-// registered: a withdrawal under it would find nothing at the service, and
-// is never sent. The office puts the number back, and the next run
-// withdraws each invoice under the number it was registered under.
+// registered (the office became a new corporation): each invoice is
+// withdrawn under the number it went out under, which it keeps.
 void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
+
+// The same after a restore onto a new PC: the journal is empty there, and
+// the invoices still name the number they went out under.
+void restoredOntoANewPcAfterANumberChange(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  MoneyRunFaultTest::removeSeal();
+  setBusinessNo(test, kOtherBusinessNo);
+}
+
+// Invoices registered by an earlier version, which kept no number with
+// them, restored onto a new PC (no journal) after the number changed:
+// nothing tells the withdrawal the old number, the service holds nothing
+// under the new one (-32000), and the invoices stay registered, never
+// booked 연동취소. The office puts the number back, and the next run
+// withdraws each.
+void registrationsKeptWithoutTheirNumber(MoneyRunFaultTest& test) {
+  dbf::Table headers;
+  headers.setTableName(MoneyRunFaultTest::dataFolder() + u"/SLTAX.DBF"_s);
+  headers.open();
+  for (headers.goTop(); !headers.eof(); headers.skip()) {
+    headers.lockRecord();
+    headers.setText(u"SLTAX27", textWithoutMark(headers.text(u"SLTAX27")));
+    headers.unlockRecord();
+  }
+  headers.commit();
+  restoredOntoANewPcAfterANumberChange(test);
+}
 void businessNoPutBack(MoneyRunFaultTest& test) {
   for (const QJsonObject& line : test.ledger()) EXPECT_NE(line[u"op"].toString(), u"delete"_s);
   EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
             (QStringList{u"연동완료"_s, u"연동완료"_s}));
   setBusinessNo(test, ourBusinessNo(test));
-}
-
-// The registrations kept as a journal of an earlier version kept them,
-// without the number they went out under, and the supplier's number changed
-// since: nothing tells the withdrawal to wait, the service holds nothing
-// under the new number (-32000), and the invoices, which the journal holds
-// as registered, stay registered. The office puts the number back
-// (businessNoPutBack), and the next run withdraws each.
-void registrationsKeptWithoutTheirNumber(MoneyRunFaultTest& test) {
-  dbf::Table journal;
-  journal.setTableName(MoneyRunFaultTest::dataFolder() + u"/SLREQ.DBF"_s);
-  journal.open();
-  for (journal.goTop(); !journal.eof(); journal.skip()) {
-    journal.lockRecord();
-    journal.setText(u"RQ04", journal.text(u"RQ04").trimmed().section(u'^', 0, 0));
-    journal.unlockRecord();
-  }
-  journal.commit();
-  MoneyRunFaultTest::removeSeal();  // its last row changed: the journal is sealed anew
-  setBusinessNo(test, kOtherBusinessNo);
 }
 
 // --- Numbers handed out ---------------------------------------------------------
@@ -1552,9 +1558,11 @@ std::vector<FaultCase> identityCases() {
   cases.push_back(cardLogin);
   FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
   withdrawal.before = businessNoChangedAfterRegistration;
-  withdrawal.between = businessNoPutBack;
   cases.push_back(withdrawal);
-  FaultCase unkept = faultCase("etax_cancel_business_number_changed_after_a_registration_kept_without_it",
+  FaultCase newPc = faultCase("etax_cancel_restored_onto_a_new_pc_after_a_number_change", MoneyRun::EtaxCancel);
+  newPc.before = restoredOntoANewPcAfterANumberChange;
+  cases.push_back(newPc);
+  FaultCase unkept = faultCase("etax_cancel_number_changed_after_registrations_that_kept_none_restored_onto_a_new_pc",
                                MoneyRun::EtaxCancel);
   unkept.before = registrationsKeptWithoutTheirNumber;
   unkept.between = businessNoPutBack;
