@@ -295,5 +295,7 @@ using JournalPointHook = void (*)(const QString& point);
 void setJournalPointHook(JournalPointHook hook);
 // Calls the hook with point, for a run that writes no journal row but must
 // come out whole after being stopped part-way (the month's bill build:
-// "BILL.build.blank", "BILL.build.appended", "BILL.build.written").
+// "BILL.build.blank", "BILL.build.appended", "BILL.build.written"), or at a
+// step before a request's row ("ETAX.register.read": what it goes out
+// under is read).
 void reachJournalPoint(const QString& point);

@@ -195,6 +195,7 @@ class EtaxRequests {
     m_link.goUnder(kept);
     m_link.LoadEtaxSettings(m_dataFolder);
     const QString under = kept.isEmpty() ? etaxRequestIdentity(m_link.settings()) : kept;
+    reachJournalPoint(etaxServiceName() + (update ? QStringLiteral(".update.read") : QStringLiteral(".register.read")));
     m_link.holdSettings(true);
     const auto readAgainAfter = qScopeGuard([&] {
       m_link.holdSettings(false);

@@ -115,6 +115,9 @@ struct FaultCase {
   // The n-th change the first run makes to the journal's files (SLREQ.DBF,
   // SLREQ.NSX) is refused as by a full disk; 0 none.
   int fullDiskAt = 0;
+  // The point of the first run at which another PC saves the supplier's
+  // business number; "" none.
+  std::string saveSupplierAt;
 };
 
 inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
@@ -671,6 +674,10 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       if (!GetParam().stampClock.isEmpty()) environment.insert(u"PLACEON_STAMP_CLOCK"_s, GetParam().stampClock);
       if (m_fullDiskAt > 0) environment.insert(u"PLACEON_FULL_DISK_AT"_s, QString::number(m_fullDiskAt));
       if (!m_chargeDay.isEmpty()) environment.insert(u"PLACEON_CHARGE_DAY"_s, m_chargeDay);
+      if (!m_saveSupplierAt.isEmpty()) {
+        environment.insert(u"PLACEON_SAVE_SUPPLIER_AT"_s, m_saveSupplierAt);
+        environment.insert(u"PLACEON_SAVE_SUPPLIER_NO"_s, u"220-81-62138"_s);
+      }
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(MONEY_RUN_WORKER_PATH),
                     {m_workerFolder.isEmpty() ? dataFolder() : m_workerFolder, QString::fromLatin1(run), go});
@@ -885,6 +892,9 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   QString m_workerFolder;
   // The day the card charge runs charge on ("yyyy.MM.dd"); empty: 2024.05.07.
   QString m_chargeDay;
+  // The point of the first run at which another PC saves the supplier's
+  // business number (220-81-62138); empty: none.
+  QString m_saveSupplierAt;
 };
 
 }  // namespace money_runs

@@ -57,6 +57,7 @@
 #include "platform/dbf/table.h"
 #include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
+#include "platform/ini/ini_file.h"
 #include "tests/cms/billing/money_run_check.h"
 #include "tests/support/stop_at_named_point.h"
 
@@ -208,9 +209,18 @@ void virtualAccounts(const QString& dataFolder, bool issue) {
   say(result.documents.join(u'\n'));
 }
 
+QString g_dataFolder;
+
 // Notes point in the points file, when one is named, then hands it to the
-// stop hook.
+// stop hook. At the point PLACEON_SAVE_SUPPLIER_AT names, the first time,
+// another PC saves the supplier's business number PLACEON_SAVE_SUPPLIER_NO.
 void recordThenStopAtNamedPoint(const QString& point) {
+  static bool saved = false;
+  if (!saved && point == qEnvironmentVariable("PLACEON_SAVE_SUPPLIER_AT")) {
+    saved = true;
+    ini::writeValue(g_dataFolder + QStringLiteral("/LOG/SLETAX.INI"), QStringLiteral("ETAX"), QStringLiteral("NO"),
+                    qEnvironmentVariable("PLACEON_SAVE_SUPPLIER_NO"));
+  }
   static const QString pointsFile = qEnvironmentVariable("PLACEON_POINTS_FILE");
   if (!pointsFile.isEmpty()) {
     QFile file(pointsFile);
@@ -245,6 +255,7 @@ int main(int argc, char* argv[]) {
   waited.start();
   while (!QFileInfo::exists(QString::fromLocal8Bit(argv[3])) && waited.elapsed() < 60'000) QThread::msleep(1);
   const QString dataFolder = QString::fromLocal8Bit(argv[1]);
+  g_dataFolder = dataFolder;
   try {
     const QByteArray run = argv[2];
     if (run == "charge")

@@ -702,6 +702,14 @@ void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
 // withdrawn under the number it went out under, which it keeps.
 void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
 
+// The service's address written "localhost" where it was 127.0.0.1 after
+// the registrations: it names the same host, and each invoice is withdrawn.
+void serviceSpelledAnotherWay(MoneyRunFaultTest&) {
+  const QString file = MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s;
+  ini::writeValue(file, u"ETAX"_s, u"SERVICE"_s,
+                  ini::readValue(file, u"ETAX"_s, u"SERVICE"_s, QString()).replace(u"127.0.0.1"_s, u"localhost"_s));
+}
+
 // The same after a restore onto a new PC: the journal is empty there, and
 // the invoices still name the number they went out under.
 void restoredOntoANewPcAfterANumberChange(MoneyRunFaultTest& test) {
@@ -733,6 +741,21 @@ void businessNoPutBack(MoneyRunFaultTest& test) {
   EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
             (QStringList{u"연동완료"_s, u"연동완료"_s}));
   setBusinessNo(test, ourBusinessNo(test));
+}
+
+// Each invoice went to the service under one number, the one its request
+// read: its message's supplier and the call's number agree, and the first
+// invoice, whose request read the number before another PC saved another,
+// went under the office's number of then.
+void expectEachRegistrationUnderTheNumberItsRequestRead(MoneyRunFaultTest& test) {
+  test.expectRegisteredOnce();
+  for (const QJsonObject& line : test.ledger()) {
+    if (line[u"op"] != u"regist"_s) continue;
+    EXPECT_EQ(line[u"corp"].toString(), line[u"supplier"].toString());
+    if (line[u"total"] == u"11000"_s) {
+      EXPECT_EQ(line[u"corp"].toString(), QString(kOurSupplierNo).remove(u'-'));
+    }
+  }
 }
 
 // --- Numbers handed out ---------------------------------------------------------
@@ -1033,8 +1056,10 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
   setFaults(c.faults);
   QFile::remove(pointsFile());
   m_fullDiskAt = c.fullDiskAt;
+  m_saveSupplierAt = QString::fromStdString(c.saveSupplierAt);
   const QString first = runWorkers(run, c.stopAt, c.twoAtOnce ? 2 : 1).join(u'\n');
   m_fullDiskAt = 0;
+  m_saveSupplierAt.clear();
   // The listing the stop points are walked by is the booking's own: it
   // names every place the booking wrote, in order.
   if (!c.places.isEmpty()) {
@@ -1559,6 +1584,15 @@ std::vector<FaultCase> identityCases() {
   FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
   withdrawal.before = businessNoChangedAfterRegistration;
   cases.push_back(withdrawal);
+  // Another PC saves the supplier between the first invoice's read of what
+  // it goes out under and its message.
+  FaultCase savedMidRun = faultCase("etax_register_supplier_saved_by_another_pc_mid_run", MoneyRun::EtaxRegister);
+  savedMidRun.saveSupplierAt = "ETAX.register.read";
+  savedMidRun.expect = expectEachRegistrationUnderTheNumberItsRequestRead;
+  cases.push_back(savedMidRun);
+  FaultCase spelled = faultCase("etax_cancel_service_address_spelled_another_way", MoneyRun::EtaxCancel);
+  spelled.before = serviceSpelledAnotherWay;
+  cases.push_back(spelled);
   FaultCase newPc = faultCase("etax_cancel_restored_onto_a_new_pc_after_a_number_change", MoneyRun::EtaxCancel);
   newPc.before = restoredOntoANewPcAfterANumberChange;
   cases.push_back(newPc);

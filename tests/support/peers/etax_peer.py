@@ -121,7 +121,8 @@ def ledger_answer(op, args):
             if (corp, key) in held:
                 return '-31000'
             held[(corp, key)] = invoice['TotalAmount']
-            line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount'], 'serial': invoice.get('SerialNum', '')}
+            line = {'op': 'regist', 'key': key, 'total': invoice['TotalAmount'], 'serial': invoice.get('SerialNum', ''),
+                    'corp': corp, 'supplier': invoice['InvoicerParty']['CorpNum']}
         elif op == 'DeleteTaxInvoice':
             key = args['MgtKey']
             if not journaled(key):
