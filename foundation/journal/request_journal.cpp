@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/folder_identity.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/journal/journal_check.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_catalogue.h"
@@ -90,13 +91,22 @@ void openJournal(const QString& dataFolder, dbf::Table& table, bool* lost = null
 
 QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
 
+// The identities the data folder keeps under codes (sent_under.h): a row
+// keeps what it went out under by its code, and reads as the identity.
+QString identityOfCode(const QString& dataFolder, const QString& service, const QString& under) {
+  if (!under.startsWith(u'@')) return under;
+  return sentUnderOf(dataFolder, service, under).value_or(under);
+}
+
 JournalEntry entryAt(const dbf::Table& table) {
   JournalEntry entry;
   const QString key = trimmed(table, u"RQ04");
   const qsizetype under = key.lastIndexOf(kUnderMark);
-  entry.request = {trimmed(table, u"RQ01"), trimmed(table, u"RQ02"), trimmed(table, u"RQ03"),
+  const QString service = trimmed(table, u"RQ01");
+  entry.keptUnder = under < 0 ? QString() : key.mid(under + kUnderMark.size());
+  entry.request = {service, trimmed(table, u"RQ02"), trimmed(table, u"RQ03"),
                    under < 0 ? key : key.left(under), qint64(table.number(u"RQ05")),
-                   under < 0 ? QString() : key.mid(under + kUnderMark.size())};
+                   identityOfCode(table.folder(), service, entry.keptUnder)};
   entry.state = requestStateOf(trimmed(table, u"RQ06"));
   entry.answer = trimmed(table, u"RQ07");
   entry.note = trimmed(table, u"RQ08");
@@ -200,8 +210,10 @@ void reachJournalPoint(const QString& point) {
 QString heldElsewhereNote() { return u"다른 PC에서 처리 중이라 건너뜀"_s; }
 
 QString journalFingerprint(const JournalEntry& entry) {
+  JournalRequest kept = entry.request;
+  if (!entry.keptUnder.isEmpty()) kept.under = entry.keptUnder;
   const QString identity = QStringList{QString::number(entry.row), entry.request.service, entry.request.document,
-                                       entry.request.kind, storedKey(entry.request), entry.opened}
+                                       entry.request.kind, storedKey(kept), entry.opened}
                                .join(u'|');
   quint32 hash = 2166136261u;
   for (const char byte : identity.toUtf8()) {
@@ -391,8 +403,12 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
     throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + request.document);
   JournalRequest stamped = request;
   if (stamped.under.isEmpty()) stamped.under = m_identities.value(request.service);
-  if (storedKey(stamped).size() > kKeyWidth)
-    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stamped));
+  // The row keeps what it goes out under by its code: the identity is kept
+  // once for every row and document that went out under it.
+  JournalRequest stored = stamped;
+  if (!stored.under.isEmpty()) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
+  if (storedKey(stored).size() > kKeyWidth)
+    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
   // What the row goes out under is the folder's before the row is: a
   // journal whose rows went out under identities the folder never did is
   // another office's (journal_check.h). A folder without its name yet
@@ -407,7 +423,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   table.setText(u"RQ01", request.service);
   table.setText(u"RQ02", request.document);
   table.setText(u"RQ03", request.kind);
-  table.setText(u"RQ04", storedKey(stamped));
+  table.setText(u"RQ04", storedKey(stored));
   table.setNumber(u"RQ05", double(request.amount));
   table.setText(u"RQ06", QString(requestStateCode(RequestState::Opened)));
   table.setText(u"RQ09", opened);
@@ -415,7 +431,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   table.setText(u"RQ11", writer());
   table.unlockRecord();
   table.commit();
-  JournalEntry entry{stamped, RequestState::Opened, {}, {}, opened, table.recNo()};
+  JournalEntry entry{stamped, RequestState::Opened, {}, {}, opened, table.recNo(), stored.under};
   sealJournal(m_dataFolder, entry.row, journalFingerprint(entry));
   reached(entry, "row");
   return entry;

@@ -90,6 +90,10 @@ struct JournalEntry {
   QString note;    // why the row stays open or was set apart, and the plan an addition keeps at its end
   QString opened;  // when the row was written, "yyyy.MM.dd HH:mm:ss"
   qint64 row = 0;  // the row in the journal table
+  // What the row keeps of request.under: its code (sent_under.h), or the
+  // identity itself in a row of an earlier version. The row's fingerprint
+  // is made of it, so that a row reads alike in every folder.
+  QString keptUnder;
 
   bool isSettled() const { return state == RequestState::Closed; }
   // The note as people read it: without the plan an addition keeps at its

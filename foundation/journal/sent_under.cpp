@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 
 namespace {
 
@@ -57,9 +58,15 @@ QString keepSentUnder(const QString& dataFolder, const QString& service, const Q
 }
 
 std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& service, const QString& code) {
+  // A code stands for one identity for good: what was read once is kept.
+  static QHash<QString, QString> read;
   const QString file = sentFile(dataFolder);
-  if (code.size() != 5 || !QFileInfo::exists(file)) return std::nullopt;
-  const QString kept = ini::readValue(file, kSection, code.mid(1), QString());
+  if (code.size() != 5) return std::nullopt;
+  QString kept = read.value(file + u'|' + code);
+  if (kept.isEmpty() && QFileInfo::exists(file)) {
+    kept = ini::readValue(file, kSection, code.mid(1), QString());
+    if (!kept.isEmpty()) read.insert(file + u'|' + code, kept);
+  }
   if (!kept.startsWith(service + u' ')) return std::nullopt;
   return kept.mid(service.size() + 1);
 }

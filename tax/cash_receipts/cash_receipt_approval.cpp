@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 
+#include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/program_folder.h"
@@ -140,7 +141,8 @@ void CashReceiptApprovalLink::prepare(const QString& merchantNo, bool forRegistr
 }
 
 qint32 CashReceiptApprovalLink::request(bool networkCancel, vendor::CashApprovalRequest& args, QByteArray& reply) {
-  prepare(MerchantNo, false);
+  const QString merchant = identityPart(m_under, QStringLiteral("M"));
+  prepare(merchant.isEmpty() ? MerchantNo : merchant, false);
   reply = QByteArray(vendor::CashApprovalLibrary::kRequestReplySize, ' ');
   qint32 code = vendor::kCashApprovalSendError;
   awaitPeer(kWaitText, [&](const net::StopFlag&) {
@@ -216,8 +218,13 @@ bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalReque
 }
 
 QString CashReceiptApprovalLink::settingsRefusal() const {
-  const QString merchant = merchantNumberRefusal(MerchantNoText);
-  return merchant.isEmpty() ? m_refusal : merchant;
+  const QString kept = identityPart(m_under, QStringLiteral("M"));
+  const QString merchant = merchantNumberRefusal(kept.isEmpty() ? MerchantNoText : kept);
+  if (!merchant.isEmpty()) return merchant;
+  if (const QString host = identityPart(m_under, QStringLiteral("H"));
+      m_refusal.isEmpty() && !host.isEmpty() && !namesSameHost(host, m_server))
+    return QStringLiteral("승인서버 다름: 이 영수증을 승인받은 서버와 지금 설정된 서버(SLECASH.INI의 SERVER)의 주소가 달라 보내지 않습니다.");
+  return m_refusal;
 }
 
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {

@@ -108,6 +108,14 @@ class CashReceiptApprovalLink {
   // that fits the result field.
   QString failureText(qint32 code) const;
 
+  // The service's address as the settings name it.
+  const QString& server() const { return m_server; }
+  // The requests go under identity (cashRequestIdentity's text, as a
+  // request or a receipt kept it): its merchant number in place of the
+  // settings' own, and only to a server whose host names what its host
+  // named (else settingsRefusal says so). Empty: the settings' own.
+  void goUnder(const QString& identity) { m_under = identity; }
+
   // A request stamp of now, "YYYYMMDDHHMMSS", by the stamp clock.
   static QString newStamp();
 
@@ -127,6 +135,7 @@ class CashReceiptApprovalLink {
   QString m_refusal;  // why the settings are not used; empty when they are
   std::unique_ptr<vendor::CashApprovalLibrary> m_library;
   CashWireAnswer m_lastAnswer{0, {}, true};
+  QString m_under;
 };
 
 // The clock request stamps are read from: the system's, or one a test

@@ -2,12 +2,18 @@
 
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/routines/text_routines.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "platform/fs/path_case.h"
 #include "tax/cash_receipts/cash_answers.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 
 #include <QDateTime>
+#include <QFileInfo>
+#include <QScopeGuard>
 
 #include <optional>
 
@@ -76,11 +82,36 @@ QString documentName(const QString& document) {
 
 CashAnswer cashAnswerKept(const JournalEntry& entry) { return keptAnswerOf(entry); }
 
+QString cashRequestIdentity(const CashReceiptApprovalLink& link) {
+  return requestIdentity({{u"M"_s, link.MerchantNo}, {u"H"_s, hostPart(link.server())}});
+}
+
+QString cashDocumentIdentity(const QString& dataFolder, const QString& document) {
+  const QString service = QString::fromUtf16(kCashService);
+  if (document.startsWith(u"SLEC|")) {
+    dbf::Table book;
+    xOpenSLECASH(dataFolder, book, true, false);
+    book.setOrder(book.orderOf(u"SLEC18"));
+    const QString number = document.section(u'|', 1);
+    if (book.seek(number) && book.text(u"SLEC18").trimmed() == number)
+      if (const std::optional<QString> kept = sentUnderOf(dataFolder, service, underIn(book.text(u"SLEC13"))))
+        return *kept;
+  }
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  QString under;
+  for (const JournalEntry& entry : journal.all(service))
+    if (entry.request.document == document && entry.request.kind == u"issue" &&
+        keptAnswerOf(entry).result == CashAnswer::Result::Accepted && !entry.request.under.isEmpty())
+      under = entry.request.under;
+  return under;
+}
+
 CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptApprovalLink& link)
     : m_dataFolder(dataFolder), m_link(link), m_journal(std::make_unique<RequestJournal>(dataFolder)) {
   // The service knows the office by its merchant number: a network cancel
   // under another names no request of this office.
-  m_journal->sendUnder(cashService(), requestIdentity({{u"M"_s, m_link.MerchantNo}}));
+  m_journal->sendUnder(cashService(), cashRequestIdentity(m_link));
 }
 
 CashReceiptRequests::~CashReceiptRequests() = default;
@@ -163,7 +194,8 @@ void CashReceiptRequests::leaveUnanswered(JournalEntry& entry, const QString& no
   if (m_showUnanswered) m_showUnanswered(entry.request.document, entry.request.kind == kCancelKind);
 }
 
-void CashReceiptRequests::book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer) {
+void CashReceiptRequests::book(JournalEntry& entry, const CashBook& book, CashAnswer answer) {
+  answer.under = entry.request.under;
   m_journal->book(entry, book(entry.request.document, entry.request.kind == kCancelKind, answer), describe(answer));
 }
 
@@ -182,6 +214,9 @@ CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook&
   const QStringList key = entry.request.key.split(u'|');
   CashAnswer answer;
   answer.stamp = stampOf(entry);
+  // The network cancel names the request under the merchant it went out as.
+  m_link.goUnder(entry.request.under);
+  const auto asItWas = qScopeGuard([&] { m_link.goUnder({}); });
   if (key.size() == 7)
     m_link.NetCancel(key[2], key[1] == u"0" ? cash_receipt::kPersonal : QString(), qint32(key[3].toLongLong()),
                      qint32(key[4].toLongLong()), key[0], answer.approvalNo, answer.message, key[5], key[6]);
@@ -228,7 +263,9 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
       // the document was put back to before it): it is booked from the
       // journal, never sent again.
       JournalEntry done = *last;
-      m_journal->bookAgain(done, book(done.request.document, request.cancel, keptAnswerOf(done)));
+      CashAnswer kept = keptAnswerOf(done);
+      kept.under = done.request.under;
+      m_journal->bookAgain(done, book(done.request.document, request.cancel, kept));
       answer.result = CashAnswer::Result::AlreadyDone;
       answer.approvalNo = keptAnswerOf(done).approvalNo;
       return answer;
@@ -243,8 +280,15 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   answer.stamp = CashReceiptApprovalLink::newStamp();
   while (taken.contains(answer.stamp))
     answer.stamp = QDateTime::fromString(answer.stamp, kStampFormat).addSecs(1).toString(kStampFormat);
-  JournalEntry entry = m_journal->open({cashService(), request.document, kind,
-                                        cashRequestKey(answer.stamp, request), request.supply + request.vat});
+  // What the request goes out under, read once: an issue the merchant of
+  // now, a cancel the one its receipt went out under (a merchant number
+  // changed since, a restore onto a new PC).
+  const QString kept = request.cancel ? cashDocumentIdentity(m_dataFolder, request.document) : QString();
+  m_link.goUnder(kept);
+  const auto asItWas = qScopeGuard([&] { m_link.goUnder({}); });
+  JournalEntry entry = m_journal->open({cashService(), request.document, kind, cashRequestKey(answer.stamp, request),
+                                        request.supply + request.vat,
+                                        kept.isEmpty() ? cashRequestIdentity(m_link) : kept});
   if (!m_journal->sending(entry)) {
     answer.result = CashAnswer::Result::Blocked;
     answer.message = entry.readableNote();

@@ -56,6 +56,9 @@ struct CashAnswer {
   };
   Result result = Result::Refused;
   QString approvalNo, message, stamp;
+  // What the request went out under (its journal row's identity): an
+  // issue accepted keeps it with the receipt (sent_under.h).
+  QString under;
 };
 
 // The places the booking of an answer (Accepted, Refused, Undone) writes
@@ -73,6 +76,13 @@ QString cashRequestKey(const QString& stamp, const CashRequest& request);
 // answer a row keeps (its stamp from the row's key).
 QString keepCashAnswer(const CashAnswer& answer);
 CashAnswer cashAnswerKept(const JournalEntry& entry);
+// What a request to the service of link goes out under (requestIdentity):
+// the merchant number and the service's host.
+QString cashRequestIdentity(const CashReceiptApprovalLink& link);
+// What the receipt of document went out under, as it keeps it (or, where
+// it keeps none, as its issue the journal holds accepted kept it); empty
+// when neither tells: a receipt of an earlier version.
+QString cashDocumentIdentity(const QString& dataFolder, const QString& document);
 
 class CashReceiptRequests {
  public:
@@ -117,7 +127,7 @@ class CashReceiptRequests {
   // The stamps the journal's requests to idDigits or of document went out
   // under, closed ones included: none may go out again.
   QSet<QString> stampsTaken(const QString& idDigits, const QString& document);
-  void book(JournalEntry& entry, const CashBook& book, const CashAnswer& answer);
+  void book(JournalEntry& entry, const CashBook& book, CashAnswer answer);
   // Leaves entry waiting for its lost answer, with note, and shows it.
   void leaveUnanswered(JournalEntry& entry, const QString& note);
 

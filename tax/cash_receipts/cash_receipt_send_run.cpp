@@ -1,6 +1,7 @@
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/journal/booking_place.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/expression.h"
@@ -122,6 +123,9 @@ void writeCashReceiptAnswer(dbf::Table& book, const QString& document, bool canc
   if (accepted) book.setText(u"SLEC05", answer.approvalNo);
   book.setText(u"SLEC10", accepted ? cash_receipt::kApproved : cash_receipt::kFailed);
   book.setText(u"SLEC13", answer.message);
+  // What it went out under goes with the receipt: its cancel goes under it.
+  if (accepted && !answer.under.isEmpty())
+    setUnderKeepingText(book, u"SLEC13", keepSentUnder(book.folder(), QString::fromUtf16(kCashService), answer.under));
   book.commit();
 }
 
@@ -150,7 +154,8 @@ bool showsAnswer(const dbf::Table& book, bool cancel, const CashAnswer& answer) 
            text(u"SLEC05") == answer.approvalNo.trimmed();
   const QString state = answer.result == Result::Accepted ? cash_receipt::kApproved : cash_receipt::kFailed;
   return text(u"SLEC10") == state && text(u"SLEC24") == answer.stamp &&
-         (answer.result == Result::Accepted || text(u"SLEC13") == answer.message.trimmed());
+         (answer.result == Result::Accepted ? answer.under.isEmpty() || !underIn(book.text(u"SLEC13")).isEmpty()
+                                            : text(u"SLEC13") == answer.message.trimmed());
 }
 
 }  // namespace

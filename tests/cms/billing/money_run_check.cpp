@@ -372,7 +372,9 @@ PlaceShows etaxPlace(const QString& dataFolder, const JournalRow& entry, const Q
   if (answer.done)
     return (*invoice)[u"SLTAX28"_s] == answer.key &&
            QStringList{u"연동완료"_s, u"발행완료"_s}.contains((*invoice)[u"SLTAX29"_s]) &&
-           (entry.under.isEmpty() || (*invoice)[u"SLTAX27"_s].contains(underCode(entry.service, entry.under)));
+           (entry.under.isEmpty() ||
+            (*invoice)[u"SLTAX27"_s].contains(entry.under.startsWith(u'@') ? entry.under
+                                                                           : underCode(entry.service, entry.under)));
   return resultShows((*invoice)[u"SLTAX27"_s], answer.result);
 }
 

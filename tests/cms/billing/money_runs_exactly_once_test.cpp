@@ -1590,6 +1590,16 @@ std::vector<FaultCase> identityCases() {
   savedMidRun.saveSupplierAt = "ETAX.register.read";
   savedMidRun.expect = expectEachRegistrationUnderTheNumberItsRequestRead;
   cases.push_back(savedMidRun);
+  // A receipt approved under the merchant number of then is cancelled
+  // under it.
+  for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
+           {"cash_cancel_merchant_number_changed_after_the_approval", businessNoChangedAfterRegistration},
+           {"cash_cancel_restored_onto_a_new_pc_after_a_merchant_number_change",
+            restoredOntoANewPcAfterANumberChange}}) {
+    FaultCase c = faultCase(name, MoneyRun::CashCancel);
+    c.before = before;
+    cases.push_back(c);
+  }
   FaultCase spelled = faultCase("etax_cancel_service_address_spelled_another_way", MoneyRun::EtaxCancel);
   spelled.before = serviceSpelledAnotherWay;
   cases.push_back(spelled);
