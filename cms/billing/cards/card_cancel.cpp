@@ -97,8 +97,11 @@ bool tSLCardBillCancel::cancel(QString& error) {
            QStringLiteral(")이 서비스에서 처리되어 있어 다시 보내지 않고 장부에 다시 반영하였습니다"));
     return true;
   }
+  // The charge is asked after and cancelled under what it went out under.
+  const QString under = cardBillIdentity(DataFolder, document);
   TCardComm query(m_notifier);
   query.Init();
+  query.goUnder(under);
   query.Date = ChargeDate;
   query.Sequence = Sequence;
   if (!query.QueryApproval(error)) {
@@ -112,13 +115,15 @@ bool tSLCardBillCancel::cancel(QString& error) {
   const QString dotted = date.left(4) + u'.' + date.mid(4, 2) + u'.' + date.mid(6, 2);
   JournalEntry entry =
       journal.open({service, document, QString::fromUtf16(kCardCancelKind),
-                    cardRequestKey(dotted, reply.sequence(), reply.approvalNo()), reply.amount().toLongLong()});
+                    cardRequestKey(dotted, reply.sequence(), reply.approvalNo()), reply.amount().toLongLong(),
+                    under.isEmpty() ? cardRequestIdentity() : under});
   if (!journal.sending(entry)) {
     error = entry.readableNote();
     return false;
   }
   TCardComm cancel(m_notifier);
   cancel.Init();
+  cancel.goUnder(entry.request.under);
   cancel.Date = reply.approvalDate();
   cancel.Sequence = reply.sequence();
   cancel.ApprovalNo = reply.approvalNo();

@@ -1,6 +1,7 @@
 #include "cms/billing/cards/card_comm.h"
 
 #include "cms/members/link/bank_link_settings.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
 
 TCardComm::TCardComm(BankLinkNotifier notifier) : m_notifier(std::move(notifier)) {}
@@ -19,6 +20,12 @@ void TCardComm::NormalizeCharge() {
   Mobile = normal.mobile;
 }
 
+CardLogin TCardComm::login() const {
+  CardLogin login = m_login;
+  if (const QString user = identityPart(m_under, QStringLiteral("U")); !user.isEmpty()) login.userId = user;
+  return login;
+}
+
 CardCharge TCardComm::charge() const {
   return {Date, Sequence, Consent, MemberNo, Holder, CardNo, ExpiryYear, ExpiryMonth, BirthNo, ConsentText, Amount,
           Mobile, Mail};
@@ -26,18 +33,18 @@ CardCharge TCardComm::charge() const {
 
 bool TCardComm::RequestCharge(QString& error) {
   NormalizeCharge();
-  return exchange(cardChargeMessage(m_login, charge()), error, false);
+  return exchange(cardChargeMessage(login(), charge()), error, false);
 }
 
 bool TCardComm::QueryApproval(QString& error) {
   Date = Date.trimmed().remove(u'.');
   Sequence = Sequence.trimmed().left(6);
-  return exchange(cardQueryMessage(m_login, Date, Sequence), error, true);
+  return exchange(cardQueryMessage(login(), Date, Sequence), error, true);
 }
 
 bool TCardComm::CancelCharge(QString& error) {
   Date.remove(u'.');
-  return exchange(cardCancelMessage(m_login, Date, Sequence, ApprovalNo), error, false);
+  return exchange(cardCancelMessage(login(), Date, Sequence, ApprovalNo), error, false);
 }
 
 bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepReply) {
@@ -45,6 +52,11 @@ bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepRep
   m_outcome = Outcome::NotConnected;
   m_resultCode.clear();
   m_stopAsked = false;
+  if (const QString host = identityPart(m_under, QStringLiteral("H"));
+      !host.isEmpty() && !namesSameHost(host, bankLinkEndpoint(BankService::Card).host)) {
+    error = QStringLiteral("이 출금을 보낸 카드결제 서비스와 지금 설정된 서비스의 주소가 달라 보내지 않습니다");
+    return false;
+  }
   awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {
     TCardLib channel(m_notifier);
     if (channel.Card_Connect() && channel.Card_Init() && channel.Card_KeyExchange()) {

@@ -29,6 +29,11 @@ class TCardComm {
 
   // Takes the login (bank_link_settings.h).
   void Init();
+  // The operations go under identity (cardRequestIdentity's text, as a
+  // request or a bill kept it): its user ID in the message in place of
+  // this PC's, and only to a service whose host names what its host named
+  // (else nothing goes out: NotConnected). Empty: this PC's own.
+  void goUnder(const QString& identity) { m_under = identity; }
 
   // The request.
   QString Date;         // "YYYY.MM.DD" or "YYYYMMDD"
@@ -80,6 +85,8 @@ class TCardComm {
 
  private:
   CardCharge charge() const;
+  // The login the message carries: this PC's, its user ID the identity's.
+  CardLogin login() const;
   bool exchange(const QByteArray& message, QString& error, bool keepReply);
 
   BankLinkNotifier m_notifier;
@@ -87,4 +94,5 @@ class TCardComm {
   Outcome m_outcome = Outcome::NotConnected;
   QString m_resultCode;
   bool m_stopAsked = false;
+  QString m_under;
 };

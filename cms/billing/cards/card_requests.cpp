@@ -9,6 +9,7 @@
 #include "foundation/journal/booking_rows.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -73,8 +74,13 @@ void changeCardRow(dbf::Table& table, Change change) {
 
 // The bill's place of a charge: its state, date, sequence and what went
 // out, as the answer says.
-BookingPlace chargeBillPlace(const QString& dataFolder, const CardRow& row, const CardAnswer& answer) {
+BookingPlace chargeBillPlace(const QString& dataFolder, const CardRow& row, const CardAnswer& answer,
+                             const QString& under) {
   const QString state = answer.done ? bill_state::kWithdrawn : bill_state::kFailed;
+  // A charge made keeps with its bill what it went out under (its code in
+  // the bill's error words, which a charged bill keeps empty): its query
+  // and cancel go under it.
+  const QString kept = answer.done && !under.isEmpty() ? u' ' + keepSentUnder(dataFolder, cardServiceName(), under) : QString();
   return {u"bill"_s,
           [=] {
             dbf::Table bills;
@@ -90,7 +96,7 @@ BookingPlace chargeBillPlace(const QString& dataFolder, const CardRow& row, cons
               bills.setText(u"BCMS22", row.date);
               bills.setText(u"BCMS92", row.sequence);
               bills.setText(u"BCMS78", u"");
-              bills.setText(u"BCMS79", answer.done ? QString() : cp949::cutToWidth(answer.reason, 20));
+              bills.setText(u"BCMS79", answer.done ? kept : cp949::cutToWidth(answer.reason, 20));
               if (answer.done) bills.setNumber(u"BCMS98", double(answer.amount));
             });
           }};
@@ -162,7 +168,7 @@ BookingPlace memberPlace(RequestJournal& journal, JournalEntry& entry, const QSt
 QList<BookingPlace> chargePlaces(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder) {
   const CardRow row(entry);
   const CardAnswer answer = cardAnswerKept(entry);
-  if (!answer.done) return {chargeBillPlace(dataFolder, row, answer)};
+  if (!answer.done) return {chargeBillPlace(dataFolder, row, answer, entry.request.under)};
   dbf::Table bills;
   if (!seekCardBill(dataFolder, row, bills)) return {};
   const QString customerNo = fieldText(bills, u"BCMS01");
@@ -178,7 +184,7 @@ QList<BookingPlace> chargePlaces(RequestJournal& journal, JournalEntry& entry, c
   return {historyPlace(dataFolder, booking, answer.cardNo, answer.holder, fieldText(bills, u"BCMS91")),
           memberPlace(journal, entry, dataFolder, customerNo, answer.amount,
                       bill_state::kWithdrawn, row.date),
-          chargeBillPlace(dataFolder, row, answer)};
+          chargeBillPlace(dataFolder, row, answer, entry.request.under)};
 }
 
 QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, const QString& dataFolder) {
@@ -249,7 +255,18 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
 }  // namespace
 
 QString cardRequestIdentity() {
-  return requestIdentity({{u"S"_s, bankLinkEndpoint(BankService::Card).host}, {u"U"_s, bankLinkLogin().userId}});
+  return requestIdentity({{u"U"_s, bankLinkLogin().userId}, {u"H"_s, hostPart(bankLinkEndpoint(BankService::Card).host)}});
+}
+
+QString cardBillIdentity(const QString& dataFolder, const QString& document) {
+  dbf::Table bills;
+  if (seekCardBill(dataFolder, document, bills))
+    if (const std::optional<QString> kept = sentUnderOf(dataFolder, cardServiceName(), underIn(fieldText(bills, u"BCMS79"))))
+      return *kept;
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  const std::optional<JournalEntry> charged =
+      journal.last(cardServiceName(), document, {QString::fromUtf16(kCardChargeKind)});
+  return charged && cardAnswerKept(*charged).done ? charged->request.under : QString();
 }
 
 QString cardBillName(const QString& document) { return documentLabel(document); }
@@ -307,6 +324,7 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   const CardRow row(entry);
   TCardComm query(m_notifier);
   query.Init();
+  query.goUnder(entry.request.under);
   query.Date = row.date;
   query.Sequence = row.sequence;
   QString said;

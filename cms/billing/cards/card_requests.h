@@ -26,6 +26,10 @@ inline constexpr char16_t kCardCancelKind[] = u"cancel";
 // every message carries (requestIdentity); its port may move. A charge or cancel open under
 // another is never asked after or cancelled under this one.
 QString cardRequestIdentity();
+// What the charge of the card bill of document went out under, as the bill
+// keeps it (or, where it keeps none, as the journal's charge does); empty
+// when neither tells.
+QString cardBillIdentity(const QString& dataFolder, const QString& document);
 
 // "P1-000001", as the runs' reports name the bill of a document.
 QString cardBillName(const QString& document);

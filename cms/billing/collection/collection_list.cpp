@@ -1,5 +1,7 @@
 #include "cms/billing/collection/collection_list.h"
 
+#include "foundation/journal/document_marks.h"
+
 #include "cms/billing/field_values.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -27,6 +29,9 @@ CollectionRow readBill(const dbf::Table& bills) {
       {&CollectionRow::BCMS78, u"BCMS78"}, {&CollectionRow::BCMS79, u"BCMS79"}, {&CollectionRow::BCMS91, u"BCMS91"},
       {&CollectionRow::BCMS92, u"BCMS92"}};
   for (const auto& [member, field] : texts) row.*member = fieldText(bills, field);
+  // A charged card bill keeps there the code of what its charge went out
+  // under (card_requests.h), which no one reads.
+  row.BCMS79 = textWithoutMark(row.BCMS79);
   const std::pair<qint64 CollectionRow::*, const char16_t*> amounts[] = {
       {&CollectionRow::BCMS07, u"BCMS07"}, {&CollectionRow::BCMS13, u"BCMS13"}, {&CollectionRow::BCMS96, u"BCMS96"},
       {&CollectionRow::BCMS97, u"BCMS97"}, {&CollectionRow::BCMS98, u"BCMS98"}};

@@ -1,5 +1,7 @@
 #include "cms/members/reports/collection_report.h"
 
+#include "foundation/journal/document_marks.h"
+
 #include "cms/members/reports/cms_report_settings.h"
 #include "cms/members/reports/report_range_dialogs.h"
 #include "foundation/routines/mask_routines.h"
@@ -75,7 +77,7 @@ TemplateEntries billTokens(const dbf::Table& bill, const Member& member, const S
           {QStringLiteral(".BCMS96"), amount(u"BCMS96"), QStringLiteral("납기내금액")},
           {QStringLiteral(".BCMS22"), bill.text(u"BCMS22"), QStringLiteral("출금신청일")},
           {QStringLiteral(".BCMS21"), billStateWord(bill.text(u"BCMS21")), QStringLiteral("출금상태")},
-          {QStringLiteral(".BCMS79"), bill.text(u"BCMS79"), QStringLiteral("오류내용")},
+          {QStringLiteral(".BCMS79"), textWithoutMark(bill.text(u"BCMS79")), QStringLiteral("오류내용")},
           {QStringLiteral(".BCMS42"), member.bank, QStringLiteral("출금은행명")},
           {QStringLiteral(".BCMS44"), member.holder, QStringLiteral("예금주성명")},
           {QStringLiteral(".BCMS43"), member.account, QStringLiteral("출금계좌번호")},

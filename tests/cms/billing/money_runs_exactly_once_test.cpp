@@ -702,6 +702,17 @@ void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
 // withdrawn under the number it went out under, which it keeps.
 void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
 
+// The card service's user ID changed after the bills were charged (the
+// office took another contract), or that and a restore onto a new PC: the
+// charge is cancelled under the user ID it went out under, which its bill
+// keeps.
+void cardUserIdChangedAfterTheCharge(MoneyRunFaultTest& test) { test.setNh({{"UserID", u"another"_s}}); }
+void restoredOntoANewPcAfterAUserIdChange(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  MoneyRunFaultTest::removeSeal();
+  cardUserIdChangedAfterTheCharge(test);
+}
+
 // The service's address written "localhost" where it was 127.0.0.1 after
 // the registrations: it names the same host, and each invoice is withdrawn.
 void serviceSpelledAnotherWay(MoneyRunFaultTest&) {
@@ -1597,6 +1608,14 @@ std::vector<FaultCase> identityCases() {
            {"cash_cancel_restored_onto_a_new_pc_after_a_merchant_number_change",
             restoredOntoANewPcAfterANumberChange}}) {
     FaultCase c = faultCase(name, MoneyRun::CashCancel);
+    c.before = before;
+    cases.push_back(c);
+  }
+  // A card charged under the user ID of then is cancelled under it.
+  for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
+           {"card_cancel_user_id_changed_after_the_charge", cardUserIdChangedAfterTheCharge},
+           {"card_cancel_restored_onto_a_new_pc_after_a_user_id_change", restoredOntoANewPcAfterAUserIdChange}}) {
+    FaultCase c = faultCase(name, MoneyRun::CardCancel);
     c.before = before;
     cases.push_back(c);
   }

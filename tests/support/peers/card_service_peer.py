@@ -7,7 +7,8 @@
 Frames as bank_link_peer.py: a key exchange (type 3) answered with
 "XC-KEY-ACCEPT", then one 400-byte request (type 4) and one 400-byte reply.
 
-The service holds its approvals by date and sequence:
+The service holds its approvals by user ID (the login the message carries
+in its first ten bytes), date and sequence: a user ID finds only its own.
   N (charge)  approves under a date and sequence not used before, refuses
               "E900" a sequence used already and "E301" an amount that is
               not a whole number above 0;
@@ -76,7 +77,7 @@ def journaled(date, seq):
 def act(request, fault='ok'):
     kind = request[44:45]
     date, seq = request[45:53], request[53:59]
-    slot = (date, seq)
+    slot = (request[0:10].strip(), date, seq)
     line = {'kind': kind.decode(), 'date': date.decode(), 'seq': seq.decode()}
     with lock:
         held = approvals.get(slot)
