@@ -15,6 +15,7 @@
 #include "cms/billing/cards/card_comm.h"
 #include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
+#include "tax/etax/etax_sender.h"
 
 #include <QRegularExpression>
 
@@ -701,6 +702,24 @@ void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
 // registered (the office became a new corporation): each invoice is
 // withdrawn under the number it went out under, which it keeps.
 void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
+
+// The issue states asked after the business number changed (as on closing
+// the link screen): each invoice is asked under the number it went out
+// under, and takes the state the service holds for it.
+void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
+  setBusinessNo(test, kOtherBusinessNo);
+  EtaxLink link;
+  checkEtaxStates(MoneyRunFaultTest::dataFolder(), link, QDate(2024, 5, 11));
+  QStringList asked;
+  for (const QByteArray& line : test.bytesOf(test.m_cashFolder.filePath(u"requests.jsonl"_s)).split('\n')) {
+    const QJsonObject request = QJsonDocument::fromJson(line).object();
+    if (request[u"op"] == u"GetTaxInvoiceState"_s) asked.append(request[u"args"][u"CorpNum"].toString());
+  }
+  EXPECT_EQ(asked, QStringList(2, QString(kOurSupplierNo).remove(u'-')));
+  for (const QString& result : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX27"_s}))
+    EXPECT_TRUE(textWithoutMark(result).startsWith(u"2024.05.11"_s)) << result.toStdString();
+  setBusinessNo(test, ourBusinessNo(test));
+}
 
 // The card service's user ID changed after the bills were charged (the
 // office took another contract), or that and a restore onto a new PC: the
@@ -1619,6 +1638,10 @@ std::vector<FaultCase> identityCases() {
     c.before = before;
     cases.push_back(c);
   }
+  FaultCase states = faultCase("etax_register_states_checked_after_a_number_change", MoneyRun::EtaxRegister);
+  states.between = statesCheckedAfterANumberChange;
+  states.namesSettled = false;
+  cases.push_back(states);
   FaultCase spelled = faultCase("etax_cancel_service_address_spelled_another_way", MoneyRun::EtaxCancel);
   spelled.before = serviceSpelledAnotherWay;
   cases.push_back(spelled);
