@@ -91,6 +91,11 @@ QString etaxRequestIdentity(const EtaxSettings& settings) {
   return requestIdentity({{u"N"_s, settings.corpNum()}, {u"H"_s, hostPart(QUrl(settings.SERVICE).host())}});
 }
 
+QString etaxSupplierNoOf(const dbf::Table& headers) {
+  const std::optional<QString> kept = sentUnderOf(headers.folder(), etaxServiceName(), underIn(headers.text(u"SLTAX27")));
+  return kept ? identityPart(*kept, u"N"_s) : QString();
+}
+
 QString etaxDocumentIdentity(const QString& dataFolder, const QString& key) {
   const QString trimmedKey = key.trimmed();
   dbf::Table headers;

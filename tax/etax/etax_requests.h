@@ -9,6 +9,9 @@
 #include <functional>
 #include <optional>
 
+namespace dbf {
+class Table;
+}
 class EtaxLink;
 class RequestJournal;
 struct EtaxSettings;
@@ -38,6 +41,10 @@ QString etaxRequestIdentity(const EtaxSettings& settings);
 // registration the journal holds as made) went out under (sent_under.h);
 // empty when neither tells: a document of an earlier version.
 QString etaxDocumentIdentity(const QString& dataFolder, const QString& key);
+// The business number the invoice headers stands on went out under, as it
+// keeps it: its prints name it as the supplier's. Empty when it keeps none
+// (not registered, or by an earlier version).
+QString etaxSupplierNoOf(const dbf::Table& headers);
 QString etaxRowDocument(const QString& number);  // "SLTAX|0000000001"
 QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
 // The document a withdrawal of key is about: the book's registered invoice

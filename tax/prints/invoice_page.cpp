@@ -2,6 +2,7 @@
 
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
+#include "tax/etax/etax_requests.h"
 #include "tax/invoices/tax_line_reader.h"
 #include "tax/invoices/tax_settings.h"
 
@@ -69,6 +70,7 @@ InvoicePage readInvoicePage(const dbf::Table& headers, dbf::Table& lines, const 
   page.businessKind = headers.text(u"SLTAX09");
   page.businessItem = headers.text(u"SLTAX10");
   page.businessNo = headers.text(u"SLTAX04");
+  page.supplierNo = etaxSupplierNoOf(headers);
   page.branchNo = headers.text(u"SLTAX34");
   page.receiptOrClaim = headers.text(u"SLTAX21");
   page.issueDate = headers.text(u"SLTAX02");

@@ -44,6 +44,7 @@ struct InvoicePage {
   QString branchNo;        // SLTAX34
   QString receiptOrClaim;  // SLTAX21 as stored
   QString issueDate;       // SLTAX02 "YYYY.MM.DD"
+  QString supplierNo;      // the business number it went out under (etaxSupplierNoOf); empty: the office's of now
   std::array<InvoiceRow, kRows> rows;
   qint64 supplyTotal = 0;
   qint64 vatTotal = 0;

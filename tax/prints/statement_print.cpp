@@ -147,7 +147,7 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
   c.place(r + 2, 6, s.issueDate.mid(0, 4), y - 0.1, x);
   c.place(r + 2, 14, s.issueDate.mid(5, 2), y - 0.1, x);
   c.place(r + 2, 21, s.issueDate.mid(8, 2), y - 0.1, x);
-  c.place(r + 4, 18, m_supplierNo, y - 0.1, x);
+  c.place(r + 4, 18, s.supplierNo.isEmpty() ? m_supplierNo : spacedNumber(s.supplierNo), y - 0.1, x);
   c.place(r + 4, 58, s.businessNo, y - 0.1, x);
   c.place(r + 6, 16, set.SGS_FRCOMP, y - 0.1, x);
   c.place(r + 6, 34, set.SGS_FRNAME, y - 0.1, x);
@@ -274,7 +274,7 @@ void TSLPrt3T::PrintPageTemplate(const Statement& s, int page, int pages, int fi
   sheet.issueDate = s.issueDate;
   sheet.company = s.company;
   sheet.ceo = s.ceo;
-  sheet.supplierNo = m_supplierNo;
+  sheet.supplierNo = s.supplierNo.isEmpty() ? m_supplierNo : spacedNumber(s.supplierNo);
   sheet.grandTotal = s.totals.total;
   sheet.supplyTotal = s.totals.supply;
   sheet.vatTotal = s.totals.vat;

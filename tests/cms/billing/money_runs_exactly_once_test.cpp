@@ -16,6 +16,9 @@
 #include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_sender.h"
+#include "tax/prints/invoice_page.h"
+#include "tax/prints/statement_data.h"
+#include "tax/prints/official_invoice_texts.h"
 
 #include <QRegularExpression>
 
@@ -705,7 +708,8 @@ void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo
 
 // The issue states asked after the business number changed (as on closing
 // the link screen): each invoice is asked under the number it went out
-// under, and takes the state the service holds for it.
+// under, and takes the state the service holds for it; printed again, it
+// names that number as the supplier's.
 void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
   setBusinessNo(test, kOtherBusinessNo);
   EtaxLink link;
@@ -718,6 +722,20 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
   EXPECT_EQ(asked, QStringList(2, QString(kOurSupplierNo).remove(u'-')));
   for (const QString& result : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX27"_s}))
     EXPECT_TRUE(textWithoutMark(result).startsWith(u"2024.05.11"_s)) << result.toStdString();
+  // Printed again, the invoice and its statement name the supplier's number
+  // it went out under.
+  dbf::Table headers, lines;
+  xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
+  xOpenSLTAXB(MoneyRunFaultTest::dataFolder(), lines, true, false);
+  headers.goTop();
+  TSGSet settings;
+  settings.SGS_FRNO = kOtherBusinessNo;
+  const QString ours = QString(kOurSupplierNo).remove(u'-');
+  EXPECT_EQ(readStatement(headers, lines, settings).supplierNo, ours);
+  for (const FormText& text : officialInvoiceTexts(readInvoicePage(headers, lines, settings), settings))
+    if (text.name == u"FrNo"_s) {
+      EXPECT_EQ(QString(text.text).remove(u' '), ours);
+    }
   setBusinessNo(test, ourBusinessNo(test));
 }
 
@@ -1638,7 +1656,7 @@ std::vector<FaultCase> identityCases() {
     c.before = before;
     cases.push_back(c);
   }
-  FaultCase states = faultCase("etax_register_states_checked_after_a_number_change", MoneyRun::EtaxRegister);
+  FaultCase states = faultCase("etax_register_states_checked_and_reprinted_after_a_number_change", MoneyRun::EtaxRegister);
   states.between = statesCheckedAfterANumberChange;
   states.namesSettled = false;
   cases.push_back(states);
