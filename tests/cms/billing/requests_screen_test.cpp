@@ -168,9 +168,10 @@ TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWitho
 
 
 // 처리안됨 on a mark whose request the lost journal took asks the card
-// service of the day's sequences before the last question: a charge it
-// holds is refused by name with one question asked; holding none, the last
-// question says so and the mark goes.
+// service of every day's sequences since the first of the bill's month
+// before the last question: a charge it holds (here under the first key
+// asked) is refused by name with one question asked; holding none, the
+// last question says so and the mark goes.
 TEST_F(RequestScreenTest, NotDoneOnAMarkWithoutARequestAsksTheCardServiceFirst) {
   for (const QString& name : QDir(dataFolder()).entryList({u"SLREQ.*"_s}, QDir::Files))
     if (!name.endsWith(u".CHK"_s, Qt::CaseInsensitive)) QFile::remove(dataFolder() + u'/' + name);
@@ -188,11 +189,11 @@ TEST_F(RequestScreenTest, NotDoneOnAMarkWithoutARequestAsksTheCardServiceFirst) 
   boxes.queueAnswers({true});
   QTest::keyClick(&screen, Qt::Key_F6);
   ASSERT_EQ(boxes.shown().size(), 2);
-  for (const QString& named : {u"청구 2024.05 P1-000001"_s, u"2024.05.07 000001"_s, u"AP12345678"_s})
+  for (const QString& named : {u"청구 2024.05 P1-000001"_s, u"2024.05.01 000001"_s, u"AP12345678"_s})
     EXPECT_TRUE(boxes.shown()[1].message.contains(named)) << boxes.shown()[1].message.toStdString();
   EXPECT_EQ(readDocumentMark(dataFolder(), kScreenBill).mark, mark);
 
-  startCardService({refusing(u"E404"_s, u"승인내역없음"_s)});
+  startCardService(QList<QJsonArray>(40, refusing(u"E404"_s, u"승인내역없음"_s)));
   boxes.queueAnswers({true, true});
   QTest::keyClick(&screen, Qt::Key_F6);
   ASSERT_GE(boxes.shown().size(), 4);

@@ -6,6 +6,7 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
+#include "tests/support/sent_codes.h"
 #include "tests/placement/ledger/ledger_fixture.h"
 
 // A program folder that is also the data folder, with the cash-receipt book
@@ -58,7 +59,7 @@ class CashReceiptFolderTest : public LedgerFolderTest {
         const QJsonValue value = row[u"values"][column];
         values.append(value.isDouble() ? QString::number(value.toInteger()) : value.toString().trimmed());
       }
-      rows.append((row[u"deleted"].toBool() ? u'-' : u'+') + values.join(u'|'));
+      rows.append((row[u"deleted"].toBool() ? u'-' : u'+') + withoutSentCode(values.join(u'|')));
     }
     return rows;
   }

@@ -14,6 +14,7 @@
 #include "tax/etax/etax_account.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
+#include "tests/support/sent_codes.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/url_catcher.h"
 #include "tests/tax/etax/etax_fixture.h"
@@ -145,8 +146,8 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
 
   screen->option(QStringLiteral("ETC1"))->setChecked(true);
   screen->close();
-  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29"),
-                                          QStringLiteral("SLTAX27")}),
+  EXPECT_EQ(withoutSentCodes(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29"),
+                                                            QStringLiteral("SLTAX27")})),
             (QStringList{"+0000000001|발행완료|" + today() + "발행완료", "+0000000002|발행완료|" + today() + "발행완료",
                          QStringLiteral("+0000000003|발행안함|ERR-11"),
                          QStringLiteral("+0000000004|발행완료|")}));

@@ -5,6 +5,7 @@
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/invoices/tax_book_services.h"
+#include "tests/support/sent_codes.h"
 #include "tests/tax/etax/etax_fixture.h"
 
 #include <QDate>
@@ -32,8 +33,8 @@ class EtaxSenderTest : public EtaxFolderTest {
   }
 
   static QStringList rows() {
-    return rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29"),
-                                         QStringLiteral("SLTAX27"), QStringLiteral("SLTAX28")});
+    return withoutSentCodes(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX01"), QStringLiteral("SLTAX29"),
+                                                          QStringLiteral("SLTAX27"), QStringLiteral("SLTAX28")}));
   }
 
   // The management keys of the registrations the service took, in order.
@@ -72,7 +73,9 @@ TEST_F(EtaxSenderTest, SendsTheMarkedTargetsAndKeepsEachRowsOutcome) {
                         "+0000000001|연동완료|" + etaxSenderToday() + "|" + keys[0],
                         // Registered again under its key; only the statement is
                         // missing, and the open attach request marks the row.
-                        "+0000000002|연동완료|거래명세서 첨부실패: ERR " + attachMark + "|pn240301000000000",
+                        // The result field keeps, beside the text, what the invoice went out
+                        // under and the open attachment's mark: the text is cut for them.
+                        "+0000000002|연동완료|거래명세서 첨부실 " + attachMark + "|pn240301000000000",
                         QStringLiteral("+0000000003|연동예정|ERR-11|"),
                         QStringLiteral("+0000000004|연동예정||"),
                         QStringLiteral("+0000000005|연동완료||"),

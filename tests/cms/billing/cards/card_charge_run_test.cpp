@@ -1,6 +1,7 @@
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "foundation/net/peer_wait.h"
+#include "tests/support/sent_codes.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +58,7 @@ class CardRunTest : public CardServiceTest {
 
   static QStringList bills(const QStringList& fields = {u"BCMS02"_s, u"BCMS21"_s, u"BCMS22"_s, u"BCMS92"_s,
                                                         u"BCMS79"_s, u"BCMS98"_s}) {
-    return liveRowsAsPeerReads(billFile(kPeriod), fields);
+    return withoutSentCodes(liveRowsAsPeerReads(billFile(kPeriod), fields));
   }
   // The member's fields as python3-dbf reads them, joined by "|".
   static QString member(const QString& customer, const QStringList& fields) {
