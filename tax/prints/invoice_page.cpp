@@ -129,3 +129,7 @@ bool InvoiceShowRules::showsTotals(const InvoicePage& page) const {
 QString InvoiceShowRules::bottomLine() const {
   return m_settings.SGS_SLINEOK == u"Y" ? m_settings.SGS_SLINE : QString();
 }
+
+QString printedSupplierNo(const InvoicePage& page, const TSGSet& settings) {
+  return page.supplierNo.isEmpty() ? settings.SGS_FRNO : page.supplierNo;
+}

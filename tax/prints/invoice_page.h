@@ -51,6 +51,11 @@ struct InvoicePage {
   qint64 grandTotal = 0;
 };
 
+// The supplier's business number a print of page names: the one the
+// invoice went out under, or the office's of now (settings) for one that
+// never went out.
+QString printedSupplierNo(const InvoicePage& page, const TSGSet& settings);
+
 // The blank-space marker's text.
 extern const QString kInvoiceEndMarker;
 

@@ -69,8 +69,7 @@ QList<FormText> officialInvoiceTexts(const InvoicePage& page, const TSGSet& sett
   QList<FormText> texts = {
       {QStringLiteral("Page"), QString()},
       {QStringLiteral("Doc01"), rules.serial(page)},
-      // An invoice that went out names the number it went out under.
-      {QStringLiteral("FrNo"), spacedNumber(page.supplierNo.isEmpty() ? settings.SGS_FRNO : page.supplierNo)},
+      {QStringLiteral("FrNo"), spacedNumber(printedSupplierNo(page, settings))},
       {QStringLiteral("FrNoJong"), registrationNumber(settings.SGS_FRNOJONG)},
       {QStringLiteral("FrComp"), settings.SGS_FRCOMP},
       {QStringLiteral("FrName"), settings.SGS_FRNAME},

@@ -84,7 +84,7 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
   const int r = m_prtOn->CurrentRow() + offset;
   c.place(r, 79, QString(), y, x + 0.5);
   c.place(r + 1, 68, rules.serial(page), y + 0.3, x);
-  c.place(r + 3, 18, spacedNumber(set.SGS_FRNO), y, x);
+  c.place(r + 3, 18, spacedNumber(printedSupplierNo(page, set)), y, x);
   c.place(r + 3, 54, spacedNumber(page.businessNo), y, x);
   c.place(r + 5, 15, set.SGS_FRCOMP, y, x);
   c.place(r + 5, 35, set.SGS_FRNAME, y, x);
@@ -165,7 +165,7 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
   const std::pair<int, int> serial[] = {{82, 20}, {86, 0}, {90, 0}, {93, 20}};
   for (int k = 0; k < 4; ++k) c.placeAt(r, serial[k].first, at(page.number, 4 + k), 30, serial[k].second);
 
-  c.placeAt(r + 2, 22, spacedNumber(set.SGS_FRNO));
+  c.placeAt(r + 2, 22, spacedNumber(printedSupplierNo(page, set)));
   c.placeAt(r + 2, 66, spacedNumber(page.businessNo));
   const auto name = [&](int column, const QString& text) {
     const QString trimmed = text.trimmed();
@@ -250,7 +250,7 @@ void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, doubl
   const std::pair<int, int> serial[] = {{60, 1}, {63, 2}, {69, 4}, {72, 5}, {75, 6}, {78, 7}};
   for (const auto& [column, position] : serial) c.place(r, column, at(page.number, position), y + 0.2, x);
 
-  c.place(r + 2, 18, spacedNumber(set.SGS_FRNO), y, x);
+  c.place(r + 2, 18, spacedNumber(printedSupplierNo(page, set)), y, x);
   const std::pair<int, int> buyer[] = {{51, 1}, {53, 2}, {55, 3}, {61, 5},  {63, 6},
                                        {70, 8}, {72, 9}, {74, 10}, {76, 11}, {78, 12}};
   for (const auto& [column, position] : buyer) c.place(r + 2, column, at(page.businessNo, position), y, x);
