@@ -4,6 +4,7 @@
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/booking_rows.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -161,6 +162,9 @@ QList<BookingPlace> cashIssuePlaces(const QString& dataFolder, const QString& do
             added.setNumber(u"SLEC09", double(amounts.total));
             added.setText(u"SLEC10", cash_receipt::kApproved);
             added.setText(u"SLEC13", answer.message);
+            if (!answer.under.isEmpty())
+              setUnderKeepingText(added, u"SLEC13",
+                                  keepSentUnder(dataFolder, QString::fromUtf16(kCashService), answer.under));
             added.setText(u"SLEC14", xPadLeft(row->customerNo, 10));
             added.setText(u"SLEC15", row->name);
             added.setText(u"SLEC16", u"P");
@@ -205,6 +209,7 @@ QList<BookingPlace> registerPlaces(const QString& dataFolder, const JournalEntry
   const EtaxNumberedKey key = etaxNumberedKeyOf(entry.request.key);
   if (!answer.done) return {billPlace(dataFolder, document, [key] { return key.number; }, answer.result, receipt_state::kFailed)};
   const std::optional<ReceiptRow> row = receiptRowOf(dataFolder, document);
+  const QString under = entry.request.under;
   const auto number = [=] { return invoiceNumberOf(dataFolder, key); };
   const BookingPlace invoice{
       u"invoice"_s, [=] { return !row || !number().isEmpty(); },
@@ -234,6 +239,9 @@ QList<BookingPlace> registerPlaces(const QString& dataFolder, const JournalEntry
             book.setText(u"SLTAX25", row->mobile);
             book.setText(u"SLTAX26", row->email);
             setTextKeepingMark(book, u"SLTAX27", answer.result);
+            // What it went out under goes with the invoice, as a book's does.
+            if (!under.isEmpty())
+              setUnderKeepingText(book, u"SLTAX27", keepSentUnder(dataFolder, etaxServiceName(), under));
             book.setText(u"SLTAX28", key.managementKey);
             book.setText(u"SLTAX29", kRegistered);
             book.setText(u"SLTAX65", taxSearchKey(book.text(u"SLTAX01"), row->idNumber, row->company));
