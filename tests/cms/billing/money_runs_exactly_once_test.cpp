@@ -8,6 +8,7 @@
 // issued or cancelled exactly once, and that nothing is left unsettled.
 #include "tests/cms/billing/money_run_check.h"
 #include "tests/cms/billing/money_run_fixture.h"
+#include "tests/support/share_mount.h"
 
 #include "cms/members/member/member_history.h"
 #include "cms/members/register/member_table_jobs.h"
@@ -578,18 +579,21 @@ void folderMovedThenDocumentsRestored(MoneyRunFaultTest& test) {
 // it as it would have where the folder was.
 void folderMoved(MoneyRunFaultTest& test) { test.moveFolderWhole(); }
 
-// A second PC reaching the folder through a share of its own (a FUSE
-// pass-through), the documents put back from an older archive meanwhile:
-// its run books them from the journal. Skipped where FUSE cannot mount.
+// A second PC reaching the folder through a share that numbers its files
+// itself, the documents put back from an older archive meanwhile: its run
+// books them from the journal. Skipped where FUSE cannot mount.
 void documentsRestoredThenRunThroughAShare(MoneyRunFaultTest& test) {
   const QString share = test.root() + u"/share"_s;
-  QDir().mkpath(share);
-  if (QProcess::execute(u"bindfs"_s, {MoneyRunFaultTest::dataFolder(), share}) != 0)
-    GTEST_SKIP() << "bindfs cannot mount here";
+  const ShareMount mount(MoneyRunFaultTest::dataFolder(), share);
+  if (!mount.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
+  const auto fileNumber = [](const QString& folder) {
+    struct stat status {};
+    return ::stat(QFile::encodeName(folder + u"/SLREQ.DBF"_s).constData(), &status) == 0 ? status.st_ino : 0;
+  };
+  ASSERT_NE(fileNumber(share), fileNumber(MoneyRunFaultTest::dataFolder())) << "the share shows the disk's numbers";
   test.m_workerFolder = share;
   documentsRestored(test);
   test.m_workerFolder.clear();
-  QProcess::execute(u"fusermount"_s, {u"-u"_s, share});
 }
 
 // A branch begun from a whole copy of the folder (its name with it), whose
