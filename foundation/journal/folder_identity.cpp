@@ -99,3 +99,12 @@ void noteWentOutUnder(const QString& dataFolder, const QString& service, const Q
   identity->wentOutUnder.append(fingerprint);
   write(dataFolder, *identity);
 }
+
+QStringList wentOutElsewhere(RequestJournal& journal, const QStringList& wentOutUnder) {
+  QStringList lines;
+  for (const auto& [service, under] : journal.identities())
+    if (!wentOutUnder.contains(wentOutFingerprint(service, under)))
+      lines.append(u"요청 기록에 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 "_s + requestServiceWord(service) +
+                   u" 요청이 있음 ("_s + under + u": 다른 사무소나 이 자료폴더를 복사해 만든 지점의 기록으로 보임)"_s);
+  return lines;
+}

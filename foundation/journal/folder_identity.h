@@ -5,6 +5,8 @@
 
 #include <optional>
 
+class RequestJournal;
+
 // The data folder's own identity: a random name made once with the folder
 // (or by the first money run of a folder that has none) and kept in a file
 // of the folder itself (SLFOLDER.ID). Every PC reads the same name through
@@ -47,3 +49,8 @@ QString wentOutFingerprint(const QString& service, const QString& under);
 // Adds the fingerprint of under of service to the list unless it holds it.
 // REQUIRES: the folder has a name.
 void noteWentOutUnder(const QString& dataFolder, const QString& service, const QString& under);
+
+// What journal's rows went out under that wentOutUnder (a folder's list)
+// lacks, one line per identity naming it: the rows are another office's,
+// or a branch's begun from a copy of this folder. Empty when it lacks none.
+QStringList wentOutElsewhere(RequestJournal& journal, const QStringList& wentOutUnder);

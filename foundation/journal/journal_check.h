@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/journal/journal_seal.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,12 +11,9 @@
 // state while the journal stays, would make runs send again what went out,
 // or book what never did. Two records stand against each other: the mark
 // each document carries while its request is in flight (document_marks.h),
-// and the journal's open rows. A seal beside the journal (SLREQ.CHK, a file
-// no backup carries) keeps the name of the data folder it was written in
-// (folder_identity.h), the journal's number of rows and a fingerprint of
-// the last it saw, so that a journal that lost rows or was replaced is
-// noticed. The folder's name is the same through every path and share and
-// in a whole-folder copy, so a folder moved or reached from another PC
+// and the journal's open rows; the journal's seal (journal_seal.h) vouches
+// for its rows. The folder's name is the same through every path and share
+// and in a whole-folder copy, so a folder moved or reached from another PC
 // keeps its journal's trust; another office's journal copied in with its
 // seal names another folder, and one of a branch begun from a copy of this
 // folder holds rows that went out under identities this folder's requests
@@ -34,22 +33,20 @@
 //    for an open row, whatever the seal says.
 //  - the seal vouches for the journal, and every row went out under an
 //    identity the folder's list holds.
-// When all agrees the seal is written on to the journal's last row. A seal
-// that cannot vouch (missing, another folder's, the journal shorter than it
-// or its last row another) is never written anew: sealing would forget what
-// the journal's rows say went out, and a document put back from an archive
-// would go again. Only a journal begun where none was (startJournalSeal),
-// an empty one, and a seal of an earlier version read on the PC that wrote
-// it (carried over to the folder's name) are sealed without a word more.
-// When anything does not agree, the run stops: journalMismatch() names each
-// document and what is wrong, and nothing is sent or booked until the
-// office has settled it (the request screen) or put its journal back.
+// When all agrees the seal is written on to the journal's last row; a seal
+// that cannot vouch is never written anew (journal_seal.h). When anything
+// does not agree, the run stops: journalMismatchText() names each document
+// and what is wrong, and the way out of the seal's doubt; nothing is sent
+// or booked until the office has settled it on the request screen (each
+// request and mark, and a person's vouch for the journal) or put its
+// journal back.
 //
 // Engine failures of the documents throw Failure.
 
 struct JournalCheck {
   QStringList mismatches;  // "<document label>: <what is wrong>"
   QString notice;          // for the run's report: the journal was begun anew
+  SealDoubt sealDoubt = SealDoubt::None;  // why the seal cannot vouch, one of the mismatches
   bool ok() const { return mismatches.isEmpty(); }
 };
 
@@ -60,14 +57,3 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder);
 QString journalMismatchText(const JournalCheck& check);
 // Throws Failure(Corruption) with journalMismatchText(check).
 [[noreturn]] void throwJournalMismatch(const JournalCheck& check);
-
-// Notes that the journal holds count rows, the last with fingerprint, in
-// the seal (never fewer than it holds already).
-void sealJournal(const QString& dataFolder, qint64 count, const QString& fingerprint);
-// Seals a journal just made where none was, empty, in the folder's name
-// (made now when it has none); true when a seal of the folder vouched for
-// rows before (the journal was lost: the run says so).
-bool startJournalSeal(const QString& dataFolder);
-// The first row of the journal a seal vouches for: the rows before it are
-// not trusted to tell what went out (1 when all are).
-qint64 journalTrustedFrom(const QString& dataFolder);

@@ -4,6 +4,7 @@
 #include "foundation/journal/folder_identity.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/journal/journal_check.h"
+#include "foundation/journal/journal_seal.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_catalogue.h"
 #include "foundation/tables/table_layouts.h"
@@ -432,7 +433,7 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   table.unlockRecord();
   table.commit();
   JournalEntry entry{stamped, RequestState::Opened, {}, {}, opened, table.recNo(), stored.under};
-  sealJournal(m_dataFolder, entry.row, journalFingerprint(entry));
+  sealJournal(*this, entry);
   reached(entry, "row");
   return entry;
 }

@@ -226,7 +226,7 @@ class RequestJournal {
   // What the journal said for the run's report (it was begun anew where
   // none was); empty mostly.
   const QString& notice() const { return m_notice; }
-  // Whether a seal vouches for the row (journal_check.h): a closed row no
+  // Whether a seal vouches for the row (journal_seal.h): a closed row no
   // seal vouches for tells nothing of what went out.
   bool trusted(const JournalEntry& entry) const { return entry.row >= m_trustedFrom; }
 

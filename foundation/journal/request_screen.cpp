@@ -1,6 +1,7 @@
 #include "foundation/journal/request_screen.h"
 
 #include "foundation/forms/form_memory.h"
+#include "foundation/journal/journal_vouch.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
@@ -62,6 +63,9 @@ QString markWarning(const OrphanAnswer& asked) {
   return u"서비스에 이미 처리되어 있을 수 있으니 서비스의 기록에 없는지 확인하세요.\r\r"_s;
 }
 
+// The person settling or vouching, as the journal and its log keep them.
+QString personActing() { return xUserName().trimmed().isEmpty() ? xUserID() : xUserName(); }
+
 QTableWidgetItem* cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
   item->setFlags(item->flags() & ~Qt::ItemIsEditable);
@@ -78,7 +82,10 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
       m_referenceLabel(new QLabel(this)),
       m_reference(new QLineEdit(this)),
       m_done(commandButton(u"BtnDone"_s, u" 처리됨[F5]"_s, this)),
-      m_notDone(commandButton(u"BtnNotDone"_s, u" 처리안됨[F6]"_s, this)) {
+      m_notDone(commandButton(u"BtnNotDone"_s, u" 처리안됨[F6]"_s, this)),
+      m_sealDoubt(new QLabel(this)),
+      m_vouch(commandButton(u"BtnVouch"_s, u" 다시 봉인[F7]"_s, this)),
+      m_sealRow(new QWidget(this)) {
   setObjectName(u"TFormSLRequests"_s);
   setWindowTitle(u" 송신 요청 정리"_s);
   m_grid->setObjectName(u"RequestGrid"_s);
@@ -101,6 +108,7 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   connect(refresh, &QPushButton::clicked, this, [this] { runShowingFailure([this] { LoadRequests(); }); });
   connect(m_done, &QPushButton::clicked, this, [this] { SettleSelected(true); });
   connect(m_notDone, &QPushButton::clicked, this, [this] { SettleSelected(false); });
+  connect(m_vouch, &QPushButton::clicked, this, [this] { VouchForJournal(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { enableButtons(); });
   auto* note = new QLabel(u"서비스에 확인한 결과에 따라 정리합니다. 조회할 수 있는 서비스는 먼저 조회하여 그 결과대로 "
@@ -120,8 +128,17 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   buttons->addWidget(m_referenceLabel);
   buttons->addWidget(m_reference);
   for (QPushButton* button : {refresh, m_done, m_notDone, close}) buttons->addWidget(button);
+  m_sealDoubt->setObjectName(u"SealDoubt"_s);
+  m_sealDoubt->setWordWrap(true);
+  m_sealDoubt->setStyleSheet(u"color: red"_s);
+  auto* sealRow = new QHBoxLayout(m_sealRow);
+  sealRow->setContentsMargins(0, 0, 0, 0);
+  sealRow->addWidget(m_sealDoubt, 1);
+  sealRow->addWidget(m_vouch, 0, Qt::AlignTop);
+  m_sealRow->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(note);
+  layout->addWidget(m_sealRow);
   layout->addWidget(m_grid, 1);
   layout->addLayout(buttons);
   resize(900, 420);
@@ -151,6 +168,10 @@ void TFormSLRequests::widenToColumns() {
 }
 
 void TFormSLRequests::LoadRequests() {
+  m_seal = readJournalSeal(openerDataFolder());
+  m_sealDoubt->setText(u"봉인을 확인할 수 없어 돈이 오가는 작업을 하지 않습니다: "_s + m_seal.why);
+  m_sealRow->setVisible(m_seal.doubt != SealDoubt::None);
+  m_vouch->setEnabled(xCanSUP());
   m_requests = listOpenRequests(openerDataFolder());
   m_grid->setRowCount(int(m_requests.size()));
   for (int i = 0; i < m_requests.size(); ++i) {
@@ -227,7 +248,7 @@ void TFormSLRequests::SettleSelected(bool done) {
   if (!freesMark && !confirmed({})) return;
   const OpenRequest settled = *request;
   runShowingFailure([&] {
-    const QString who = xUserName().trimmed().isEmpty() ? xUserID() : xUserName();
+    const QString who = personActing();
     const QString said =
         settled.row ? settleRequestByHand(openerDataFolder(), settled.row, done, who, reference)
                     : settleMarkByHand(openerDataFolder(), settled.document, settled.mark, done, who, reference,
@@ -241,11 +262,25 @@ void TFormSLRequests::SettleSelected(bool done) {
   });
 }
 
+void TFormSLRequests::VouchForJournal() {
+  if (m_seal.doubt == SealDoubt::None || !xCanSUP()) return;
+  if (!xAsk(m_seal.why + u"\r\r지금의 요청 기록 "_s + QString::number(m_seal.rows) +
+            u"건을 이 자료폴더의 기록으로 다시 봉인하겠습니까 ?"_s))
+    return;
+  if (!xAsk(vouchMeaning(m_seal) + u"\r\r다시 봉인하겠습니까 ?"_s)) return;
+  const SealReading answered = m_seal;
+  runShowingFailure([&] {
+    xShowMsg(vouchForJournal(openerDataFolder(), answered, personActing()));
+  });
+  runShowingFailure([this] { LoadRequests(); });
+}
+
 void TFormSLRequests::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F2: runShowingFailure([this] { LoadRequests(); }); return;
     case Qt::Key_F5: if (m_done->isEnabled()) SettleSelected(true); return;
     case Qt::Key_F6: if (m_notDone->isEnabled()) SettleSelected(false); return;
+    case Qt::Key_F7: if (m_vouch->isEnabled()) VouchForJournal(); return;
     default: break;
   }
   QDialog::keyPressEvent(event);

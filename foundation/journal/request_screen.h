@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 
+#include "foundation/journal/journal_seal.h"
 #include "foundation/journal/manual_settlement.h"
 
 class QLabel;
@@ -21,8 +22,12 @@ class QTableWidget;
 // is sent by the next run. Where the service's booking needs what the
 // person learnt (a cash receipt's approval number, the key a lost request
 // went under) the box beside the buttons asks for it, and "처리됨" waits for
-// it. "새로고침[F2]" lists again, "닫기[Esc]" closes. The place is kept
-// under "SLRequests". User-interface thread only.
+// it. While the journal's seal cannot vouch for it (journal_seal.h) a line
+// above the list says why, and a person with the administrator right
+// vouches for the journal as it stands ("다시 봉인[F7]", journal_vouch.h),
+// asked twice, the second time what vouching means for that doubt.
+// "새로고침[F2]" lists again, "닫기[Esc]" closes. The place is kept under
+// "SLRequests". User-interface thread only.
 class TFormSLRequests : public QDialog {
  public:
   explicit TFormSLRequests(QWidget* parent = nullptr);
@@ -31,10 +36,15 @@ class TFormSLRequests : public QDialog {
   void LoadRequests();
   // The selected row's settlement, as the buttons run it (asking first).
   void SettleSelected(bool done);
+  // The vouch for the journal while its seal cannot, as the button runs it
+  // (asking first).
+  void VouchForJournal();
 
   QTableWidget* grid() const { return m_grid; }
   QLineEdit* reference() const { return m_reference; }
   const QList<OpenRequest>& requests() const { return m_requests; }
+  // Why the seal cannot vouch, as the screen shows it; hidden when it can.
+  QLabel* sealDoubt() const { return m_sealDoubt; }
 
   void done(int result) override;
 
@@ -54,6 +64,10 @@ class TFormSLRequests : public QDialog {
   QLineEdit* m_reference;
   QPushButton* m_done;
   QPushButton* m_notDone;
+  QLabel* m_sealDoubt;
+  QPushButton* m_vouch;
+  QWidget* m_sealRow;  // the doubt and the vouch, shown while the seal cannot vouch
   QList<OpenRequest> m_requests;
+  SealReading m_seal;
   int m_columnsWidth = 0;  // the columns at the width of their texts
 };

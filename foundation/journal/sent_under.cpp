@@ -70,3 +70,12 @@ std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& ser
   if (!kept.startsWith(service + u' ')) return std::nullopt;
   return kept.mid(service.size() + 1);
 }
+
+QList<std::pair<QString, QString>> keptSentIdentities(const QString& dataFolder) {
+  const QString file = sentFile(dataFolder);
+  QList<std::pair<QString, QString>> kept;
+  if (!QFileInfo::exists(file)) return kept;
+  for (const auto& [code, value] : ini::readSection(file, kSection))
+    if (const qsizetype space = value.indexOf(u' '); space > 0) kept.append({value.left(space), value.mid(space + 1)});
+  return kept;
+}

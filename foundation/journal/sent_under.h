@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -41,3 +42,7 @@ QString keepSentUnder(const QString& dataFolder, const QString& service, const Q
 // The identity of service the code stands for; none when the file keeps
 // no such code, or keeps it for another service.
 std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& service, const QString& code);
+// Every service and identity the data folder's file keeps: what its
+// documents and journal rows went out under, and what a restore kept of an
+// archive's.
+QList<std::pair<QString, QString>> keptSentIdentities(const QString& dataFolder);

@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace money_runs {
 
 using namespace Qt::StringLiterals;
@@ -64,7 +66,7 @@ class MoneyRunFaultTest;
 // What is done between the first run and the next: the journal or the
 // documents changed, a request settled by hand, a document edited. It checks
 // what it expects of the runs it makes itself.
-using Between = void (*)(MoneyRunFaultTest& test);
+using Between = std::function<void(MoneyRunFaultTest& test)>;
 
 struct FaultCase {
   std::string name;

@@ -10,6 +10,8 @@
 #include "tests/cms/billing/money_run_fixture.h"
 #include "tests/support/share_mount.h"
 
+#include "foundation/journal/journal_vouch.h"
+
 #include "cms/members/member/member_history.h"
 #include "cms/members/register/member_table_jobs.h"
 #include "cms/billing/cards/card_charge_run.h"
@@ -506,7 +508,8 @@ QString anotherOfficesJournal(const QString& folder) {
   RequestJournal other(folder, RequestJournal::Check::None);
   for (const auto& [payer, amount] : QList<std::pair<QString, qint64>>{{u"P1"_s, 10000}, {u"P2"_s, 20000}}) {
     JournalEntry charged = other.open({u"CARD"_s, u"202405|"_s + payer + u"|000001"_s, u"charge"_s,
-                                       u"2024.05.01 00000"_s + payer.right(1), amount});
+                                       u"2024.05.01 00000"_s + payer.right(1), amount,
+                                       requestIdentity({{u"U"_s, u"other"_s}})});
     if (!other.sending(charged)) ADD_FAILURE() << "the other office's charge was not marked";
     other.answer(charged, keepCardAnswer({true, amount, {}, {}, {}}));
     other.book(charged, {}, u"출금 성공"_s);
@@ -1075,14 +1078,103 @@ void expectTheOutsideChargeBesideEachBillsOwn(MoneyRunFaultTest& test) {
 
 // --- Documents put back from an archive -------------------------------------
 
-// The documents put back to before a run that ended: the journal holds what
-// the service did, and the next run books it from there, sending nothing.
-void documentsRestored(MoneyRunFaultTest& test) {
-  MoneyRunFaultTest::putDocumentsBack(test.root() + u"/documents-before"_s);
+// The next run books the documents put back from the journal, sending
+// nothing.
+void expectBookedFromTheJournal(MoneyRunFaultTest& test) {
   const qsizetype asked = test.ledger().size();
   const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << "a document put back went out again\n" << said.toStdString();
   EXPECT_TRUE(said.contains(u"다시 보내지 않고"_s)) << said.toStdString();
+}
+
+// The documents put back to before a run that ended: the journal holds what
+// the service did, and the next run books it from there, sending nothing.
+void documentsRestored(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::putDocumentsBack(test.root() + u"/documents-before"_s);
+  expectBookedFromTheJournal(test);
+}
+
+// --- The journal vouched for by a person -------------------------------------
+
+// A request that never went out, written to the journal of folder as a run
+// or a settle by hand writes one, for a document no run reads.
+void writeUnsentRow(const QString& folder, const QString& key) {
+  RequestJournal journal(folder, RequestJournal::Check::None);
+  JournalEntry row = journal.open({u"CARD"_s, u"202405|P9|000001"_s, u"charge"_s, key, 0});
+  journal.closeUnsent(row, u"보내지 않음"_s);
+}
+
+// What an administrator's vouch does, as the request screen makes it.
+QString vouchAsAdministrator() {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  return vouchForJournal(folder, readJournalSeal(folder), u"시험"_s);
+}
+
+// Each way a seal comes to be unable to vouch for the office's own journal.
+void sealLost(MoneyRunFaultTest&) { MoneyRunFaultTest::removeSeal(); }
+void sealOfAnEarlierVersionOnAnotherPC(MoneyRunFaultTest& test) {
+  sealOfAnEarlierVersion();
+  test.moveFolderWhole();
+}
+void folderNameLost(MoneyRunFaultTest&) {
+  ASSERT_TRUE(QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s));
+}
+// The journal put back from a copy made before its last row (a request that
+// never went out), the seal kept.
+void journalShorterThanItsSeal(MoneyRunFaultTest& test) {
+  const QString copy = test.root() + u"/before-its-last-row"_s;
+  test.keepJournal(copy);
+  writeUnsentRow(MoneyRunFaultTest::dataFolder(), u"2024.05.09 000001"_s);
+  test.putJournalBack(copy);
+}
+// The journal of a copy of the folder put in place of the office's, each
+// having written a row of its own since (requests that never went out).
+void journalsLastRowAnother(MoneyRunFaultTest& test) {
+  const QString copy = test.root() + u"/copy-of-the-folder"_s;
+  test.keepJournal(copy);
+  writeUnsentRow(copy, u"2024.05.09 000002"_s);
+  writeUnsentRow(MoneyRunFaultTest::dataFolder(), u"2024.05.09 000001"_s);
+  test.putJournalBack(copy);
+}
+
+// The documents put back from an archive while the seal cannot vouch (act):
+// the run stops naming why and the way out; a row written meanwhile (as a
+// settle by hand writes) leaves the seal as it was; an administrator vouches
+// for the journal, and the next run books the documents from it, sending
+// nothing.
+void vouchedAfter(MoneyRunFaultTest& test, Between act, const QString& why, const QString& wayOut) {
+  act(test);
+  if (::testing::Test::HasFatalFailure()) return;
+  MoneyRunFaultTest::putDocumentsBack(test.root() + u"/documents-before"_s);
+  const QString stopped = expectStopsNaming(test, why);
+  for (const QString& named : {wayOut, u"다시 봉인[F7]"_s})
+    EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
+  writeUnsentRow(MoneyRunFaultTest::dataFolder(), u"2024.05.09 000003"_s);
+  EXPECT_NE(readJournalSeal(MoneyRunFaultTest::dataFolder()).doubt, SealDoubt::None) << "a row written resealed";
+  const QString said = vouchAsAdministrator();
+  EXPECT_TRUE(said.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << said.toStdString();
+  expectBookedFromTheJournal(test);
+}
+
+// Another office's journal copied in without a seal, the service down
+// before: an administrator's vouch is refused, naming what its rows went out
+// under, nothing is sealed, and the run still stops. The office puts its own
+// back.
+void journalOfAnotherOfficeWithoutASealVouched(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  QTemporaryDir elsewhere;
+  test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
+  MoneyRunFaultTest::removeSeal();
+  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  try {
+    vouchAsAdministrator();
+    ADD_FAILURE() << "another office's journal was vouched for";
+  } catch (const Failure& refused) {
+    EXPECT_TRUE(refused.text().contains(u"이 자료폴더가 보낸 적 없는 사업자 정보"_s)) << refused.text().toStdString();
+  }
+  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  test.putJournalBack(office, true);
 }
 
 }  // namespace
@@ -1539,7 +1631,8 @@ std::vector<FaultCase> journalFileCases() {
   // Nothing is charged by the first run (the service is down).
   for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
            {"card_charge_journal_of_another_office", journalOfAnotherOfficeWithOurSeal},
-           {"card_charge_journal_of_another_office_with_its_seal", journalOfAnotherOfficeWithItsSeal}}) {
+           {"card_charge_journal_of_another_office_with_its_seal", journalOfAnotherOfficeWithItsSeal},
+           {"card_charge_journal_of_another_office_without_a_seal_vouched", journalOfAnotherOfficeWithoutASealVouched}}) {
     FaultCase c = acted(name, MoneyRun::CardCharge, "", between);
     c.faults = {u"down"_s};
     cases.push_back(c);
@@ -1768,6 +1861,29 @@ std::vector<FaultCase> documentsRestoredCases() {
   return cases;
 }
 
+// The seal unable to vouch for the office's own journal, each way, the
+// documents put back from an archive meanwhile: an administrator vouches
+// for the journal as it stands.
+std::vector<FaultCase> vouchedCases() {
+  const QString lastRows = u"이 자료폴더의 마지막 요청 기록"_s;
+  std::vector<FaultCase> cases;
+  for (const auto& [name, act, why, wayOut] : QList<std::tuple<const char*, Between, QString, QString>>{
+           {"seal_lost", sealLost, u"봉인(SLREQ.CHK)이 없어"_s, u"봉인(SLREQ.CHK)의 사본이 있으면"_s},
+           {"seal_of_an_earlier_version_on_another_PC", sealOfAnEarlierVersionOnAnotherPC, u"이전 방식"_s,
+            u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하세요"_s},
+           {"folder_name_lost", folderNameLost, u"자료폴더의 고유번호(SLFOLDER.ID)가 없어"_s,
+            u"SLFOLDER.ID가 있으면 제자리에"_s},
+           {"journal_shorter_than_its_seal", journalShorterThanItsSeal, u"봉인(SLREQ.CHK)보다 짧음"_s, lastRows},
+           {"journals_last_row_another", journalsLastRowAnother, u"마지막 요청이 요청 기록과 다름"_s, lastRows}}) {
+    FaultCase c = faultCase(std::string("card_charge_") + name + "_documents_restored_then_vouched",
+                            MoneyRun::CardCharge);
+    c.namesSettled = false;
+    c.between = [act, why, wayOut](MoneyRunFaultTest& test) { vouchedAfter(test, act, why, wayOut); };
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 // The disk fills up under the journal: the n-th change of the first run to
 // its files is refused (the first few requests' rows, marks, answers and
 // closes between them); the run says so and the next goes on.
@@ -1787,6 +1903,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : tamperCases()) cases.push_back(c);
   for (const FaultCase& c : journalFileCases()) cases.push_back(c);
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
+  for (const FaultCase& c : vouchedCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);
   for (const FaultCase& c : movedTotalCases()) cases.push_back(c);

@@ -1,11 +1,16 @@
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/manual_bookings.h"
+#include "foundation/audit/audit_log.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/journal_check.h"
+#include "foundation/journal/journal_vouch.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/journal/request_screen.h"
+#include "foundation/settings/session_rights.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/message_forms.h"
 #include "platform/failure.h"
+#include "platform/text/cp949.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 
 #include <QDir>
@@ -234,6 +239,61 @@ TEST_F(RequestScreenTest, AJournalAtOddsWithSixtyDocumentsStopsWithABoxThatNames
   EXPECT_LE(box.height() + 40, 600);
   EXPECT_FALSE(box.shownLines().contains(u"..."_s));
   for (const QString& line : advice) EXPECT_TRUE(box.shownLines().contains(line)) << line.toStdString();
+}
+
+// The seal lost while the charge is open: the run stops with a box that
+// shows the way out whole; the screen says why; a user without the
+// administrator right cannot vouch; an administrator is asked twice, the
+// second time what vouching for a journal without its seal means, and the
+// vouch, recorded with who and when, lets the runs go.
+TEST_F(RequestScreenTest, AnAdministratorVouchesForAJournalWhoseSealWasLostAfterTwoYes) {
+  const QString seal = dataFolder() + u"/SLREQ.CHK"_s;
+  ASSERT_TRUE(QFile::remove(seal));
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  const JournalCheck stopped = checkJournalAgainstDocuments(dataFolder());
+  ASSERT_EQ(stopped.sealDoubt, SealDoubt::Missing);
+  TFormSLMessage box;
+  box.setMessage(journalMismatchText(stopped), {0, 0, 800, 600});
+  for (const QString& line : messageLines(sealWayOut(SealDoubt::Missing)))
+    EXPECT_TRUE(box.shownLines().contains(line)) << line.toStdString();
+
+  ScriptedMessageBoxes boxes;
+  {
+    administrator("N");
+    TFormSLRequests screen;
+    screen.show();
+    EXPECT_TRUE(screen.sealDoubt()->isVisible());
+    EXPECT_TRUE(screen.sealDoubt()->text().contains(u"봉인(SLREQ.CHK)이 없어 요청 기록 1건이"_s))
+        << screen.sealDoubt()->text().toStdString();
+    EXPECT_FALSE(screen.findChild<QPushButton*>(u"BtnVouch"_s)->isEnabled());
+    QTest::keyClick(&screen, Qt::Key_F7);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    screen.close();
+  }
+  administrator("Y");
+  TFormSLRequests screen;
+  screen.show();
+  boxes.queueAnswers({true, false});
+  QTest::keyClick(&screen, Qt::Key_F7);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_TRUE(boxes.shown()[1].message.contains(u"다른 사무소나 지점에서 옮겨 온 것이 아닌지"_s))
+      << boxes.shown()[1].message.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(seal));
+
+  boxes.queueAnswers({true, true});
+  QTest::keyClick(&screen, Qt::Key_F7);
+  ASSERT_EQ(boxes.shown().size(), 5);
+  EXPECT_TRUE(boxes.shown()[4].message.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s))
+      << boxes.shown()[4].message.toStdString();
+  EXPECT_FALSE(screen.sealDoubt()->isVisible());
+  EXPECT_EQ(liveRowsAsPeerReads(u"SLEVENT.DBF"_s, {u"SLEVENT03"_s, u"SLEVENT04"_s, u"SLEVENT05"_s, u"SLEVENT06"_s}),
+            QStringList{u"REQ|봉인|봉인없음|1건"_s});
+  QFile log(dataFolder() + u"/SLSEAL.LOG"_s);
+  ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+  const QString logged = cp949::decode(log.readAll());
+  EXPECT_TRUE(logged.contains(u" 다시 봉인 - "_s + xUserName() + u" - 요청 기록 1건"_s)) << logged.toStdString();
+  EXPECT_TRUE(checkJournalAgainstDocuments(dataFolder()).ok());
+  screen.close();
 }
 
 }  // namespace

@@ -1,0 +1,189 @@
+#include "foundation/journal/journal_seal.h"
+
+#include "foundation/journal/folder_identity.h"
+#include "foundation/journal/request_journal.h"
+#include "platform/failure.h"
+#include "platform/fs/path_case.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <limits>
+#include <optional>
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// The seal as its file holds it: the folder it was written in (its name,
+// folder_identity.h; a seal of an earlier version names the journal file
+// by its number on disk, "@" and letters), the rows the journal held when
+// it was sealed last, the fingerprint of the last of them, and the first
+// row the seal vouches for (the rows before it were in the journal when an
+// earlier version sealed it anew, and are not trusted).
+struct Seal {
+  QString folder;
+  qint64 count = 0;
+  QString fingerprint;
+  qint64 trustedFrom = 1;
+
+  bool ofAnEarlierVersion() const { return folder.startsWith(u'@'); }
+};
+
+// The fingerprint a seal of an empty journal keeps.
+const QString kNoRow = u"-"_s;
+
+QString sealPath(const QString& dataFolder) {
+  return fs::resolveCase(dataFolder + u'/' + QString::fromLatin1(kJournalSealFile));
+}
+QString journalPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s); }
+
+// The journal file's number on this PC's view of the disk, as a seal of an
+// earlier version names it; empty when the journal is missing. It is read
+// only to carry such a seal over to the folder's name, on a PC that sees
+// the number the seal was written with.
+QString journalFileNumber(const QString& dataFolder) {
+  struct stat status {};
+  if (::stat(QFile::encodeName(journalPath(dataFolder)).constData(), &status) != 0) return {};
+  return u'@' + QString::number(quint64(status.st_ino), 36).toUpper();
+}
+
+// "<folder> <count> <fingerprint> [<first row trusted>]"; none when the
+// seal is missing or unreadable.
+std::optional<Seal> readSeal(const QString& dataFolder) {
+  QFile file(sealPath(dataFolder));
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  const QStringList parts = QString::fromLatin1(file.read(80)).trimmed().split(u' ');
+  bool ok = false, fromOk = true;
+  const qint64 count = parts.value(1).toLongLong(&ok);
+  const qint64 trustedFrom = parts.size() > 3 ? parts[3].toLongLong(&fromOk) : 1;
+  if (parts.size() < 3 || parts.size() > 4 || parts[0].size() < 2 || !ok || !fromOk) return std::nullopt;
+  return Seal{parts[0], count, parts[2], trustedFrom};
+}
+
+void writeSeal(const QString& dataFolder, const Seal& seal) {
+  QSaveFile file(sealPath(dataFolder));
+  if (!file.open(QIODevice::WriteOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+  QString text = seal.folder + u' ' + QString::number(seal.count) + u' ' + seal.fingerprint;
+  if (seal.trustedFrom > 1) text += u' ' + QString::number(seal.trustedFrom);
+  file.write((text + u"\r\n"_s).toLatin1());
+  if (!file.commit()) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+}
+
+// Whether the journal's row numbered row is the one the seal saw there
+// (none is, for a seal of an empty journal).
+bool sealedRowStands(RequestJournal& journal, const Seal& seal) {
+  if (seal.count == 0) return true;
+  const std::optional<JournalEntry> sealed = journal.at(seal.count);
+  return sealed && journalFingerprint(*sealed) == seal.fingerprint;
+}
+
+// Why seal cannot vouch for journal, read into reading; true when it can.
+bool vouches(const QString& dataFolder, const Seal& seal, RequestJournal& journal, SealReading& reading) {
+  const auto doubt = [&](SealDoubt why, const QString& words) {
+    reading.doubt = why;
+    reading.why = words;
+    return false;
+  };
+  if (seal.ofAnEarlierVersion()) {
+    if (seal.folder != journalFileNumber(dataFolder))
+      return doubt(SealDoubt::EarlierVersion,
+                   u"봉인(SLREQ.CHK)이 이전 방식(요청 기록 파일의 디스크 번호)이라 이 PC에서는 확인할 수 없음 - "_s
+                   u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하면 자료폴더의 고유번호로 바뀝니다"_s);
+  } else {
+    const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
+    if (!folder)
+      return doubt(SealDoubt::NoFolderName, u"자료폴더의 고유번호("_s + QString::fromLatin1(kFolderIdentityFile) +
+                                                u")가 없어 봉인(SLREQ.CHK)이 이 자료폴더의 것인지 알 수 없음"_s);
+    if (seal.folder != folder->name)
+      return doubt(SealDoubt::OtherFolder,
+                   u"봉인(SLREQ.CHK)이 다른 자료폴더의 것임 (다른 곳의 요청 기록을 봉인과 함께 옮겨 온 것으로 보임)"_s);
+  }
+  if (reading.rows < seal.count)
+    return doubt(SealDoubt::Shorter, u"요청 기록이 봉인(SLREQ.CHK)보다 짧음 ("_s + QString::number(seal.count) +
+                                         u"건 중 "_s + QString::number(reading.rows) +
+                                         u"건만 있음: 지웠거나 이전 것으로 되돌린 기록)"_s);
+  if (!sealedRowStands(journal, seal))
+    return doubt(SealDoubt::LastRowOther,
+                 u"봉인(SLREQ.CHK)의 마지막 요청이 요청 기록과 다름 (다른 곳의 기록이거나 고친 기록)"_s);
+  return true;
+}
+
+}  // namespace
+
+SealReading readJournalSeal(const QString& dataFolder, RequestJournal& journal) {
+  SealReading reading;
+  reading.rows = journal.rowCount();
+  if (const std::optional<JournalEntry> last = journal.at(reading.rows)) reading.lastRow = journalFingerprint(*last);
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (!seal) {
+    if (reading.rows == 0) {
+      reading.due = true;
+      return reading;
+    }
+    reading.doubt = SealDoubt::Missing;
+    reading.why = u"봉인(SLREQ.CHK)이 없어 요청 기록 "_s + QString::number(reading.rows) +
+                  u"건이 이 자료폴더의 기록인지 알 수 없음 (봉인을 지웠거나 다른 곳의 기록을 옮겨 온 것으로 보임)"_s;
+    return reading;
+  }
+  reading.sealedRows = seal->count;
+  reading.due = vouches(dataFolder, *seal, journal, reading) && seal->ofAnEarlierVersion();
+  return reading;
+}
+
+SealReading readJournalSeal(const QString& dataFolder) {
+  if (!QFileInfo::exists(journalPath(dataFolder))) return {};
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  return readJournalSeal(dataFolder, journal);
+}
+
+void writeDueSeal(const QString& dataFolder, RequestJournal& journal, const SealReading& reading) {
+  if (!reading.due) return;
+  std::optional<Seal> seal = readSeal(dataFolder);
+  if (!seal) {
+    writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1});
+    return;
+  }
+  // The PC that wrote the seal of an earlier version vouches for its rows:
+  // what they went out under is the folder's.
+  QStringList wentOut;
+  for (const auto& [service, under] : journal.identities()) wentOut.append(wentOutFingerprint(service, under));
+  seal->folder = makeFolderIdentity(dataFolder, wentOut);
+  for (const auto& [service, under] : journal.identities()) noteWentOutUnder(dataFolder, service, under);
+  writeSeal(dataFolder, *seal);
+}
+
+void sealJournal(RequestJournal& journal, const JournalEntry& last) {
+  const QString dataFolder = journal.dataFolder();
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
+  // Sealing onto a seal that does not vouch for the rows before would vouch
+  // for rows nobody held against the documents (a settle by hand writes
+  // rows while the runs stop): such a seal is left for a person.
+  if (!folder || (seal ? seal->folder != folder->name || seal->count > last.row || !sealedRowStands(journal, *seal)
+                       : last.row != 1))
+    return;
+  writeSeal(dataFolder, {folder->name, last.row, journalFingerprint(last), seal ? seal->trustedFrom : 1});
+}
+
+bool startJournalSeal(const QString& dataFolder) {
+  const std::optional<Seal> before = readSeal(dataFolder);
+  writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1});
+  return before && before->count > 0;
+}
+
+void writeVouchedSeal(const QString& dataFolder, const SealReading& reading) {
+  const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
+  if (!folder) throw Failure(Failure::Kind::NotFound, u"자료폴더의 고유번호가 없습니다"_s);
+  writeSeal(dataFolder, {folder->name, reading.rows, reading.rows > 0 ? reading.lastRow : kNoRow, 1});
+}
+
+qint64 journalTrustedFrom(const QString& dataFolder) {
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (!seal) return 1;
+  const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
+  return folder && seal->folder == folder->name ? seal->trustedFrom : std::numeric_limits<qint64>::max();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+class RequestJournal;
+struct JournalEntry;
+
+// The journal's seal: SLREQ.CHK beside the journal, a file no backup
+// carries. It keeps the name of the data folder it was written in
+// (folder_identity.h), the journal's number of rows and a fingerprint of
+// the last it saw, so that a journal that lost rows or was replaced is
+// noticed (journal_check.h holds the journal against it and against the
+// documents). Every row is sealed as it is written, and only onto a seal
+// that vouches for the rows before it.
+//
+// A seal that cannot vouch is never written anew by a run: sealing would
+// forget what the journal's rows say went out, and a document put back
+// from an archive would go again. Only a journal begun where none was, an
+// empty one, and a seal of an earlier version read on the PC that wrote it
+// (carried over to the folder's name) are sealed without a word more; any
+// other is vouched for by a person (journal_vouch.h).
+//
+// File errors throw Failure(IoError); engine failures of the journal throw
+// Failure.
+
+inline constexpr char kJournalSealFile[] = "SLREQ.CHK";
+
+// Why the seal cannot vouch for the journal as it stands.
+enum class SealDoubt {
+  None,
+  Missing,         // no seal, while the journal has rows
+  EarlierVersion,  // a seal of an earlier version, naming the journal file by a number this PC does not see
+  NoFolderName,    // the folder's name (SLFOLDER.ID) is gone while the seal names one
+  OtherFolder,     // the seal names another data folder
+  Shorter,         // the journal holds fewer rows than the seal
+  LastRowOther,    // the row the seal saw last is not the journal's row there
+};
+
+// What the seal says of the journal as it stands.
+struct SealReading {
+  SealDoubt doubt = SealDoubt::None;
+  QString why;          // the doubt in words, as the runs and the request screen name it
+  qint64 rows = 0;      // the journal's rows
+  QString lastRow;      // the fingerprint of the last of them, empty when none
+  qint64 sealedRows = 0;  // the rows the seal says the journal held (0 without a seal)
+  // No doubt, but a seal is due without a word: none yet for a journal
+  // without rows, or one of an earlier version to carry over.
+  bool due = false;
+};
+
+// Reads the seal against journal, changing nothing.
+SealReading readJournalSeal(const QString& dataFolder, RequestJournal& journal);
+// The same for the data folder's journal; no doubt where there is none.
+SealReading readJournalSeal(const QString& dataFolder);
+
+// Writes the seal reading says is due (none when it says nothing is): a
+// journal without rows sealed in the folder's name (made now when it has
+// none), a seal of an earlier version carried over to the folder's name
+// (made now, with what the journal's rows went out under).
+void writeDueSeal(const QString& dataFolder, RequestJournal& journal, const SealReading& reading);
+
+// Seals the journal on to last, its last row, when the seal vouches for
+// the rows before it (never fewer rows than it holds already). A seal of
+// another folder, of an earlier version, none past the journal's first
+// row, or one whose last row is not the journal's is left as it is.
+void sealJournal(RequestJournal& journal, const JournalEntry& last);
+// Seals a journal just made where none was, empty, in the folder's name
+// (made now when it has none); true when a seal of the folder vouched for
+// rows before (the journal was lost: the run says so).
+bool startJournalSeal(const QString& dataFolder);
+// Writes the seal a person vouches with (journal_vouch.h): reading's rows,
+// its last row, every row trusted, in the folder's name. REQUIRES: the
+// folder has a name.
+void writeVouchedSeal(const QString& dataFolder, const SealReading& reading);
+// The first row of the journal a seal vouches for: the rows before it are
+// not trusted to tell what went out (1 when all are).
+qint64 journalTrustedFrom(const QString& dataFolder);
