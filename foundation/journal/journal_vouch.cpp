@@ -18,16 +18,45 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The doubt as the audit log's code field holds it (five letters at most).
-QString doubtCode(SealDoubt doubt) {
+// What the office is told of a doubt: the audit log's code for it (five
+// letters at most), the way out it has before a vouch (the line leading to
+// the vouch), and what vouching means for it.
+struct DoubtWords {
+  QString code;
+  QString wayOut;
+  QString meaning;
+};
+
+DoubtWords wordsOf(SealDoubt doubt) {
+  const QString noCopy = u"\r사본이 없으면 "_s;
   switch (doubt) {
-    case SealDoubt::Missing: return u"봉인없음"_s;
-    case SealDoubt::EarlierVersion: return u"이전방식"_s;
-    case SealDoubt::NoFolderName: return u"번호없음"_s;
-    case SealDoubt::OtherFolder: return u"다른폴더"_s;
-    case SealDoubt::Shorter: return u"기록짧음"_s;
-    case SealDoubt::LastRowOther: return u"끝행다름"_s;
-    case SealDoubt::None: break;
+    case SealDoubt::Missing:
+      return {u"봉인없음"_s, u"봉인(SLREQ.CHK)의 사본이 있으면 제자리에 두세요."_s + noCopy,
+              u"봉인이 없는 요청 기록이 다른 사무소나 지점에서 옮겨 온 것이 아닌지, 고친 것이 아닌지 확인하세요."_s};
+    case SealDoubt::EarlierVersion:
+      return {u"이전방식"_s, u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하세요.\r그 PC를 쓸 수 없으면 "_s,
+              u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하면 봉인하지 않아도 됩니다. "
+              u"그 PC를 쓸 수 없을 때만 봉인하세요."_s};
+    case SealDoubt::NoFolderName:
+      return {u"번호없음"_s, u"자료폴더 전체 사본에 SLFOLDER.ID가 있으면 제자리에 두세요."_s + noCopy,
+              u"자료폴더의 고유번호(SLFOLDER.ID)를 새로 만듭니다. 자료폴더 전체 사본에 그 파일이 있으면 "
+              u"봉인하지 말고 그것을 제자리에 두세요."_s};
+    case SealDoubt::OtherFolder:
+      return {u"다른폴더"_s,
+              u"이 자료폴더의 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요.\r옮겨 온 것이 이 자료폴더의 기록이면 "_s,
+              u"봉인이 다른 자료폴더의 것입니다. 다른 사무소나 지점의 요청 기록을 옮겨 온 것이면 봉인하지 말고 "
+              u"이 자료폴더의 요청 기록과 봉인을 제자리에 두세요."_s};
+    case SealDoubt::Shorter:
+      return {u"기록짧음"_s, u"이 자료폴더의 마지막 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요."_s + noCopy,
+              u"요청 기록이 봉인보다 %1건 짧습니다. 없어진 기록에 있던 요청의 문서를 백업에서 되돌리면 다시 보낼 수 "
+              u"있습니다. 요청 기록을 이전 것으로 되돌린 것이 아닌지 확인하세요."_s};
+    case SealDoubt::LastRowOther:
+      return {u"끝행다름"_s, u"이 자료폴더의 마지막 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요."_s + noCopy,
+              u"봉인이 마지막으로 본 요청이 요청 기록에 없습니다. 봉인 뒤에 바뀐 기록에서 없어진 요청의 문서를 "
+              u"백업에서 되돌리면 다시 보낼 수 있습니다. 요청 기록을 다른 사본으로 바꾸거나 고친 것이 아닌지 "
+              u"확인하세요."_s};
+    case SealDoubt::None:
+      break;
   }
   return {};
 }
@@ -67,61 +96,16 @@ QString afterVouch(const QString& dataFolder) {
 }  // namespace
 
 QString sealWayOut(SealDoubt doubt) {
-  QString putBack;
-  switch (doubt) {
-    case SealDoubt::Missing:
-      putBack = u"봉인(SLREQ.CHK)의 사본이 있으면 제자리에 두세요.\r사본이 없으면 "_s;
-      break;
-    case SealDoubt::EarlierVersion:
-      putBack = u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하세요.\r그 PC를 쓸 수 없으면 "_s;
-      break;
-    case SealDoubt::NoFolderName:
-      putBack = u"자료폴더 전체 사본에 SLFOLDER.ID가 있으면 제자리에 두세요.\r사본이 없으면 "_s;
-      break;
-    case SealDoubt::OtherFolder:
-      putBack = u"이 자료폴더의 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요.\r옮겨 온 것이 이 자료폴더의 기록이면 "_s;
-      break;
-    case SealDoubt::Shorter:
-    case SealDoubt::LastRowOther:
-      putBack = u"이 자료폴더의 마지막 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요.\r사본이 없으면 "_s;
-      break;
-    case SealDoubt::None:
-      return {};
-  }
-  return putBack + u"관리자가 '송신 요청 정리' 화면(환경정보 메뉴)의\r다시 봉인[F7]으로 지금의 요청 기록을 봉인합니다."_s;
+  if (doubt == SealDoubt::None) return {};
+  return wordsOf(doubt).wayOut + u"관리자가 '송신 요청 정리' 화면(환경정보 메뉴)의\r"
+                                 u"다시 봉인[F7]으로 지금의 요청 기록을 봉인합니다."_s;
 }
 
 QString vouchMeaning(const SealReading& reading) {
-  QString doubt;
-  switch (reading.doubt) {
-    case SealDoubt::Missing:
-      doubt = u"봉인이 없는 요청 기록이 다른 사무소나 지점에서 옮겨 온 것이 아닌지, 고친 것이 아닌지 확인하세요."_s;
-      break;
-    case SealDoubt::EarlierVersion:
-      doubt = u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하면 봉인하지 않아도 됩니다. "
-              u"그 PC를 쓸 수 없을 때만 봉인하세요."_s;
-      break;
-    case SealDoubt::NoFolderName:
-      doubt = u"자료폴더의 고유번호(SLFOLDER.ID)를 새로 만듭니다. 자료폴더 전체 사본에 그 파일이 있으면 "
-              u"봉인하지 말고 그것을 제자리에 두세요."_s;
-      break;
-    case SealDoubt::OtherFolder:
-      doubt = u"봉인이 다른 자료폴더의 것입니다. 다른 사무소나 지점의 요청 기록을 옮겨 온 것이면 봉인하지 말고 "
-              u"이 자료폴더의 요청 기록과 봉인을 제자리에 두세요."_s;
-      break;
-    case SealDoubt::Shorter:
-      doubt = u"요청 기록이 봉인보다 %1건 짧습니다. 없어진 기록에 있던 요청의 문서를 백업에서 되돌리면 다시 보낼 수 "
-              u"있습니다. 요청 기록을 이전 것으로 되돌린 것이 아닌지 확인하세요."_s.arg(reading.sealedRows - reading.rows);
-      break;
-    case SealDoubt::LastRowOther:
-      doubt = u"봉인이 마지막으로 본 요청이 요청 기록에 없습니다. 봉인 뒤에 바뀐 기록에서 없어진 요청의 문서를 "
-              u"백업에서 되돌리면 다시 보낼 수 있습니다. 요청 기록을 다른 사본으로 바꾸거나 고친 것이 아닌지 "
-              u"확인하세요."_s;
-      break;
-    case SealDoubt::None:
-      return {};
-  }
-  return doubt + u"\r\r봉인하면 지금의 요청 기록 "_s + QString::number(reading.rows) +
+  if (reading.doubt == SealDoubt::None) return {};
+  QString meaning = wordsOf(reading.doubt).meaning;
+  if (reading.doubt == SealDoubt::Shorter) meaning = meaning.arg(reading.sealedRows - reading.rows);
+  return meaning + u"\r\r봉인하면 지금의 요청 기록 "_s + QString::number(reading.rows) +
          u"건을 모두 이 자료폴더의 기록으로 믿습니다: 기록에 보낸 것으로 있는 요청의 문서는 백업에서 되돌려도 "
          u"기록대로 반영하고 다시 보내지 않습니다. 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 요청이 있는 "
          u"기록은 봉인하지 않습니다."_s;
@@ -142,7 +126,7 @@ QString vouchForJournal(const QString& dataFolder, const SealReading& answered, 
   {
     dbf::Table audit;
     xOpenSLEVENT(dataFolder, audit, true, false);
-    xLogEvent(u"REQ"_s, u"봉인"_s, doubtCode(now.doubt), QString::number(now.rows) + u"건"_s, audit);
+    xLogEvent(u"REQ"_s, u"봉인"_s, wordsOf(now.doubt).code, QString::number(now.rows) + u"건"_s, audit);
   }
   logVouch(dataFolder, now, folderName, who);
   writeVouchedSeal(dataFolder, now);
