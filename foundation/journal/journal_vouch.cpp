@@ -118,11 +118,12 @@ QString vouchForJournal(const QString& dataFolder, const SealReading& answered, 
   if (now.doubt != answered.doubt || now.rows != answered.rows || now.lastRow != answered.lastRow)
     throw Failure(Failure::Kind::InvalidArgument,
                   u"그 사이에 요청 기록이나 봉인이 바뀌었습니다. 새로고침하여 다시 확인하세요."_s);
-  if (const QStringList elsewhere = wentOutElsewhere(journal, folderWentOutUnder(dataFolder)); !elsewhere.isEmpty())
+  const QStringList wentOut = folderWentOutUnder(dataFolder);
+  if (const QStringList elsewhere = wentOutElsewhere(journal, wentOut); !elsewhere.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument,
                   u"이 요청 기록은 봉인하지 않습니다.\r\r"_s + elsewhere.join(u'\r') +
                       u"\r\r이 자료폴더의 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요."_s);
-  const QString folderName = makeFolderIdentity(dataFolder, folderWentOutUnder(dataFolder));
+  const QString folderName = makeFolderIdentity(dataFolder, wentOut);
   {
     dbf::Table audit;
     xOpenSLEVENT(dataFolder, audit, true, false);

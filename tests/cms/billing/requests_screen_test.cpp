@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/billing/cards/card_fixture.h"
+#include "tests/support/failure_kind.h"
 
 #include <QDir>
 #include <QFile>
@@ -294,6 +295,30 @@ TEST_F(RequestScreenTest, AnAdministratorVouchesForAJournalWhoseSealWasLostAfter
   EXPECT_TRUE(logged.contains(u" 다시 봉인 - "_s + xUserName() + u" - 요청 기록 1건"_s)) << logged.toStdString();
   EXPECT_TRUE(checkJournalAgainstDocuments(dataFolder()).ok());
   screen.close();
+}
+
+// A vouch goes only for the journal the person was asked about: a row
+// written meanwhile (another PC's settle) refuses it, sealing nothing; the
+// second of two administrators asked at once finds it vouched.
+TEST_F(RequestScreenTest, AVouchGoesOnlyForTheJournalThePersonWasAskedAbout) {
+  const QString seal = dataFolder() + u"/SLREQ.CHK"_s;
+  ASSERT_TRUE(QFile::remove(seal));
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  const auto refusedAs = [&](const SealReading& answered) {
+    return failureOf([&] { vouchForJournal(dataFolder(), answered, u"관리자"_s); });
+  };
+  const SealReading asked = readJournalSeal(dataFolder());
+  {
+    RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+    JournalEntry row = journal.open({u"CARD"_s, u"202405|P9|000001"_s, u"charge"_s, u"2024.05.09 000001"_s, 0});
+    journal.closeUnsent(row, u"보내지 않음"_s);
+  }
+  EXPECT_EQ(refusedAs(asked), Failure::Kind::InvalidArgument);
+  EXPECT_FALSE(QFileInfo::exists(seal));
+
+  const SealReading askedAgain = readJournalSeal(dataFolder());
+  EXPECT_TRUE(vouchForJournal(dataFolder(), askedAgain, u"관리자"_s).contains(u"2건을"_s));
+  EXPECT_EQ(refusedAs(askedAgain), Failure::Kind::NotFound);
 }
 
 }  // namespace
