@@ -784,14 +784,24 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     }
   }
   // The data folder moved to another disk and back, as an office moves it:
-  // copied whole, and every file of it made anew where it was.
+  // copied whole, and every file of it made anew where it was. The files
+  // left behind are held until the copies stand, as they are on the other
+  // disk: a file system hands a freed file's number to the next file made,
+  // and a copy under its old file's number would not have moved at all.
   void moveFolderWhole() const {
     const QString moved = root() + u"/moved"_s;
+    const QString held = root() + u"/held"_s;
     copyFolderWhole(dataFolder(), moved);
     QDirIterator files(dataFolder(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-    while (files.hasNext()) QFile::remove(files.next());
+    while (files.hasNext()) {
+      const QString file = files.next();
+      const QString kept = held + u'/' + QDir(dataFolder()).relativeFilePath(file);
+      QDir().mkpath(QFileInfo(kept).path());
+      QFile::rename(file, kept);
+    }
     copyFolderWhole(moved, dataFolder());
     QDir(moved).removeRecursively();
+    QDir(held).removeRecursively();
   }
 
   // The journal's files (not its seal, which no copy carries), copied
