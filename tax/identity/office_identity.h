@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAnyStringView>
+#include "office/settings/identity_rules.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -18,43 +19,13 @@
 // page both read it and write the fields the user changed, naming a change
 // another PC made since they opened (identityChangedSince).
 //
-// A new office's file holds nothing yet, or the boxes' own names ("회사명",
-// "대표자명", "000-00-00000"). Such a placeholder is never printed or sent:
+// A placeholder (office/settings/identity_rules.h) is never printed or sent:
 // without a business number, trade name and representative a print or a
 // request is refused (identityRefusal); any other field at a placeholder
 // goes out blank (withoutPlaceholder). Nor is a value the supplier page
 // could not have saved: a business number that is not ten digits passing
 // their check digit, a control character, a text longer than its box; nor
 // anything of a file that is not CP949 text (identityFileRefusal).
-
-// One field of the identity.
-struct IdentityField {
-  const char* sharedKey;     // its key in [ETAX] of the shared SLETAX.INI
-  const char* perPcKey;      // its key in [SGS] of the per-PC SLTYPE.INI, where earlier versions kept it
-  const char16_t* caption;   // as the tax book's supplier page names it
-  QStringList placeholders;  // texts that only name the box
-  bool number;               // a business number: also a placeholder while it holds no digit but 0
-  bool required;             // a print or request without it is refused
-  int width;                 // the CP949 bytes its box on the supplier page holds
-  bool checkDigit;           // the office's business number: ten digits passing their check digit
-};
-
-inline constexpr char kIdentitySection[] = "ETAX";
-
-// Every field, in the supplier page's order.
-const QList<IdentityField>& identityFields();
-// The field of sharedKey, or nullptr.
-const IdentityField* identityField(QAnyStringView sharedKey);
-
-// Whether a business number holds no digit but 0 ("000-00-00000", "",
-// full-width "０００-００-０００００").
-bool isZeroNumber(const QString& number);
-
-// Whether value (trimmed) is empty or one of the field's placeholders.
-bool isUnset(const IdentityField& field, const QString& value);
-// value, or the empty text when it is a placeholder of the field of
-// sharedKey (any value of a key that is no identity field stays).
-QString withoutPlaceholder(QAnyStringView sharedKey, const QString& value);
 
 // Carries the supplier an earlier version kept on this PC over to the
 // shared file while that names none (its business number, trade name and
@@ -114,6 +85,10 @@ struct IdentityChange {
 // (the same keys read again the same way) holds otherwise, blanks around a
 // value aside, in the supplier page's order.
 QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened, const QMap<QString, QString>& now);
+
+// The caption a screen gives key of the identity file's section ("업체명"
+// for COMP, "아이디" for ID); the key itself for one no screen shows.
+QString identityKeyCaption(const QString& key);
 
 // The question naming changes ("업체명: 한빛 -> 우리") before a screen's
 // values go over them; ending in what a yes does (doing).

@@ -16,6 +16,9 @@
 #include "foundation/widgets/message_boxes.h"
 #include "platform/ini/ini_file.h"
 #include "tests/cms/members/cms_member_fixture.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
+#include "tests/support/hostile_forms.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/scripted_report_jobs.h"
 #include "tests/support/run_program.h"
@@ -442,6 +445,36 @@ TEST_F(CmsReportTest, ShippedTemplatesLeaveNoTokenUnfilled) {
     const QString text = cp949::decode(bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("홍길동"))) << text.toStdString();
     EXPECT_FALSE(token.match(text).hasMatch()) << text.toStdString();
+  }
+}
+
+// The collection lists (SLPRT#H1 to H4), the account list (SLPRT#3U) and
+// the result lists (SLPRT#B1, B2) restored from an archive whose forms
+// carry another office and its account on every line: the office keeps its
+// own forms, and no list says anything of the other office.
+TEST_F(CmsReportTest, NoFormFromAnArchivePutsAnotherOfficeOnAList) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  addResults();
+  const QString zip = hostileFormsArchive(root() + QStringLiteral("/hostile.zip"), dataFolder(),
+                                          QStringLiteral("SLCMS.DBF"), QStringLiteral("pw"));
+  const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
+  QList<QByteArray> printed;
+  for (const char* form : {"1", "2", "3", "4"}) {
+    cashBill("RFORM", QString::fromLatin1(form));
+    answerRange(QStringLiteral("1"), {}, {});
+    printed << collection();
+  }
+  printed << accountList();
+  for (const char* form : {"1", "2"}) {
+    cashBill("BFORM", QString::fromLatin1(form));
+    printed << results(QStringLiteral("SP"));
+  }
+  ASSERT_EQ(printed.size(), 7);
+  for (const QByteArray& bytes : printed) {
+    const QString text = cp949::decode(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("홍길동"))) << text.toStdString();
+    EXPECT_EQ(hostileWordsIn(text), QStringList()) << text.toStdString();
   }
 }
 
