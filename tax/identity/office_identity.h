@@ -14,10 +14,11 @@
 // every PC reads and every backup carries (a restore keeps the office's own
 // values: office/settings/guarded_settings.cpp, and offers the archive's
 // back only to a folder that has none). Every print and send reads it when
-// it uses it (readOfficeIdentity, readEtaxSettings). The tax book's
-// settings dialog (its supplier page) and the e-tax link screen's member
-// page both read it and write the fields the user changed, naming a change
-// another PC made since they opened (identityChangedSince).
+// it uses it (readOfficeIdentity, readEtaxSettings). Every screen that
+// saves it (the tax book's supplier page, the e-tax link screen's member
+// page, the cash-receipt merchant number) writes only the fields the user
+// changed, under the file's lock, naming a change another PC made since
+// they opened (identity_save.h).
 //
 // A placeholder (office/settings/identity_rules.h) is never printed or sent:
 // without a business number, trade name and representative a print or a

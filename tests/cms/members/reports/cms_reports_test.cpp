@@ -200,6 +200,23 @@ class CmsReportTest : public CmsMemberFolderTest {
     return bytesOf(file);
   }
 
+  // Every list of the templates: the collection report in its four forms,
+  // the account list and the result report in its two.
+  QList<QByteArray> everyList() {
+    QList<QByteArray> printed;
+    for (const char* form : {"1", "2", "3", "4"}) {
+      cashBill("RFORM", QString::fromLatin1(form));
+      answerRange(QStringLiteral("1"), {}, {});
+      printed << collection();
+    }
+    printed << accountList();
+    for (const char* form : {"1", "2"}) {
+      cashBill("BFORM", QString::fromLatin1(form));
+      printed << results(QStringLiteral("SP"));
+    }
+    return printed;
+  }
+
   static void expectGolden(const QByteArray& printed, const QString& name) {
     EXPECT_EQ(printed, bytesOf(kHere + QStringLiteral("golden/") + name))
         << name.toStdString() << ":\n" << cp949::decode(printed).toStdString();
@@ -427,17 +444,7 @@ TEST_F(CmsReportTest, ResultSpreadsheetHasTheCaptionsAndValues) {
 TEST_F(CmsReportTest, ShippedTemplatesLeaveNoTokenUnfilled) {
   copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
   addResults();
-  QList<QByteArray> printed;
-  for (const char* form : {"1", "2", "3", "4"}) {
-    cashBill("RFORM", QString::fromLatin1(form));
-    answerRange(QStringLiteral("1"), {}, {});
-    printed << collection();
-  }
-  printed << accountList();
-  for (const char* form : {"1", "2"}) {
-    cashBill("BFORM", QString::fromLatin1(form));
-    printed << results(QStringLiteral("SP"));
-  }
+  const QList<QByteArray> printed = everyList();
   EXPECT_EQ(jobs.keysAsked(), (QStringList{"SLPRT#H1", "SLPRT#H2", "SLPRT#H3", "SLPRT#H4", "SLPRT#3U.TXT",
                                             "SLPRT#B1", "SLPRT#B2"}));
   const QRegularExpression token(QStringLiteral(R"(\.[A-Za-z][A-Za-z0-9_]+)"));
@@ -459,19 +466,7 @@ TEST_F(CmsReportTest, NoFormFromAnArchivePutsAnotherOfficeOnAList) {
                                           QStringLiteral("SLCMS.DBF"), QStringLiteral("pw"));
   const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
   ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
-  QList<QByteArray> printed;
-  for (const char* form : {"1", "2", "3", "4"}) {
-    cashBill("RFORM", QString::fromLatin1(form));
-    answerRange(QStringLiteral("1"), {}, {});
-    printed << collection();
-  }
-  printed << accountList();
-  for (const char* form : {"1", "2"}) {
-    cashBill("BFORM", QString::fromLatin1(form));
-    printed << results(QStringLiteral("SP"));
-  }
-  ASSERT_EQ(printed.size(), 7);
-  for (const QByteArray& bytes : printed) {
+  for (const QByteArray& bytes : everyList()) {
     const QString text = cp949::decode(bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("홍길동"))) << text.toStdString();
     EXPECT_EQ(hostileWordsIn(text), QStringList()) << text.toStdString();
