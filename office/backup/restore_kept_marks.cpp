@@ -61,7 +61,8 @@ QStringList keepHigherMarks(const QString& staged, const QString& live) {
     const std::optional<qint64> theirs = archived.contains(key) ? markOf(key, archived[key]) : std::nullopt;
     const std::optional<qint64> ours = own.contains(key) ? markOf(key, own[key]) : std::nullopt;
     if (archived.contains(key) && !theirs) refused.append(u"["_s + kMarksSection + u"] "_s + key);
-    const std::optional<qint64> higher = theirs && ours ? std::max(*theirs, *ours) : theirs ? theirs : ours;
+    std::optional<qint64> higher = theirs;
+    if (ours && (!higher || *ours > *higher)) higher = ours;
     if (!higher && !own.contains(key)) {
       kept.append({kMarksSection, key, std::nullopt});
       continue;

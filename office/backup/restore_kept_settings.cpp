@@ -92,9 +92,9 @@ QString captionOf(const QString& fileName, const QString& key) {
 // it reaches, the rest trimmed.
 QString valueAsUsed(const GuardedSetting& setting, const QString& value) {
   const QString text = value.trimmed();
-  if (setting.kind != GuardedKind::Destination) return text;
-  const QUrl url(text.contains(QStringLiteral("://")) ? text : QStringLiteral("//") + text);
-  return url.host().isEmpty() ? text : url.host();
+  if (setting.kind != GuardedKind::Destination || !text.contains(QStringLiteral("://"))) return text;
+  const QString host = QUrl(text).host();
+  return host.isEmpty() ? text : host;
 }
 
 // Whether the program must never take value of setting: an address with a
@@ -103,8 +103,8 @@ QString valueAsUsed(const GuardedSetting& setting, const QString& value) {
 bool isDeceivingAddress(const GuardedSetting& setting, const QString& value) {
   if (setting.kind != GuardedKind::Destination) return false;
   const QString text = value.trimmed();
-  const QUrl url(text.contains(QStringLiteral("://")) ? text : QStringLiteral("//") + text);
-  return text.contains(u'@') || !url.isValid() || (text.contains(QStringLiteral("://")) && url.host().isEmpty());
+  if (text.contains(u'@')) return true;
+  return text.contains(QStringLiteral("://")) && QUrl(text).host().isEmpty();
 }
 
 }  // namespace

@@ -434,6 +434,7 @@ TEST_F(RestoreTest, TheArchivesIdentityIsOfferedOnlyWhereTheFolderHasNone) {
                                      QStringLiteral("공급자 업체명: 우리직업소개소"),
                                      QStringLiteral("전자세금계산서 서비스: etax.example")};
   const QStringList cashNamed = {QStringLiteral("현금영수증 승인 서버: cash.example"),
+                                 QStringLiteral("현금영수증 승인 서버의 포트: 5500"),
                                  QStringLiteral("현금영수증 가맹점 사업자번호: 123-45-67891")};
   int n = 0;
   for (const auto& folder : folders) {
