@@ -123,13 +123,14 @@ IdentitySave saveMemberPage(const QString& dataFolder, const QString& secretFold
       if (qstrcmp(known.name, key) == 0) edits.append({QString::fromLatin1(key), opened.*known.field, page.*known.field});
   QList<ini::Assignment> always;
   if (setMode) always.append({kEtaxSettingsSection, QStringLiteral("MODE"), QStringLiteral("OK")});
-  if (saveIdentityFields(etaxSettingsFile(dataFolder), kEtaxSettingsSection, edits, ask, always) ==
-      IdentitySave::Declined)
-    return IdentitySave::Declined;
+  // The service has taken the page: a no keeps the other PC's values of
+  // the fields both changed, and the rest (the mode among them) is written.
+  const IdentitySave saved =
+      saveIdentityFields(etaxSettingsFile(dataFolder), kEtaxSettingsSection, edits, ask, always, OnNo::KeepTheirs);
   SecretStore store(secretFolder);
   if (page.PW != opened.PW) store.setValue(kPasswordKey, page.PW);
   if (page.JUMIN != opened.JUMIN) store.setValue(kJuminKey, page.JUMIN);
-  return IdentitySave::Saved;
+  return saved;
 }
 
 void saveEtaxOptions(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened) {

@@ -82,9 +82,10 @@ QMap<QString, QString> supplierOf(const EtaxSettings& settings);
 // NO, COMP, NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, MOBILE,
 // EMAIL and ID the person changed, field by field under the shared file's
 // lock (saveIdentityFields: a field left as it was keeps what another PC
-// saved meanwhile, one another PC changed too is put to ask); PW and JUMIN,
-// when changed, go to the secret store. SERVICE, FTPHOST, FTPPORT and the
-// options are not written. Declined: nothing is written. Throws
+// saved meanwhile, one another PC changed too is put to ask, and on a no
+// keeps the other PC's value while the rest is written: Declined); PW and
+// JUMIN, when changed, go to the secret store. SERVICE, FTPHOST, FTPPORT
+// and the options are not written. Throws
 // Failure(InvalidArgument) for a text the file cannot hold,
 // Failure(IoError) when it cannot be written (the file then stays as it
 // was).

@@ -9,7 +9,7 @@ bool sameValue(const QString& a, const QString& b) { return a.trimmed() == b.tri
 bool personsChangeWins(const QList<IdentityChange>&) { return true; }
 
 IdentitySave saveIdentityFields(const QString& file, const QString& section, const QList<FieldEdit>& edits,
-                                const ClashQuestion& ask, const QList<ini::Assignment>& always) {
+                                const ClashQuestion& ask, const QList<ini::Assignment>& always, OnNo onNo) {
   QList<FieldEdit> changed;
   for (const FieldEdit& edit : edits)
     if (!sameValue(edit.opened, edit.typed)) changed.append(edit);
@@ -17,6 +17,7 @@ IdentitySave saveIdentityFields(const QString& file, const QString& section, con
   // A missing key reads as what the screen showed for it.
   QList<ini::Assignment> keys;
   for (const FieldEdit& edit : changed) keys.append({section, edit.key, edit.opened});
+  IdentitySave outcome = IdentitySave::Saved;
   for (;;) {
     QList<IdentityChange> clashes;
     ini::updateValues(file, keys, [&](const QStringList& now) {
@@ -30,11 +31,21 @@ IdentitySave saveIdentityFields(const QString& file, const QString& section, con
       if (!clashes.isEmpty()) return QList<ini::Assignment>();
       return written + always;
     });
-    if (clashes.isEmpty()) return IdentitySave::Saved;
-    if (!ask || !ask(clashes)) return IdentitySave::Declined;
-    // The person takes what the other PC saved as what they write over.
+    if (clashes.isEmpty()) return outcome;
+    const bool writeOver = ask && ask(clashes);
+    if (!writeOver && onNo == OnNo::WriteNothing) return IdentitySave::Declined;
+    if (!writeOver) outcome = IdentitySave::Declined;
     for (const IdentityChange& clash : clashes)
-      for (qsizetype i = 0; i < changed.size(); ++i)
-        if (changed[i].key == clash.key) changed[i].opened = keys[i].value = clash.now;
+      for (qsizetype i = 0; i < changed.size(); ++i) {
+        if (changed[i].key != clash.key) continue;
+        if (writeOver) {
+          // The person takes what the other PC saved as what they write over.
+          changed[i].opened = keys[i].value = clash.now;
+        } else {
+          changed.removeAt(i);
+          keys.removeAt(i);
+        }
+        break;
+      }
   }
 }

@@ -31,8 +31,14 @@ using ClashQuestion = std::function<bool(const QList<IdentityChange>& clashes)>;
 
 enum class IdentitySave {
   Saved,     // every field the person changed is written (and always)
-  Declined,  // another PC changed one of them too and ask said no: nothing is written
+  Declined,  // another PC changed one of them too and ask said no
 };
+
+// What a no to the clash question does: nothing is written (a screen whose
+// values have gone nowhere yet), or the other PC's values stand for the
+// fields both changed and the rest is written (a screen whose values a
+// service has taken already).
+enum class OnNo { WriteNothing, KeepTheirs };
 
 // Saves into section of file the fields of edits the person changed (typed
 // differing from opened, blanks around a value aside), and always, in one
@@ -41,9 +47,11 @@ enum class IdentitySave {
 // file now holds otherwise than opened (another PC saved it meanwhile, to
 // anything but typed) is a clash: nothing is written, ask is asked (no
 // ask: no), and on yes the save starts again, a clash come meanwhile asked
-// about again. Throws as ini::updateValues does, nothing written.
+// about again; on no, onNo decides. Throws as ini::updateValues does,
+// nothing written.
 IdentitySave saveIdentityFields(const QString& file, const QString& section, const QList<FieldEdit>& edits,
-                                const ClashQuestion& ask, const QList<ini::Assignment>& always = {});
+                                const ClashQuestion& ask, const QList<ini::Assignment>& always = {},
+                                OnNo onNo = OnNo::WriteNothing);
 
 // An ask that always says yes: the person's own change wins (the e-tax
 // screen's option boxes, written as it closes).

@@ -198,7 +198,9 @@ TEST_F(IdentitySavesTest, TwoPcsSavingAtOnceKeepEachOthersFields) {
 
 // The member page's sign-up and member update keep what another PC saved
 // while the service was answering (a phone and an e-mail, fields the
-// person left as shown): only what the person changed is written.
+// person left as shown): only what the person changed is written. A field
+// both changed is named; on a no the other PC's value stands and the rest
+// of what the service took (the mode among it) is written.
 TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatAnotherPcSavedWhileTheServiceAnswered) {
   startService(R"({"UpdateUserInfo": {"wait": 1, "then": "1"}, "RegistCorp": {"wait": 1, "then": "1"}})");
   m_etax = bytesOf(etaxSettingsFile(dataFolder()));
@@ -206,14 +208,22 @@ TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatAnotherPcSavedWhileTheServiceAnswe
     const char* button;
     bool member;
     const char* operation;  // the call the other PC saves during
-  } cases[] = {{"BitBtnUpdate", true, "UpdateUserInfo"}, {"BitBtnJoin", false, "RegistCorp"}};
+    bool bothChangeAddress;  // the other PC saves the second address line too; the person says no
+  } cases[] = {{"BitBtnUpdate", true, "UpdateUserInfo", false},
+               {"BitBtnJoin", false, "RegistCorp", false},
+               {"BitBtnJoin", false, "RegistCorp", true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.button);
+    SCOPED_TRACE(std::string(c.button) + (c.bothChangeAddress ? ", both change the address" : ""));
     resetOffice(c.member);
     const auto screen = showLinkScreen();
     screen->memberField(QStringLiteral("ADDR2"))->setText(QStringLiteral("3층"));
+    screen->memberField(QStringLiteral("TEL2"))->setText(QStringLiteral("02-777-7777"));
     const qsizetype before = requests().size();
-    std::thread otherPc([&] {
+    QList<FieldEdit> otherPc = {
+        {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678"), QStringLiteral("010-9999-0000")},
+        {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr"), QStringLiteral("other@pc.kr")}};
+    if (c.bothChangeAddress) otherPc.append({QStringLiteral("ADDR2"), QStringLiteral("2층"), QStringLiteral("5층")});
+    std::thread saving([&] {
       const QDeadlineTimer patience(10000);
       const auto asked = [&] {
         const QList<QJsonObject> made = requests();
@@ -222,17 +232,20 @@ TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatAnotherPcSavedWhileTheServiceAnswe
         return false;
       };
       while (!asked() && !patience.hasExpired()) QThread::msleep(20);
-      saveIdentityFields(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"),
-                         {{QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678"), QStringLiteral("010-9999-0000")},
-                          {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr"), QStringLiteral("other@pc.kr")}},
-                         personsChangeWins);
+      saveIdentityFields(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), otherPc, personsChangeWins);
     });
+    if (c.bothChangeAddress) boxes.queueAnswers({false});
+    const qsizetype shown = boxes.shown().size();
     screen->button(QString::fromLatin1(c.button))->click();
-    otherPc.join();
-    EXPECT_EQ(etax("ADDR2"), u"3층");
+    saving.join();
+    EXPECT_EQ(etax("ADDR2"), c.bothChangeAddress ? u"5층" : u"3층");
+    EXPECT_EQ(etax("TEL2"), u"02-777-7777");
     EXPECT_EQ(etax("MOBILE"), u"010-9999-0000");
     EXPECT_EQ(etax("EMAIL"), u"other@pc.kr");
     EXPECT_EQ(etax("MODE"), u"OK");
+    QString messages;
+    for (qsizetype i = shown; i < boxes.shown().size(); ++i) messages += boxes.shown()[i].message;
+    EXPECT_EQ(messages.contains(u"주소2: 2층 -> 5층"), c.bothChangeAddress) << messages.toStdString();
     screen->close();
   }
 }
