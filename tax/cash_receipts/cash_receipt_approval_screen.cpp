@@ -239,12 +239,12 @@ void TFormSLECashKT::SpeedButtonLoginRepClick() {
   }
   runShowingFailure([this] {
     CashReceiptApprovalLink link;
-    // The question hides the box: it names the number typed there too.
-    const auto ask = [typed = m_merchantNo->text()](const QList<IdentityChange>& clashes) {
+    const auto ask = [](const QList<IdentityChange>& clashes) {
+      const IdentityChange& clash = clashes.first();
       return xAsk(QStringLiteral("이 화면을 연 뒤 다른 PC에서 현금영수증 가맹점의 사업자등록번호가 바뀌었습니다.\n"
                                  "  %1 -> %2\n이 화면에 적은 번호(%3)로 바꾸어 저장할까요?\n"
                                  "(아니오: 다른 PC의 번호를 그대로 둡니다)")
-                      .arg(clashes.first().opened, clashes.first().now, typed));
+                      .arg(clash.opened, clash.now, clash.typed.value_or(QString())));
     };
     const bool saved = link.SaveMerchantNo(m_merchantNoShown, m_merchantNo->text(), ask) == IdentitySave::Saved;
     m_merchantNoShown = link.MerchantNoText;

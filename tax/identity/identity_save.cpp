@@ -25,7 +25,7 @@ IdentitySave saveIdentityFields(const QString& file, const QString& section, con
       for (qsizetype i = 0; i < changed.size(); ++i) {
         const FieldEdit& edit = changed[i];
         if (!sameValue(now[i], edit.opened) && !sameValue(now[i], edit.typed))
-          clashes.append({edit.key, edit.opened.trimmed(), now[i].trimmed()});
+          clashes.append({edit.key, edit.opened.trimmed(), now[i].trimmed(), edit.typed.trimmed()});
         written.append({section, edit.key, edit.typed});
       }
       if (!clashes.isEmpty()) return QList<ini::Assignment>();

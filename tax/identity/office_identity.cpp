@@ -195,8 +195,11 @@ QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened,
 
 QString identityChangeQuestion(const QList<IdentityChange>& changes, const QString& doing) {
   QStringList lines;
-  for (const IdentityChange& change : changes)
-    lines.append(QStringLiteral("  %1: %2 -> %3").arg(identityKeyCaption(change.key), change.opened, change.now));
+  for (const IdentityChange& change : changes) {
+    QString line = QStringLiteral("  %1: %2 -> %3").arg(identityKeyCaption(change.key), change.opened, change.now);
+    if (change.typed) line += QStringLiteral("  (이 화면: %1)").arg(change.typed->trimmed());
+    lines.append(line);
+  }
   return QStringLiteral("이 화면을 연 뒤 다른 PC에서 이 사무소의 공급자정보가 바뀌었습니다.\n%1\n%2")
       .arg(lines.join(u'\n'), doing);
 }

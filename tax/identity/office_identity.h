@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The office's identity: the supplier that every tax invoice, statement and
 // e-tax request names (business number, trade name, representative,
 // address, business kind and item, contact). It is kept once for the whole
@@ -80,6 +82,7 @@ struct IdentityChange {
   QString key;     // its shared key
   QString opened;  // as the screen read it
   QString now;     // as the data folder holds it now
+  std::optional<QString> typed;  // as the screen has it, for a save that clashes
 };
 
 // The fields of opened (shared key -> value as a screen read it) that now
@@ -91,6 +94,7 @@ QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened,
 // for COMP, "아이디" for ID); the key itself for one no screen shows.
 QString identityKeyCaption(const QString& key);
 
-// The question naming changes ("업체명: 한빛 -> 우리") before a screen's
+// The question naming changes ("업체명: 한빛 -> 우리", and "(이 화면: 새상호)"
+// for a clash of a save, whose question hides the box) before a screen's
 // values go over them; ending in what a yes does (doing).
 QString identityChangeQuestion(const QList<IdentityChange>& changes, const QString& doing);

@@ -245,7 +245,7 @@ TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatAnotherPcSavedWhileTheServiceAnswe
     EXPECT_EQ(etax("MODE"), u"OK");
     QString messages;
     for (qsizetype i = shown; i < boxes.shown().size(); ++i) messages += boxes.shown()[i].message;
-    EXPECT_EQ(messages.contains(u"주소2: 2층 -> 5층"), c.bothChangeAddress) << messages.toStdString();
+    EXPECT_EQ(messages.contains(u"주소2: 2층 -> 5층  (이 화면: 3층)"), c.bothChangeAddress) << messages.toStdString();
     screen->close();
   }
 }

@@ -365,7 +365,7 @@ TEST_F(OfficeIdentityTest, ASettingsDialogOpenedBeforeAnotherPcsChangeLeavesItOr
     EXPECT_EQ(LoadTaxSettings().SGS_FRNAME, u"이소장");
     QString asked;
     for (qsizetype i = shownBefore; i < boxes.shown().size(); ++i) asked += boxes.shown()[i].message;
-    EXPECT_EQ(asked.contains(u"업체명: 우리직업소개소 -> 다른PC상호"), c.answer.has_value()) << asked.toStdString();
+    EXPECT_EQ(asked.contains(u"업체명: 우리직업소개소 -> 다른PC상호  (이 화면: 내상호)"), c.answer.has_value()) << asked.toStdString();
     ini::writeValue(taxSettingsFile(), QStringLiteral("SGS"), QStringLiteral("SGS_SSPCOK"), QStringLiteral("N"));
   }
 }
