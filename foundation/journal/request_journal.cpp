@@ -269,7 +269,8 @@ QString identityChange(const QString& went, const QString& now) {
   const QMap<QString, QString> before = parts(went), after = parts(now);
   // The parts as people know them; a part kept as a fingerprint is only
   // said to have changed.
-  static const QMap<QString, QString> kNames = {{u"N"_s, u"사업자번호"_s}, {u"M"_s, u"가맹점번호"_s}};
+  static const QMap<QString, QString> kNames = {
+      {u"N"_s, u"사업자번호"_s}, {u"J"_s, u"종사업장번호"_s}, {u"M"_s, u"가맹점번호"_s}};
   QStringList changes;
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     // A part the identity of now does not name is one an earlier version

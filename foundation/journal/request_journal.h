@@ -68,8 +68,9 @@ struct JournalRequest {
 
 // What a request goes out under, kept with its row: the parts the service
 // keeps the office's requests apart by, "<name>=<value>" joined by ';'
-// ("N=1234567890;U=3KQ9ZT"): N the business number, M the merchant
-// number, U the service's address and the member's id there. A value
+// ("N=1234567890;U=3KQ9ZT"): N the business number, J the 종사업장
+// number, M the merchant number, U the service's address and the member's
+// id there. A value
 // longer than 10 characters is kept as a fingerprint of itself.
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
 // What changed from went to now, in words ("NO 1234567890 → 1234567899"),

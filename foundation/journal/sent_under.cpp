@@ -43,6 +43,12 @@ QString identityPart(const QString& identity, const QString& name) {
   return {};
 }
 
+bool hasIdentityPart(const QString& identity, const QString& name) {
+  for (const QString& part : identity.split(u';', Qt::SkipEmptyParts))
+    if (part.section(u'=', 0, 0) == name) return true;
+  return false;
+}
+
 QString keepSentUnder(const QString& dataFolder, const QString& service, const QString& identity) {
   const QString code = u'@' + fingerprint(service + u'|' + identity, 4);
   const QString kept = service + u' ' + identity;

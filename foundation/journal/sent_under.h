@@ -7,7 +7,8 @@
 
 // What a money document went out under, kept with the document: the
 // identity its request went out as (requestIdentity: the business number
-// "N", the merchant number "M", the user ID "U", the service's host "H"),
+// "N", the 종사업장 number "J", the merchant number "M", the user ID "U",
+// the service's host "H"),
 // the same text the request's journal row keeps. A document's row has no
 // room for it, so the data folder keeps each identity once, under a short
 // code (LOG/SLSENT.INI, section SENT: "<code>=<service> <identity>"), and
@@ -30,9 +31,12 @@ QString hostPart(const QString& host);
 // Whether host names now an address whose fingerprint is kept (an "H").
 bool namesSameHost(const QString& kept, const QString& host);
 
-// The value of part name ("N", "M", "U", "H") of identity; empty when it
-// names none.
+// The value of part name ("N", "J", "M", "U", "H") of identity; empty when
+// it names none.
 QString identityPart(const QString& identity, const QString& name);
+// Whether identity names part name, with a value or an empty one ("J=": a
+// document that went out with no 종사업장).
+bool hasIdentityPart(const QString& identity, const QString& name);
 
 // Keeps identity of service in the data folder's file and returns its
 // code ("@" and four letters or digits), the same for the same identity on

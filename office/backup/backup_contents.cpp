@@ -153,7 +153,7 @@ BackupEntryKind backupEntryKind(const QString& entryName) {
   if (folder.isEmpty() && QFileInfo(path).completeBaseName().compare(journal, Qt::CaseInsensitive) == 0 &&
       endsWithAny(path, endingsOf(Take::TablesWithMemos)))
     return BackupEntryKind::RequestJournal;
-  if (fs::sameNameIgnoringCase(folder, QStringLiteral("SYS")) && kOfficeForms.contains(path.mid(slash + 1), Qt::CaseInsensitive))
+  if (fs::sameNameIgnoringCase(folder, QStringLiteral("SYS")) && endsWithAny(path, endingsOf(Take::Texts)))
     return BackupEntryKind::OfficeForm;
   for (const Source& source : sourceFolders(true))
     if (fs::sameNameIgnoringCase(source.folder, folder)) return kindIn(source, path.mid(slash + 1));

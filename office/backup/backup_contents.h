@@ -30,17 +30,16 @@
 // it: it is the office's own record of what it asked the money services,
 // and one from an archive would hide requests in flight or claim ones never
 // sent.
+//
+// A backup carries the print forms of SYS too, and a restore never takes
+// one: a form is text, and any of them (the invoice lists, the statements,
+// the receipts, the collection and account lists, any other) can name a
+// supplier or an account as fixed text, which an archive's form would print
+// on the office's documents as the office's own. What a print says of the
+// office comes from its identity alone; the office keeps its own forms, and
+// prints from the program's where it has none.
 
 inline const QString kRequestJournalTable = QStringLiteral("SLREQ.DBF");
-
-// The print forms of SYS whose documents name the office as supplier (the
-// statements, whose file goes with every e-tax invoice, and the issue list
-// by company). A backup carries them; a restore never takes them, any
-// letter case: a form is text, and one from an archive could print another
-// supplier or account as fixed text on the office's documents. The office
-// keeps its own form, or the program's when it has none.
-inline const QStringList kOfficeForms = {QStringLiteral("SLPRT#T4.TXT"), QStringLiteral("SLPRT#T5.TXT"),
-                                         QStringLiteral("SLPRT#51.TXT")};
 
 // What the list makes of a name in an archive.
 enum class BackupEntryKind {
@@ -48,7 +47,7 @@ enum class BackupEntryKind {
   SecretStore,     // the secret store's file (LOG/SECRETS.DAT)
   PerPcSetting,    // a settings file of one PC (LOG/SLSTRING.INI ...)
   RequestJournal,  // the request journal (SLREQ.DBF, its memo file)
-  OfficeForm,      // a print form that says what a document says of the office (kOfficeForms)
+  OfficeForm,      // a print form of SYS: the office's own
   Other,           // not a file of a backup (a folder entry among them)
 };
 

@@ -9,6 +9,7 @@
 #include "office/backup/restore_recovery.h"
 #include "office/backup/restore_table_checks.h"
 #include "office/backup/table_holds.h"
+#include "office/settings/identity_rules.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "foundation/tables/data_folder_setup.h"
@@ -122,11 +123,15 @@ QList<FileSwap::Move> movesOf(const QList<archive::ZipEntry>& taken, const QStri
 // The settings the user takes back from the archive, by entry, as
 // "[SECTION] Key": those offered into a folder without an identity, when
 // options.takeBack says yes.
-QMap<QString, QStringList> takenBackKeys(const QList<FileSwap::Move>& moves, const RestoreOptions& options) {
-  const QList<OfferedSetting> offered = offeredBack(moves);
+QMap<QString, QStringList> takenBackKeys(const QList<FileSwap::Move>& moves, const QString& dataFolder,
+                                         const RestoreOptions& options) {
   QMap<QString, QStringList> taken;
-  if (offered.isEmpty() || !options.takeBack || !options.takeBack(offeredBackQuestion(offered))) return taken;
-  for (const OfferedSetting& setting : offered)
+  // What the office has is never offered: a folder with an identity of its
+  // own is offered nothing.
+  if (holdsOfficeIdentity(dataFolder)) return taken;
+  const RestoreOffer offer = offeredBack(moves);
+  if (offer.offered.isEmpty() || !options.takeBack || !options.takeBack(offeredBackQuestion(offer))) return taken;
+  for (const OfferedSetting& setting : offer.offered)
     taken[setting.entry].append(QStringLiteral("[%1] %2").arg(setting.section, setting.key));
   return taken;
 }
@@ -136,9 +141,9 @@ QMap<QString, QStringList> takenBackKeys(const QList<FileSwap::Move>& moves, con
 // back; result gets them as "LOG/FILE.INI [SECTION] Key". A settings file
 // that cannot be read, or would pass the readers' ceiling once cleaned,
 // refuses the restore, naming its entry.
-std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves, const RestoreOptions& options,
-                                             RestoreResult& result) {
-  const QMap<QString, QStringList> takenBack = takenBackKeys(moves, options);
+std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves, const QString& dataFolder,
+                                             const RestoreOptions& options, RestoreResult& result) {
+  const QMap<QString, QStringList> takenBack = takenBackKeys(moves, dataFolder, options);
   for (const FileSwap::Move& move : moves) {
     const qsizetype slash = move.name.indexOf(u'/');
     const QString fileName = move.name.mid(slash + 1);
@@ -231,7 +236,7 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
                      const RestoreOptions& options) {
   const QList<FileSwap::Move> moves = movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder);
   RestoreResult settings;
-  if (std::optional<RestoreResult> refusal = keepGuardedKeys(moves, options, settings)) return *refusal;
+  if (std::optional<RestoreResult> refusal = keepGuardedKeys(moves, dataFolder, options, settings)) return *refusal;
   const RestoreUnderway told(dataFolder);
   TableHolds holds;
   if (std::optional<RestoreResult> refusal = holdReplacedTables(moves, dataFolder, holds, options)) return *refusal;
@@ -271,8 +276,10 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
   }
   if (entries.size() > kRestoreEntryCeiling)
     return refused(RestoreOutcome::TooManyEntries, {}, QString::number(entries.size()));
-  for (const archive::ZipEntry& entry : entries)
+  for (const archive::ZipEntry& entry : entries) {
     if (!archive::isSafeEntryName(entry.name)) return refused(RestoreOutcome::UnsafeEntry, entry.name);
+    if (entry.link) return refused(RestoreOutcome::LinkEntry, entry.name);
+  }
   if (const QString name = firstEntryWithControlCharacter(entries); !name.isEmpty())
     return refused(RestoreOutcome::BadEntryName, printableEntryName(name));
   if (const QString twins = caseTwins(entries); !twins.isEmpty())

@@ -34,7 +34,9 @@
 //   secrets earlier versions kept in clear and this PC's own keys
 //   (restore_kept_settings.h) keep the office's values, and the restore
 //   names the ones it left out; into a folder without an identity of its
-//   own it offers the archive's back, asking first (RestoreOptions::takeBack);
+//   own (one rule, asked once: holdsOfficeIdentity) it offers the archive's
+//   back where the folder has none, naming each value as the program will
+//   use it, asking first (RestoreOptions::takeBack);
 // - every table it replaces (and the table of every memo file) is then
 //   held exclusively (table_holds.h), so no program on any PC has it open:
 //   other PCs are told a restore is under way (folder_users.h), callmark
@@ -56,6 +58,7 @@ enum class RestoreOutcome {
   WrongPassword,   // nothing changed
   Damaged,         // not an archive, or an entry failed its check: nothing changed
   UnsafeEntry,     // an entry would land outside the data folder: nothing changed
+  LinkEntry,       // an entry is stored as a link, which no backup holds: nothing changed
   BadEntryName,    // an entry's name holds a control or format character: nothing changed
   TooManyEntries,  // more entries than kRestoreEntryCeiling: nothing changed
   NotATable,       // a table or memo file is not whole or not of its layout (detail): nothing changed

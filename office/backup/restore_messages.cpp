@@ -32,7 +32,7 @@ QString kindText(BackupEntryKind kind) {
     case BackupEntryKind::RequestJournal:
       return QStringLiteral("자금 요청 기록");
     case BackupEntryKind::OfficeForm:
-      return QStringLiteral("사무소 정보를 인쇄하는 양식");
+      return QStringLiteral("인쇄 양식");
     case BackupEntryKind::Taken:
     case BackupEntryKind::Other:
       break;
@@ -71,15 +71,16 @@ QString keptJournalLines(const QList<LeftOutEntry>& leftOut) {
       .arg(names.join(QStringLiteral(", ")));
 }
 
-// The archive's print forms that name the office, which are never taken;
-// empty when the archive holds none.
+// The archive's print forms, which are never taken; empty when the archive
+// holds none.
 QString keptFormLines(const QList<LeftOutEntry>& leftOut) {
   QStringList names;
   for (const LeftOutEntry& entry : leftOut)
     if (entry.kind == BackupEntryKind::OfficeForm) names.append(entry.name);
   if (names.isEmpty()) return {};
-  return QStringLiteral("\r다음 양식은 문서에 이 사무소의 공급자정보와 계좌를 적는 것이어서 백업파일의 것을 쓰지 "
-                        "않았습니다.\r이 자료폴더의 양식이 있으면 그것을, 없으면 프로그램의 기본 양식을 씁니다.\r") +
+  return QStringLiteral("\r인쇄 양식은 문서에 이 사무소의 이름과 번호, 계좌를 적을 수 있는 이 사무소의 것이어서 "
+                        "백업파일의 것을 쓰지 않았습니다.\r이 자료폴더의 양식이 있으면 그것을, 없으면 프로그램의 "
+                        "기본 양식을 씁니다.\r") +
          namedLines(names, kFilesNamedAtMost) + u'\r';
 }
 
@@ -210,6 +211,10 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
     case RestoreOutcome::UnsafeEntry:
       return notRestored(archivePath,
                          QStringLiteral("자료폴더 밖으로 풀리는 파일(%1)이 있습니다.").arg(result.entryName));
+    case RestoreOutcome::LinkEntry:
+      return notRestored(archivePath, QStringLiteral("링크(바로 가기)로 저장된 파일(%1)이 있습니다. 이 프로그램의 "
+                                                     "백업파일이 아닙니다.")
+                                          .arg(result.entryName));
     case RestoreOutcome::BadEntryName:
       return notRestored(archivePath, QStringLiteral("이름에 제어문자가 들어 있는 파일(%1)이 있습니다. 이 프로그램의 "
                                                      "백업파일이 아닙니다.")

@@ -33,6 +33,7 @@ struct ZipEntry {
   QDateTime modified;      // local time
   qint64 size = 0;         // unpacked
   qint64 compressedSize = 0;
+  bool link = false;       // stored as a symbolic link: its bytes are a path, not a file
 };
 
 // How reading a whole archive ended.
@@ -40,7 +41,7 @@ enum class ReadOutcome {
   Complete,       // every entry read and checked
   WrongPassword,  // an entry did not open with the password given
   Damaged,        // not a zip archive, or an entry failed its check
-  UnsafeEntry,    // a name that would land outside the folder ("../", "/x", "C:")
+  UnsafeEntry,    // a name that would land outside the folder ("../", "/x", "C:"), or a link
   TooLarge,       // the bytes unpacked passed the limit given
   Stopped,        // stopped answered true between two entries
 };
@@ -89,13 +90,15 @@ QList<ZipEntry> listZip(const QString& archive);
 ReadResult testZip(const QString& archive, const QString& password, const Progress& progress = {});
 
 // Unpacks the entries options take into stagingFolder (created when
-// missing), re-creating sub-folders and overwriting files there. Every name
-// is checked before anything is written: one unsafe name refuses the whole
-// archive. An entry that inflates past the size it declares is Damaged; the
-// write that would pass options.byteLimit is not made and ends the read as
-// TooLarge. When the outcome is not Complete the staging folder may hold
-// part of the archive; the caller discards it. Throws Failure(IoError) when
-// a file of the staging folder cannot be written, naming the entry.
+// missing), re-creating sub-folders and overwriting files there. Every
+// entry is checked before anything is written: one unsafe name, or one
+// entry stored as a link (testZip too), refuses the whole archive as
+// UnsafeEntry. An entry that inflates past the size it declares is
+// Damaged; the write that would pass options.byteLimit is not made and ends
+// the read as TooLarge. When the outcome is not Complete the staging folder
+// may hold part of the archive; the caller discards it. Throws
+// Failure(IoError) when a file of the staging folder cannot be written,
+// naming the entry.
 ReadResult extractZip(const QString& archive, const QString& password, const QString& stagingFolder,
                       const ExtractOptions& options = {}, const Progress& progress = {});
 

@@ -13,6 +13,8 @@
 
 #include <zip.h>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 namespace archive {
@@ -43,6 +45,15 @@ QString entryName(zip_t* zip, zip_uint64_t index) {
   QStringDecoder utf8(QStringDecoder::Utf8);
   const QString text = utf8(bytes);
   return utf8.hasError() ? cp949::decode(bytes) : text;
+}
+
+// Whether the entry was stored as a symbolic link (by a Unix zip tool,
+// "zip -y"): its bytes are the path the link points to, never a file.
+bool isLinkEntry(zip_t* zip, zip_uint64_t index) {
+  zip_uint8_t system = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(zip, index, 0, &system, &attributes) != 0) return false;
+  return system == ZIP_OPSYS_UNIX && S_ISLNK(attributes >> 16);
 }
 
 bool isFolder(const QString& name) { return name.endsWith(QLatin1Char('/')) || name.endsWith(QLatin1Char('\\')); }
@@ -185,7 +196,7 @@ ReadResult readAll(const QString& archive, const QString& password, EntrySink& s
   const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     const QString name = entryName(zip.get(), i);
-    if (!isSafeEntryName(name)) return stopped(ReadOutcome::UnsafeEntry, 0, name);
+    if (!isSafeEntryName(name) || isLinkEntry(zip.get(), i)) return stopped(ReadOutcome::UnsafeEntry, 0, name);
   }
   const QByteArray secret = password.toUtf8();
   ByteBudget budget(options.byteLimit);
@@ -231,6 +242,7 @@ QList<ZipEntry> listZip(const QString& archive) {
     entry.modified = QDateTime::fromSecsSinceEpoch(stat.mtime);
     entry.size = static_cast<qint64>(stat.size);
     entry.compressedSize = static_cast<qint64>(stat.comp_size);
+    entry.link = isLinkEntry(zip.get(), i);
     entries.append(entry);
   }
   return entries;

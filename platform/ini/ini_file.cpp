@@ -2,12 +2,12 @@
 
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/ini/settings_lock.h"
 #include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <utility>
@@ -158,12 +158,11 @@ Failure unwritable(const QString& path, const QString& reason) {
   return Failure(Failure::Kind::IoError, QStringLiteral("설정 파일을 저장할 수 없습니다: %1 (%2)").arg(shown(path), reason));
 }
 
-// Writes bytes as the file; never a file load() would refuse to read back.
+// Writes bytes as the file, under its lock; never a file load() would
+// refuse to read back.
 void saveBytes(const QString& path, const QByteArray& bytes) {
   if (bytes.size() > kMaxFileSize) throw unwritable(path, QStringLiteral("저장하면 크기가 1MB를 넘습니다"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-    throw unwritable(path, file.errorString());
+  replaceSettingsFile(path, bytes);
 }
 
 void save(const QString& path, const QList<Line>& lines) { saveBytes(path, joined(lines)); }
@@ -278,8 +277,27 @@ void writeValue(const QString& file, const QString& section, const QString& key,
 }
 
 void writeValues(const QString& file, const QList<Assignment>& assignments) {
+  // A name or value that cannot be written is refused before the file's
+  // lock is taken: a refused write leaves the folder as it was.
+  QList<Line> scratch;
+  for (const Assignment& assignment : assignments) assign(scratch, file, assignment);
+  updateValues(file, {}, [&](const QStringList&) { return assignments; });
+}
+
+void updateValues(const QString& file, const QList<Assignment>& keys,
+                  const std::function<QList<Assignment>(const QStringList& values)>& decide) {
   const QString path = fs::resolveCase(file);
+  const SettingsLock lock(path);
   QList<Line> lines = splitLines(load(path));
+  QStringList values;
+  for (const Assignment& key : keys) {
+    tellReadWatcher(file, key.section, key.key);
+    const Place place = locate(lines, trimBlanks(key.section), trimBlanks(key.key));
+    values << (place.key < 0 ? key.value : valueOf(lines[place.key].text));
+  }
+  const QList<Assignment> assignments = decide(values);
+  if (assignments.isEmpty()) return;
+  reachWritePoint(path, "read");
   for (const Assignment& assignment : assignments) assign(lines, path, assignment);
   save(path, lines);
 }
@@ -338,21 +356,26 @@ QList<Line> withoutDroppedKeys(const QList<Line>& lines, const QList<KeptKey>& k
 
 void rewriteKeys(const QString& file, const QList<KeptKey>& keys) {
   const QString path = fs::resolveCase(file);
+  const SettingsLock lock(path);
   const QByteArray before = load(path);
   QList<Line> lines = withoutDroppedKeys(splitLines(before), keys);
   for (const KeptKey& key : keys)
     if (key.value) assign(lines, path, {key.section, key.key, *key.value});
   const QByteArray after = joined(lines);
-  if (after != before) saveBytes(path, after);
+  if (after == before) return;
+  reachWritePoint(path, "read");
+  saveBytes(path, after);
 }
 
 void checkReadable(const QString& file) { load(fs::resolveCase(file)); }
 
 void removeValue(const QString& file, const QString& section, const QString& key) {
   const QString path = fs::resolveCase(file);
+  const SettingsLock lock(path);
   QList<Line> lines = splitLines(load(path));
   const Place place = locate(lines, trimBlanks(section), trimBlanks(key));
   if (place.key < 0) return;
+  reachWritePoint(path, "read");
   lines.removeAt(place.key);
   save(path, lines);
 }

@@ -25,9 +25,12 @@
 // (fs::resolveCase); a new file takes the caller's spelling.
 //
 // Stateless: every call opens, reads or writes, and closes the file, so a
-// change made by another program is seen at the next read. Calls share no
-// state; two writers of the same file at the same moment may lose one of
-// the two updates.
+// change made by another program is seen at the next read. Every write
+// reads and changes the file under the file's lock, which every writer on
+// every PC of a share takes (settings_lock.h), so two writers of one file
+// never lose each other's change; it replaces the file whole, never
+// leaving half of it, nor a temporary, behind. Reads take no lock: they
+// see the file as it was or as it is written.
 namespace ini {
 
 // The value of key in section of file. Gives defaultValue, as it is, when
@@ -72,6 +75,16 @@ struct Assignment {
 // but reads and replaces the file once. Throws as writeValue() does, and
 // then writes none of them.
 void writeValues(const QString& file, const QList<Assignment>& assignments);
+
+// Reads keys of file (as readValues() does, each entry's value its
+// default) and sets what decide makes of their values (as writeValues()
+// does; nothing when it gives none), all under the file's lock: no other
+// writer changes the file between the read and the write. decide runs
+// with the lock held: it must not wait for anyone. Throws as readValues()
+// and writeValues() do, Failure(IoError) also when the lock is not had
+// within ten seconds; what decide throws goes through, nothing written.
+void updateValues(const QString& file, const QList<Assignment>& keys,
+                  const std::function<QList<Assignment>(const QStringList& values)>& decide);
 
 // The values of many keys of file, read once: for each entry of keys the
 // value readValue() would give with the entry's value as the default, in
@@ -120,5 +133,14 @@ using ReadWatcher = std::function<void(const QString& file, const QString& secti
 // Installs watcher for the whole process (empty: none) and returns the one
 // it replaces. REQUIRES: no other thread reads settings meanwhile.
 ReadWatcher watchReads(ReadWatcher watcher);
+
+// Points a test build can stop a write at: the hook is called with the
+// file's path and "read" (the file read under its lock, nothing written
+// yet), "written" (its new content written and synced, under no name yet)
+// or "named" (that content under a temporary name beside the file, which is
+// not yet replaced). No hook is installed in the programs. REQUIRES: no
+// other thread writes settings while it is installed or removed.
+using WritePointHook = void (*)(const QString& path, const char* point);
+void setWritePointHook(WritePointHook hook);
 
 }  // namespace ini

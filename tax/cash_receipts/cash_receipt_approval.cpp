@@ -98,9 +98,12 @@ void CashReceiptApprovalLink::LoadMerchantNo() {
 
 bool CashReceiptApprovalLink::CheckMerchantNo(const QString& typed) { return merchantNumberRefusal(typed).isEmpty(); }
 
-void CashReceiptApprovalLink::SaveMerchantNo(const QString& typed) {
-  ini::writeValue(cashReceiptApprovalSettingsFile(m_dataFolder), kCashReceiptApprovalSection, QStringLiteral("NO"), typed);
+IdentitySave CashReceiptApprovalLink::SaveMerchantNo(const QString& shown, const QString& typed,
+                                                     const ClashQuestion& ask) {
+  const IdentitySave saved = saveIdentityFields(cashReceiptApprovalSettingsFile(m_dataFolder),
+                                                kCashReceiptApprovalSection, {{QStringLiteral("NO"), shown, typed}}, ask);
   LoadMerchantNo();
+  return saved;
 }
 
 QString CashReceiptApprovalLink::codeText(qint32 code) {

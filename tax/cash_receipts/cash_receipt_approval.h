@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tax/cash_receipts/cash_answers.h"
+#include "tax/identity/identity_save.h"
 
 #include <QDateTime>
 #include <QString>
@@ -55,9 +56,11 @@ class CashReceiptApprovalLink {
   // the identity's rules take a business number (merchantNumberRefusal);
   // a number the service would be refused under is never kept.
   static bool CheckMerchantNo(const QString& typed);
-  // Writes typed as NO and reads it back. Failure(InvalidArgument) for a
-  // text the file cannot hold.
-  void SaveMerchantNo(const QString& typed);
+  // Writes typed as NO and reads it back, unless it is what the screen
+  // showed (shown, as read then): under the file's lock, a number another
+  // PC saved since is put to ask first (saveIdentityFields). Failure(
+  // InvalidArgument) for a text the file cannot hold.
+  IdentitySave SaveMerchantNo(const QString& shown, const QString& typed, const ClashQuestion& ask);
 
   // Issues a receipt for idNo (as stored; only its digits are sent) of
   // kind ("개인" personal, anything else business). True when the service

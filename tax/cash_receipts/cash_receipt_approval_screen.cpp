@@ -1,5 +1,7 @@
 #include "tax/cash_receipts/cash_receipt_approval_screen.h"
 
+#include "tax/identity/identity_save.h"
+
 #include "foundation/journal/document_marks.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
@@ -148,7 +150,10 @@ void TFormSLECashKT::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   m_tabs->setCurrentIndex(0);
   m_send->setEnabled(xCanChange());
-  runShowingFailure([this] { m_merchantNo->setText(CashReceiptApprovalLink().MerchantNoText); });
+  runShowingFailure([this] {
+    m_merchantNoShown = CashReceiptApprovalLink().MerchantNoText;
+    m_merchantNo->setText(m_merchantNoShown);
+  });
   const bool opened = runShowingFailure([this] {
     dbf::Table book;
     xOpenSLECASH(xDataPath(), book, false, false);  // builds a missing index
@@ -234,8 +239,17 @@ void TFormSLECashKT::SpeedButtonLoginRepClick() {
   }
   runShowingFailure([this] {
     CashReceiptApprovalLink link;
-    link.SaveMerchantNo(m_merchantNo->text());
+    const auto ask = [](const QList<IdentityChange>& clashes) {
+      const IdentityChange& clash = clashes.first();
+      return xAsk(QStringLiteral("이 화면을 연 뒤 다른 PC에서 현금영수증 가맹점의 사업자등록번호가 바뀌었습니다.\n"
+                                 "  %1 -> %2\n이 화면에 적은 번호(%3)로 바꾸어 저장할까요?\n"
+                                 "(아니오: 다른 PC의 번호를 그대로 둡니다)")
+                      .arg(clash.opened, clash.now, clash.typed.value_or(QString())));
+    };
+    const bool saved = link.SaveMerchantNo(m_merchantNoShown, m_merchantNo->text(), ask) == IdentitySave::Saved;
+    m_merchantNoShown = link.MerchantNoText;
     m_merchantNo->setText(link.MerchantNoText);
-    m_checkLine->setText(QStringLiteral("저장했습니다: %1. [가맹점등록 확인]으로 등록을 확인하십시오.").arg(link.MerchantNoText));
+    m_checkLine->setText(saved ? QStringLiteral("저장했습니다: %1. [가맹점등록 확인]으로 등록을 확인하십시오.").arg(link.MerchantNoText)
+                               : QStringLiteral("저장하지 않았습니다. 다른 PC에서 저장한 번호: %1").arg(link.MerchantNoText));
   });
 }

@@ -79,5 +79,6 @@ class TFormSLECashKT : public QDialog {
   QLabel* m_count;
   QPushButton* m_send;
   TxEdit* m_merchantNo;
+  QString m_merchantNoShown;  // the number as the data folder held it when the box was filled
   QLabel* m_checkLine;
 };

@@ -64,10 +64,12 @@ void EtaxLink::LoadEtaxSettings(const QString& dataFolder) {
   if (m_held) return;
   m_settings = readEtaxSettings(dataFolder, m_secretFolder);
   if (const QString number = identityPart(m_under, u"N"_s); !number.isEmpty()) m_settings.NO = number;
+  if (hasIdentityPart(m_under, u"J"_s)) m_settings.NOJONG = identityPart(m_under, u"J"_s);
 }
 
-void EtaxLink::SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, bool setMode) {
-  saveEtaxSettings(dataFolder, m_secretFolder, page, setMode);
+IdentitySave EtaxLink::SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page,
+                                        const EtaxSettings& opened, bool setMode, const ClashQuestion& ask) {
+  return saveMemberPage(dataFolder, m_secretFolder, page, opened, setMode, ask);
 }
 
 EtaxService EtaxLink::service() const {

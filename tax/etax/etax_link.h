@@ -113,8 +113,10 @@ class EtaxLink {
   // While held, the settings read last stand for every call: a request
   // reads what it goes out under once.
   void holdSettings(bool held) { m_held = held; }
-  // Writes the member page page to dataFolder's SLETAX.INI (saveEtaxSettings).
-  void SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, bool setMode);
+  // Writes what the person changed on the member page (page against
+  // opened) to dataFolder's SLETAX.INI, field by field (saveMemberPage).
+  IdentitySave SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened,
+                                bool setMode, const ClashQuestion& ask);
   // Fills the item entries, totals and summary entry of invoice, whose
   // texts are set, from dataFolder's SLTAXB (and SLTAX13/SLTAX14 of its
   // SLTAX row for the summary).

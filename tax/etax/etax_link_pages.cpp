@@ -169,10 +169,20 @@ bool TFormSLTaxBaro::CheckMemberInput() {
   return false;
 }
 
+// The membership is asked for the number as it stands now: the one the
+// person typed, or, left as it was shown, the one the data folder holds
+// (another PC may have saved another since the page was filled), which the
+// page then shows.
 void TFormSLTaxBaro::checkMembership() {
   runShowingFailure([this] {
+    EtaxSettings page = memberPage();
+    if (page.NO.trimmed() == m_memberOpened.NO.trimmed()) {
+      m_link->LoadEtaxSettings(m_dataFolder);
+      page.NO = m_link->settings().NO;
+      m_memberOpened.NO = page.NO;
+      m_fields.value(QStringLiteral("NO"))->setText(page.NO);
+    }
     MembershipCheck check;
-    const EtaxSettings page = memberPage();
     awaitService(QStringLiteral("가입여부를 확인하는 중입니다..."),
                  [&](const EtaxService& service) { check = ::checkMembership(service, page); });
     if (check.notMember) {
@@ -184,6 +194,8 @@ void TFormSLTaxBaro::checkMembership() {
   });
 }
 
+// A sign-up the service refused keeps nothing: the office's identity stays
+// as it was for every PC, and the page keeps what was typed for another try.
 void TFormSLTaxBaro::registerMember() {
   runShowingFailure([this] {
     if (!CheckMemberInput() || !supplierStillAsOpened(QStringLiteral("이 화면의 값으로 서비스에 회원가입하고 저장할까요?")))
@@ -194,9 +206,14 @@ void TFormSLTaxBaro::registerMember() {
       const qint64 answer = ::registerMember(service, page);
       if (answer < 0) refusal = errorText(service, answer);
     });
-    xShowMsg(refusal.isEmpty() ? QStringLiteral("정상적으로 회원가입이 되었습니다") : refusal);
-    m_link->SaveEtaxSettings(m_dataFolder, page, refusal.isEmpty());
-    LoadEtaxSettings();
+    if (!refusal.isEmpty()) {
+      xShowMsg(refusal);
+      setIdEditable(false);
+      setPasswordEditable(false);
+      return;
+    }
+    xShowMsg(QStringLiteral("정상적으로 회원가입이 되었습니다"));
+    saveMemberPage(page);
   });
 }
 
@@ -211,6 +228,18 @@ bool TFormSLTaxBaro::supplierStillAsOpened(const QString& doing) {
     return true;
   LoadEtaxSettings();
   return false;
+}
+
+// What the service took is saved field by field: a field the person left
+// keeps what another PC saved while the service answered, and one another
+// PC changed too meanwhile is written over only on a yes.
+void TFormSLTaxBaro::saveMemberPage(const EtaxSettings& page) {
+  const auto ask = [](const QList<IdentityChange>& clashes) {
+    return xAsk(identityChangeQuestion(clashes, QStringLiteral("서비스에 보낸 이 화면의 값으로 바꾸어 저장할까요?\n"
+                                                               "(아니오: 다른 PC의 값을 그대로 둡니다)")));
+  };
+  m_link->SaveEtaxSettings(m_dataFolder, page, m_memberOpened, true, ask);
+  LoadEtaxSettings();
 }
 
 void TFormSLTaxBaro::updateMember() {
@@ -232,8 +261,7 @@ void TFormSLTaxBaro::updateMember() {
     xShowMsg(QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
     setIdEditable(false);
     setPasswordEditable(false);
-    m_link->SaveEtaxSettings(m_dataFolder, page, true);
-    LoadEtaxSettings();
+    saveMemberPage(page);
   });
 }
 

@@ -253,12 +253,19 @@ void TFormSLTaxBaro::closeEvent(QCloseEvent* event) {
 }
 
 void TFormSLTaxBaro::writeOptions() {
-  QList<ini::Assignment> values;
-  for (const char* key : {"FILE", "ETC1", "ETC2"})
-    values.append({QStringLiteral("ETAX"), QString::fromLatin1(key),
-                   m_options.value(QString::fromLatin1(key))->isChecked() ? QStringLiteral("Y")
-                                                                          : QStringLiteral("N")});
-  ini::writeValues(etaxSettingsFile(m_dataFolder), values);
+  EtaxSettings page = m_memberOpened;
+  const auto shown = [this](const char* key) {
+    return m_options.value(QString::fromLatin1(key))->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+  };
+  page.FILE = shown("FILE");
+  page.ETC1 = shown("ETC1");
+  page.ETC2 = shown("ETC2");
+  // What the boxes showed when filled: a stored value other than "Y" showed
+  // unticked.
+  EtaxSettings opened = m_memberOpened;
+  for (QString* value : {&opened.FILE, &opened.ETC1, &opened.ETC2})
+    if (*value != u"Y") *value = QStringLiteral("N");
+  saveEtaxOptions(m_dataFolder, page, opened);
 }
 
 void TFormSLTaxBaro::pageChosen(int index) {

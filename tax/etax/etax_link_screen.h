@@ -116,6 +116,7 @@ class TFormSLTaxBaro : public QWidget {
   void setPasswordEditable(bool editable);
   void setIdEditable(bool editable);
   void writeOptions();
+  void saveMemberPage(const EtaxSettings& page);
   // Runs a call of the screen's service through awaitPeer.
   void awaitService(const QString& what, const std::function<void(const EtaxService&)>& call);
   void pageChosen(int index);

@@ -14,10 +14,12 @@
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_settings.h"
+#include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_book_rows.h"
 #include "platform/fs/path_case.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QUrl>
 
@@ -88,12 +90,28 @@ std::optional<QString> journaledDocument(const QString& dataFolder, const QStrin
 QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
 
 QString etaxRequestIdentity(const EtaxSettings& settings) {
-  return requestIdentity({{u"N"_s, settings.corpNum()}, {u"H"_s, hostPart(QUrl(settings.SERVICE).host())}});
+  // The 종사업장 number by its digits (ten at most), empty for none.
+  const QString branch = withoutPlaceholder("NOJONG", settings.NOJONG).remove(QRegularExpression(u"[^0-9]"_s));
+  return requestIdentity({{u"N"_s, settings.corpNum()}, {u"J"_s, branch}, {u"H"_s, hostPart(QUrl(settings.SERVICE).host())}});
 }
 
+namespace {
+
+std::optional<QString> etaxSentUnderOf(const dbf::Table& headers) {
+  return sentUnderOf(headers.folder(), etaxServiceName(), underIn(headers.text(u"SLTAX27")));
+}
+
+}  // namespace
+
 QString etaxSupplierNoOf(const dbf::Table& headers) {
-  const std::optional<QString> kept = sentUnderOf(headers.folder(), etaxServiceName(), underIn(headers.text(u"SLTAX27")));
+  const std::optional<QString> kept = etaxSentUnderOf(headers);
   return kept ? identityPart(*kept, u"N"_s) : QString();
+}
+
+std::optional<QString> etaxSupplierBranchOf(const dbf::Table& headers) {
+  const std::optional<QString> kept = etaxSentUnderOf(headers);
+  if (!kept || !hasIdentityPart(*kept, u"J"_s)) return std::nullopt;
+  return identityPart(*kept, u"J"_s);
 }
 
 QString etaxDocumentIdentity(const QString& dataFolder, const QString& key) {

@@ -34,8 +34,8 @@ inline constexpr char16_t kEtaxAttachKind[] = u"attach";
 
 QString etaxServiceName();                       // "ETAX"
 // What a request goes out under at the service of settings (the business
-// number, the service's address and the member's id there), kept with
-// its journal row (request_journal.h).
+// number, its 종사업장 number, the service's address), kept with its
+// journal row (request_journal.h) and its invoice (sent_under.h).
 QString etaxRequestIdentity(const EtaxSettings& settings);
 // What the invoice that holds key (or, where the invoice keeps none, its
 // registration the journal holds as made) went out under (sent_under.h);
@@ -45,6 +45,11 @@ QString etaxDocumentIdentity(const QString& dataFolder, const QString& key);
 // keeps it: its prints name it as the supplier's. Empty when it keeps none
 // (not registered, or by an earlier version).
 QString etaxSupplierNoOf(const dbf::Table& headers);
+// The 종사업장 number (its digits) the invoice headers stands on went out
+// under: empty when it went out with none; nullopt when it keeps none (not
+// registered, or by an earlier version), and its prints name the office's
+// of now.
+std::optional<QString> etaxSupplierBranchOf(const dbf::Table& headers);
 QString etaxRowDocument(const QString& number);  // "SLTAX|0000000001"
 QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
 // The document a withdrawal of key is about: the book's registered invoice

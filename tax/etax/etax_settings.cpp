@@ -5,6 +5,7 @@
 #include "platform/net/transport_rule.h"
 #include "platform/secret/clear_secret.h"
 #include "platform/secret/secret_store.h"
+#include "tax/identity/identity_save.h"
 #include "tax/identity/office_identity.h"
 
 #include <QDir>
@@ -45,6 +46,7 @@ const Key kKeys[] = {
     {"FILE", u"N", &EtaxSettings::FILE, false},
     {"ETC1", u"N", &EtaxSettings::ETC1, false},
     {"ETC2", u"N", &EtaxSettings::ETC2, false},
+    {"NOJONG", u"", &EtaxSettings::NOJONG, true},
 };
 
 // Older versions kept the password and the contact's resident number in
@@ -112,31 +114,42 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
   return settings;
 }
 
-void saveEtaxSettings(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
-                      bool setMode) {
-  QList<ini::Assignment> values;
-  if (setMode) values.append({kEtaxSettingsSection, QStringLiteral("MODE"), QStringLiteral("OK")});
-  const auto add = [&](const char* key, const QString& value) {
-    values.append({kEtaxSettingsSection, QString::fromLatin1(key), value});
-  };
-  add("NO", page.NO);
-  add("COMP", page.COMP);
-  add("NAME", page.NAME);
-  add("POST", page.POST);
-  add("ADDR1", page.ADDR1);
-  add("ADDR2", page.ADDR2);
-  add("UP", page.UP);
-  add("JONG", page.JONG);
-  add("TEL1", page.TEL1);
-  add("TEL2", page.TEL2);
-  add("CONTACT", page.CONTACT);
-  add("MOBILE", page.MOBILE);
-  add("EMAIL", page.EMAIL);
-  add("ID", page.ID);
-  ini::writeValues(etaxSettingsFile(dataFolder), values);
+IdentitySave saveMemberPage(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
+                            const EtaxSettings& opened, bool setMode, const ClashQuestion& ask) {
+  QList<FieldEdit> edits;
+  for (const char* key : {"NO", "COMP", "NAME", "POST", "ADDR1", "ADDR2", "UP", "JONG", "TEL1", "TEL2", "CONTACT",
+                          "MOBILE", "EMAIL", "ID"})
+    for (const Key& known : kKeys)
+      if (qstrcmp(known.name, key) == 0) edits.append({QString::fromLatin1(key), opened.*known.field, page.*known.field});
+  QList<ini::Assignment> always;
+  if (setMode) always.append({kEtaxSettingsSection, QStringLiteral("MODE"), QStringLiteral("OK")});
+  // The service has taken the page: a no keeps the other PC's values of
+  // the fields both changed, and the rest (the mode among them) is written.
+  const IdentitySave saved =
+      saveIdentityFields(etaxSettingsFile(dataFolder), kEtaxSettingsSection, edits, ask, always, OnNo::KeepTheirs);
   SecretStore store(secretFolder);
-  store.setValue(kPasswordKey, page.PW);
-  store.setValue(kJuminKey, page.JUMIN);
+  if (page.PW != opened.PW) store.setValue(kPasswordKey, page.PW);
+  if (page.JUMIN != opened.JUMIN) store.setValue(kJuminKey, page.JUMIN);
+  return saved;
+}
+
+void saveEtaxOptions(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened) {
+  const QString file = etaxSettingsFile(dataFolder);
+  QList<FieldEdit> edits;
+  QList<ini::Assignment> keys;
+  for (const Key& key : kKeys)
+    if (QByteArrayView(key.name) == "FILE" || QByteArrayView(key.name) == "ETC1" || QByteArrayView(key.name) == "ETC2") {
+      edits.append({QString::fromLatin1(key.name), opened.*key.field, page.*key.field});
+      keys.append({kEtaxSettingsSection, QString::fromLatin1(key.name), QStringLiteral("\n")});
+    }
+  saveIdentityFields(file, kEtaxSettingsSection, edits, personsChangeWins);
+  // An option the file does not hold yet takes what its box showed.
+  ini::updateValues(file, keys, [&](const QStringList& values) {
+    QList<ini::Assignment> missing;
+    for (qsizetype i = 0; i < keys.size(); ++i)
+      if (values[i] == u"\n") missing.append({kEtaxSettingsSection, keys[i].key, edits[i].typed});
+    return missing;
+  });
 }
 
 QMap<QString, QString> supplierOf(const EtaxSettings& settings) {

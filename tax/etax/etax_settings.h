@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tax/identity/identity_save.h"
+
 #include <QMap>
 #include <QString>
 
@@ -32,6 +34,7 @@ struct EtaxSettings {
   // trimmed; NO keeps its hyphens here (corpNum() drops them).
   QString MODE, NO, COMP, NAME, POST, ADDR1, ADDR2, UP, JONG, CONTACT, JUMIN, TEL1, TEL2, MOBILE, EMAIL, ID,
       PW, FILE, ETC1, ETC2;
+  QString NOJONG;  // the supplier's 종사업장 number as typed (the tax book's supplier page keeps it)
   QString SERVICE;
   QString FTPHOST;
   int FTPPORT = 9030;
@@ -74,11 +77,23 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
 // The office's identity among settings, by its shared keys (NO, COMP ...).
 QMap<QString, QString> supplierOf(const EtaxSettings& settings);
 
-// Writes the member data: MODE "OK" first when setMode, then NO, COMP,
-// NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, MOBILE, EMAIL and
-// ID as given; PW and JUMIN go to the secret store. SERVICE, FTPHOST,
-// FTPPORT and the options are not written. Throws Failure(InvalidArgument)
-// for a text the file cannot hold, Failure(IoError) when it cannot be
-// written (the file then stays as it was).
-void saveEtaxSettings(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
-                      bool setMode);
+// Writes what the person changed on the member page since it was filled
+// (page against opened, as read then): MODE "OK" when setMode, and each of
+// NO, COMP, NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, MOBILE,
+// EMAIL and ID the person changed, field by field under the shared file's
+// lock (saveIdentityFields: a field left as it was keeps what another PC
+// saved meanwhile, one another PC changed too is put to ask, and on a no
+// keeps the other PC's value while the rest is written: Declined); PW and
+// JUMIN, when changed, go to the secret store. SERVICE, FTPHOST, FTPPORT
+// and the options are not written. Throws
+// Failure(InvalidArgument) for a text the file cannot hold,
+// Failure(IoError) when it cannot be written (the file then stays as it
+// was).
+IdentitySave saveMemberPage(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
+                            const EtaxSettings& opened, bool setMode, const ClashQuestion& ask);
+
+// Writes the options FILE, ETC1 and ETC2 the person changed on the screen
+// since it was filled (page against opened), field by field: an option the
+// person left keeps what another PC saved; one the file holds not at all
+// takes what its box showed. Throws as saveMemberPage.
+void saveEtaxOptions(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened);

@@ -19,12 +19,6 @@ namespace {
 const QString kMissing = QStringLiteral("\n");
 const QString kPerPcSection = QStringLiteral("SGS");
 
-QStringList texts(std::initializer_list<const char16_t*> list) {
-  QStringList out;
-  for (const char16_t* text : list) out.append(QString::fromUtf16(text));
-  return out;
-}
-
 QString sharedSection() { return QString::fromLatin1(kIdentitySection); }
 
 // Whether bytes hold text beyond ASCII that reads whole as UTF-8: CP949's
@@ -40,51 +34,6 @@ bool isUtf8Text(const QByteArray& bytes) {
 
 }  // namespace
 
-bool isZeroNumber(const QString& number) {
-  for (const QChar c : number)
-    if (c.isDigit() && c.digitValue() != 0) return false;
-  return true;
-}
-
-const QList<IdentityField>& identityFields() {
-  // The placeholders are the defaults the tax book, its settings dialog and
-  // the e-tax link screen have shown in the boxes.
-  static const QList<IdentityField> fields = {
-      {"NO", "SGS_FRNO", u"등록번호", texts({}), true, true, 12, true},
-      {"NOJONG", "SGS_FRNOJONG", u"종사업장", texts({}), true, false, 12, false},
-      {"COMP", "SGS_FRCOMP", u"업체명", texts({u"업체명", u"회사명"}), false, true, 24, false},
-      {"NAME", "SGS_FRNAME", u"대표자명", texts({u"대표자명"}), false, true, 10, false},
-      {"POST", nullptr, u"우편번호", texts({u"000-000"}), false, false, 7, false},
-      {"ADDR1", "SGS_FRADDR1", u"사업장주소1", texts({u"주소(행정구역)", u"행정주소"}), false, false, 32, false},
-      {"ADDR2", "SGS_FRADDR2", u"주소2", texts({u"주소(상세주소)", u"상세주소", u"_"}), false, false, 32, false},
-      {"UP", "SGS_FRUP", u"업태", texts({u"업태"}), false, false, 40, false},
-      {"JONG", "SGS_FRJONG", u"종목", texts({u"종목"}), false, false, 40, false},
-      {"TEL1", "SGS_FRTEL1", u"전화번호1", texts({u"전화번호1", u"대표전화1", u"010-"}), false, false, 14, false},
-      {"TEL2", "SGS_FRTEL2", u"전화번호2", texts({u"전화번호2", u"대표전화2"}), false, false, 14, false},
-      {"CONTACT", "SGS_FRCONTACT", u"담당자명", texts({u"담당자명", u"Y"}), false, false, 30, false},
-      {"MOBILE", "SGS_FRMOBILE", u"휴대폰", texts({u"휴대폰", u"Y"}), false, false, 20, false},
-      {"EMAIL", "SGS_FREMAIL", u"이메일", texts({u"이메일주소", u"Y"}), false, false, 40, false},
-  };
-  return fields;
-}
-
-const IdentityField* identityField(QAnyStringView sharedKey) {
-  for (const IdentityField& field : identityFields())
-    if (QAnyStringView::compare(sharedKey, QLatin1StringView(field.sharedKey), Qt::CaseInsensitive) == 0) return &field;
-  return nullptr;
-}
-
-bool isUnset(const IdentityField& field, const QString& value) {
-  const QString text = value.trimmed();
-  if (text.isEmpty() || field.placeholders.contains(text)) return true;
-  return field.number && isZeroNumber(text);
-}
-
-QString withoutPlaceholder(QAnyStringView sharedKey, const QString& value) {
-  const IdentityField* field = identityField(sharedKey);
-  return field && isUnset(*field, value) ? QString() : value;
-}
-
 void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile) {
   QList<const IdentityField*> carried;
   QList<ini::Assignment> shared, perPc;
@@ -94,33 +43,31 @@ void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile)
     shared.append({sharedSection(), QString::fromLatin1(field.sharedKey), kMissing});
     perPc.append({kPerPcSection, QString::fromLatin1(field.perPcKey), kMissing});
   }
-  const QStringList sharedValues = ini::readValues(sharedFile, shared);
   const auto holds = [&](qsizetype i, const QStringList& values) {
     return values[i] != kMissing && !isUnset(*carried[i], values[i]);
   };
-  // A shared file naming a supplier keeps it whole: no field of another
-  // PC's supplier is mixed in.
-  for (qsizetype i = 0; i < carried.size(); ++i)
-    if (carried[i]->required && holds(i, sharedValues)) return;
-  const QStringList perPcValues = ini::readValues(perPcFile, perPc);
-  QList<ini::Assignment> taken;
-  for (qsizetype i = 0; i < carried.size(); ++i)
-    if (!holds(i, sharedValues) && holds(i, perPcValues)) taken.append({sharedSection(), shared[i].key, perPcValues[i]});
-  if (!taken.isEmpty()) ini::writeValues(sharedFile, taken);
+  QStringList perPcValues;
+  // The fields to carry over, given the shared file's values: none once it
+  // names a supplier, which it keeps whole (no field of another PC's
+  // supplier is mixed in).
+  const auto carriedOver = [&](const QStringList& sharedValues) {
+    QList<ini::Assignment> taken;
+    for (qsizetype i = 0; i < carried.size(); ++i)
+      if (carried[i]->required && holds(i, sharedValues)) return taken;
+    if (perPcValues.isEmpty()) perPcValues = ini::readValues(perPcFile, perPc);
+    for (qsizetype i = 0; i < carried.size(); ++i)
+      if (!holds(i, sharedValues) && holds(i, perPcValues)) taken.append({sharedSection(), shared[i].key, perPcValues[i]});
+    return taken;
+  };
+  // Looked at first without the file's lock (every read of the identity
+  // comes here), decided again under it.
+  if (carriedOver(ini::readValues(sharedFile, shared)).isEmpty()) return;
+  ini::updateValues(sharedFile, shared, carriedOver);
 }
 
 namespace {
 
 const QString kWrongBusinessNo = QStringLiteral("사업자등록번호에 오류가 있습니다");
-
-// Whether a set business number is ten ASCII digits (dashes aside) passing
-// their check digit.
-bool isValidBusinessNo(const QString& number) {
-  const QString digits = QString(number).remove(u'-').trimmed();
-  const bool tenDigits =
-      digits.size() == 10 && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-  return tenDigits && xCheckBizNo(digits);
-}
 
 // What is wrong with a set value of field, or the empty text: what the
 // supplier page's box could not have saved.
@@ -227,6 +174,15 @@ QString merchantNumberRefusal(const QString& number) {
          where;
 }
 
+QString identityKeyCaption(const QString& key) {
+  static const QMap<QString, QString> kCaptions = {{QStringLiteral("ID"), QStringLiteral("아이디")},
+                                                  {QStringLiteral("FILE"), QStringLiteral("거래명세서 첨부")},
+                                                  {QStringLiteral("ETC1"), QStringLiteral("기타사항1 비고")},
+                                                  {QStringLiteral("ETC2"), QStringLiteral("기타사항2 비고")}};
+  if (const IdentityField* field = identityField(key)) return QString::fromUtf16(field->caption);
+  return kCaptions.value(key.toUpper(), key);
+}
+
 QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened, const QMap<QString, QString>& now) {
   QList<IdentityChange> changes;
   for (const IdentityField& field : identityFields()) {
@@ -239,9 +195,11 @@ QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened,
 
 QString identityChangeQuestion(const QList<IdentityChange>& changes, const QString& doing) {
   QStringList lines;
-  for (const IdentityChange& change : changes)
-    lines.append(QStringLiteral("  %1: %2 -> %3")
-                     .arg(QString::fromUtf16(identityField(change.key)->caption), change.opened, change.now));
+  for (const IdentityChange& change : changes) {
+    QString line = QStringLiteral("  %1: %2 -> %3").arg(identityKeyCaption(change.key), change.opened, change.now);
+    if (change.typed) line += QStringLiteral("  (이 화면: %1)").arg(change.typed->trimmed());
+    lines.append(line);
+  }
   return QStringLiteral("이 화면을 연 뒤 다른 PC에서 이 사무소의 공급자정보가 바뀌었습니다.\n%1\n%2")
       .arg(lines.join(u'\n'), doing);
 }

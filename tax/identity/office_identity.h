@@ -1,10 +1,13 @@
 #pragma once
 
-#include <QAnyStringView>
+#include "office/settings/identity_rules.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 // The office's identity: the supplier that every tax invoice, statement and
 // e-tax request names (business number, trade name, representative,
@@ -13,48 +16,19 @@
 // every PC reads and every backup carries (a restore keeps the office's own
 // values: office/settings/guarded_settings.cpp, and offers the archive's
 // back only to a folder that has none). Every print and send reads it when
-// it uses it (readOfficeIdentity, readEtaxSettings). The tax book's
-// settings dialog (its supplier page) and the e-tax link screen's member
-// page both read it and write the fields the user changed, naming a change
-// another PC made since they opened (identityChangedSince).
+// it uses it (readOfficeIdentity, readEtaxSettings). Every screen that
+// saves it (the tax book's supplier page, the e-tax link screen's member
+// page, the cash-receipt merchant number) writes only the fields the user
+// changed, under the file's lock, naming a change another PC made since
+// they opened (identity_save.h).
 //
-// A new office's file holds nothing yet, or the boxes' own names ("회사명",
-// "대표자명", "000-00-00000"). Such a placeholder is never printed or sent:
+// A placeholder (office/settings/identity_rules.h) is never printed or sent:
 // without a business number, trade name and representative a print or a
 // request is refused (identityRefusal); any other field at a placeholder
 // goes out blank (withoutPlaceholder). Nor is a value the supplier page
 // could not have saved: a business number that is not ten digits passing
 // their check digit, a control character, a text longer than its box; nor
 // anything of a file that is not CP949 text (identityFileRefusal).
-
-// One field of the identity.
-struct IdentityField {
-  const char* sharedKey;     // its key in [ETAX] of the shared SLETAX.INI
-  const char* perPcKey;      // its key in [SGS] of the per-PC SLTYPE.INI, where earlier versions kept it
-  const char16_t* caption;   // as the tax book's supplier page names it
-  QStringList placeholders;  // texts that only name the box
-  bool number;               // a business number: also a placeholder while it holds no digit but 0
-  bool required;             // a print or request without it is refused
-  int width;                 // the CP949 bytes its box on the supplier page holds
-  bool checkDigit;           // the office's business number: ten digits passing their check digit
-};
-
-inline constexpr char kIdentitySection[] = "ETAX";
-
-// Every field, in the supplier page's order.
-const QList<IdentityField>& identityFields();
-// The field of sharedKey, or nullptr.
-const IdentityField* identityField(QAnyStringView sharedKey);
-
-// Whether a business number holds no digit but 0 ("000-00-00000", "",
-// full-width "０００-００-０００００").
-bool isZeroNumber(const QString& number);
-
-// Whether value (trimmed) is empty or one of the field's placeholders.
-bool isUnset(const IdentityField& field, const QString& value);
-// value, or the empty text when it is a placeholder of the field of
-// sharedKey (any value of a key that is no identity field stays).
-QString withoutPlaceholder(QAnyStringView sharedKey, const QString& value);
 
 // Carries the supplier an earlier version kept on this PC over to the
 // shared file while that names none (its business number, trade name and
@@ -108,6 +82,7 @@ struct IdentityChange {
   QString key;     // its shared key
   QString opened;  // as the screen read it
   QString now;     // as the data folder holds it now
+  std::optional<QString> typed;  // as the screen has it, for a save that clashes
 };
 
 // The fields of opened (shared key -> value as a screen read it) that now
@@ -115,6 +90,11 @@ struct IdentityChange {
 // value aside, in the supplier page's order.
 QList<IdentityChange> identityChangedSince(const QMap<QString, QString>& opened, const QMap<QString, QString>& now);
 
-// The question naming changes ("업체명: 한빛 -> 우리") before a screen's
+// The caption a screen gives key of the identity file's section ("업체명"
+// for COMP, "아이디" for ID); the key itself for one no screen shows.
+QString identityKeyCaption(const QString& key);
+
+// The question naming changes ("업체명: 한빛 -> 우리", and "(이 화면: 새상호)"
+// for a clash of a save, whose question hides the box) before a screen's
 // values go over them; ending in what a yes does (doing).
 QString identityChangeQuestion(const QList<IdentityChange>& changes, const QString& doing);

@@ -4,6 +4,7 @@
 #include "platform/failure.h"
 #include "platform/ini/ini_file.h"
 #include "tax/etax/etax_settings.h"
+#include "tax/identity/identity_save.h"
 #include "tax/identity/office_identity.h"
 
 namespace {
@@ -146,17 +147,21 @@ QMap<QString, QString> supplierOf(const TaxSettingsPage& page) {
   return supplier;
 }
 
-void saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened) {
-  QList<ini::Assignment> local, identity;
+IdentitySave saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened, const ClashQuestion& ask) {
+  QList<ini::Assignment> local;
+  QList<FieldEdit> supplier;
   for (const TaxSettingKey& key : taxSettingKeys()) {
     const QString& value = valueOf(page, key);
-    if (!identityOf(key))
-      local.append(placeOf(key, value));
-    else if (value != valueOf(opened, key))
-      identity.append(placeOf(key, value));
+    const ini::Assignment place = placeOf(key, value);
+    if (identityOf(key))
+      supplier.append({place.key, valueOf(opened, key), value});
+    else
+      local.append(place);
   }
-  if (!identity.isEmpty()) ini::writeValues(identityFile(), identity);
+  if (saveIdentityFields(identityFile(), QString::fromLatin1(kIdentitySection), supplier, ask) == IdentitySave::Declined)
+    return IdentitySave::Declined;
   ini::writeValues(taxSettingsFile(), local);
+  return IdentitySave::Saved;
 }
 
 void takeOfficeSupplier(TSGSet& settings) {

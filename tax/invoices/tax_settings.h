@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tax/identity/identity_save.h"
+
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -60,13 +62,15 @@ QMap<QString, QString> supplierOf(const TaxSettingsPage& page);
 
 // Writes every key of this PC's section from page, values as given
 // (untrimmed), and of the supplier the fields page holds otherwise than
-// opened (what the dialog read when it opened) to the shared file, each
-// file in one pass: a supplier field left as it was keeps what another PC
-// wrote meanwhile. After it, every key exists. Failure(InvalidArgument) for
-// a text the file cannot hold (a line break, a character outside CP949),
-// Failure(IoError) when the file cannot be written; the file then stays as
+// opened (what the dialog read when it opened), field by field under the
+// shared file's lock (saveIdentityFields): a supplier field left as it was
+// keeps what another PC wrote meanwhile, and one another PC changed too is
+// put to ask. Declined (ask said no): nothing of either file is written.
+// After a save every key exists. Failure(InvalidArgument) for a text the
+// file cannot hold (a line break, a character outside CP949),
+// Failure(IoError) when a file cannot be written; the file then stays as
 // it was.
-void saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened);
+IdentitySave saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened, const ClashQuestion& ask);
 
 // Puts the supplier the data folder holds at this moment into settings (a
 // book opened before another PC changed it prints the new one). Throws

@@ -239,17 +239,11 @@ TaxSettingsPage TFormSLTaxSet::page() const {
 void TFormSLTaxSet::save() {
   bool saved = false;
   runShowingFailure([&] {
-    const TaxSettingsPage typed = page();
-    const QMap<QString, QString> opened = supplierOf(m_opened), mine = supplierOf(typed);
-    QList<IdentityChange> clashes;
-    for (const IdentityChange& change : identityChangedSince(opened, supplierOf(readTaxSettingsPage())))
-      if (mine.value(change.key) != opened.value(change.key)) clashes.append(change);
-    if (!clashes.isEmpty() &&
-        !xAsk(identityChangeQuestion(clashes, QStringLiteral("이 화면에서 고친 값으로 바꾸어 저장할까요?\n"
-                                                             "(아니오: 저장하지 않습니다. 창을 다시 열면 바뀐 값이 보입니다)"))))
-      return;
-    saveTaxSettingsPage(typed, m_opened);
-    saved = true;
+    const auto ask = [](const QList<IdentityChange>& clashes) {
+      return xAsk(identityChangeQuestion(clashes, QStringLiteral("이 화면에서 고친 값으로 바꾸어 저장할까요?\n"
+                                                                 "(아니오: 저장하지 않습니다. 창을 다시 열면 바뀐 값이 보입니다)")));
+    };
+    saved = saveTaxSettingsPage(page(), m_opened, ask) == IdentitySave::Saved;
   });
   if (saved) done(1);
 }

@@ -1,8 +1,10 @@
 #include "tax/prints/invoice_page.h"
 
 #include "foundation/routines/text_routines.h"
+#include "platform/failure.h"
 #include "platform/dbf/table.h"
 #include "tax/etax/etax_requests.h"
+#include "tax/invoices/tax_amounts.h"
 #include "tax/invoices/tax_line_reader.h"
 #include "tax/invoices/tax_settings.h"
 
@@ -71,6 +73,7 @@ InvoicePage readInvoicePage(const dbf::Table& headers, dbf::Table& lines, const 
   page.businessItem = headers.text(u"SLTAX10");
   page.businessNo = headers.text(u"SLTAX04");
   page.supplierNo = etaxSupplierNoOf(headers);
+  page.supplierBranchNo = etaxSupplierBranchOf(headers);
   page.branchNo = headers.text(u"SLTAX34");
   page.receiptOrClaim = headers.text(u"SLTAX21");
   page.issueDate = headers.text(u"SLTAX02");
@@ -86,9 +89,27 @@ InvoicePage readInvoicePage(const dbf::Table& headers, dbf::Table& lines, const 
   return page;
 }
 
-QString invoiceDigits(qint64 value, int width) {
+namespace {
+
+QString invoiceCells(const InvoicePage& page, qint64 value, int cells, const QString& caption) {
   const QString text = QString::number(value);
-  return text.size() > width ? QString(width, u'#') : xPadLeft(text, width);
+  if (text.size() <= cells) return xPadLeft(text, cells);
+  throw Failure(Failure::Kind::InvalidArgument,
+                QStringLiteral("세금계산서 %1의 %2 %3원은 부호와 숫자가 %4자리여서 양식의 %2 칸(%5칸)에 다 적을 수 "
+                               "없습니다.\n이 양식으로는 인쇄하지 않습니다. 칸이 더 많은 양식을 고르십시오.")
+                    .arg(page.number.trimmed(), caption, taxAmountText(value, QStringLiteral("9,999,999,999")).trimmed())
+                    .arg(text.size())
+                    .arg(cells));
+}
+
+}  // namespace
+
+QString supplyCells(const InvoicePage& page, int cells) {
+  return invoiceCells(page, page.supplyTotal, cells, QStringLiteral("공급가액"));
+}
+
+QString vatCells(const InvoicePage& page, int cells) {
+  return invoiceCells(page, page.vatTotal, cells, QStringLiteral("세액"));
 }
 
 int leadingBlanks(const QString& text) {
@@ -132,4 +153,8 @@ QString InvoiceShowRules::bottomLine() const {
 
 QString printedSupplierNo(const InvoicePage& page, const TSGSet& settings) {
   return page.supplierNo.isEmpty() ? settings.SGS_FRNO : page.supplierNo;
+}
+
+QString printedSupplierBranchNo(const InvoicePage& page, const TSGSet& settings) {
+  return page.supplierBranchNo.value_or(settings.SGS_FRNOJONG);
 }

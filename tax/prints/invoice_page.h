@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 struct TSGSet;
 
@@ -45,6 +46,7 @@ struct InvoicePage {
   QString receiptOrClaim;  // SLTAX21 as stored
   QString issueDate;       // SLTAX02 "YYYY.MM.DD"
   QString supplierNo;      // the business number it went out under (etaxSupplierNoOf); empty: the office's of now
+  std::optional<QString> supplierBranchNo;  // the 종사업장 number it went out under (etaxSupplierBranchOf); none: the office's of now
   std::array<InvoiceRow, kRows> rows;
   qint64 supplyTotal = 0;
   qint64 vatTotal = 0;
@@ -55,6 +57,8 @@ struct InvoicePage {
 // invoice went out under, or the office's of now (settings) for one that
 // never went out.
 QString printedSupplierNo(const InvoicePage& page, const TSGSet& settings);
+// The supplier's 종사업장 number a print of page names, by the same rule.
+QString printedSupplierBranchNo(const InvoicePage& page, const TSGSet& settings);
 
 // The blank-space marker's text.
 extern const QString kInvoiceEndMarker;
@@ -72,9 +76,14 @@ extern const QString kInvoiceEndMarker;
 // Engine failures throw Failure.
 InvoicePage readInvoicePage(const dbf::Table& headers, dbf::Table& lines, const TSGSet& settings);
 
-// value right-aligned in width characters with blanks; a wider number
-// gives width "#"s, never a number with digits lost.
-QString invoiceDigits(qint64 value, int width);
+// The totals of page as the digit cells of a form show them, one
+// character a cell: the number's sign and digits right-aligned in cells
+// with blanks. A total whose sign and digits need more cells than the form
+// has is never printed cut or as "#"s: Failure(InvalidArgument) names the
+// invoice, the total and the cells; the invoice is not printed, and the
+// print ends there.
+QString supplyCells(const InvoicePage& page, int cells);
+QString vatCells(const InvoicePage& page, int cells);
 // The leading blanks of text.
 int leadingBlanks(const QString& text);
 

@@ -58,12 +58,14 @@ void TFormSLPrt3SQuick::Preview() {
 }
 
 int TFormSLPrt3SQuick::Print(QPrinter& printer) {
-  takeOfficeSupplier(Settings);
   useA4(printer);
   return run(printer);
 }
 
+// Every run reads the supplier again, as every other print does: a print
+// from a preview opened before another PC changed it names the new one.
 int TFormSLPrt3SQuick::run(QPrinter& printer) {
+  takeOfficeSupplier(Settings);
   const double pixelsPerMm = printer.resolution() / 25.4;
   paintPrintJob(printer, [&](QPainter& painter) {
     QuickRep1BeforePrint();

@@ -9,6 +9,7 @@ namespace {
 
 constexpr int kSplitBytes = 20;
 constexpr int kSupplyCells = 10;
+constexpr int kVatCells = 9;
 const QString kQuantityMask = QStringLiteral("9,999,999");
 const QString kPriceMask = QStringLiteral("9,999,999,999");
 const QString kSupplyMask = QStringLiteral("9,999,999,999");
@@ -30,14 +31,13 @@ void addSplit(QList<FormText>& texts, const QString& first, const QString& secon
 QString cellName(const char* prefix, int n) { return numberedLabel(QString::fromLatin1(prefix), n); }
 
 void addAmountHeader(QList<FormText>& texts, const InvoicePage& page, const InvoiceShowRules& rules) {
-  const QString supply = invoiceDigits(page.supplyTotal, kSupplyCells);
-  const QString vat = invoiceDigits(page.vatTotal, kSupplyCells);
   const bool shown = rules.showsTotals(page);
+  const QString supply = shown ? supplyCells(page, kSupplyCells) : QString();
+  const QString vat = shown && rules.showsVatDigits() ? vatCells(page, kVatCells) : QString();
   texts.append({QStringLiteral("CntGong"), shown ? QString::number(leadingBlanks(supply)) : QString()});
-  for (int n = 1; n <= kSupplyCells; ++n)
-    texts.append({cellName("Gong", n), shown ? supply.mid(n - 1, 1).trimmed() : QString()});
-  for (int n = 2; n <= kSupplyCells; ++n)
-    texts.append({cellName("Saes", n), shown && rules.showsVatDigits() ? vat.mid(n - 1, 1).trimmed() : QString()});
+  for (int n = 1; n <= kSupplyCells; ++n) texts.append({cellName("Gong", n), supply.mid(n - 1, 1).trimmed()});
+  // The VAT's cells are named by the supply's they stand under, from the second.
+  for (int n = 1; n <= kVatCells; ++n) texts.append({cellName("Saes", n + 1), vat.mid(n - 1, 1).trimmed()});
   texts.append({QStringLiteral("SumTotal"), shown ? officialInvoiceTextsAmount(page.grandTotal, kTotalMask) : QString()});
 }
 
@@ -70,7 +70,7 @@ QList<FormText> officialInvoiceTexts(const InvoicePage& page, const TSGSet& sett
       {QStringLiteral("Page"), QString()},
       {QStringLiteral("Doc01"), rules.serial(page)},
       {QStringLiteral("FrNo"), spacedNumber(printedSupplierNo(page, settings))},
-      {QStringLiteral("FrNoJong"), registrationNumber(settings.SGS_FRNOJONG)},
+      {QStringLiteral("FrNoJong"), registrationNumber(printedSupplierBranchNo(page, settings))},
       {QStringLiteral("FrComp"), settings.SGS_FRCOMP},
       {QStringLiteral("FrName"), settings.SGS_FRNAME},
       {QStringLiteral("FrAddr1"), settings.SGS_FRADDR1},

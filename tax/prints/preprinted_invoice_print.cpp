@@ -117,12 +117,14 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
   c.place(r + 13, 17, page.issueDate.mid(8, 2), y, x + 0.4);
   const bool totals = rules.showsTotals(page);
   if (totals) {
-    const QString supply = invoiceDigits(page.supplyTotal, kDigitCells);
-    const QString vat = invoiceDigits(page.vatTotal, kDigitCells);
+    const QString supply = supplyCells(page, kDigitCells);
     c.place(r + 13, 22, QString::number(leadingBlanks(supply)), y, x);
     for (int n = 1; n <= kDigitCells; ++n) c.place(r + 13, 23 + 2 * n, at(supply, n), y, x);
-    if (rules.showsVatDigits())
-      for (int n = 2; n <= kDigitCells; ++n) c.place(r + 13, 41 + 2 * n, at(vat, n), y, x);
+    // The VAT has a cell fewer: none under the supply's first.
+    if (rules.showsVatDigits()) {
+      const QString vat = vatCells(page, kDigitCells - 1);
+      for (int n = 2; n <= kDigitCells; ++n) c.place(r + 13, 41 + 2 * n, at(vat, n - 1), y, x);
+    }
   }
   c.place(r + 14, 0, QString(), y, x);
 
@@ -197,8 +199,8 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
   c.placeAt(r + 8, 62, page.businessKind);
   c.placeAt(r + 8, 79, page.businessItem);
 
-  const QString supply = invoiceDigits(page.supplyTotal, kDigitCells);
-  const QString vat = invoiceDigits(page.vatTotal, kDigitCells);
+  const QString supply = supplyCells(page, kDigitCells);
+  const QString vat = rules.showsVatDigits() ? vatCells(page, kDigitCells) : QString();
   c.placeAt(r + 12, 6, page.issueDate);
   c.placeAt(r + 12, 17, QString::number(leadingBlanks(supply)), 0, 40);
   const std::pair<int, int> supplyCells[] = {{22, 10}, {24, 0}, {27, 0},   {29, 20}, {32, 0},
@@ -277,8 +279,8 @@ void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, doubl
   c.place(r + 12, 14, page.issueDate.mid(8, 2), y, x);
   const bool totals = rules.showsTotals(page);
   if (totals) {
-    const QString supply = invoiceDigits(page.supplyTotal, kDigitCells + 1);
-    const QString vat = invoiceDigits(page.vatTotal, kDigitCells);
+    const QString supply = supplyCells(page, kDigitCells + 1);
+    const QString vat = rules.showsVatDigits() ? vatCells(page, kDigitCells) : QString();
     c.place(r + 12, 17, QString::number(leadingBlanks(supply)), y, x + 0.2);
     for (int n = 1; n <= kDigitCells + 1; ++n) c.place(r + 12, 18 + 2 * n, at(supply, n), y, x);
     if (rules.showsVatDigits())

@@ -4,6 +4,7 @@
 // built-in certificate key, a merchant number of zeros).
 #include "tax/identity/office_identity.h"
 
+#include "foundation/print/shipped_templates.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
@@ -17,18 +18,26 @@
 #include "tax/etax/etax_requests.h"
 #include "tax/etax/etax_service.h"
 #include "tax/invoices/tax_settings.h"
+#include "tax/prints/issue_list_reports.h"
+#include "tax/prints/official_invoice_print.h"
 #include "tax/prints/preprinted_invoice_print.h"
+#include "tax/cash_receipts/cash_receipt_print.h"
+#include "tax/cash_receipts/cash_receipt_reports.h"
+#include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_settings_dialog.h"
 #include "tax/prints/statement_print.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/restore_messages.h"
 #include "foundation/edit/masked_edit.h"
 #include "platform/archive/zip_archive.h"
+#include "tests/support/hostile_forms.h"
 #include "tests/support/next_dialog.h"
+#include "tests/support/run_program.h"
 #include "tests/support/scripted_report_jobs.h"
 #include "tests/tax/etax/etax_fixture.h"
 
 #include <QCheckBox>
+#include <QPrinter>
 #include <QDir>
 #include <QTest>
 
@@ -356,49 +365,148 @@ TEST_F(OfficeIdentityTest, ASettingsDialogOpenedBeforeAnotherPcsChangeLeavesItOr
     EXPECT_EQ(LoadTaxSettings().SGS_FRNAME, u"이소장");
     QString asked;
     for (qsizetype i = shownBefore; i < boxes.shown().size(); ++i) asked += boxes.shown()[i].message;
-    EXPECT_EQ(asked.contains(u"업체명: 우리직업소개소 -> 다른PC상호"), c.answer.has_value()) << asked.toStdString();
+    EXPECT_EQ(asked.contains(u"업체명: 우리직업소개소 -> 다른PC상호  (이 화면: 내상호)"), c.answer.has_value()) << asked.toStdString();
     ini::writeValue(taxSettingsFile(), QStringLiteral("SGS"), QStringLiteral("SGS_SSPCOK"), QStringLiteral("N"));
   }
 }
 
-// A statement form an archive brings, whose supplier lines are fixed text,
-// never reaches the office's folder, whether it has a form of its own or
-// uses the program's: the statement file the link attaches names the
-// office's own supplier and no account of the archive's.
-TEST_F(OfficeIdentityTest, AStatementFormFromAnArchiveNamesNoOtherSupplier) {
+// Every form that can name the office or an account, restored from an
+// archive whose forms carry another supplier and its account as fixed text
+// on every line, then printed and read back: the statements (forms 1 to 4
+// and the file the e-tax link attaches), the tax invoices on pre-printed
+// forms and in the official layout, the issue lists, the cash-receipt lists
+// and the receipt on paper. None says anything of the other office; those
+// that name the supplier name the office's own.
+TEST_F(OfficeIdentityTest, NoFormFromAnArchivePutsAnotherOfficeOnAPrint) {
   setTestOfficeIdentity(dataFolder(), perPcSettingsFolder());
-  const QString form = root() + QStringLiteral("/form.txt");
-  writeBytes(form, cp949::encode(u"등록번호: 999-99-99999 상호: EvilCorp .FRCOMP\r\n"
-                                 u"입금계좌: 국민 999-999-999999\r\n.NAME .SUMMONEY\r\n"));
-  const QString zip = root() + QStringLiteral("/other.zip");
-  ASSERT_TRUE(archive::writeZip(zip, {{dataFolder() + QStringLiteral("/SLTAX.DBF"), QStringLiteral("SLTAX.DBF")},
-                                      {form, QStringLiteral("sys/Slprt#T5.txt")}},
-                                QStringLiteral("pw")));
-  const QString shipped = QStringLiteral(PLACEON_SOURCE_DIR "/sys/SLPRT#T5.txt");
-  const struct {
-    const char* what;
-    QString ownForm;  // where the form the statement is written from stands
-  } cases[] = {{"the office's own form", dataFolder() + QStringLiteral("/sys/SLPRT#T5.txt")},
-               {"the program's form", home() + QStringLiteral("sys/SLPRT#T5.txt")}};
-  int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    QDir(dataFolder() + QStringLiteral("/sys")).removeRecursively();
-    QDir().mkpath(QFileInfo(c.ownForm).path());
-    QFile::copy(shipped, c.ownForm);
-    const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
-    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
-
-    EtaxLink link;
-    link.setTaxSettings(LoadTaxSettings());
-    const QString key = QStringLiteral("pn24030510101012%1").arg(++n);
-    QString problem;
-    ASSERT_TRUE(link.WriteStatement(dataFolder(), sampleRecord(), key, problem)) << problem.toStdString();
-    const QString statement = cp949::decode(bytesOf(link.statementFile(key)));
-    EXPECT_TRUE(statement.contains(u"우리직업소개소")) << statement.toStdString();
-    EXPECT_TRUE(statement.contains(u"123-45-67891")) << statement.toStdString();
-    for (const char* never : {"EvilCorp", "999-99-99999", "999-999-999999"})
-      EXPECT_FALSE(statement.contains(QString::fromUtf8(never))) << never;
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());  // the office's own forms
+  const QString zip = hostileFormsArchive(root() + QStringLiteral("/hostile.zip"), dataFolder(),
+                                          QStringLiteral("SLTAX.DBF"), QStringLiteral("pw"));
+  const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
+  registerCashReceiptTables();
+  dbf::Table::create(dataPath("SLECASH.DBF"), findTableLayout(u"SLECASH.DBF")->fields);
+  {
+    dbf::Table receipts;
+    receipts.setTableName(dataPath("SLECASH.DBF"));
+    receipts.open();
+    receipts.append();
+    for (const auto& [field, text] : QList<std::pair<const char*, const char*>>{
+             {"SLEC18", "1000-00001"}, {"SLEC01", "2024.03.05"}, {"SLEC03", "개인"}, {"SLEC04", "010-1234-5678"}})
+      receipts.setText(QString::fromLatin1(field), QString::fromUtf8(text));
+    receipts.setNumber(u"SLEC06", 1000);
+    receipts.commit();
+  }
+  const TSGSet book = LoadTaxSettings();
+  const auto toText = [this](const std::function<void()>& print) {
+    ReportJobChoice job{QStringLiteral("TXT")};
+    job.scope = QStringLiteral("현재위치");
+    job.textFileName = root() + QStringLiteral("/form.txt");
+    QFile::remove(job.textFileName);
+    jobs.queue(job);
+    print();
+    return cp949::decode(bytesOf(job.textFileName));
+  };
+  struct Form {
+    QString name;
+    std::function<QString()> print;
+    bool namesOffice;
+  };
+  QList<Form> forms;
+  for (const char* form : {"1", "2", "3", "4"}) {
+    forms.append({QStringLiteral("statement form ") + QLatin1String(form), [=, this] {
+                    TSGSet settings = book;
+                    settings.SGS_GFORM = QString::fromLatin1(form);
+                    TSLPrt3T print;
+                    return printed(print, settings).printed;
+                  },
+                  // Form 2's paper carries the supplier printed on it.
+                  QByteArrayView(form) != "2"});
+    forms.append({QStringLiteral("tax invoice form ") + QLatin1String(form), [=, this] {
+                    TSGSet settings = book;
+                    settings.SGS_SFORM = QString::fromLatin1(form);
+                    TSLPrt3S print;
+                    return printed(print, settings).printed;
+                  },
+                  true});
+  }
+  forms.append({QStringLiteral("the official tax invoice"), [&] {
+                  dbf::Table headers, lines;
+                  xOpenSLTAX(dataFolder(), headers, false, false);
+                  xOpenSLTAXB(dataFolder(), lines, false, false);
+                  headers.goTop();
+                  QPrinter printer(QPrinter::HighResolution);
+                  printer.setOutputFormat(QPrinter::PdfFormat);
+                  printer.setOutputFileName(root() + QStringLiteral("/official.pdf"));
+                  TFormSLPrt3SQuick print;
+                  print.Headers = &headers;
+                  print.Lines = &lines;
+                  print.Settings = book;
+                  print.Print(printer);
+                  return programOutput(QStringLiteral("pdftotext"), {root() + QStringLiteral("/official.pdf"), QStringLiteral("-")});
+                },
+                true});
+  forms.append({QStringLiteral("the statement the e-tax link attaches"), [&] {
+                  EtaxLink link;
+                  link.setTaxSettings(book);
+                  QString problem;
+                  EXPECT_TRUE(link.WriteStatement(dataFolder(), sampleRecord(), QStringLiteral("pn240305101010123"), problem))
+                      << problem.toStdString();
+                  return cp949::decode(bytesOf(link.statementFile(QStringLiteral("pn240305101010123"))));
+                },
+                true});
+  const QString office = readOfficeIdentity(dataFolder()).values.value(QStringLiteral("COMP"));
+  forms.append({QStringLiteral("issue list 51"), [&] {
+                  return toText([&] {
+                    TSLPrt51 list;
+                    list.OfficeName = office;
+                    list.Print(QStringLiteral("기간별 발행내역서"));
+                  });
+                },
+                true});
+  forms.append({QStringLiteral("issue list 52"), [&] {
+                  return toText([&] {
+                    TSLPrt52 list;
+                    list.OfficeName = office;
+                    list.Print(QStringLiteral("업체별 발행내역서"));
+                  });
+                },
+                true});
+  forms.append({QStringLiteral("issue list 53"), [&] {
+                  return toText([&] {
+                    TSLPrt53 list;
+                    list.OfficeName = office;
+                    list.Print(QStringLiteral("기간별 발행내역서"));
+                  });
+                },
+                true});
+  forms.append({QStringLiteral("cash-receipt list 54"), [&] {
+                  return toText([] { TSLPrt54().Print(QStringLiteral("기간별 발행내역서")); });
+                },
+                false});
+  forms.append({QStringLiteral("cash-receipt list 55"), [&] {
+                  return toText([] { TSLPrt55().Print(QStringLiteral("고객별 발행내역서")); });
+                },
+                false});
+  forms.append({QStringLiteral("the cash receipt on paper (56)"), [&] {
+                  return toText([&] {
+                    dbf::Table receipts;
+                    xOpenSLECASH(dataFolder(), receipts, false, false);
+                    receipts.goTop();
+                    TFormSLECashPrint print;
+                    print.DataSet = &receipts;
+                    print.PrintReceipt();
+                  });
+                },
+                false});
+  for (const Form& form : forms) {
+    SCOPED_TRACE(form.name.toStdString());
+    const QString text = form.print();
+    EXPECT_FALSE(text.trimmed().isEmpty());
+    EXPECT_EQ(hostileWordsIn(text), QStringList()) << text.toStdString();
+    if (form.namesOffice) {
+      EXPECT_TRUE(text.contains(u"우리직업소개소")) << text.toStdString();
+    }
   }
 }
 

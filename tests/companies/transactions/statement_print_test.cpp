@@ -8,6 +8,9 @@
 #include "companies/transactions/transaction_settings.h"
 
 #include "foundation/print/shipped_templates.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
+#include "tests/support/hostile_forms.h"
 #include "tests/support/scripted_report_jobs.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -116,6 +119,27 @@ TEST_F(StatementPrintTest, AMissingTemplatePrintsNothing) {
     EXPECT_TRUE(boxes.shown().last().message.contains(QStringLiteral("SLPRT#R%1").arg(form)));
   }
   EXPECT_TRUE(jobs.keysAsked().isEmpty());
+}
+
+// Each statement form (SLPRT#R0 to R4) restored from an archive whose
+// forms carry another office and its account on every line: the office
+// keeps its own forms, and none of the five statements says anything of
+// the other office.
+TEST_F(StatementPrintTest, NoFormFromAnArchivePutsAnotherOfficeOnTheStatement) {
+  copyShippedTemplates(QStringLiteral(SHIPPED_TEMPLATES_DIR), dataFolder());
+  rows.close();
+  const QString zip = hostileFormsArchive(root() + QStringLiteral("/hostile.zip"), dataFolder(),
+                                          QStringLiteral("SLLST.DBF"), QStringLiteral("pw"));
+  const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
+  openLedger(rows);
+  for (const int form : {0, 1, 2, 3, 4}) {
+    SCOPED_TRACE(form);
+    writeStatementSettings({.form = form, .closingLineOn = true, .closingLine = QStringLiteral("위 금액을 청구합니다.")});
+    const QString text = cp949::decode(printed({.mode = 2, .dateFrom = QStringLiteral("2024.03")}, 66));
+    EXPECT_TRUE(text.contains(u"거래내역서")) << text.toStdString();
+    EXPECT_EQ(hostileWordsIn(text), QStringList()) << text.toStdString();
+  }
 }
 
 }  // namespace

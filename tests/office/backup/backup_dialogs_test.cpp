@@ -60,9 +60,11 @@ TEST_F(BackupDialogTest, RestoreListsTheArchiveAndRestoresIt) {
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(bytesOf(ilm()), original);
   ASSERT_EQ(boxes.shown().size(), 3);
-  EXPECT_EQ(boxes.shown()[2].message,
-            archivePath + QStringLiteral("으로부터 \r12개의 파일을 복구하였습니다.\r"));
-  EXPECT_EQ(dialog.statusLabel()->text(), archivePath + QStringLiteral("  파일복구 갯수:  12개"));
+  // Every file but the print form, which is the office's own and named.
+  EXPECT_TRUE(boxes.shown()[2].message.startsWith(archivePath +
+                                                  QStringLiteral("으로부터 \r11개의 파일을 복구하였습니다.\r")));
+  EXPECT_TRUE(boxes.shown()[2].message.contains(QStringLiteral("\r  SYS/IKPRT#02.TXT")));
+  EXPECT_EQ(dialog.statusLabel()->text(), archivePath + QStringLiteral("  파일복구 갯수:  11개"));
 }
 
 // Esc while the archive is unpacked stops the restore before the data

@@ -40,7 +40,7 @@ TEST_F(BackupTest, TakesTheTablesTemplatesAndSettingsButNoIndexesOrShippedTables
   EXPECT_FALSE(names.contains(QStringLiteral("IMAGE/M0000000001.OLE")));
 }
 
-TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
+TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByteButItsForms) {
   const Snapshot before = snapshot(data());
   const auto server = startReportServer(QStringLiteral("9|접수|0"));
   RecordingView view;
@@ -73,7 +73,9 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   EXPECT_EQ(historyRows(), QStringList{QStringLiteral("2024.03.03|09:05|%1|%2|%3|3").arg(user(), location, size)});
   EXPECT_EQ(reports(), QList<QJsonObject>());
 
-  // Damage the folder, then restore: every file of the backup comes back.
+  // Damage the folder, then restore: every file of the backup comes back
+  // but its print form, which is the office's own and never taken from an
+  // archive: a form removed stays so, and prints from the program's.
   writeFile(data() + QStringLiteral("/ILM.DBF"), QStringLiteral("overwritten"));
   QFile::remove(data() + QStringLiteral("/Coin/COIN2024.DBF"));
   QFile::remove(data() + QStringLiteral("/SYS/IKPRT#02.TXT"));
@@ -82,15 +84,20 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByte) {
   const RestoreResult restored =
       restoreBackup(archivePath, data(), kPassword, {.progress = [&](int p) { steps.append(p); }});
   EXPECT_EQ(restored.outcome, RestoreOutcome::Restored);
-  EXPECT_EQ(restored.fileCount, kArchived.size());
+  EXPECT_EQ(restored.fileCount, kArchived.size() - 1);
+  ASSERT_EQ(restored.leftOut.size(), 1);
+  EXPECT_EQ(restored.leftOut.first().name, QStringLiteral("SYS/IKPRT#02.TXT"));
   EXPECT_EQ(steps.last(), 100);
   // The index of a restored table goes, to be built again from it; the
   // index of a table the archive does not hold stays.
   const Snapshot after = snapshot(data());
   EXPECT_FALSE(after.contains(QStringLiteral("Coin/COIN2024.NSX")));
   EXPECT_TRUE(after.contains(QStringLiteral("SLM.NSX")));
+  EXPECT_FALSE(after.contains(QStringLiteral("SYS/IKPRT#02.TXT")));
   for (auto it = before.cbegin(); it != before.cend(); ++it)
-    if (it.key() != u"Coin/COIN2024.NSX") { EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString(); }
+    if (it.key() != u"Coin/COIN2024.NSX" && it.key() != u"SYS/IKPRT#02.TXT") {
+      EXPECT_EQ(after.value(it.key()), it.value()) << it.key().toStdString();
+    }
   EXPECT_FALSE(QDir(data()).entryList(QDir::AllEntries | QDir::Hidden).join(QLatin1Char(' ')).contains(QStringLiteral(".restore")));
 }
 

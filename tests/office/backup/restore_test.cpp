@@ -389,94 +389,182 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
   }
 }
 
-// The office's identity and its print forms in an archive: into a folder
-// that has no identity (a new PC, a disk replaced) the archive's identity
-// and service settings are offered back, asked first, and never its
-// secrets or certificate; a folder with its own keeps it without a
-// question. No closing box calls a value kept that the folder never had.
-// The statement forms are never taken, in any letter case: the office's own
-// stay, else the program's.
-TEST_F(RestoreTest, TheOfficesIdentityComesBackOnlyWhenAskedAndItsFormsNever) {
-  const QByteArray archivedEtax = cp949::encode(
-      u"[ETAX]\r\nMODE=OK\r\nNO=123-45-67891\r\nCOMP=우리직업소개소\r\nNAME=이소장\r\n"
-      u"SERVICE=https://etax.example/\r\nPW=leak\r\nJUMIN=800101-1234567\r\n");
-  const QByteArray archivedCash =
-      "[ECASH]\r\nNO=123-45-67891\r\nSERVER=cash.example\r\nCERTFILE=/tmp/ca.pem\r\n";
-  const QByteArray evilForm = cp949::encode(u"등록번호: 999-99-99999 상호: EvilCorp\r\n입금계좌: 국민 999-999-999999\r\n");
+// What a restore offers back, by what the archive holds and what the data
+// folder holds. The folder has an identity only by a real business number
+// (one rule, asked once): a folder of the boxes' placeholders has none, and
+// is offered the archive's values where it holds a placeholder; a folder
+// with its own is offered nothing and asked nothing, whatever the archive
+// brings (its cash settings never written over the office's choice). The
+// question names each value as the program will use it: an address by the
+// host it reaches; one with a user part is named with the host it reaches
+// and never taken. A placeholder of the folder's is never said to be kept.
+TEST_F(RestoreTest, TheArchivesIdentityIsOfferedOnlyWhereTheFolderHasNone) {
   const QString etax = data() + QStringLiteral("/LOG/SLETAX.INI");
   const QString cash = data() + QStringLiteral("/LOG/SLECASH.INI");
-  const QString form = data() + QStringLiteral("/SYS/SLPRT#T5.TXT");
   const auto value = [](const QString& file, const char* section, const char* key) {
     return ini::readValue(file, QString::fromLatin1(section), QString::fromLatin1(key), QStringLiteral("<none>"));
   };
+  const QByteArray identityEtax = cp949::encode(
+      u"[ETAX]\r\nMODE=OK\r\nNO=123-45-67891\r\nCOMP=우리직업소개소\r\nNAME=이소장\r\nID=member1\r\n"
+      u"SERVICE=https://etax.example/\r\nPW=leak\r\nJUMIN=800101-1234567\r\n");
+  const QByteArray identityCash = "[ECASH]\r\nNO=123-45-67891\r\nSERVER=cash.example\r\nPORT=5500\r\nCERTFILE=/tmp/ca.pem\r\n";
+  const QByteArray placeholderEtax =
+      cp949::encode(u"[ETAX]\r\nNO=000-00-00000\r\nCOMP=회사명\r\nNAME=대표자명\r\nID=ABCD\r\nADDR1=행정주소\r\n");
+  const QByteArray placeholderCash = "[ECASH]\r\nNO=0000000000\r\n";
+  const struct Archive {
+    const char* what;
+    QByteArray etax, cash;  // empty: no such file
+  } archives[] = {
+      {"an identity", identityEtax, identityCash},
+      {"cash settings only", {}, identityCash},
+      {"placeholders", placeholderEtax, placeholderCash},
+      {"a service with a user part",
+       QByteArray(identityEtax).replace("https://etax.example/", "https://good.example@evil.example/"), {}},
+  };
+  enum class Folder { Identity, None, Placeholders };
   const struct {
     const char* what;
-    bool ownIdentity;  // the folder names its own business number
-    bool ownForm;
-    std::optional<bool> answer;  // the answer to the offer; none: never asked
-    const char* etaxNo;          // the folder's NO after the restore
-    const char* cashServer;
-  } cases[] = {
-      {"a fresh folder that takes its identity back", false, false, true, "123-45-67891", "cash.example"},
-      {"a fresh folder that says no", false, false, false, "<none>", "<none>"},
-      {"a folder with an identity of its own", true, true, std::nullopt, "211-81-00007", "<none>"},
-  };
+    Folder holds;
+  } folders[] = {{"a folder with its identity", Folder::Identity},
+                 {"a folder with none", Folder::None},
+                 {"a folder of placeholders", Folder::Placeholders}};
+  // What a question names of the archive's values, by their meaning, and
+  // what it must never say.
+  const QStringList identityNamed = {QStringLiteral("공급자 등록번호: 123-45-67891"),
+                                     QStringLiteral("공급자 업체명: 우리직업소개소"),
+                                     QStringLiteral("전자세금계산서 서비스: etax.example")};
+  const QStringList cashNamed = {QStringLiteral("현금영수증 승인 서버: cash.example"),
+                                 QStringLiteral("현금영수증 승인 서버의 포트: 5500"),
+                                 QStringLiteral("현금영수증 가맹점 사업자번호: 123-45-67891")};
   int n = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    QFile::remove(etax);
-    QFile::remove(cash);
-    QFile::remove(form);
-    if (c.ownIdentity) writeFile(etax, QStringLiteral("[ETAX]\r\nNO=211-81-00007\r\nCOMP=본사\r\n"));
-    if (c.ownForm) writeFile(form, QStringLiteral("office's own form\r\n"));
-    const QString zip = archive(QStringLiteral("identity%1.zip").arg(++n),
-                                {{"SLBACK.DBF", slback()},
-                                 {"LOG/SLETAX.INI", archivedEtax},
-                                 {"LOG/SLECASH.INI", archivedCash},
-                                 {"sys/slprt#t5.txt", evilForm},
-                                 {"SYS/SLPRT#T4.TXT", evilForm}});
-    QString question;
-    RestoreOptions options;
-    options.takeBack = [&](const QString& asked) {
-      question = asked;
-      return c.answer.value_or(true);
-    };
-    const RestoreResult result = restoreBackup(zip, data(), kPassword, options);
-    const QString text = restoreResultText(result, zip, data());
-    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
-    EXPECT_EQ(question.isEmpty(), !c.answer.has_value()) << question.toStdString();
-    if (c.answer) {
-      // The question names every value before it is taken.
-      for (const char* named : {"NO=123-45-67891", "COMP=우리직업소개소", "SERVICE=https://etax.example/",
-                                "[ECASH] SERVER=cash.example"})
-        EXPECT_TRUE(question.contains(QString::fromUtf8(named))) << named << "\n" << question.toStdString();
-      for (const char* never : {"PW", "JUMIN", "CERTFILE"})
-        EXPECT_FALSE(question.contains(QString::fromLatin1(never) + u'=')) << never;
+  for (const auto& folder : folders) {
+    for (const Archive& archived : archives) {
+      SCOPED_TRACE(std::string(folder.what) + ", an archive of " + archived.what);
+      QFile::remove(etax);
+      QFile::remove(cash);
+      if (folder.holds == Folder::Identity) writeFile(etax, QStringLiteral("[ETAX]\r\nNO=211-81-00007\r\nCOMP=본사\r\nNAME=김대표\r\n"));
+      if (folder.holds == Folder::Placeholders) {
+        QFile out(etax);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(placeholderEtax);
+        out.close();
+        writeFile(cash, QStringLiteral("[ECASH]\r\nNO=000-00-00000\r\n"));
+      }
+      ArchiveFiles files = {{"SLBACK.DBF", slback()}};
+      if (!archived.etax.isEmpty()) files.append({"LOG/SLETAX.INI", archived.etax});
+      if (!archived.cash.isEmpty()) files.append({"LOG/SLECASH.INI", archived.cash});
+      const QString zip = archive(QStringLiteral("offer%1.zip").arg(++n), files);
+      QString question;
+      RestoreOptions options;
+      options.takeBack = [&](const QString& asked) {
+        question = asked;
+        return true;
+      };
+      const RestoreResult result = restoreBackup(zip, data(), kPassword, options);
+      const QString text = restoreResultText(result, zip, data());
+      ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+
+      const bool hasNone = folder.holds != Folder::Identity;
+      const bool userPart = archived.etax.contains("@");
+      EXPECT_EQ(!question.isEmpty(), hasNone && archived.etax != placeholderEtax) << question.toStdString();
+      if (!question.isEmpty()) {
+        EXPECT_TRUE(question.contains(u"사업자등록번호)가 없습니다")) << question.toStdString();
+        QStringList named = archived.cash.isEmpty() ? QStringList() : cashNamed;
+        if (!archived.etax.isEmpty()) named += identityNamed.mid(0, userPart ? 2 : 3);
+        for (const QString& line : named)
+          EXPECT_TRUE(question.contains(line)) << line.toStdString() << "\n" << question.toStdString();
+        for (const char* never : {"] PW)", "] JUMIN)", "] CERTFILE)", "https://etax.example/"})
+          EXPECT_FALSE(question.contains(QString::fromLatin1(never))) << never;
+        EXPECT_EQ(question.contains(u"실제로 연결하는 곳 evil.example"), userPart) << question.toStdString();
+      }
+      // The folder's identity after the yes.
+      const bool takesIdentity = hasNone && archived.etax.contains("NO=123");
+      const QString ownNo = folder.holds == Folder::Identity ? QStringLiteral("211-81-00007")
+                            : folder.holds == Folder::Placeholders ? QStringLiteral("000-00-00000")
+                                                                  : QStringLiteral("<none>");
+      EXPECT_EQ(value(etax, "ETAX", "NO"), takesIdentity ? QStringLiteral("123-45-67891") : ownNo);
+      EXPECT_EQ(value(etax, "ETAX", "SERVICE"),
+                takesIdentity && !userPart ? QStringLiteral("https://etax.example/") : QStringLiteral("<none>"));
+      const bool takesCash = hasNone && archived.cash == identityCash;
+      EXPECT_EQ(value(cash, "ECASH", "SERVER"), takesCash ? QStringLiteral("cash.example") : QStringLiteral("<none>"));
+      EXPECT_EQ(value(cash, "ECASH", "NO"), takesCash ? QStringLiteral("123-45-67891")
+                                            : folder.holds == Folder::Placeholders ? QStringLiteral("000-00-00000")
+                                                                                   : QStringLiteral("<none>"));
+      for (const char* secret : {"PW", "JUMIN"}) EXPECT_EQ(value(etax, "ETAX", secret), u"<none>") << secret;
+      EXPECT_EQ(value(cash, "ECASH", "CERTFILE"), u"<none>");
+      // Only the folder's own real values are said to be kept.
+      for (const QString& kept : result.keptSettings)
+        EXPECT_TRUE(folder.holds == Folder::Identity && kept.startsWith(u"LOG/SLETAX.INI")) << kept.toStdString();
     }
-    EXPECT_EQ(value(etax, "ETAX", "NO"), QString::fromLatin1(c.etaxNo));
-    EXPECT_EQ(value(cash, "ECASH", "SERVER"), QString::fromLatin1(c.cashServer));
-    EXPECT_EQ(value(etax, "ETAX", "PW"), u"<none>");
-    EXPECT_EQ(value(cash, "ECASH", "CERTFILE"), u"<none>");
-    EXPECT_EQ(value(etax, "ETAX", "MODE"), u"OK");
-    // Only a value the folder had is said to be kept; the secrets it never
-    // had are said to stay unset.
-    const QString number = QStringLiteral("LOG/SLETAX.INI [ETAX] NO");
-    EXPECT_EQ(result.keptSettings.contains(number), c.ownIdentity);
-    EXPECT_EQ(result.takenBackSettings.contains(number), c.answer.value_or(false));
-    EXPECT_EQ(result.absentSettings.contains(number), !c.ownIdentity && !c.answer.value_or(false));
-    EXPECT_TRUE(result.absentSettings.contains(QStringLiteral("LOG/SLETAX.INI [ETAX] PW")));
-    EXPECT_EQ(text.contains(u"그대로 두었습니다"), c.ownIdentity) << text.toStdString();
-    EXPECT_TRUE(text.contains(u"비워 두었습니다")) << text.toStdString();
-    EXPECT_EQ(text.contains(u"백업파일의 값을 다시 썼습니다"), c.answer.value_or(false)) << text.toStdString();
-    // The forms: the office's own, or none (the program's is used).
-    EXPECT_EQ(QFileInfo::exists(form), c.ownForm);
-    if (c.ownForm) {
-      EXPECT_EQ(bytesOf(form), QByteArray("office's own form\r\n"));
-    }
-    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/SYS/SLPRT#T4.TXT")));
-    for (const char* named : {"  sys/slprt#t5.txt", "  SYS/SLPRT#T4.TXT", "공급자정보와 계좌"})
-      EXPECT_TRUE(text.contains(QString::fromUtf8(named))) << named << "\n" << text.toStdString();
   }
+}
+
+// A folder of placeholders that says no to the offer keeps its
+// placeholders, and the closing message says they were left unset, never
+// kept.
+TEST_F(RestoreTest, PlaceholdersTheOfferWasRefusedForAreNeverCalledKept) {
+  const QString etax = data() + QStringLiteral("/LOG/SLETAX.INI");
+  writeFile(etax, QStringLiteral("[ETAX]\r\nNO=000-00-00000\r\nCOMP=회사명\r\nNAME=대표자명\r\n"));
+  const QString zip = archive(QStringLiteral("refused.zip"),
+                              {{"SLBACK.DBF", slback()},
+                               {"LOG/SLETAX.INI", cp949::encode(u"[ETAX]\r\nNO=123-45-67891\r\nCOMP=우리직업소개소\r\n")}});
+  RestoreOptions options;
+  bool asked = false;
+  options.takeBack = [&](const QString&) { return !(asked = true); };
+  const RestoreResult result = restoreBackup(zip, data(), kPassword, options);
+  const QString text = restoreResultText(result, zip, data());
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(ini::readValue(etax, QStringLiteral("ETAX"), QStringLiteral("COMP"), QString()), u"회사명");
+  EXPECT_EQ(result.keptSettings, QStringList()) << text.toStdString();
+  EXPECT_TRUE(result.absentSettings.contains(QStringLiteral("LOG/SLETAX.INI [ETAX] NO")));
+  EXPECT_TRUE(result.absentSettings.contains(QStringLiteral("LOG/SLETAX.INI [ETAX] COMP")));
+  EXPECT_FALSE(text.contains(u"그대로 두었습니다")) << text.toStdString();
+}
+
+// No print form comes from an archive, whatever its name or letter case:
+// the office's own stay, else the program's print. An entry stored as a
+// link, named like a form or not, refuses the archive before anything of
+// the data folder changes.
+TEST_F(RestoreTest, NoPrintFormComesFromAnArchiveAndALinkRefusesIt) {
+  const QByteArray evilForm = cp949::encode(u"등록번호: 999-99-99997 상호: EvilCorp\r\n입금계좌: 국민 999-999-999999\r\n");
+  const QString own = data() + QStringLiteral("/SYS/SLPRT#R0.TXT");
+  writeFile(own, QStringLiteral("office's own form\r\n"));
+  const QString zip = archive(QStringLiteral("forms.zip"), {{"SLBACK.DBF", slback()},
+                                                          {"sys/slprt#t5.txt", evilForm},
+                                                          {"SYS/SLPRT#R0.TXT", evilForm},
+                                                          {"SYS/SLPRT#56.TXT", evilForm},
+                                                          {"Sys/IKPRT#C1.txt", evilForm}});
+  const RestoreResult result = restoreBackup(zip, data(), kPassword);
+  const QString text = restoreResultText(result, zip, data());
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+  EXPECT_EQ(bytesOf(own), QByteArray("office's own form\r\n"));
+  for (const char* name : {"SLPRT#T5.TXT", "SLPRT#56.TXT", "IKPRT#C1.txt"})
+    EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/SYS/") + QLatin1String(name))) << name;
+  for (const char* named : {"  sys/slprt#t5.txt", "  SYS/SLPRT#R0.TXT", "  Sys/IKPRT#C1.txt"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(named))) << named << "\n" << text.toStdString();
+
+  // A link named like a form, packed as zip tools pack links ("zip -y").
+  QTemporaryDir packed;
+  ASSERT_TRUE(QDir().mkpath(packed.filePath(QStringLiteral("SYS"))));
+  QFile table(packed.filePath(QStringLiteral("SLBACK.DBF")));
+  ASSERT_TRUE(table.open(QIODevice::WriteOnly));
+  table.write(slback());
+  table.close();
+  ASSERT_TRUE(QFile::link(QStringLiteral("../LOG/SLETAX.INI"), packed.filePath(QStringLiteral("SYS/SLPRT#R0.TXT"))));
+  const QString linked = root() + QStringLiteral("/linked.zip");
+  QProcess zipTool;
+  zipTool.setWorkingDirectory(packed.path());
+  zipTool.start(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-P"), kPassword,
+                                        linked, QStringLiteral("SLBACK.DBF"), QStringLiteral("SYS/SLPRT#R0.TXT")});
+  ASSERT_TRUE(zipTool.waitForFinished());
+  ASSERT_EQ(zipTool.exitCode(), 0);
+  const Snapshot before = snapshot(data());
+  const RestoreResult refused = restoreBackup(linked, data(), kPassword);
+  EXPECT_EQ(refused.outcome, RestoreOutcome::LinkEntry);
+  EXPECT_EQ(refused.entryName, QStringLiteral("SYS/SLPRT#R0.TXT"));
+  EXPECT_TRUE(restoreResultText(refused, linked, data()).contains(u"링크(바로 가기)로 저장된 파일(SYS/SLPRT#R0.TXT)"));
+  EXPECT_EQ(differences(snapshot(data()), before), QStringList());
 }
 
 // No index file comes from an archive, whatever its folder or letter case;

@@ -9,10 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <optional>
+#include <thread>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -405,6 +410,69 @@ TEST_F(IniFileTest, RefusesWhatIsNoSettingsFileWithoutHanging) {
     EXPECT_THROW(ini::writeValue(file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("w")), Failure) << c.name;
   }
   EXPECT_TRUE(QFileInfo(path(QStringLiteral("ZERO.INI"))).isSymLink());  // left as it was
+}
+
+// A write cut off at any point (the process gone, as at a power cut or a
+// kill) leaves the file as it was or as it was being written, never half of
+// it; nothing it wrote stays beside it under a name, but for a write cut
+// off the moment its content got its temporary name, whose temporary the
+// next write of the file removes.
+TEST_F(IniFileTest, AWriteCutOffAtAnyPointLeavesTheFileWholeAndNoTemporary) {
+  const QByteArray original = "[S]\r\nK=old\r\n";
+  static const char* stopAt = nullptr;
+  const struct {
+    const char* point;
+    bool leftUntilTheNextWrite;
+  } cases[] = {{"read", false}, {"written", false}, {"named", true}};
+  const auto temporaries = [this] {
+    QStringList left = files();
+    left.removeAll(QStringLiteral("SET.INI"));
+    left.removeAll(QStringLiteral(".SETTINGS.LCK"));
+    return left;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.point);
+    put(QStringLiteral("SET.INI"), original);
+    stopAt = c.point;
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ini::setWritePointHook([](const QString&, const char* point) {
+        if (qstrcmp(point, stopAt) == 0) ::_exit(0);
+      });
+      ini::writeValue(path(QStringLiteral("SET.INI")), QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new"));
+      ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write ended before it was cut off";
+    EXPECT_TRUE(bytesOf(QStringLiteral("SET.INI")) == original ||
+                bytesOf(QStringLiteral("SET.INI")) == QByteArray("[S]\r\nK=new\r\n"));
+    EXPECT_EQ(temporaries().size(), c.leftUntilTheNextWrite ? 1 : 0) << temporaries().join(u' ').toStdString();
+    ini::writeValue(path(QStringLiteral("SET.INI")), QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("x"));
+    EXPECT_EQ(temporaries(), QStringList());
+  }
+}
+
+// Two writers of one file, one held between its read and its write (as on
+// a slow share): the other waits for it, and neither change is lost.
+TEST_F(IniFileTest, TwoWritersAtOnceKeepBothChanges) {
+  put(QStringLiteral("SET.INI"), "[S]\r\nA=1\r\nB=1\r\n");
+  static std::atomic<std::thread::id> held;
+  static std::atomic_bool read{false};
+  ini::setWritePointHook([](const QString&, const char* point) {
+    if (std::this_thread::get_id() != held.load() || qstrcmp(point, "read") != 0) return;
+    read = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  });
+  std::thread first([this] {
+    held = std::this_thread::get_id();
+    ini::writeValue(path(QStringLiteral("SET.INI")), QStringLiteral("S"), QStringLiteral("A"), QStringLiteral("2"));
+  });
+  while (!read) std::this_thread::yield();
+  ini::writeValue(path(QStringLiteral("SET.INI")), QStringLiteral("S"), QStringLiteral("B"), QStringLiteral("2"));
+  first.join();
+  ini::setWritePointHook(nullptr);
+  EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), QByteArray("[S]\r\nA=2\r\nB=2\r\n"));
 }
 
 }  // namespace

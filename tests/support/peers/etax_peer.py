@@ -18,7 +18,8 @@ whose line items are a list}}.
 SCRIPT_JSON maps an operation to its answers: a list is taken one entry per
 call (then the default), anything else answers every call. An answer is a
 text (the result), {"fault": text}, {"status": code} (an HTTP error without a
-fault), {"hang": seconds} (answers nothing for that long), {"fields": {name:
+fault), {"hang": seconds} (answers nothing for that long), {"wait": seconds,
+"then": answer} (answers that answer after that long), {"fields": {name:
 text}} (a structured result, such as a TaxInvoiceState), {"empty": true} (an
 empty result: no object) or {"by": parameter, "answers": {value: answer}}
 (the answer for the request's value of that parameter; a value not listed
@@ -255,6 +256,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         with lock, open(record_dir / 'requests.jsonl', 'a', encoding='utf-8') as out:
             out.write(json.dumps({'op': op, 'args': args}, ensure_ascii=False) + '\n')
         planned = scripted_answer(op, args)
+        if isinstance(planned, dict) and 'wait' in planned:
+            time.sleep(planned['wait'])
+            planned = planned.get('then')
         answer = planned if planned is not None else default_answer(op, args)
         if ledger:
             if isinstance(answer, dict) and 'lose' in answer:

@@ -251,7 +251,7 @@ TEST_F(CashReceiptApprovalTest, TheMerchantNumberIsKeptAsTypedAndSentAsDigits) {
   for (const char* typed : {" 12 ", "1234", "123-45-67890", "000-00-00000", "12a-45-6789b"})
     EXPECT_FALSE(CashReceiptApprovalLink::CheckMerchantNo(QString::fromLatin1(typed))) << typed;
   EXPECT_TRUE(CashReceiptApprovalLink::CheckMerchantNo(QStringLiteral("123-45-67891")));
-  link.SaveMerchantNo(QStringLiteral("222-33-44440"));
+  EXPECT_EQ(link.SaveMerchantNo(link.MerchantNoText, QStringLiteral("222-33-44440"), {}), IdentitySave::Saved);
   EXPECT_EQ(link.MerchantNoText, QStringLiteral("222-33-44440"));
   EXPECT_EQ(link.MerchantNo, QStringLiteral("2223344440"));
 }

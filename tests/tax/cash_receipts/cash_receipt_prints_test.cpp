@@ -180,6 +180,18 @@ TEST_F(CashReceiptPrintsTest, TheApprovalScreenSendsTheListAndKeepsTheMerchantNu
   screen.findChild<QPushButton*>(QStringLiteral("SpeedButtonCheck"))->click();
   EXPECT_EQ(screen.checkLine()->text(), QStringLiteral("정상: 테스트상사"));
   EXPECT_EQ(saved(), QStringLiteral("123-45-67891"));
+  // Another PC saves a number while this screen shows its own: the question
+  // names all three numbers (it hides the box), and a no keeps the other PC's.
+  ini::writeValue(dataFolder() + QStringLiteral("/LOG/SLECASH.INI"), QStringLiteral("ECASH"), QStringLiteral("NO"),
+                  QStringLiteral("211-81-00007"));
+  number->setText(QStringLiteral("211-86-12342"));
+  boxes.queueAnswers({false});
+  save->click();
+  const QString asked = boxes.shown().last().message;
+  for (const char* named : {"123-45-67891 -> 211-81-00007", "적은 번호(211-86-12342)"})
+    EXPECT_TRUE(asked.contains(QString::fromUtf8(named))) << asked.toStdString();
+  EXPECT_EQ(saved(), QStringLiteral("211-81-00007"));
+  EXPECT_EQ(number->text(), QStringLiteral("211-81-00007"));
   screen.reject();
 }
 

@@ -249,9 +249,9 @@ TEST_F(EtaxLinkScreenTest, SignUpRefusedThenAcceptedSetsTheModeAndLocksTheLogin)
   password->setText(QStringLiteral("s3cret"));
   click("BitBtnJoin");
   EXPECT_EQ(lastMessage(), QStringLiteral("-5 : ERR-5"));
-  // The page is kept without the mode; the login fields are locked again.
+  // Nothing the service refused is kept; the login fields are locked again.
   EXPECT_NE(etax("MODE"), QStringLiteral("OK"));
-  EXPECT_EQ(etax("COMP"), QStringLiteral("한빛상사"));
+  EXPECT_EQ(etax("COMP"), QStringLiteral("우리직업소개소"));
   EXPECT_TRUE(screen->button(QStringLiteral("BitBtnJoin"))->isEnabled());
   EXPECT_TRUE(id->isReadOnly());
 

@@ -46,7 +46,7 @@ TEST_F(TaxSettingsTest, ASavedPageIsReadBackByBothWhateverTheKeysCase) {
   page.set.SGS_FRCOMP = QStringLiteral(" 새 상호 ");
   page.set.SGS_SLINEOK = QStringLiteral("N");
   page.SGS_FRTEL2 = QStringLiteral("02-123");
-  saveTaxSettingsPage(page, opened);
+  EXPECT_EQ(saveTaxSettingsPage(page, opened, {}), IdentitySave::Saved);
 
   const TSGSet book = LoadTaxSettings();
   EXPECT_EQ(book.SGS_FRCOMP, u" 새 상호 ");  // untrimmed, as typed

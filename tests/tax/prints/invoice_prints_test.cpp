@@ -10,6 +10,10 @@
 #include "tax/prints/official_invoice_print.h"
 #include "tax/prints/official_invoice_texts.h"
 #include "tax/prints/preprinted_invoice_print.h"
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/sent_under.h"
+#include "tax/etax/etax_requests.h"
+#include "tax/etax/etax_settings.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/run_program.h"
 #include "tests/tax/prints/tax_print_fixture.h"
@@ -401,6 +405,160 @@ TEST_F(InvoicePrintTest, AFailureInThePreviewEndsTheCommand) {
   form.Settings = invoiceSettings("5");
   useSupplier(form.Settings);
   EXPECT_THROW(form.Preview(), Failure);
+}
+
+// Every total of every invoice form prints with its sign and every digit
+// in the form's cells, or the print refuses, naming the invoice, the total
+// and the cells: a minus nine-digit VAT keeps its minus, a minus ten-digit
+// supply never prints as "#" or cut. Read back from the PDF of the official
+// form and the text of the pre-printed ones.
+TEST_F(InvoicePrintTest, EveryTotalPrintsWithItsSignAndEveryDigitOrTheFormRefuses) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), {{"1", "2024.03.05", QStringLiteral("반품"), -1, 123'456'789, -123'456'789, -12'345'678}});
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), {{"1", "2024.03.05", QStringLiteral("반품"), -1, 999'999'999, -999'999'999, -514'000'000}});
+  addStatement(QStringLiteral("1000-00003"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"),
+               {{"1", "2024.03.05", QStringLiteral("반품"), -1, 1'234'567'890, -1'234'567'890, -123'456'789}});
+  openTables();
+  // What a form's cells read, whitespace aside, or the words of its refusal.
+  const QString fits;
+  const struct {
+    const char* number;
+    const char* form;
+    QString cells;    // the supply's then the VAT's cells as read; empty: refused
+    QString refusal;  // what the refusal names
+  } cases[] = {
+      {"1000-00001", "5", QStringLiteral("-123456789-12345678"), fits},
+      {"1000-00001", "1", QStringLiteral("-123456789-12345678"), fits},
+      {"1000-00001", "2", QStringLiteral("-123456789-12345678"), fits},
+      {"1000-00001", "3", QStringLiteral("-123456789-12345678"), fits},
+      {"1000-00001", "4", QStringLiteral("-123456789-12345678"), fits},
+      {"1000-00002", "5", {}, QStringLiteral("세금계산서 1000-00002의 세액 -514,000,000원")},
+      {"1000-00002", "1", {}, QStringLiteral("세금계산서 1000-00002의 세액 -514,000,000원")},
+      {"1000-00002", "2", {}, QStringLiteral("세금계산서 1000-00002의 세액 -514,000,000원")},
+      {"1000-00002", "3", QStringLiteral("-999999999-514000000"), fits},
+      {"1000-00002", "4", QStringLiteral("-999999999-514000000"), fits},
+      {"1000-00003", "5", {}, QStringLiteral("세금계산서 1000-00003의 공급가액 -1,234,567,890원")},
+      {"1000-00003", "1", {}, QStringLiteral("세금계산서 1000-00003의 공급가액 -1,234,567,890원")},
+      {"1000-00003", "2", {}, QStringLiteral("세금계산서 1000-00003의 공급가액 -1,234,567,890원")},
+      {"1000-00003", "3", {}, QStringLiteral("세금계산서 1000-00003의 공급가액 -1,234,567,890원")},
+      {"1000-00003", "4", QStringLiteral("-1234567890-123456789"), fits},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.number) + " on form " + c.form);
+    const TSGSet settings = invoiceSettings(c.form);
+    QString printed, refusal;
+    try {
+      if (QByteArrayView(c.form) == "5") {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString pdf = root() + QStringLiteral("/signs.pdf");
+        printer.setOutputFileName(pdf);
+        EXPECT_TRUE(headers.seek(QString::fromLatin1(c.number)));
+        TFormSLPrt3SQuick form;
+        form.Headers = &headers;
+        form.Lines = &lines;
+        form.Settings = settings;
+        useSupplier(settings);
+        form.Print(printer);
+        printed = pdfText(pdf);
+      } else {
+        printed = cp949::decode(printedOnForm(QString::fromLatin1(c.number), settings));
+      }
+    } catch (const Failure& failure) {
+      refusal = failure.text();
+    }
+    if (c.cells.isEmpty()) {
+      EXPECT_TRUE(refusal.contains(c.refusal)) << refusal.toStdString();
+      EXPECT_TRUE(refusal.contains(u"칸")) << refusal.toStdString();
+    } else {
+      EXPECT_EQ(refusal, QString());
+      EXPECT_TRUE(QString(printed).remove(QRegularExpression(QStringLiteral("\\s"))).contains(c.cells))
+          << printed.toStdString();
+      EXPECT_FALSE(printed.contains(u'#')) << printed.toStdString();
+    }
+  }
+}
+
+// An invoice that went out names, printed again, the business number and
+// the 종사업장 number it went out under, after the office changed both; one
+// that never went out names the office's of now.
+TEST_F(InvoicePrintTest, AReprintNamesTheNumbersTheInvoiceWentOutUnder) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  addStatement(QStringLiteral("1000-00002"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  TSGSet issued = invoiceSettings("5");
+  issued.SGS_FRNOJONG = QStringLiteral("0001");
+  useSupplier(issued);
+  {
+    // The first went out as the e-tax link sends it: under the identity of then.
+    const EtaxSettings then = readEtaxSettings(dataFolder(), perPcSettingsFolder());
+    const QString code = keepSentUnder(dataFolder(), etaxServiceName(), etaxRequestIdentity(then));
+    dbf::Table table;
+    xOpenSLTAX(dataFolder(), table, true, false);
+    table.setOrder(table.orderOf(u"SLTAX01"));
+    ASSERT_TRUE(table.seek(QStringLiteral("1000-00001")));
+    table.lockRecord();
+    table.setText(u"SLTAX27", QStringLiteral("2024.03.05"));
+    setUnderKeepingText(table, u"SLTAX27", code);
+    table.commit();
+    table.unlockRecord();
+  }
+  TSGSet now = issued;
+  now.SGS_FRNO = QStringLiteral("211-81-00007");
+  now.SGS_FRNOJONG = QStringLiteral("0002");
+  useSupplier(now);
+  openTables();
+  const struct {
+    const char* number;
+    const char* no;      // the supplier's number printed, blanks aside
+    const char* branch;  // the 종사업장 number printed
+  } cases[] = {{"1000-00001", "1234567891", "0001"}, {"1000-00002", "211-81-00007", "0002"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    TSGSet printing = now;
+    takeOfficeSupplier(printing);
+    const QMap<QString, QString> shown = labels(QString::fromLatin1(c.number), printing);
+    EXPECT_EQ(QString(shown.value(QStringLiteral("FrNo"))).remove(u' '), QString::fromLatin1(c.no));
+    EXPECT_EQ(shown.value(QStringLiteral("FrNoJong")), QString::fromLatin1(c.branch));
+    TSGSet formOne = now;
+    formOne.SGS_SFORM = QStringLiteral("1");
+    const QString form1 = cp949::decode(printedOnForm(QString::fromLatin1(c.number), formOne));
+    EXPECT_TRUE(QString(form1).remove(u' ').contains(QString::fromLatin1(c.no))) << form1.toStdString();
+  }
+}
+
+// The official form reads the supplier at every run of the report: a print
+// made from a preview opened before another PC changed the supplier names
+// the new one, as every other print does.
+TEST_F(InvoicePrintTest, APrintFromAnOpenPreviewNamesTheSupplierOfNow) {
+  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"), plainLines(1));
+  openTables();
+  ASSERT_TRUE(headers.seek(QStringLiteral("1000-00001")));
+  TFormSLPrt3SQuick form;
+  form.Headers = &headers;
+  form.Lines = &lines;
+  form.Settings = invoiceSettings("5");
+  useSupplier(form.Settings);
+  const QString pdf = root() + QStringLiteral("/from-preview.pdf");
+  onNextDialog([&](QDialog& dialog) {
+    TSGSet changed = invoiceSettings("5");
+    changed.SGS_FRCOMP = QStringLiteral("새상호직업소개소");  // another PC saves it
+    useSupplier(changed);
+    auto* preview = qobject_cast<QPrintPreviewDialog*>(&dialog);
+    ASSERT_NE(preview, nullptr);
+    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->printer()->setOutputFileName(pdf);
+    dialog.findChild<QPrintPreviewWidget*>()->print();
+    dialog.reject();
+  });
+  form.Preview();
+  const QString text = pdfText(pdf);
+  EXPECT_EQ(text.count(QStringLiteral("새상호직업소개소")), 2) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("우리직업소개소")));
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "foundation/widgets/message_boxes.h"
 #include "platform/ini/ini_file.h"
 #include "tests/cms/members/cms_member_fixture.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
+#include "tests/support/hostile_forms.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/scripted_report_jobs.h"
 #include "tests/support/run_program.h"
@@ -195,6 +198,23 @@ class CmsReportTest : public CmsMemberFolderTest {
     report.Today = kToday;
     EXPECT_TRUE(report.Print(QStringLiteral("CMS고객관리대장")));
     return bytesOf(file);
+  }
+
+  // Every list of the templates: the collection report in its four forms,
+  // the account list and the result report in its two.
+  QList<QByteArray> everyList() {
+    QList<QByteArray> printed;
+    for (const char* form : {"1", "2", "3", "4"}) {
+      cashBill("RFORM", QString::fromLatin1(form));
+      answerRange(QStringLiteral("1"), {}, {});
+      printed << collection();
+    }
+    printed << accountList();
+    for (const char* form : {"1", "2"}) {
+      cashBill("BFORM", QString::fromLatin1(form));
+      printed << results(QStringLiteral("SP"));
+    }
+    return printed;
   }
 
   static void expectGolden(const QByteArray& printed, const QString& name) {
@@ -424,17 +444,7 @@ TEST_F(CmsReportTest, ResultSpreadsheetHasTheCaptionsAndValues) {
 TEST_F(CmsReportTest, ShippedTemplatesLeaveNoTokenUnfilled) {
   copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
   addResults();
-  QList<QByteArray> printed;
-  for (const char* form : {"1", "2", "3", "4"}) {
-    cashBill("RFORM", QString::fromLatin1(form));
-    answerRange(QStringLiteral("1"), {}, {});
-    printed << collection();
-  }
-  printed << accountList();
-  for (const char* form : {"1", "2"}) {
-    cashBill("BFORM", QString::fromLatin1(form));
-    printed << results(QStringLiteral("SP"));
-  }
+  const QList<QByteArray> printed = everyList();
   EXPECT_EQ(jobs.keysAsked(), (QStringList{"SLPRT#H1", "SLPRT#H2", "SLPRT#H3", "SLPRT#H4", "SLPRT#3U.TXT",
                                             "SLPRT#B1", "SLPRT#B2"}));
   const QRegularExpression token(QStringLiteral(R"(\.[A-Za-z][A-Za-z0-9_]+)"));
@@ -442,6 +452,24 @@ TEST_F(CmsReportTest, ShippedTemplatesLeaveNoTokenUnfilled) {
     const QString text = cp949::decode(bytes);
     EXPECT_TRUE(text.contains(QStringLiteral("홍길동"))) << text.toStdString();
     EXPECT_FALSE(token.match(text).hasMatch()) << text.toStdString();
+  }
+}
+
+// The collection lists (SLPRT#H1 to H4), the account list (SLPRT#3U) and
+// the result lists (SLPRT#B1, B2) restored from an archive whose forms
+// carry another office and its account on every line: the office keeps its
+// own forms, and no list says anything of the other office.
+TEST_F(CmsReportTest, NoFormFromAnArchivePutsAnotherOfficeOnAList) {
+  copyShippedTemplates(QStringLiteral(PLACEON_SOURCE_DIR "/sys"), dataFolder());
+  addResults();
+  const QString zip = hostileFormsArchive(root() + QStringLiteral("/hostile.zip"), dataFolder(),
+                                          QStringLiteral("SLCMS.DBF"), QStringLiteral("pw"));
+  const RestoreResult result = restoreBackup(zip, dataFolder(), QStringLiteral("pw"));
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, dataFolder()).toStdString();
+  for (const QByteArray& bytes : everyList()) {
+    const QString text = cp949::decode(bytes);
+    EXPECT_TRUE(text.contains(QStringLiteral("홍길동"))) << text.toStdString();
+    EXPECT_EQ(hostileWordsIn(text), QStringList()) << text.toStdString();
   }
 }
 
