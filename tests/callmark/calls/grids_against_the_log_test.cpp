@@ -1,9 +1,12 @@
 // Every call the log holds stands once in every running PC's grid, on its
 // row of the log, within seconds of being written, whatever the data
-// folder and the programs went through while the calls came: the folder
-// moved away and back, made read-only for a spell, programs killed and
-// started again. Two PCs, each with its box, take a stream of calls.
+// folder and the programs went through while the calls came: the share
+// gone and back, the folder moved away on the server and back, made
+// read-only for a spell, programs killed and started again. Two PCs, each
+// with its box, reach the folder through one share (share_mount.h) and
+// take a stream of calls.
 #include "tests/callmark/calls/pcs_on_one_folder.h"
+#include "tests/support/share_mount.h"
 
 #include <functional>
 #include <map>
@@ -52,16 +55,27 @@ struct Step {
   std::function<bool()> take;  // false: the step could not be taken here
 };
 
-// (The folder moved away and back / made read-only for a spell / a PC
-// killed while its calls wait, started again after the folder's return / a
-// PC killed while the folder is there, started again / a PC started again
-// while the folder is away): 48 calls, one every 100 ms on the two PCs'
+// (The share gone and back / the folder moved away on the server and back /
+// made read-only for a spell / a PC killed while its calls wait, started
+// again after the share's return / a PC killed while the share is there,
+// started again / a PC started again while the share is gone): 48 calls, one every 100 ms on the two PCs'
 // boxes in turn (on the other's while one is killed), the steps taken as
 // they come; once both spools are
 // empty, each running PC's grid holds every row of the log once, on its
 // record, within 10 seconds, and no row is left waiting.
 TEST_F(GridsAgainstTheLogTest, EveryLoggedCallStandsOnceInEveryGridWhateverTheFolderAndTheProgramsWentThrough) {
   const QString folder = QDir(home()).absolutePath();
+  ShareMount share(folder, root() + QStringLiteral("/share"));
+  if (!share.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
+  pcsDataFolder = root() + QStringLiteral("/share");
+  const auto goAway = [&share] {
+    share.goAway();
+    return true;
+  };
+  const auto comeBack = [&share] {
+    share.comeBack();
+    return true;
+  };
   const auto moveAway = [folder] {
     return runAll({QStringLiteral("mv %1 %1.away"), QStringLiteral("ln -s %1.gone %1")}, folder);
   };
@@ -92,12 +106,13 @@ TEST_F(GridsAgainstTheLogTest, EveryLoggedCallStandsOnceInEveryGridWhateverTheFo
     const char* what;
     QList<Step> steps;
   } runs[] = {
-      {"the folder moved away and back", {{12, moveAway}, {30, moveBack}}},
+      {"the share gone and back", {{12, goAway}, {30, comeBack}}},
+      {"the folder moved away on the server and back", {{12, moveAway}, {30, moveBack}}},
       {"the folder read-only for a spell", {{12, readOnly}, {30, writable}}},
-      {"a PC killed while its calls wait, started after the return",
-       {{12, moveAway}, {20, kill(0)}, {30, moveBack}, {34, start(0)}}},
-      {"a PC killed while the folder is there, started again", {{16, kill(1)}, {24, start(1)}}},
-      {"a PC started again while the folder is away", {{10, moveAway}, {18, kill(0)}, {20, start(0)}, {32, moveBack}}},
+      {"a PC killed while its calls wait, started after the share's return",
+       {{12, goAway}, {20, kill(0)}, {30, comeBack}, {34, start(0)}}},
+      {"a PC killed while the share is there, started again", {{16, kill(1)}, {24, start(1)}}},
+      {"a PC started again while the share is gone", {{10, goAway}, {18, kill(0)}, {20, start(0)}, {32, comeBack}}},
   };
   for (qsizetype kind = 0; kind < qsizetype(std::size(runs)); ++kind) {
     const auto& run = runs[kind];
@@ -109,8 +124,9 @@ TEST_F(GridsAgainstTheLogTest, EveryLoggedCallStandsOnceInEveryGridWhateverTheFo
     }
     QStringList numbers;
     for (int call = 0; call < 48; ++call) {
-      for (const Step& step : run.steps)
-        if (step.atCall == call) ASSERT_TRUE(step.take()) << "step at call " << call;
+      for (const Step& step : run.steps) {
+        if (step.atCall == call) { ASSERT_TRUE(step.take()) << "step at call " << call; }
+      }
       numbers << QStringLiteral("03144%1%2").arg(kind).arg(call, 4, 10, QChar(u'0'));
       boxes[pcs[call % 2] ? call % 2 : 1 - call % 2]->write(callFrame(numbers.last()));
       waitUntil([] { return false; }, 100);

@@ -49,15 +49,16 @@ class PcsOnOneFolderTest : public CallmarkTest {
     createCallerTables();
   }
 
-  // The program folder of PC pc: its box on COM1, the data folder home().
+  // The program folder of PC pc: its box on COM1, the data folder home()
+  // (as the PCs reach it: pcsDataFolder when set, a share of it).
   // userSettings and callerSettings go on to its SLUSER.INI and
   // SLCALLER.INI.
   QString pcHome(int pc) const { return root() + QStringLiteral("/pc%1/").arg(pc); }
   void setUpPc(int pc, const SerialLinePair& box, const QString& userSettings = {},
                const QString& callerSettings = {}) {
     writeFile(pcHome(pc) + QStringLiteral("LOG/SLUSER.INI"),
-              QStringLiteral("[SERVER]\r\nServerName=") + home() + QStringLiteral("\r\n[PORTS]\r\nCOM1=") + box.portPath() +
-                  QStringLiteral("\r\n") + userSettings);
+              QStringLiteral("[SERVER]\r\nServerName=") + (pcsDataFolder.isEmpty() ? home() : pcsDataFolder) +
+                  QStringLiteral("\r\n[PORTS]\r\nCOM1=") + box.portPath() + QStringLiteral("\r\n") + userSettings);
     // The USB box (8), on COM1 only.
     writeFile(pcHome(pc) + QStringLiteral("LOG/SLCALLER.INI"),
               QStringLiteral("[SET]\r\nCIDIS=8\r\nCIDP1=Y\r\n") + callerSettings);
@@ -181,6 +182,7 @@ class PcsOnOneFolderTest : public CallmarkTest {
     return testing::AssertionFailure() << grid.size() << " rows in the grid, " << numbers.size() << " calls: "
                                        << faults.join(QStringLiteral(", ")).toStdString();
   }
+
   // Waits up to ms for both PCs' grids to show each of numbers once; a
   // failure names the PC and what its grid held at the end.
   static void expectBothShowOnce(CallmarkPc& first, CallmarkPc& second, const QStringList& numbers, int ms) {
@@ -188,4 +190,7 @@ class PcsOnOneFolderTest : public CallmarkTest {
     EXPECT_TRUE(shownOnce(first, numbers)) << "the first PC's grid, after " << ms / 1000 << " s";
     EXPECT_TRUE(shownOnce(second, numbers)) << "the second PC's grid, after " << ms / 1000 << " s";
   }
+
+  // Where the PCs reach the data folder home(); empty: there.
+  QString pcsDataFolder;
 };
