@@ -17,8 +17,7 @@ class CallmarkPc {
  public:
   explicit CallmarkPc(const QString& home, bool live = false, const QStringList& options = {},
                       const QString& stopAt = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PLACEON_HOME"), home);
+    QProcessEnvironment environment = environmentApartFromTheUser(home);
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!stopAt.isEmpty()) environment.insert(QStringLiteral("PLACEON_STOP_AT"), stopAt);
     m_process.setProcessEnvironment(environment);

@@ -597,9 +597,7 @@ TEST_F(FrontDeskTest, AStartWhileTheDataFolderIsAwayTakesNeitherTheKeyboardNorAB
 
   KeysTypedElsewhere keys(typing, QStringLiteral("startedwhilethedatafolderisaway"), 120);
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("PLACEON_HOME"), pc);
-  program.setProcessEnvironment(environment);
+  program.setProcessEnvironment(environmentApartFromTheUser(pc));
   program.start(QStringLiteral(CALLMARK_PROGRAM));
   const auto windowNamed = [](const QString& name) {
     QProcess search;
@@ -625,6 +623,52 @@ TEST_F(FrontDeskTest, AStartWhileTheDataFolderIsAwayTakesNeitherTheKeyboardNorAB
   EXPECT_EQ(program.state(), QProcess::Running);
   program.kill();
   program.waitForFinished(5000);
+}
+
+// The same user starts callmark again on another display (logged in twice,
+// as on a terminal server) from another program folder: the later start
+// says where the running one is and ends, and the running one's strip and
+// call window stay as they are, the keyboard with the program the user
+// types in on its display.
+TEST_F(FrontDeskTest, ASecondStartOnAnotherDisplaySaysSoAndLeavesTheFirstsKeyboardAlone) {
+  writeSettings(QString());
+  QProcess first;
+  first.setProcessEnvironment(environmentApartFromTheUser(home()));
+  first.start(QStringLiteral(CALLMARK_PROGRAM));
+  const auto windowsNamed = [](const QString& name) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), name});
+    search.waitForFinished(5000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  };
+  ASSERT_TRUE(waitForStart([&] { return !windowsNamed(QStringLiteral("CID 수신내역")).isEmpty(); }, "the first callmark"));
+  TypingWindow typing;
+  ASSERT_NE(typing.id(), WId(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+
+  const QString otherPc = root() + QStringLiteral("/other-display/");
+  writeFile(otherPc + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n"));
+  QProcess second;
+  QProcessEnvironment environment = environmentApartFromTheUser(home());  // the same user's runtime folder
+  environment.insert(QStringLiteral("PLACEON_HOME"), otherPc);
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));  // its box shows there
+  second.setProcessEnvironment(environment);
+  second.start(QStringLiteral(CALLMARK_PROGRAM));
+  QByteArray told;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    second.waitForReadyRead(50);
+    told += second.readAllStandardError();
+    return told.contains("this start says so and ends");
+  }, 15'000)) << told.toStdString();
+  EXPECT_TRUE(told.contains(QDir::cleanPath(home()).toUtf8())) << told.toStdString();
+  QTest::qWait(500);
+  EXPECT_EQ(keyboardWindowId(), typing.id());
+  EXPECT_EQ(first.state(), QProcess::Running);
+  for (QProcess* program : {&second, &first}) {
+    program->kill();
+    program->waitForFinished(5000);
+  }
 }
 
 // The duplicate-code question of the seeker screen, answered "아니오" at
