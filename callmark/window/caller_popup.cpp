@@ -124,13 +124,10 @@ void TFormSLCallerMain::announce(const CallPopup& call, QPlainTextEdit* pane, co
     switch (step) {
       case AnnouncementStep::BringForward:
         // Minimised, the window stays so: restored, it would come up under
-        // the program the user types in, or take its keyboard. The strip,
-        // a sound and the notification area tell of the call.
-        if (isMinimized()) {
-          if (m_announceElsewhere) m_announceElsewhere(call);
-        } else {
-          showWithoutKeyboard(this);
-        }
+        // the program the user types in, or take its keyboard. Nor does it
+        // come up over a dialog the user is in that it cannot go under. The
+        // strip, a sound and the notification area tell of the call.
+        if ((isMinimized() || !showWithoutKeyboard(this)) && m_announceElsewhere) m_announceElsewhere(call);
         break;
       case AnnouncementStep::AlternateColour:
         setTextColour(pane, pane->palette().color(QPalette::Text) == QColor(Qt::blue) ? Qt::red : Qt::blue);

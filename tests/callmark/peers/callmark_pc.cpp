@@ -12,6 +12,8 @@
 //                       its number and how long after it reached the PC
 //                       ("NUMBER MS")
 //   waiting             prints how many calls wait in the spool
+//   window              prints the call window's native id (hexadecimal)
+//   close               closes the call window, as its Esc does
 //   status              prints the status line
 //   quit
 //
@@ -84,6 +86,10 @@ bool run(TFormSLCallerMain& calls, const QString& line) {
     for (const QString& popup : std::as_const(g_popups)) answer(popup);
   } else if (words[0] == u"waiting" && calls.recorder()) {
     answer(QString::number(calls.recorder()->waitingCalls()));
+  } else if (words[0] == u"close") {
+    calls.close();
+  } else if (words[0] == u"window") {
+    answer(QStringLiteral("0x") + QString::number(calls.winId(), 16));
   } else if (words[0] == u"status") {
     answer(calls.statusLine()->text().trimmed());
   }
