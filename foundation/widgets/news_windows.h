@@ -16,8 +16,8 @@ class QWidget;
 // stays on top): where that dialog stays on top too, window goes under it;
 // where it does not and window does (which would cover it), window is left
 // as it is, and not shown when it was not: false then, and the caller tells
-// of the news another way. True when window is up. The window keeps showing without
-// activation from then on (Qt::WA_ShowWithoutActivating, which a window
-// that is news only for the moment clears again); a command of the user's
-// that shows it hands it the keyboard itself (activateWindow).
+// of the news another way. True when window is up. The window keeps showing
+// without activation from then on (Qt::WA_ShowWithoutActivating, which a
+// window that is news only for the moment clears again); a command of the
+// user's that shows it hands it the keyboard itself (activateWindow).
 bool showWithoutKeyboard(QWidget* window);
