@@ -8,25 +8,29 @@
 //     the window's side, the write into the unreachable log tried and
 //     failed, the call left waiting.
 //
-//   DrainThroughAShare/M: four PCs, each a process of its own with 900
-//     calls kept while the data folder was away (3,600 in all, six minutes
-//     at ten calls a second), write them into one call log reached through
-//     a FUSE pass-through of the folder (bindfs), as the call window does
-//     once the folder is back: a slice after another, a pause when a slice
-//     meets another PC's at the log's lock (M = 0), or, as the window did
-//     before, that lock taken as a failure and the next slice put off by
-//     the failures' back-off (M = 1). Skipped where bindfs cannot mount.
+//   DrainFromTheSharesReturn/M/D: four PCs, each a process of its own with
+//     900 calls kept (3,600 in all, six minutes at ten calls a second),
+//     reach one call log through a share that goes away for 45 seconds (a
+//     Python FUSE pass-through, slower than the disk, D more milliseconds
+//     on each call touching a file's data; tests/support/share_mount.h).
+//     They keep trying while it is gone, each as the call window does
+//     (M = 0: its schedule, spool_write_schedule.h) or as it did before
+//     (M = 1: a held lock taken as a failure, waits doubling up to 30 s),
+//     and the time is taken from the share's return until every spool is
+//     empty, with each PC's first and last slice after the return.
 //
 // The figures to meet: N = 10,000 within twice N = 0; the 3,600 calls of
-// M = 0 written within 30 seconds of the start.
+// M = 0 written within 30 seconds of the share's return.
 #include "bench/spooled_calls.h"
 #include "callmark/calls/call_intake.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/call_spool.h"
+#include "callmark/calls/spool_write_schedule.h"
 #include "callmark/carriers/reconnect_back_off.h"
 #include "foundation/tables/table_layouts.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
+#include "tests/support/share_mount.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,10 +40,12 @@
 #include <QThread>
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -103,31 +109,25 @@ BENCHMARK(RecordACallWhileTheLogIsAway)->Arg(0)->Arg(10'000)->Unit(benchmark::kM
 
 constexpr int kPcs = 4;
 constexpr int kCallsEach = 900;
+// Long enough for every back-off to reach its top: the old 30 seconds too.
+constexpr int kOutageMs = 45'000;
 
-// A data folder mounted through bindfs at mount for the length of the
-// object; mounted() is false where it cannot be (no bindfs, no FUSE).
-struct SharedFolder {
-  QTemporaryDir root;
-  QString backing = root.path() + QStringLiteral("/server");
-  QString mount = root.path() + QStringLiteral("/share");
-  bool mounted = false;
+qint64 monotonicMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
+}
 
-  SharedFolder() {
-    QDir().mkpath(backing);
-    QDir().mkpath(mount);
-    mounted = QProcess::execute(QStringLiteral("bindfs"), {backing, mount}) == 0;
-  }
-  ~SharedFolder() {
-    if (mounted) QProcess::execute(QStringLiteral("umount"), {mount});
-  }
-};
-
-// One PC's drain, in a process of its own: its calls kept (then a byte to
-// ready), then, once start reads the end of its pipe, written slice by
-// slice. Exits 0 once
-// its spool is empty, 1 when it is not within two minutes.
-[[noreturn]] void drainAsOnePc(const QString& share, const QString& home, int pc, int ready, int start,
-                               bool lockIsAFailure) {
+// One PC, in a process of its own: its calls kept (then a byte to ready),
+// then, once start reads the end of its pipe (the share is gone by then),
+// slices written into the log as the call window does, each next try when
+// its schedule says (with the old back-off: a lock held elsewhere taken as
+// a failure, and waits up to 30 seconds), until its spool is empty. Writes
+// to report, once drained, the moment it wrote its first slice and the
+// moment its spool was empty (monotonic ms). Exits 0 once drained, 1 when
+// not within five minutes.
+[[noreturn]] void drainAsOnePc(const QString& share, const QString& home, int pc, int ready, int start, int report,
+                               bool oldBackOff) {
   CallSpool spool(home + QStringLiteral("/CIDSPOOL%1").arg(pc));
   spoolCalls(spool, QStringLiteral("p%1-").arg(pc), kCallsEach);
   dbf::Table log;
@@ -136,72 +136,127 @@ struct SharedFolder {
   recorder.setSpool(&spool);
   (void)::write(ready, "r", 1);
   char go = 0;
-  (void)::read(start, &go, 1);  // the folder is back
-  ReconnectBackOff backOff;
-  QElapsedTimer took;
-  took.start();
-  while (recorder.waitingCalls() > 0 && took.elapsed() < 120'000) {
+  (void)::read(start, &go, 1);
+  SpoolWriteSchedule schedule;
+  ReconnectBackOff old;
+  qint64 firstSlice = 0;
+  const qint64 until = monotonicMs() + 300'000;
+  while (recorder.waitingCalls() > 0 && monotonicMs() < until) {
+    const qsizetype before = recorder.waitingCalls();
     const QString failure = recorder.writeSpooled();
-    if (recorder.waitsItsTurn() && !lockIsAFailure) {
-      backOff.reset();
-      QThread::msleep(100);
-    } else if (!failure.isEmpty() || recorder.waitsItsTurn()) {
-      QThread::msleep(static_cast<unsigned long>(backOff.next().count()));
+    if (firstSlice == 0 && recorder.waitingCalls() < before) firstSlice = monotonicMs();
+    std::chrono::milliseconds wait{0};
+    if (oldBackOff) {
+      if (!failure.isEmpty() || recorder.waitsItsTurn())
+        wait = old.next();
+      else
+        old.reset();
     } else {
-      backOff.reset();
+      using Outcome = SpoolWriteSchedule::Outcome;
+      wait = schedule.next(recorder.waitsItsTurn() ? Outcome::WaitsItsTurn
+                           : failure.isEmpty()     ? Outcome::Written
+                                                   : Outcome::Failed);
     }
+    QThread::msleep(static_cast<unsigned long>(wait.count()));
   }
+  const QByteArray line = QByteArray::number(firstSlice) + ' ' + QByteArray::number(monotonicMs()) + '\n';
+  (void)::write(report, line.constData(), size_t(line.size()));
   ::_exit(recorder.waitingCalls() == 0 ? 0 : 1);
 }
 
-void DrainThroughAShare(benchmark::State& state) {
-  SharedFolder folder;
-  if (!folder.mounted) {
-    state.SkipWithError("bindfs cannot mount here");
+// DrainFromTheSharesReturn/M/D: four PCs, each with 900 calls kept (3,600,
+// six minutes at ten calls a second) reach the call log through a share
+// that is gone for 45 seconds, a Python FUSE pass-through slower than the
+// disk that adds D milliseconds to each call touching a file's data; they
+// keep trying while it is gone, each by its schedule (M = 0), or by the old
+// back-off (M = 1). Timed from the share's return until every spool is
+// empty; the counters give, per PC, the seconds from the return to its
+// first slice and to its last. Skipped where FUSE cannot mount.
+void DrainFromTheSharesReturn(benchmark::State& state) {
+  const bool oldBackOff = state.range(0) == 1;
+  QTemporaryDir root;
+  const QString backing = root.path() + QStringLiteral("/server");
+  const QString mount = root.path() + QStringLiteral("/share");
+  QDir().mkpath(backing);
+  ShareMount share(backing, mount, double(state.range(1)) / 1000);
+  if (!share.mounted()) {
+    state.SkipWithError("FUSE cannot mount here");
     return;
   }
-  dbf::Table::create(folder.backing + QStringLiteral("/SLCIDT.DBF"), findTableLayout(u"SLCIDT.DBF")->fields);
+  dbf::Table::create(backing + QStringLiteral("/SLCIDT.DBF"), findTableLayout(u"SLCIDT.DBF")->fields);
   {
     dbf::Table built;  // the index, as the opener builds it
-    xOpenSLCIDT(folder.mount, built, false, false);
+    xOpenSLCIDT(mount, built, false, false);
   }
+  QList<qint64> firstSlices, drains;
   int drained = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    int start[2];
     int ready[2];
-    if (::pipe(start) != 0 || ::pipe(ready) != 0) state.SkipWithError("no pipe");
+    int start[2];
+    int report[2];
+    if (::pipe(ready) != 0 || ::pipe(start) != 0 || ::pipe(report) != 0) state.SkipWithError("no pipe");
     QList<pid_t> pcs;
     for (int pc = 0; pc < kPcs; ++pc) {
       const pid_t child = ::fork();
       if (child == 0) {
+        ::close(ready[0]);
         ::close(start[1]);
-        drainAsOnePc(folder.mount, folder.root.path() + QStringLiteral("/run%1").arg(state.range(0)), pc, ready[1],
-                     start[0], state.range(0) == 1);
+        ::close(report[0]);
+        drainAsOnePc(mount, root.path() + QStringLiteral("/pcs"), pc, ready[1], start[0], report[1], oldBackOff);
       }
       pcs.append(child);
     }
-    ::close(start[0]);
     ::close(ready[1]);
+    ::close(start[0]);
+    ::close(report[1]);
     char kept = 0;
     for (int pc = 0; pc < kPcs; ++pc) (void)::read(ready[0], &kept, 1);  // each PC has kept its calls
     ::close(ready[0]);
+    share.goAway();
+    ::close(start[1]);  // they try while it is gone, their waits growing to the longest
+    QThread::msleep(kOutageMs);
+    share.comeBack();
+    const qint64 back = monotonicMs();
     state.ResumeTiming();
-    ::close(start[1]);
     for (const pid_t child : pcs) {
       int status = 0;
       ::waitpid(child, &status, 0);
       drained += WIFEXITED(status) && WEXITSTATUS(status) == 0;
     }
+    state.PauseTiming();
+    QFile reports;
+    if (reports.open(report[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+      for (const QByteArray& line : reports.readAll().split('\n')) {
+        if (line.isEmpty()) continue;
+        const QList<QByteArray> moments = line.split(' ');
+        firstSlices << moments.value(0).toLongLong() - back;
+        drains << moments.value(1).toLongLong() - back;
+      }
+    }
+    state.ResumeTiming();
   }
   dbf::Table log;
-  log.setTableName(folder.backing + QStringLiteral("/SLCIDT.DBF"));
+  log.setTableName(backing + QStringLiteral("/SLCIDT.DBF"));
   log.open();
   state.counters["pcs_drained"] = drained;
   state.counters["calls_logged"] = double(log.recordCount());
+  std::sort(firstSlices.begin(), firstSlices.end());
+  std::sort(drains.begin(), drains.end());
+  for (qsizetype pc = 0; pc < drains.size(); ++pc) {
+    state.counters[QStringLiteral("pc%1_first_s").arg(pc).toStdString()] = double(firstSlices[pc]) / 1000;
+    state.counters[QStringLiteral("pc%1_done_s").arg(pc).toStdString()] = double(drains[pc]) / 1000;
+  }
   QFile load(QStringLiteral("/proc/loadavg"));
   if (load.open(QIODevice::ReadOnly)) std::printf("load average at the end: %s", load.readAll().constData());
 }
-BENCHMARK(DrainThroughAShare)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+BENCHMARK(DrainFromTheSharesReturn)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({0, 2})
+    ->Args({1, 1})
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "foundation/screens/application.h"
+#include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/news_windows.h"
 #include "office/admin/start_checks.h"
 #include "callmark/start/single_instance.h"
@@ -16,8 +17,17 @@ int main(int argc, char* argv[]) {
   SingleInstance instance;
   bool tookOver = false;
   if (!instance.claim()) {
-    // The session's running one takes over, quietly, when it answers.
-    if (instance.raiseRunningOrTakeOver([&] { tookOver = true; })) return 0;
+    // The session's running one takes over, quietly, when it answers on
+    // this display; one on another display is named, and this start ends.
+    switch (instance.raiseRunningOrTakeOver([&] { tookOver = true; })) {
+      case SingleInstance::Answer::Raised:
+        return 0;
+      case SingleInstance::Answer::Elsewhere:
+        xShowMsg(runsElsewhereMessage(instance.runningAt()));
+        return 0;
+      case SingleInstance::Answer::None:
+        break;
+    }
   }
   // Told in the call window's status line, not in a box: the program may
   // start while the user types elsewhere, or while the data folder is away

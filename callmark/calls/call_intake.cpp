@@ -123,7 +123,24 @@ QString CallIntake::realDateTime(const QString& dateTimeText, QStringList& probl
   return dateTimeOrNow(dateTimeText, now(), problems);
 }
 
-QString CallIntake::addToSpool(const CallRow& row) { return m_spool ? m_spool->add(row) : QString(); }
+QString CallIntake::addToSpool(const CallRow& row) {
+  rememberKey(row.callKey);
+  return m_spool ? m_spool->add(row) : QString();
+}
+
+void CallIntake::rememberKey(const QString& callKey) {
+  if (m_keptKeys.contains(callKey)) return;
+  m_keptKeys.insert(callKey);
+  m_keptOrder.push_back(callKey);
+  if (m_keptOrder.size() <= kKeysRemembered) return;
+  m_keptKeys.remove(m_keptOrder.front());
+  m_keptOrder.pop_front();
+}
+
+bool CallIntake::keptKey(const QString& callKey) const {
+  const QMutexLocker lock(&m_mutex);
+  return m_keptKeys.contains(callKey);
+}
 
 KeptCall CallIntake::keep(const IncomingCall& call) {
   const QMutexLocker lock(&m_mutex);

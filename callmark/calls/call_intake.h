@@ -7,9 +7,11 @@
 #include <QDateTime>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <functional>
 
 // Which calls stay out of the log, and the labels of the lines.
@@ -74,18 +76,25 @@ class CallIntake {
   KeptCall keep(const IncomingSms& sms);
   // A new key for a call the program logs itself (a copied call).
   QString newKey();
+  // Whether a call of callKey was kept here lately (the last
+  // kKeysRemembered calls of the run).
+  bool keptKey(const QString& callKey) const;
+  static constexpr std::size_t kKeysRemembered = 10'000;
   // dateTimeText when it is a real date and time, else the clock's, which
   // problems then names.
   QString realDateTime(const QString& dateTimeText, QStringList& problems) const;
 
  private:
   QString addToSpool(const CallRow& row);
+  void rememberKey(const QString& callKey);
 
   mutable QMutex m_mutex;
   RecordingRules m_rules;
   std::function<QDateTime()> m_clock;
   CallKeyMaker m_keys;
   CallSpool* m_spool = nullptr;
+  QSet<QString> m_keptKeys;
+  std::deque<QString> m_keptOrder;  // the keys of m_keptKeys, oldest first
 };
 
 // text without the characters the log cannot hold and the control

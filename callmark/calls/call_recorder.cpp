@@ -9,19 +9,16 @@
 #include "platform/failure.h"
 #include "platform/text/cp949.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLockFile>
+
+#include <optional>
 
 namespace {
 
 const QString kLogNotOpened = QStringLiteral("데이터 폴더의 수신내역(SLCIDT.DBF)을 아직 열지 못했습니다");
 
-// The rows the poll keeps an eye on while they are blank.
-constexpr std::size_t kBlankRowsWatched = 100;
-
-// How long a write of a call waits for another PC's lock on the log: the
-// call waits in the spool meanwhile, and the window answers.
-constexpr std::chrono::milliseconds kBriefLockWait{500};
 
 // Sets a flag for the length of a scope, however it is left, and gives
 // it back its value after.
@@ -132,34 +129,49 @@ CallRecorder::Outcome CallRecorder::recordKept(const KeptCall& kept) {
   if (unusableText)
     for (const QString& problem : kept.problems) unusableText(problem);
   if (kept.ignored) return Outcome::Ignored;
-  CallRow row = kept.row;
+  // Written by a slice before its recording came to it (the user interface
+  // was held meanwhile): its row is in the log, and it is still a new call.
+  const auto early = m_writtenEarly.constFind(kept.entry);
+  const bool writtenEarly = !kept.entry.isEmpty() && early != m_writtenEarly.cend();
+  const bool appendedEarly = writtenEarly && early.value();
+  if (writtenEarly) m_writtenEarly.erase(early);
+  else if (!kept.entry.isEmpty()) m_recorded.insert(kept.entry);
   if (kept.laterEvent && !kept.entry.isEmpty()) {
-    writeSpooled();
+    // It waits behind the call it follows, and sets its mark once written.
+    if (!writtenEarly) writeSpooled();
     return Outcome::Updated;
   }
+  CallRow row = kept.row;
   // A carrier's key found in the log is a later event of a logged call,
   // unless a slice of this run wrote this very call before its recording
   // came to it: that one is still a new call, popped up and announced.
-  if (kept.carrierKey && !m_writtenEarly.contains(kept.entry)) {
+  if (kept.carrierKey && !appendedEarly) {
     try {
       if (updateLoggedCall(row.callKey, row.bufferMark)) {
         letGo(kept.entry);
         return Outcome::Updated;
       }
     } catch (const Failure&) {
-      // The log cannot be read now: the call is kept, and its key asked for
-      // again when it is written.
+      // The log cannot be asked now (out of reach, or another PC holds
+      // it): the call is shown as a new one, and its key asked for again
+      // when it is written.
       callLogFailed();
       if (kept.entry.isEmpty()) throw;
     }
   }
-  if (kept.looksUp) lookUpKept(kept.entry, row);
+  if (kept.looksUp) lookUpKept(writtenEarly ? QString() : kept.entry, row);
+  if (writtenEarly) {
+    if (rowWaiting) rowWaiting(row, false);  // the grid holds its key already, or takes it waiting
+    if (showCallPopup) showCallPopup(newCallPopup(row));
+    return Outcome::Logged;
+  }
   record(kept.entry, row, newCallPopup(row));
   return Outcome::Logged;
 }
 
 void CallRecorder::letGo(const QString& kept) {
   if (kept.isEmpty()) return;
+  m_recorded.erase(kept);
   try {
     m_spool->remove(kept);
   } catch (const Failure&) {
@@ -183,6 +195,10 @@ TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
   lookUpLater = false;
   if (!m_lookup) return TCallerData();
   try {
+    // A PC that holds a customer table (stopped while it wrote it) keeps
+    // no call from the screen: the caller is looked up when it is written.
+    const std::optional<dbf::ScopedLockTimeout> brief =
+        m_spool ? std::make_optional<dbf::ScopedLockTimeout>(kLockWait) : std::nullopt;
     return m_lookup(number);
   } catch (const Failure&) {
     // Without a spool the failure ends the recording, as it always did.
@@ -194,25 +210,11 @@ TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
 
 void CallRecorder::record(const QString& kept, const CallRow& row, const CallPopup& popup) {
   if (kept.isEmpty()) return announce(append(row), popup);
-  // Written by a slice before its recording came to it (the user interface
-  // was held meanwhile): its row is in the log.
-  if (const auto early = m_writtenEarly.constFind(kept); early != m_writtenEarly.cend()) {
-    const qint64 recNo = early.value();
-    m_writtenEarly.erase(early);
-    if (recNo > 0) return announce(recNo, popup);
-    if (showCallPopup) showCallPopup(popup);
-    return;
-  }
-  m_announcing = kept;
-  m_announcedRecNo = -1;
-  writeSpooled();
-  m_announcing.clear();
-  if (m_announcedRecNo > 0) return announce(m_announcedRecNo, popup);
-  if (m_announcedRecNo < 0) {
-    m_shownWaiting.insert(kept);
-    if (rowWaiting) rowWaiting(row, m_spool->isHeld(kept));
-  }
+  // Shown from the spool before the log is asked to take it: the log may
+  // be out of reach, or held by another PC.
+  if (rowWaiting) rowWaiting(row, m_spool->isHeld(kept));
   if (showCallPopup) showCallPopup(popup);
+  writeSpooled();
 }
 
 QString CallRecorder::writeSpooled(qsizetype limit) {
@@ -221,14 +223,17 @@ QString CallRecorder::writeSpooled(qsizetype limit) {
   if (!m_spool) return QString();
   // Waiting rows settle in the grid meanwhile: its row events keep quiet.
   const Busy busy(m_busy);
-  const dbf::ScopedLockTimeout brief(kBriefLockWait);
+  const dbf::ScopedLockTimeout brief(kLockWait);
   try {
     writeSlice(limit);
     return QString();
   } catch (const Failure& failure) {
-    if (m_waitsItsTurn) return QString();
     m_spoolFailure = failure.text();
-    return m_spoolFailure;
+    // Another PC holds a lock of the log (its slice, or a PC stopped
+    // while it held it): the calls wait their turn, which is no failure
+    // of the folder.
+    m_waitsItsTurn = failure.kind() == Failure::Kind::Busy && m_callLog && gate().isOpen();
+    return m_waitsItsTurn ? QString() : m_spoolFailure;
   }
 }
 
@@ -255,24 +260,24 @@ void CallRecorder::writeSlice(qsizetype limit) {
   // calls stay kept, and once the gate opens again the key check finds
   // them in the log then or writes them anew.
   gate().pass();
-  for (qsizetype i = 0; i < calls.size(); ++i) {
-    m_spool->remove(calls[i].name);
+  // Every call written goes to the grid, also when the spool cannot drop
+  // one of them (its file stays for a later run, which finds its key).
+  std::optional<Failure> leftOnDisk;
+  for (qsizetype i = 0; i < written.size(); ++i) {
+    try {
+      m_spool->remove(calls[i].name);
+    } catch (const Failure& failure) {
+      if (!leftOnDisk) leftOnDisk = failure;
+    }
     spooledCallWritten(calls[i], written[i]);
   }
+  if (leftOnDisk) throw *leftOnDisk;
 }
 
 void CallRecorder::spooledCallWritten(const SpooledCall& call, const WrittenCall& written) {
-  // What the recording announces: a new row, or none (0) for a call the
-  // log held already.
-  const qint64 recNo = written.appended ? written.recNo : 0;
-  if (recNo > 0) markSeen(recNo);
-  if (call.name == m_announcing) {
-    m_announcedRecNo = recNo;
-    return;
-  }
-  // A call of this run whose recording is still to come announces its row
+  // A call of this run whose recording is still to come announces itself
   // then; an earlier run's is old news, shown without a pop-up.
-  if (call.ours && m_shownWaiting.erase(call.name) == 0) m_writtenEarly.insert(call.name, recNo);
+  if (call.ours && m_recorded.erase(call.name) == 0) m_writtenEarly.insert(call.name, written.appended);
   // The grid shows the row that holds the call, appended now or found:
   // one found was written by a slice cut short, which the grid may lack.
   if (callWritten) callWritten(call.row.callKey, written.recNo);
@@ -290,18 +295,16 @@ QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const 
     // customer rather than wait for them. Looked up before the lock.
     if (rows.last().lookUpLater) lookUpKept(QString(), rows.last());
   }
-  try {
-    log.lockTable();
-  } catch (const Failure& failure) {
-    // Another PC's slice holds the log: this one waits its turn, which is
-    // no failure of the folder.
-    if (failure.kind() == Failure::Kind::Busy) m_waitsItsTurn = true;
-    throw;
-  }
+  log.lockTable();
   try {
     log.setFastMode(true);
+    QElapsedTimer writing;
+    writing.start();
     QList<WrittenCall> recNos;
-    for (const CallRow& row : rows) recNos.append(writeUnderTableLock(log, row));
+    for (const CallRow& row : rows) {
+      if (!recNos.isEmpty() && writing.hasExpired(kSliceTime.count())) break;
+      recNos.append(writeUnderTableLock(log, row));
+    }
     log.setFastMode(false);
     log.unlockTable();
     return recNos;
@@ -367,7 +370,7 @@ bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
 }
 
 bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
-  const dbf::ScopedLockTimeout brief(kBriefLockWait);
+  const dbf::ScopedLockTimeout brief(kLockWait);
   dbf::Table& log = callLog();
   if (!findCallKey(log, callKey)) return false;
   log.lockRecord();
@@ -379,15 +382,12 @@ bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& buffe
 }
 
 qint64 CallRecorder::append(const CallRow& row) {
-  qint64 recNo = 0;
   try {
-    recNo = appendTo(callLog(), row);
+    return appendTo(callLog(), row);
   } catch (const Failure&) {
     callLogFailed();
     throw;
   }
-  markSeen(recNo);
-  return recNo;
 }
 
 qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
@@ -418,97 +418,25 @@ qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
   return log.recNo();
 }
 
-// Another PC may have appended rows between the last poll and this row:
-// the last seen count stays before them until the poll has shown them.
-void CallRecorder::markSeen(qint64 recNo) {
-  if (recNo != m_lastSeenCount + 1) {
-    m_shownAhead.insert(recNo);
-    return;
-  }
-  m_lastSeenCount = recNo;
-  while (!m_shownAhead.empty() && *m_shownAhead.begin() <= m_lastSeenCount + 1) {
-    m_lastSeenCount = std::max(m_lastSeenCount, *m_shownAhead.begin());
-    m_shownAhead.erase(m_shownAhead.begin());
-  }
-}
-
-void CallRecorder::setLastSeenCount(qint64 count) {
-  m_lastSeenCount = count;
-  m_shownAhead.clear();
-  m_blankUnseen.clear();
-}
-
 void CallRecorder::rememberLogCount(const std::function<QList<qint64>()>& loadGrid) {
   try {
-    dbf::Table& log = callLog();
-    // Read before the load: what comes after it is the poll's.
-    const qint64 count = log.recordCount();
-    std::set<qint64> blank = blankRowsBefore(log, count);
-    const QList<qint64> shown = loadGrid ? loadGrid() : QList<qint64>();
-    setLastSeenCount(count);
-    for (const qint64 recNo : shown) {
-      blank.erase(recNo);
-      if (recNo > count) markSeen(recNo);
-    }
-    m_blankUnseen = std::move(blank);
+    m_tail.rememberCount(callLog(), loadGrid);
   } catch (const Failure&) {
     callLogFailed();
     throw;
   }
 }
 
-std::set<qint64> CallRecorder::blankRowsBefore(dbf::Table& log, qint64 count) {
-  std::set<qint64> blank;
-  for (qint64 recNo = count; recNo > std::max<qint64>(0, count - qint64(kBlankRowsWatched)); --recNo) {
-    log.go(recNo);
-    if (!log.isDeleted() && isBlankCallRow(log)) blank.insert(recNo);
-  }
-  return blank;
-}
-
-QList<qint64> CallRecorder::filledBlankRows(dbf::Table& log, qint64 count) {
-  QList<qint64> filled;
-  for (auto it = m_blankUnseen.begin(); it != m_blankUnseen.end();) {
-    if (*it <= count) log.go(*it);
-    if (*it > count || log.isDeleted()) {
-      it = m_blankUnseen.erase(it);
-    } else if (!isBlankCallRow(log)) {
-      filled.append(*it);
-      it = m_blankUnseen.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  return filled;
-}
-
-QList<qint64> CallRecorder::takeNewRecords() {
+QList<qint64> CallRecorder::newRecords() {
   try {
-    dbf::Table& log = callLog();
-    const qint64 count = log.recordCount();
-    QList<qint64> added = filledBlankRows(log, count);
-    for (qint64 recNo = m_lastSeenCount + 1; recNo <= count; ++recNo) {
-      if (m_shownAhead.count(recNo) != 0) continue;
-      log.go(recNo);
-      if (log.isDeleted()) continue;
-      // A row whose writer is at work, or was stopped: watched until it
-      // holds its call (or goes), and never shown blank.
-      if (isBlankCallRow(log)) {
-        m_blankUnseen.insert(recNo);
-        if (m_blankUnseen.size() > kBlankRowsWatched) m_blankUnseen.erase(m_blankUnseen.begin());
-        continue;
-      }
-      added.append(recNo);
-    }
-    m_lastSeenCount = count;
-    m_shownAhead.erase(m_shownAhead.begin(), m_shownAhead.upper_bound(count));
-    std::sort(added.begin(), added.end());
-    return added;
+    return m_tail.newRecords(callLog());
   } catch (const Failure&) {
     callLogFailed();
     throw;
   }
 }
+
+bool CallRecorder::keptHere(const QString& callKey) const { return m_intake.keptKey(callKey); }
 
 void CallRecorder::announce(qint64 recNo, const CallPopup& popup) {
   if (rowAppended) rowAppended(recNo);

@@ -2,6 +2,7 @@
 
 #include "callmark/calls/call_intake.h"
 #include "callmark/calls/call_log_gate.h"
+#include "callmark/calls/call_log_tail.h"
 #include "callmark/calls/call_popup.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_data.h"
@@ -12,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
@@ -54,15 +56,18 @@ struct CallCopy {
 //
 // Every call is first kept by the intake (call_intake.h), on its
 // receiver's thread when the receiver kept it there, else here. With a
-// spool (setSpool), no call is lost while the data folder cannot be
-// reached or written: the spool is written into the log in the order the
-// calls came (writeSpooled), a slice at a time, so the calls that come
-// meanwhile are taken between slices. A call the log does not take at once
-// goes to the grid as a waiting row (rowWaiting) and pops up all the same;
-// it takes its place in the log at a later writeSpooled, which the call
-// window repeats until the spool is empty. Each call is written once: the
-// log is asked for its key first, under the table's lock, whichever
-// process of whichever PC writes it.
+// spool (setSpool), a call is shown from the spool at once (rowWaiting,
+// then its pop-up), before the log is asked to take it, so neither a data
+// folder out of reach nor another PC's lock on the log (a PC stopped
+// while it held it) keeps a call from the screen: the recording waits for
+// no lock longer than kLockWait. The spool is written into the log in the
+// order the calls came (writeSpooled), a slice at a time, so the calls
+// that come meanwhile are taken between slices; each call written settles
+// its waiting row (callWritten). A call the log does not take at once
+// takes its place at a later writeSpooled, which the call window repeats
+// until the spool is empty. Each call is written once: the log is asked
+// for its key first, under the table's lock, whichever process of
+// whichever PC writes it.
 //
 // The call log is the strip window's data set (xOpenSLCIDT), not owned; it
 // may come later than the recorder (setCallLog), the calls kept meanwhile.
@@ -76,9 +81,16 @@ class CallRecorder {
     Ignored,   // the rules keep the call out of the log
   };
 
-  // The spool's calls are written in slices of this many, each committed
-  // once.
+  // The spool's calls are written in slices of at most this many, each
+  // committed once; a slice takes no more calls once it has written for
+  // kSliceTime, so that a slow share never holds the window (nor the
+  // log's lock) for long.
   static constexpr qsizetype kSlice = 100;
+  static constexpr std::chrono::milliseconds kSliceTime{250};
+  // How long a recording, a slice or a poll waits for another PC's lock on
+  // the log or on the customer tables: then the call waits in the spool,
+  // its caller is looked up later, the poll comes again.
+  static constexpr std::chrono::milliseconds kLockWait{100};
 
   CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup);
   explicit CallRecorder(std::function<TCallerData(const QString& number)> lookup);
@@ -111,34 +123,38 @@ class CallRecorder {
 
   // Logs a call, kept first unless its receiver kept it. A call whose key
   // is already in the log (or waits in the spool) is a later event of that
-  // call: only its buffer mark changes (rowChanged), no pop-up. Otherwise
-  // the caller of a number the intake looks up is looked up; the new row
-  // goes to rowAppended (or rowWaiting), then to showCallPopup as a new
-  // call taken on this PC. What the intake dropped or replaced goes to
+  // call: only its buffer mark changes (rowChanged), no pop-up; a log that
+  // cannot be asked now takes it as a new call, whose slice then finds the
+  // key. Otherwise the caller of a number the intake looks up is looked up;
+  // the call goes to rowWaiting (without a spool: into the log, then
+  // rowAppended), then to showCallPopup as a new call taken on this PC, and
+  // the spool is written. What the intake dropped or replaced goes to
   // unusableText.
   Outcome RecordIncomingCall(const IncomingCall& call);
   // Logs a text message, its caller looked up; rowAppended (or
   // rowWaiting), then showCallPopup as a new message.
   Outcome RecordIncomingSms(const IncomingSms& sms);
 
-  // Writes the oldest limit calls of the spool into the log, each removed
-  // from the spool once the log holds it: a call whose key the log holds
-  // already (written before the program stopped, or by another process)
-  // only sets that row's buffer mark. A call the lookup could not look up
-  // is looked up now. Rows left blank by a writer that was stopped go
-  // first (blank_call_rows.h). Stops at the first failure, which it returns
-  // (empty: the spool is empty, or another process is writing it now, on
-  // this PC or, holding the log's lock, on another: waitsItsTurn()); never
-  // throws. Every call written goes to callWritten (the grid's
-  // waiting row settles), and none to the poll.
+  // Writes the oldest calls of the spool into the log (at most limit, and
+  // no more once kSliceTime is spent), each removed from the spool once the
+  // log holds it: a call whose key the log holds already (written before
+  // the program stopped, or by another process) only sets that row's buffer
+  // mark. A call the lookup could not look up is looked up now. Rows left
+  // blank by a writer that was stopped go first (blank_call_rows.h). Stops
+  // at the first failure, which it returns (empty: the spool is empty, or
+  // another process is writing it now, on this PC or, holding a lock of the
+  // log, on another: waitsItsTurn()); never throws. Every call written goes
+  // to callWritten (the grid's waiting row settles).
   QString writeSpooled(qsizetype limit = kSlice);
   // How many calls wait in the spool (those held in memory among them),
   // and why the last writeSpooled stopped (empty when it did not).
   qsizetype waitingCalls() const { return m_spool ? m_spool->count() : 0; }
   qsizetype heldCalls() const { return m_spool ? m_spool->heldCount() : 0; }
   const QString& spoolFailure() const { return m_spoolFailure; }
-  // The last writeSpooled met another PC's slice at the log's lock: the
-  // calls wait their turn, to be tried again soon, not after a back-off.
+  // The last writeSpooled met another PC's lock on the log (its slice, or a
+  // PC stopped while it held it): the calls wait their turn, to be tried
+  // again soon, not after a failure's back-off. spoolFailure() then names
+  // the lock.
   bool waitsItsTurn() const { return m_waitsItsTurn; }
 
   // Logs a fetched call or message unless a row holds its key already: the
@@ -156,41 +172,29 @@ class CallRecorder {
   bool isBusy() const { return m_busy; }
   void setBusy(bool busy) { m_busy = busy; }
 
-  // The record count up to which the log has been shown: every row up to
-  // it is in the grid (after a grid load or poll, or a recording of this
-  // PC right after it). Rows this recorder appends past rows it has not
-  // shown yet leave it where it is: the other PCs' rows before them are
-  // still to come (takeNewRecords).
-  qint64 lastSeenCount() const { return m_lastSeenCount; }
-  void setLastSeenCount(qint64 count);
-  // Takes the log's record count now as the last seen, the rows still
-  // blank then (their writers at work) watched by the poll until they hold
-  // their call. With loadGrid, the count is read before the grid is loaded
-  // by it (it returns the records the grid shows): a row another PC
-  // appends while the grid loads comes with the poll unless the grid
-  // showed it, and a row still blank, which a load by tag passes over,
-  // comes once its writer is done.
+  // The rows of the log the grid has still to take (call_log_tail.h):
+  // rememberLogCount around a load of the grid, newRecords() for the
+  // network poll, newRecordsShown() once the grid placed them all.
+  qint64 lastSeenCount() const { return m_tail.lastSeenCount(); }
+  void setLastSeenCount(qint64 count) { m_tail.setLastSeenCount(count); }
   void rememberLogCount(const std::function<QList<qint64>()>& loadGrid = {});
-  // The network poll's new rows: those other PCs appended since the last
-  // seen count, in record order (a row appended with an older time is as
-  // new as any), deleted ones, this recorder's own and those the grid's
-  // load showed already passed over. A row still blank (its writer at
-  // work, or stopped) is passed over until it holds its call, then given
-  // with the new rows. Reads the log's header
-  // and the new rows only. The count read becomes the last seen, also when
-  // it is smaller (rows were removed elsewhere), which gives no rows.
-  QList<qint64> takeNewRecords();
+  QList<qint64> newRecords();
+  void newRecordsShown() { m_tail.shown(); }
+  // Whether callKey is a call this PC's receivers kept in this run: the
+  // recording announces it, never the poll.
+  bool keptHere(const QString& callKey) const;
 
-  // Slots the call window fills: a row was appended (its record number), a
-  // logged row changed, and the pop-up of a new call or message.
+  // Slots the call window fills: a row was appended straight into the log
+  // (without a spool; its record number), a logged row changed, and the
+  // pop-up of a new call or message.
   std::function<void(qint64 recNo)> rowAppended;
   std::function<void(qint64 recNo)> rowChanged;
   std::function<void(const CallPopup& call)> showCallPopup;
-  // A call kept in the spool that the log did not take at once, for the
-  // grid (before its pop-up; held: this PC's disk did not take it either,
-  // it is in memory only); and a call of the spool once written (the record
-  // of its row: the one appended, or the one that held its key already),
-  // whether it was shown waiting or not.
+  // A call kept in the spool, for the grid before its pop-up (held: this
+  // PC's disk did not take it, it is in memory only); and a call of the
+  // spool once written (the record of its row: the one appended, or the one
+  // that held its key already), whether it was shown waiting or not. The
+  // grid knows both by the call key.
   std::function<void(const CallRow& row, bool held)> rowWaiting;
   std::function<void(const QString& callKey, qint64 recNo)> callWritten;
   // What was dropped or replaced in a call's outside texts, for the event
@@ -209,13 +213,12 @@ class CallRecorder {
   void letGo(const QString& kept);
   // Looks up the caller of row's number, sets its customer and memo, and
   // puts them in the entry kept (empty: none); while the customers cannot
-  // be read, sets lookUpLater instead.
+  // be read (or another PC holds them), sets lookUpLater instead.
   void lookUpKept(const QString& kept, CallRow& row);
-  // Logs row of a call that came in: through the spool entry kept, or
-  // straight into the log when kept is empty.
+  // Shows row of a call that came in and logs it: through the spool entry
+  // kept, or straight into the log when kept is empty.
   void record(const QString& kept, const CallRow& row, const CallPopup& popup);
   void writeSlice(qsizetype limit);
-  // A call of the spool written at record recNo (0: a later event).
   // Where a slice put a call: the row it appended, or the row that held its
   // key already.
   struct WrittenCall {
@@ -223,7 +226,8 @@ class CallRecorder {
     bool appended = false;
   };
   void spooledCallWritten(const SpooledCall& call, const WrittenCall& written);
-  // Writes a slice of kept calls into log, committed once; where each went.
+  // Writes the first of calls into log, committed once, until kSliceTime is
+  // spent; where each went.
   QList<WrittenCall> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
   WrittenCall writeUnderTableLock(dbf::Table& log, const CallRow& row);
   qint64 append(const CallRow& row);
@@ -234,14 +238,7 @@ class CallRecorder {
   // The caller of number, or nobody with lookUpLater set when the customer
   // tables cannot be read.
   TCallerData lookUp(const QString& number, bool& lookUpLater);
-  void markSeen(qint64 recNo);
   void announce(qint64 recNo, const CallPopup& popup);
-  // The rows seen blank by the poll that hold their call now, forgetting
-  // those deleted or gone.
-  QList<qint64> filledBlankRows(dbf::Table& log, qint64 count);
-  // The rows among the last kBlankRowsWatched up to count that are blank
-  // now.
-  std::set<qint64> blankRowsBefore(dbf::Table& log, qint64 count);
 
   dbf::Table* m_callLog = nullptr;
   std::unique_ptr<CallLogGate> m_gate;
@@ -249,18 +246,13 @@ class CallRecorder {
   std::function<TCallerData(const QString& number)> m_lookup;
   CallIntake m_intake;
   bool m_busy = false;
-  qint64 m_lastSeenCount = 0;
-  std::set<qint64> m_shownAhead;   // rows past the last seen count shown already: own, or loaded
-  std::set<qint64> m_blankUnseen;  // rows found blank, watched by the poll
+  CallLogTail m_tail;
   CallSpool* m_spool = nullptr;
-  // The calls of this run shown as waiting rows, by entry; and those the
-  // spool wrote before their recording came to them (their record).
-  std::set<QString> m_shownWaiting;
-  QHash<QString, qint64> m_writtenEarly;
+  // The entries of this run whose recording has come, until written; and
+  // those a slice wrote before their recording came to them (appended: a
+  // new row, not a later event of a logged one).
+  std::set<QString> m_recorded;
+  QHash<QString, bool> m_writtenEarly;
   QString m_spoolFailure;
   bool m_waitsItsTurn = false;
-  // The entry of the call being recorded, and what writing it gave: -1 not
-  // written, 0 a later event of a logged row, else its record.
-  QString m_announcing;
-  qint64 m_announcedRecNo = -1;
 };

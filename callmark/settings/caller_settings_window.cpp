@@ -21,7 +21,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -58,6 +60,9 @@ TFormSLCallerSet::TFormSLCallerSet(QWidget* parent) : QDialog(parent, Qt::Tool |
   // scroll (Ctrl+Tab reaches each), and the window is as wide as its
   // widest page, not as its row of tabs.
   m_pages->setUsesScrollButtons(true);
+  // Their arrows show no mark of the keyboard: Tab goes from the tabs to the
+  // page, the arrows are the mouse's (the keys scroll the tabs themselves).
+  for (QToolButton* arrow : m_pages->tabBar()->findChildren<QToolButton*>()) arrow->setFocusPolicy(Qt::NoFocus);
   const QList<std::pair<QString, QWidget* (*)(SettingsControls&, QWidget*)>> pages{
       {QStringLiteral(" 1.기본설정A "), &buildBasicPageA},      {QStringLiteral(" 2.기본설정B "), &buildBasicPageB},
       {QStringLiteral(" 3.단말기 모델 "), &buildDevicePage},    {QStringLiteral(" 4.통신포트 "), &buildPortPage},

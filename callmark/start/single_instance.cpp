@@ -1,26 +1,66 @@
 #include "callmark/start/single_instance.h"
 
+#include "foundation/settings/program_folder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalSocket>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
 Q_LOGGING_CATEGORY(instanceLog, "callmark.instance", QtWarningMsg)
 
+// A later start tells where it starts ("from DISPLAY<tab>FOLDER"), then
+// asks; a running one of an earlier version passes over the first line.
+const QByteArray kFrom = QByteArrayLiteral("from ");
 const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
-// The running one's answer, sent from its event loop: it is alive.
+// The running one's answers, sent from its event loop: it is alive, and it
+// brought its strip back, or it runs elsewhere ("elsewhere DISPLAY<tab>FOLDER").
 const QByteArray kRaised = QByteArrayLiteral("raised\n");
+const QByteArray kElsewhere = QByteArrayLiteral("elsewhere ");
+
+QByteArray placeLine(const QByteArray& word, const StartPlace& place) {
+  return word + place.display.toUtf8() + '\t' + place.programFolder.toUtf8() + '\n';
+}
+
+StartPlace placeOf(const QByteArray& line, const QByteArray& word) {
+  QByteArray place = line.mid(word.size());
+  if (place.endsWith('\n')) place.chop(1);
+  // The display may be empty: the line is split as it stands.
+  const QList<QByteArray> parts = place.split('\t');
+  return {QString::fromUtf8(parts.value(0)), QString::fromUtf8(parts.value(1))};
+}
 
 }  // namespace
 
-SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& userName, QObject* parent)
+StartPlace StartPlace::here() {
+  QString display = qEnvironmentVariable("DISPLAY");
+  if (display.isEmpty()) display = qEnvironmentVariable("WAYLAND_DISPLAY");
+  // ":0" and ":0.0" are one display: its screen number is left out.
+  static const QRegularExpression screen(QStringLiteral(R"((:\d+)\.\d+$)"));
+  display.replace(screen, QStringLiteral("\\1"));
+  return {display, QDir::cleanPath(::programFolder())};
+}
+
+QString runsElsewhereMessage(const StartPlace& running) {
+  return QStringLiteral("발신자표시(CID)가 이 사용자로 이미 다른 화면(%1)에서 실행 중입니다.\r프로그램 폴더: %2\r"
+                        "발신자표시는 한 사용자에 하나만 실행됩니다. 그 화면에서 사용하거나, 그곳에서 종료한 뒤 다시 시작하십시오.")
+      .arg(running.display.isEmpty() ? QStringLiteral("-") : running.display, running.programFolder);
+}
+
+SingleInstance::SingleInstance(const QString& runtimeFolder, const QString& userName, StartPlace place,
+                               QObject* parent)
     : QObject(parent),
       m_runtimeFolder(runtimeFolder),
       m_userName(userName),
+      m_place(std::move(place)),
       m_lock(runtimeFolder + QStringLiteral("/callmark.lock")) {
   // The lock is held for the whole run: it is never stale while its process
   // lives, however old it is.
@@ -65,30 +105,46 @@ bool SingleInstance::claim() {
   return true;
 }
 
-bool SingleInstance::askRunningToRaise(int timeoutMs) {
+SingleInstance::Answer SingleInstance::askRunning(int timeoutMs) {
   const QDeadlineTimer deadline(timeoutMs);
   QLocalSocket socket;
   do {
     socket.connectToServer(serverName());
     if (socket.waitForConnected(int(deadline.remainingTime()))) {
-      socket.write(kRaiseRequest);
+      socket.write(placeLine(kFrom, m_place) + kRaiseRequest);
       while (!socket.canReadLine() && socket.waitForReadyRead(int(deadline.remainingTime()))) {
       }
-      const bool answered = socket.canReadLine() && socket.readLine() == kRaised;
+      const QByteArray answer = socket.canReadLine() ? socket.readLine() : QByteArray();
       socket.disconnectFromServer();
-      return answered;
+      if (answer == kRaised) return Answer::Raised;
+      if (!answer.startsWith(kElsewhere)) return Answer::None;
+      m_runningAt = placeOf(answer, kElsewhere);
+      return Answer::Elsewhere;
     }
     QThread::msleep(20);  // the running one may not be listening yet
   } while (!deadline.hasExpired());
-  return false;
+  return Answer::None;
 }
 
 void SingleInstance::readRequest() {
   while (QLocalSocket* socket = m_server.nextPendingConnection()) {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    const auto readLines = [this, socket] {
+    // A start that does not say where it is (an earlier version) is taken
+    // as one on this display.
+    auto asker = std::make_shared<StartPlace>(m_place);
+    const auto readLines = [this, socket, asker] {
       while (socket->canReadLine()) {
-        if (socket->readLine() != kRaiseRequest) continue;
+        const QByteArray line = socket->readLine();
+        if (line.startsWith(kFrom)) *asker = placeOf(line, kFrom);
+        if (line != kRaiseRequest) continue;
+        if (asker->display != m_place.display) {
+          // The strip stays as it is: on this display the user works in
+          // another program, which keeps the keyboard.
+          qCInfo(instanceLog) << "a later start on display" << asker->display << "was told this one runs on"
+                              << m_place.display;
+          socket->write(placeLine(kElsewhere, m_place));
+          continue;
+        }
         qCInfo(instanceLog) << "a later start asked for the strip";
         emit raiseRequested();
         socket->write(kRaised);
@@ -99,16 +155,21 @@ void SingleInstance::readRequest() {
   }
 }
 
-bool SingleInstance::raiseRunningOrTakeOver(const std::function<void()>& waiting, int answerMs) {
-  if (askRunningToRaise(answerMs)) return true;
+SingleInstance::Answer SingleInstance::raiseRunningOrTakeOver(const std::function<void()>& waiting, int answerMs) {
+  if (const Answer answer = askRunning(answerMs); answer != Answer::None) {
+    if (answer == Answer::Elsewhere)
+      qCWarning(instanceLog) << "callmark runs already for this user on display" << m_runningAt.display
+                             << "from" << m_runningAt.programFolder << "; this start says so and ends";
+    return answer;
+  }
   qCWarning(instanceLog) << "the running callmark does not answer; this start waits to take its place";
   if (waiting) waiting();
   constexpr int kAskAgainMs = 1'000;
   // The lock frees when the running one ends, however late; it may also
   // come back to itself and answer.
   while (!claim()) {
-    if (askRunningToRaise(kAskAgainMs)) return true;
+    if (const Answer answer = askRunning(kAskAgainMs); answer != Answer::None) return answer;
   }
   qCWarning(instanceLog) << "the callmark that did not answer has ended; this start runs in its place";
-  return false;
+  return Answer::None;
 }

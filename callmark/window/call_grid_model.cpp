@@ -2,7 +2,6 @@
 
 #include "callmark/calls/blank_call_rows.h"
 #include "callmark/calls/call_log_open.h"
-#include "office/agency/record_keys.h"
 #include "platform/failure.h"
 
 #include <QColor>
@@ -36,13 +35,9 @@ void CallGridModel::open(const QString& folder, const QString& fileName) {
   m_cursor.setTableName(fileName);
   endResetModel();
   reopenCallLogIndexed(m_cursor);
-  selectTag(m_cursor, QStringLiteral("CIDDATE"));
 }
 
-void CallGridModel::reopen() {
-  reopenCallLogIndexed(m_cursor);
-  selectTag(m_cursor, QStringLiteral("CIDDATE"));
-}
+void CallGridModel::reopen() { reopenCallLogIndexed(m_cursor); }
 
 void CallGridModel::close() {
   beginResetModel();
@@ -53,10 +48,22 @@ void CallGridModel::close() {
 }
 
 int CallGridModel::reload() {
+  // The newest rows in the order the log took them, as the poll adds them:
+  // a call stamped by another PC's clock, which may be off, keeps its place
+  // after a reload. Read by record number, in runs from the end, never
+  // through the index.
   QList<Row> newest;
-  m_cursor.visitRows(m_cursor.lastNumbers(kLoadedRows), [&] {
-    if (!isBlankCallRow(m_cursor)) newest.append(rowAtCursor());
-  });
+  for (qint64 end = m_cursor.recordCount(); end > 0 && newest.size() < kLoadedRows;) {
+    const qint64 begin = std::max<qint64>(1, end - (kLoadedRows - newest.size()) + 1);
+    QList<qint64> numbers;
+    for (qint64 recNo = begin; recNo <= end; ++recNo) numbers.append(recNo);
+    QList<Row> run;
+    m_cursor.visitRows(numbers, [&] {
+      if (!m_cursor.isDeleted() && !isBlankCallRow(m_cursor)) run.append(rowAtCursor());
+    });
+    newest = run + newest;
+    end = begin - 1;
+  }
   beginResetModel();
   m_rows = std::move(newest);
   m_keys.clear();

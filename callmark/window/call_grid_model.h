@@ -9,13 +9,14 @@
 #include <QList>
 #include <QStringList>
 
-// The call grid of the call window: the newest calls of the call log, the
-// oldest of them at the top, and the calls logged since below them. Its 14
+// The call grid of the call window: the newest calls of the call log in the
+// order the log took them (its record order, whatever clock stamped each
+// call), and the calls logged since below them. Its 14
 // columns are those of the designed grid ("순번" ... "위치"); a row's record
 // in the log is its column 13 and recNo().
 //
 // The model holds the cells of its rows in memory, read when the grid is
-// loaded (the rows the index names, read in runs) or a row is added: the
+// loaded (read in runs) or a row is added: the
 // view paints and sizes its columns without reading the log. Only a row's
 // memo, which lives in the memo file, is read when it is first shown. It
 // reads through a cursor of its own, opened shared on the log, so it never
@@ -56,10 +57,10 @@ class CallGridModel : public QAbstractTableModel {
   // folder could not be read, its files are reached afresh.
   void reopen();
 
-  // Fills the grid with the newest rows of the log in the order of tag
-  // CIDDATE (date and time), at most kLoadedRows of them, rows left blank
-  // by a stopped writer passed over (blank_call_rows.h); returns how many.
-  // The waiting rows go (the caller shows the calls still waiting again).
+  // Fills the grid with the newest rows of the log in record order, at most
+  // kLoadedRows of them, deleted rows and rows left blank by a stopped
+  // writer passed over (blank_call_rows.h); returns how many. The waiting
+  // rows go (the caller shows the calls still waiting again).
   int reload();
   // The row of record recNo: the row that shows it already; else the
   // waiting row of its call key, which takes it; else a new row after the

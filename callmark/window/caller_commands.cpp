@@ -1,6 +1,5 @@
 // The call window's commands on the selected row of the call grid.
 
-#include "foundation/grids/grid_rows.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
@@ -90,12 +89,6 @@ void TFormSLCallerMain::CopyClick() {
         ReloadCallGrid();
       }))
     return;
-  // Without TIMON the copy sorts right after its source, not last.
-  if (!m_settings.copyAtNow) {
-    for (int row = m_gridModel->rowCount() - 1; row >= 0; --row)
-      if (m_gridModel->index(row, CallGridModel::kCallKey).data().toString().trimmed() == key)
-        selectGridRow(m_grid, row, CallGridModel::kDateTime);
-  }
   const QString date = m_settings.passCallDate ? dateTime.left(10) : QString();
   m_hooks.openRecord(date, copy.displayedNumber, customerNo, kind, copy.lineLabel, key);
 }

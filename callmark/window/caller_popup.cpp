@@ -17,6 +17,7 @@
 #include "foundation/net/peer_wait.h"
 #include "foundation/widgets/news_windows.h"
 #include "callmark/window/call_grid_model.h"
+#include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 
@@ -123,13 +124,10 @@ void TFormSLCallerMain::announce(const CallPopup& call, QPlainTextEdit* pane, co
     switch (step) {
       case AnnouncementStep::BringForward:
         // Minimised, the window stays so: restored, it would come up under
-        // the program the user types in, or take its keyboard. The strip,
-        // a sound and the notification area tell of the call.
-        if (isMinimized()) {
-          if (m_announceElsewhere) m_announceElsewhere(call);
-        } else {
-          showWithoutKeyboard(this);
-        }
+        // the program the user types in, or take its keyboard. Nor does it
+        // come up over a dialog the user is in that it cannot go under. The
+        // strip, a sound and the notification area tell of the call.
+        if ((isMinimized() || !showWithoutKeyboard(this)) && m_announceElsewhere) m_announceElsewhere(call);
         break;
       case AnnouncementStep::AlternateColour:
         setTextColour(pane, pane->palette().color(QPalette::Text) == QColor(Qt::blue) ? Qt::red : Qt::blue);
@@ -324,10 +322,24 @@ void TFormSLCallerMain::TimerNetworkTimer() {
     // heard.
     if (!reachDataFolder()) return;
     const BusyMark busy(*m_recorder);
+    // Another PC's lock on the log holds the window no longer than this.
+    const dbf::ScopedLockTimeout brief(CallRecorder::kLockWait);
     pollCallLog();
   } catch (const Failure& failure) {
+    // A lock another PC holds (stopped while it held it) is no failure of
+    // the folder: the poll comes again at its pace, and the lock is named
+    // once it has lasted.
+    if (failure.kind() == Failure::Kind::Busy && m_callLog && m_recorder->gate().isOpen()) {
+      m_readHold.held(failure.text());
+      showStandingNotice();
+      return;
+    }
     pollFailed(failure.text());
     return;
+  }
+  if (m_readHold.since.isValid()) {
+    m_readHold.freed();
+    showStandingNotice();
   }
   pollSucceeded();
 }
@@ -379,16 +391,21 @@ void TFormSLCallerMain::pollCallLog() {
                   QStringLiteral("데이터 폴더에서 ") + log.tableName() + QStringLiteral(" 파일을 찾을 수 없습니다"));
   const int selected = m_grid->currentIndex().row();
   if (selected >= 0) m_gridModel->refreshRow(selected);
-  for (const qint64 recNo : m_recorder->takeNewRecords()) {
-    // A call kept on this PC and written by another run or process takes
-    // the place of its waiting row.
+  // Every row of the log the grid has still to take, this PC's own among
+  // them: a row the grid shows already changes nothing, a call it shows
+  // waiting settles, any other joins it. Only once each is placed does
+  // the poll move on, so a read that fails half way loses none.
+  for (const qint64 recNo : m_recorder->newRecords()) {
     bool added = false;
     const int row = m_gridModel->placeRecord(recNo, &added);
     if (!added) continue;
     widenColumnsFor(row);
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
-    if (m_settings.announceNetworkCalls) ShowCallPopup(m_gridModel->popup(row, QStringLiteral("C")));
+    // A call this PC's receivers kept is announced by its recording.
+    const CallPopup call = m_gridModel->popup(row, QStringLiteral("C"));
+    if (m_settings.announceNetworkCalls && !m_recorder->keptHere(call.callKey)) ShowCallPopup(call);
   }
+  m_recorder->newRecordsShown();
 }
 
 void TFormSLCallerMain::pollFailed(const QString& reason) {

@@ -146,15 +146,6 @@ void TFormSLCallerMain::makeRecorder() {
     qCWarning(spoolAside).noquote() << note;
     showStatus(note);
   }
-  m_recorder->rowAppended = [this](qint64 recNo) {
-    // Let go of during a restore, the grid is loaded again after it, this
-    // row with the rest.
-    if (!m_gridModel->isOpen()) return;
-    // Shown already when a load of the grid came before its recording.
-    const int row = m_gridModel->placeRecord(recNo);
-    widenColumnsFor(row);
-    selectGridRow(m_grid, row, CallGridModel::kDateTime);
-  };
   m_recorder->rowChanged = [this](qint64 recNo) {
     if (m_gridModel->isOpen()) m_gridModel->refreshRecord(recNo);
   };

@@ -3,6 +3,7 @@
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_hooks.h"
+#include "callmark/calls/spool_write_schedule.h"
 #include "callmark/carriers/reconnect_back_off.h"
 #include "callmark/popup/away_notices.h"
 #include "callmark/settings/caller_settings.h"
@@ -113,9 +114,10 @@ class TFormSLCallerMain : public QWidget {
   void ConsultClick();
   void InfoClick();
   // "복사": logs the selected call again for its customer, at the PC clock's
-  // time with TIMON, else at the call's own (the copy then sorts right
-  // below it), and opens the customer's record with the copy's key. A
-  // customer number without a record is refused with a message.
+  // time with TIMON, else at the call's own, and opens the customer's
+  // record with the copy's key; the copy joins the grid at its end, as
+  // every call the log takes. A customer number without a record is
+  // refused with a message.
   void CopyClick();
   // Enter with ENTON on: "정보" for a known caller, else "신규B" with
   // COPON on, else "신규A"; the button must be enabled.
@@ -226,7 +228,8 @@ class TFormSLCallerMain : public QWidget {
   QTimer* statusTimer() const { return m_statusTimer; }
   void showStatus(const QString& text);
   // What the status line shows while no passing notice is up: the calls
-  // waiting in the spool and a poll that fails, empty when neither.
+  // waiting in the spool, a poll that fails and a lock of the log another
+  // PC has held for seconds (named), empty when none.
   QString standingNotice() const;
   // Told when a carrier line's connection is lost (the text) and when it
   // is back (empty), for the strip.
@@ -323,6 +326,15 @@ class TFormSLCallerMain : public QWidget {
   void waitingCallWritten(const QString& callKey, qint64 recNo);
   void spoolWritten(bool setNextTry);
   void showStandingNotice();
+  QString holdNotice() const;
+
+  // A lock of the log another PC holds, since it was first met.
+  struct LogHold {
+    QElapsedTimer since;  // invalid while the log answers
+    QString what;         // the engine's words for the lock
+    void held(const QString& text);
+    void freed();
+  };
 
   CallerHooks m_hooks;
   // The command of each button that has one; a button without one, or
@@ -332,8 +344,10 @@ class TFormSLCallerMain : public QWidget {
   std::unique_ptr<CallSpool> m_spool;
   std::unique_ptr<CallRecorder> m_recorder;
   QTimer* m_spoolTimer = nullptr;
-  ReconnectBackOff m_spoolBackOff;
-  ReconnectBackOff m_pollBackOff;
+  SpoolWriteSchedule m_spoolSchedule;
+  ReconnectBackOff m_pollBackOff{SpoolWriteSchedule::kLongestRetry};
+  LogHold m_writeHold;  // met by the spool's slices
+  LogHold m_readHold;   // met by the poll
   bool m_pollFailing = false;
   // The log, the grid's cursor and the customers let go for a restore.
   bool m_restoreLetGo = false;

@@ -1,5 +1,6 @@
 #include "foundation/tables/catalogue_open.h"
 
+#include "platform/dbf/environment.h"
 #include "platform/dbf/file_lock.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
@@ -9,6 +10,7 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
@@ -111,8 +113,11 @@ std::optional<Failure> tryOpenOnTrustedIndex(dbf::Table& dataset, const QString&
 }
 
 // Opens the table as tryOpenOnTrustedIndex does, trying again while another
-// PC's hold stands in the way, for up to kAnotherPcsHoldPatience; then the
-// failure of the last try passes on.
+// PC's hold stands in the way, for up to kAnotherPcsHoldPatience, or the
+// engine's lock time-out where that is shorter (a caller that must not be
+// held up, such as the call window, whose calls wait in its spool, waits
+// as briefly for an open as for a lock); then the failure of the last try
+// passes on.
 void openOnTrustedIndex(dbf::Table& dataset, const QString& folder, const QString& tableName,
                         const QList<dbf::TagDef>& tags) {
   std::optional<Failure> heldElsewhere;
@@ -120,8 +125,9 @@ void openOnTrustedIndex(dbf::Table& dataset, const QString& folder, const QStrin
     heldElsewhere = tryOpenOnTrustedIndex(dataset, folder, tableName, tags);
     return !heldElsewhere;
   };
+  const auto patience = std::min<std::chrono::milliseconds>(kAnotherPcsHoldPatience, dbf::Environment::lockTimeout());
   // Not eager: each try opens files, on a network share as like as not.
-  if (!dbf::lock::waitFor(opened, kAnotherPcsHoldPatience, false)) throw *heldElsewhere;
+  if (!dbf::lock::waitFor(opened, patience, false)) throw *heldElsewhere;
 }
 
 }  // namespace

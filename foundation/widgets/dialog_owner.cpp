@@ -1,5 +1,6 @@
 #include "foundation/widgets/dialog_owner.h"
 
+#include "platform/windowing/desktop_windows.h"
 #include "platform/windowing/window_layer.h"
 
 #include <QApplication>
@@ -567,7 +568,9 @@ class DialogOwnership : public QObject {
       return other != dialog && other->isVisible() && (isScreen(other) || isDialog(other)) &&
              other->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     });
-    setOpensAboveOthers(dialog->windowHandle(), stayOnTopOpen);
+    // Another program's window that stays on top (callmark's call window
+    // beside placeon) covers a box opened under it as much.
+    setOpensAboveOthers(dialog->windowHandle(), stayOnTopOpen || windowing::anotherProgramStaysAbove());
   }
 
   static void takeOwner(QWidget* dialog) {
@@ -613,8 +616,15 @@ class DialogOwnership : public QObject {
 
   // A screen hands the keyboard back only when it has it: one closing on
   // its own (a call's pop-up) takes it from no one, this program or another.
+  // It goes back to another program's window the user came from to the
+  // screen, while that is still shown (callmark's call window, clicked from
+  // placeon, closed with Esc); otherwise to its opener.
   static void giveBackKeyboard(QWidget* screen, QWidget* opener) {
-    if (hasKeyboard(screen)) giveKeyboardTo(opener);
+    if (!hasKeyboard(screen)) return;
+    const WId cameFrom = windowing::keyboardBefore(screen->internalWinId());
+    if (cameFrom != 0 && !windowing::isOwnWindow(cameFrom) && windowing::isShown(cameFrom))
+      return windowing::giveKeyboardTo(cameFrom);
+    giveKeyboardTo(opener);
   }
 
   static void giveKeyboardTo(QWidget* owner) {
@@ -629,6 +639,9 @@ void installDialogOwnership(QApplication* application) {
   if (application->property(kInstalled).toBool()) return;
   application->setProperty(kInstalled, true);
   application->installEventFilter(new DialogOwnership(application));
+  // Where the keyboard comes from to each window, for the screens that give
+  // it back when they close.
+  windowing::followKeyboard();
   QObject::connect(application, &QGuiApplication::focusWindowChanged, application, noteKeyboardMoved);
   QObject::connect(application, &QApplication::focusChanged, application, [](QWidget*, QWidget* now) {
     if (now) bringKeyboardBoxIntoView(now->window());

@@ -23,10 +23,12 @@ class QWidget;
 // on a box of its own: one that has the keyboard on a hidden or disabled
 // widget, or on none, gets it on its first box.
 //
-// While a window of the program's that stays on top is open (the SMS
-// sender, a record), every dialog opens in the window manager's layer above
-// the others too, so that the stay-on-top window covers no box opened after
-// it from a window that does not.
+// While a window that stays on top is open, of the program's (the SMS
+// sender, a record) or of another program on the display (callmark's call
+// window beside placeon), every dialog opens in the window manager's layer
+// above the others too, so that the stay-on-top window covers no box opened
+// after it from a window that does not. (A window of the other program that
+// shows news goes under the dialog the user is in: news_windows.h.)
 //
 // A screen (a window of its own that is no dialog) opened from another
 // window stays independent of it, but when it closes with the keyboard,

@@ -12,14 +12,14 @@
 // folder at home, driven line by line. Live, it runs on its own between
 // commands (its timers and receivers work); otherwise it polls when told.
 // options go to its command line (--lock-timeout MS), stopAt to
-// PLACEON_STOP_AT.
+// PLACEON_STOP_AT. Its windows are shown nowhere, or, onDisplay, on the
+// test's display, beside the windows of the test's own process.
 class CallmarkPc {
  public:
   explicit CallmarkPc(const QString& home, bool live = false, const QStringList& options = {},
-                      const QString& stopAt = {}) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PLACEON_HOME"), home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+                      const QString& stopAt = {}, bool onDisplay = false) {
+    QProcessEnvironment environment = environmentApartFromTheUser(home);
+    if (!onDisplay) environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (!stopAt.isEmpty()) environment.insert(QStringLiteral("PLACEON_STOP_AT"), stopAt);
     m_process.setProcessEnvironment(environment);
     m_process.start(QStringLiteral(CALLMARK_PC), (live ? QStringList{QStringLiteral("--live")} : QStringList{}) + options);

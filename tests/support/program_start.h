@@ -2,8 +2,11 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QThread>
 
 #include <functional>
@@ -48,4 +51,21 @@ inline bool waitForStart(const std::function<bool()>& ready, const char* what) {
     QThread::msleep(100);
   }
   return true;
+}
+
+// The environment of one of the programs a test starts, apart from the
+// user's own programs in the same desktop session: home as its program
+// folder (PLACEON_HOME) and a runtime folder of its own in it
+// (XDG_RUNTIME_DIR, where callmark keeps its one-instance lock and socket),
+// so that neither a callmark the user runs nor another test's stands in
+// for it. Programs started with one home share their runtime folder, as
+// programs of one user do.
+inline QProcessEnvironment environmentApartFromTheUser(const QString& home) {
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("PLACEON_HOME"), home);
+  const QString runtime = QDir(home).filePath(QStringLiteral("runtime"));
+  QDir().mkpath(runtime);
+  QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+  return environment;
 }

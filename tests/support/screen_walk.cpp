@@ -520,6 +520,7 @@ class ScreenWalk::Walker {
 
   QString m_shotFolder;
   bool m_trace = false;
+  std::function<QString(QWidget*)> m_dialogCheck;
   QList<WalkFinding> m_findings;
   QStringList m_run;
   QStringList m_skipped;
@@ -852,6 +853,10 @@ void ScreenWalk::Walker::judgeOpened(QWidget* window, QWidget* opener) {
   else if (expectKeyboard && !keyboardOnABox(window))
     noteOnce(QStringLiteral("%1 opens with the keyboard on no box of it (on %2)")
                  .arg(walkWindowName(window), keyboardWidgetName()));
+  if (m_dialogCheck && isDialogWindow(window) && hasKeyboard(window)) {
+    if (const QString fault = m_dialogCheck(window); !fault.isEmpty())
+      note(QStringLiteral("%1 %2").arg(walkWindowName(window), fault));
+  }
   // A window with pop-up menus is checked with their entries once it is
   // walked itself; Qt's own dialogs (file, print, preview) are Qt's.
   if (menuOwners(window).isEmpty() && !isQtOwnDialog(window)) checkKeyboardPaths(window, {});
@@ -1309,6 +1314,10 @@ void ScreenWalk::setScreenshotFolder(const QString& folder) {
 }
 
 void ScreenWalk::setTrace(bool trace) { m_walker->m_trace = trace; }
+
+void ScreenWalk::setDialogCheck(std::function<QString(QWidget*)> check) {
+  m_walker->m_dialogCheck = std::move(check);
+}
 
 void ScreenWalk::setKnownFaults(QList<WalkSkip> known) { m_walker->m_known = std::move(known); }
 QStringList ScreenWalk::knownFaults() const { return m_walker->m_knownMet; }

@@ -87,6 +87,11 @@ class ScreenWalk {
   // goes (to follow a long walk).
   void setTrace(bool trace);
 
+  // A check more of each dialog opened (a modal window: a box, a dialog, a
+  // data screen run modally) once it stands with the keyboard: the fault it
+  // finds, empty when none.
+  void setDialogCheck(std::function<QString(QWidget* dialog)> check);
+
   // Faults known and left for now: a fault whose text names the window
   // (its class name) and holds the command text of one of known is listed
   // apart (knownFaults()) instead of among the findings.

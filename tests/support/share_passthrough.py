@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A folder reached as another PC reaches a file server's share.
 
-    share_passthrough.py BACKING MOUNT [--delay SECONDS]
+    share_passthrough.py BACKING MOUNT [--delay SECONDS] [--away-while PATH]
 
 Mounts BACKING at MOUNT through FUSE, in the foreground until unmounted
 (fusermount -u MOUNT). Like a client that numbers files itself (an SMB
@@ -9,24 +9,39 @@ mount without the server's inode numbers, some NAS shares), the mount
 shows file numbers of its own, never the backing files'. Every call goes
 through this Python process, so the share is slower than a kernel or C
 pass-through, as a loaded file server is; --delay adds that many seconds
-to each call that touches a file's data.
+to each call that touches a file's data. While the file PATH exists the
+share is gone, as a server that went down or a network cut: every call
+fails (EIO). Once PATH goes the share is back, but a file opened before it
+went stays lost (ESTALE), as a client that reconnected holds none of its
+old handles: it must be opened again.
 
 Record locks are the kernel's own on the mount: processes that all reach
 the folder through one mount exclude each other, as PCs on one share do.
 """
 
+import argparse
 import errno
 import os
-import sys
 import time
 
 from fusepy import FUSE, FuseOSError, Operations
 
 
+# Calls that only let go of what the client held: they go through while the
+# share is gone, or the backing files would stay open for good.
+LETTING_GO = ('release', 'releasedir', 'flush', 'destroy', 'init')
+
+
 class Share(Operations):
-    def __init__(self, backing, delay):
+    def __init__(self, backing, delay, away_while):
         self.backing = os.path.realpath(backing)
         self.delay = delay
+        self.away_while = away_while
+        # Each time the share goes, a new connection follows it: a handle
+        # is good in the connection it was opened in only.
+        self.connection = 0
+        self.away = False
+        self.opened = {}
 
     def _path(self, path):
         return os.path.join(self.backing, path.lstrip('/'))
@@ -36,6 +51,13 @@ class Share(Operations):
             time.sleep(self.delay)
 
     def __call__(self, op, path, *args):
+        if self.away_while:
+            away = os.path.exists(self.away_while)
+            if away and not self.away:
+                self.connection += 1
+            self.away = away
+            if away and op not in LETTING_GO:
+                raise FuseOSError(errno.EIO)
         try:
             return super().__call__(op, path, *args)
         except OSError as error:
@@ -87,26 +109,35 @@ class Share(Operations):
     def readlink(self, path):
         return os.readlink(self._path(path))
 
+    def _opened(self, fh):
+        self.opened[fh] = self.connection
+        return fh
+
+    def _handle(self, fh):
+        if self.opened.get(fh) != self.connection:
+            raise FuseOSError(errno.ESTALE)
+        return fh
+
     def open(self, path, flags):
-        return os.open(self._path(path), flags)
+        return self._opened(os.open(self._path(path), flags))
 
     def create(self, path, mode, fi=None):
-        return os.open(self._path(path), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode)
+        return self._opened(os.open(self._path(path), os.O_WRONLY | os.O_CREAT | os.O_TRUNC, mode))
 
     def read(self, path, size, offset, fh):
         self._wait()
-        return os.pread(fh, size, offset)
+        return os.pread(self._handle(fh), size, offset)
 
     def write(self, path, data, offset, fh):
         self._wait()
-        return os.pwrite(fh, data, offset)
+        return os.pwrite(self._handle(fh), data, offset)
 
     def truncate(self, path, length, fh=None):
         self._wait()
         if fh is None:
             os.truncate(self._path(path), length)
         else:
-            os.ftruncate(fh, length)
+            os.ftruncate(self._handle(fh), length)
 
     def flush(self, path, fh):
         return 0
@@ -114,20 +145,25 @@ class Share(Operations):
     def fsync(self, path, datasync, fh):
         self._wait()
         if datasync:
-            os.fdatasync(fh)
+            os.fdatasync(self._handle(fh))
         else:
-            os.fsync(fh)
+            os.fsync(self._handle(fh))
 
     def release(self, path, fh):
+        self.opened.pop(fh, None)
         os.close(fh)
 
 
-def main(argv):
-    if len(argv) not in (3, 5) or (len(argv) == 5 and argv[3] != '--delay'):
-        sys.exit(__doc__)
-    delay = float(argv[4]) if len(argv) == 5 else 0.0
-    FUSE(Share(argv[1], delay), argv[2], foreground=True, nothreads=False)
+def main():
+    parser = argparse.ArgumentParser(usage=__doc__)
+    parser.add_argument('backing')
+    parser.add_argument('mount')
+    parser.add_argument('--delay', type=float, default=0.0)
+    parser.add_argument('--away-while')
+    arguments = parser.parse_args()
+    FUSE(Share(arguments.backing, arguments.delay, arguments.away_while), arguments.mount, foreground=True,
+         nothreads=False)
 
 
 if __name__ == '__main__':
-    main(sys.argv)
+    main()

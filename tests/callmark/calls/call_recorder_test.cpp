@@ -133,7 +133,6 @@ TEST_F(CallRecorderTest, EachCallIsLoggedOrLeftOutByTheRules) {
     if (c.outcome != Outcome::Logged) continue;
     logged.append(&c);
     EXPECT_EQ(memoOf(m_appended.last()), c.memo);
-    EXPECT_EQ(m_recorder.lastSeenCount(), m_log.recordCount());
   }
 
   // The later event of "q100" changed that row alone, and was told to the grid.
@@ -180,9 +179,10 @@ TEST_F(CallRecorderTest, ATextMessageIsLoggedWithItsCallerAndCrLfLineEnds) {
   EXPECT_EQ(m_popups[0].status, u"S");
 }
 
-// Another PC's row logged between this PC's poll and its own call stays
-// new for the poll; this PC's own rows are never taken as another's.
-TEST_F(CallRecorderTest, ThePollStillFindsAnotherPcsRowsLoggedBeforeOwnCalls) {
+// The poll's rows: another PC's and this PC's alike, in record order, each
+// given again until the grid has placed them all (a read that failed half
+// way loses none), then never again.
+TEST_F(CallRecorderTest, ThePollGivesEachRowUntilTheGridHasPlacedIt) {
   const auto otherPc = [] { return addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.05")}}); };
   const auto ownCall = [this] {
     m_recorder.RecordIncomingCall({1, 1, {}, kDateTime, QStringLiteral("0212345678"), {}, {}});
@@ -190,23 +190,22 @@ TEST_F(CallRecorderTest, ThePollStillFindsAnotherPcsRowsLoggedBeforeOwnCalls) {
   };
   m_recorder.rememberLogCount();
   const qint64 first = otherPc();
-  ownCall();
-  EXPECT_EQ(m_recorder.takeNewRecords(), QList<qint64>{first});
-  EXPECT_EQ(m_recorder.lastSeenCount(), 2);
-  ownCall();
-  EXPECT_EQ(m_recorder.lastSeenCount(), 3);  // nothing of another PC before it
-  const qint64 fourth = otherPc();
-  ownCall();
-  const qint64 sixth = otherPc();
-  ownCall();
-  EXPECT_EQ(m_recorder.takeNewRecords(), (QList<qint64>{fourth, sixth}));
-  EXPECT_EQ(m_recorder.lastSeenCount(), 7);
-  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+  const qint64 second = ownCall();
+  EXPECT_EQ(m_recorder.newRecords(), (QList<qint64>{first, second}));
+  // The grid failed to place them: they come again, with what came since.
+  const qint64 third = otherPc();
+  EXPECT_EQ(m_recorder.newRecords(), (QList<qint64>{first, second, third}));
+  m_recorder.newRecordsShown();
+  EXPECT_EQ(m_recorder.lastSeenCount(), 3);
+  EXPECT_TRUE(m_recorder.newRecords().isEmpty());
 }
 
 // Another PC writes a call while this PC loads its grid: the poll brings
-// it once, whether the load showed it, passed over it, or met its row still
-// blank (its writer at work, the row in no tag yet).
+// it, whether the load passed over it or met its row still blank (its
+// writer at work, the row in no tag yet), and once brought never again. A
+// row past the count the load read comes even where the load showed it
+// (the grid, showing it, adds nothing); one before it that the load showed
+// does not.
 TEST_F(CallRecorderTest, ThePollBringsOnceACallAnotherPcWritesWhileTheGridLoads) {
   // The other PC's writer: a row appended is blank until its call is in.
   class OtherPc {
@@ -228,6 +227,11 @@ TEST_F(CallRecorderTest, ThePollBringsOnceACallAnotherPcWritesWhileTheGridLoads)
 
    private:
     dbf::Table m_log;
+  };
+  const auto take = [this] {
+    const QList<qint64> rows = m_recorder.newRecords();
+    m_recorder.newRecordsShown();
+    return rows;
   };
   const struct {
     const char* what;
@@ -253,11 +257,11 @@ TEST_F(CallRecorderTest, ThePollBringsOnceACallAnotherPcWritesWhileTheGridLoads)
       return c.shownByTheLoad ? QList<qint64>{row} : QList<qint64>();
     });
     if (!c.writtenInTheLoad) {
-      EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());  // never shown blank
+      EXPECT_TRUE(take().isEmpty());  // never shown blank
       other.write(callKey);
     }
-    EXPECT_EQ(m_recorder.takeNewRecords(), c.shownByTheLoad ? QList<qint64>() : QList<qint64>{row});
-    EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+    EXPECT_EQ(take(), c.shownByTheLoad && c.blankBefore ? QList<qint64>() : QList<qint64>{row});
+    EXPECT_TRUE(take().isEmpty());
   }
 }
 
@@ -575,7 +579,8 @@ TEST_F(KeptCallsTest, CallsThatCannotBeWrittenWaitAndGoInOnceTheLogIsBack) {
   m_log.go(before + 1);
   EXPECT_EQ(m_log.text(u"CIDNAME").trimmed(), QStringLiteral("김구직"));
   EXPECT_EQ(m_log.text(u"CIDMODE"), QStringLiteral("M"));
-  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+  // The poll gives them too, where the grid shows them already.
+  EXPECT_EQ(m_recorder.newRecords(), (QList<qint64>{before + 1, before + 2}));
 }
 
 // A call or message is on this PC's disk before the data folder is asked
@@ -599,8 +604,8 @@ TEST_F(KeptCallsTest, EachCallIsKeptOnThisPcBeforeItsCallerIsLookedUp) {
     record();
     EXPECT_EQ(keptAtLookup, QList<qsizetype>{1});
     EXPECT_EQ(m_lookups - lookupsBefore, 1);
-    ASSERT_FALSE(m_appended.isEmpty());
-    m_log.go(m_appended.last());
+    ASSERT_FALSE(m_written.isEmpty());
+    m_log.go(m_written.last().second);
     EXPECT_EQ(m_log.text(u"CIDNAME").trimmed(), QStringLiteral("김구직"));
     EXPECT_EQ(m_recorder.waitingCalls(), 0);
   }
@@ -799,11 +804,12 @@ TEST_F(KeptCallsTest, KeepingACallReadsTheSpoolNoMoreWithTenThousandWaiting) {
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
 }
 
-// Another PC holds the log's table lock (a share that stalls it) while
-// calls come, the engine's wait set to a minute: each call waits half a
-// second at most and then in the spool, so the window answers, waiting
-// their turn; once the lock is let go the calls go in, once each.
-TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallHalfASecondAtMost) {
+// Another PC holds the log's table lock (a PC stopped while it wrote its
+// slice) while calls come, the engine's wait set to a minute: each call is
+// shown from the spool before the log is asked, and waits a tenth of a
+// second at most for the lock; the calls wait their turn, told as no
+// failure, naming the lock, and once it is let go they go in, once each.
+TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallATenthOfASecondAtMost) {
   const dbf::ScopedLockTimeout minute(std::chrono::seconds(60));
   dbf::Table otherPc;
   otherPc.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
@@ -811,16 +817,20 @@ TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallHalfASecondAtMost) {
   otherPc.lockTable();
   QElapsedTimer took;
   took.start();
+  QList<qint64> shownAfter;
+  m_recorder.showCallPopup = [&](const CallPopup&) { shownAfter.append(took.elapsed()); };
   m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, QStringLiteral("L1"), {}});
   m_recorder.RecordIncomingCall({1, 1, QString(), kDateTime, QStringLiteral("0317770000"), {}, QStringLiteral("L2"), {}});
-  // Two calls at half a second each; far from the minute even on a loaded
-  // machine.
-  EXPECT_LT(took.elapsed(), 10'000);
+  // Two calls at a tenth of a second each; far from the minute even on a
+  // loaded machine.
+  EXPECT_LT(took.elapsed(), 5'000);
+  ASSERT_EQ(shownAfter.size(), 2);
+  EXPECT_EQ(m_waiting, (QStringList{QStringLiteral("L1"), QStringLiteral("L2")}));
   EXPECT_EQ(m_recorder.waitingCalls(), 2);
-  // The other PC's lock is its slice's turn: these calls wait for theirs,
-  // told as no failure (which would put the next try off).
   EXPECT_EQ(m_recorder.writeSpooled(), QString());
   EXPECT_TRUE(m_recorder.waitsItsTurn());
+  EXPECT_TRUE(m_recorder.spoolFailure().contains(QStringLiteral("표 전체를 잠글 수 없습니다")))
+      << m_recorder.spoolFailure().toStdString();
   otherPc.unlockTable();
   EXPECT_EQ(m_recorder.writeSpooled(), QString());
   EXPECT_FALSE(m_recorder.waitsItsTurn());
@@ -856,7 +866,12 @@ TEST_F(KeptCallsTest, ARowLeftBlankIsNeverShownAndGoesAtTheNextWrite) {
   }
   const qint64 blank = m_log.recordCount();
   const qint64 filledLater = addRow("SLCIDT.DBF", {});
-  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+  const auto take = [this] {
+    const QList<qint64> rows = m_recorder.newRecords();
+    m_recorder.newRecordsShown();
+    return rows;
+  };
+  EXPECT_TRUE(take().isEmpty());
   {
     dbf::Table writer;  // the other writer, done
     writer.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
@@ -868,12 +883,12 @@ TEST_F(KeptCallsTest, ARowLeftBlankIsNeverShownAndGoesAtTheNextWrite) {
     writer.commit();
     writer.unlockRecord();
   }
-  EXPECT_EQ(m_recorder.takeNewRecords(), QList<qint64>{filledLater});
+  EXPECT_EQ(take(), QList<qint64>{filledLater});
 
   m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, {}});
   m_log.go(blank);
   EXPECT_TRUE(m_log.isDeleted());
-  EXPECT_TRUE(m_recorder.takeNewRecords().isEmpty());
+  EXPECT_EQ(take(), QList<qint64>{m_written.last().second});  // this PC's own call, and no blank row
 }
 
 }  // namespace

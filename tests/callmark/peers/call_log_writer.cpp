@@ -5,6 +5,7 @@
 //   call_log_writer LOG-PATH set RECNO FIELD=VALUE ... changes one row
 //   call_log_writer LOG-PATH hold MS                  holds the log alone
 //   call_log_writer LOG-PATH lock MS                  locks the log against writers
+//   call_log_writer LOG-PATH lock-index MS            holds the log's index for an update
 //
 // Opens the table shared, writes the row whole under its lock, commits and
 // prints "ok RECNO"; a failure prints "fail TEXT" and ends with 1. Holding,
@@ -12,7 +13,12 @@
 // milliseconds, as another PC's start-up building the log's index does.
 // Locking, it opens the table shared and locks it whole, prints "locked",
 // and lets go after MS milliseconds: every write of another PC waits for
-// it meanwhile, as on a share that stalls.
+// it meanwhile, as on a share that stalls. Holding the index, it takes the
+// index file's lock as a writer does for an update (index_file.h), prints
+// "locked" and lets go after MS milliseconds: every other PC's read through
+// the index and every write waits for it, as behind a PC stopped in the
+// middle of a write.
+#include "platform/dbf/index_file.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 
@@ -39,6 +45,15 @@ int main(int argc, char** argv) {
       return 0;
     }
     log.open();
+    if (args[2] == u"lock-index" && args.size() == 4) {
+      dbf::nsx::IndexFile index =
+          dbf::nsx::IndexFile::open(log.path().chopped(3) + QStringLiteral("NSX"), dbf::DataFile::Access::ReadWrite);
+      const dbf::nsx::IndexFile::Update update(index);
+      std::printf("locked\n");
+      std::fflush(stdout);
+      std::this_thread::sleep_for(std::chrono::milliseconds(args[3].toInt()));
+      return 0;
+    }
     if (args[2] == u"lock" && args.size() == 4) {
       log.lockTable();
       std::printf("locked\n");

@@ -6,7 +6,14 @@
 //   carrier NUMBER HH:MM KEY   the same, a carrier's call with its key
 //   poll                runs the network poll once
 //   grid                prints the numbers of the call grid, top to bottom
+//   rows                prints each grid row's call key and its record in
+//                       the log ("KEY RECNO", 0 for a row still waiting)
+//   popups              prints, for each call of this PC popped up so far,
+//                       its number and how long after it reached the PC
+//                       ("NUMBER MS")
 //   waiting             prints how many calls wait in the spool
+//   window              prints the call window's native id (hexadecimal)
+//   close               closes the call window, as its Esc does
 //   status              prints the status line
 //   quit
 //
@@ -51,6 +58,9 @@ IncomingCall callAt(const QString& number, const QString& time) {
   return call;
 }
 
+// The calls of this PC popped up: number and milliseconds after arrival.
+QStringList g_popups;
+
 // Runs one command; false for "quit".
 bool run(TFormSLCallerMain& calls, const QString& line) {
   const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
@@ -68,8 +78,18 @@ bool run(TFormSLCallerMain& calls, const QString& line) {
     const CallGridModel* grid = calls.callGrid();
     for (int row = 0; row < grid->rowCount(); ++row)
       answer(grid->index(row, CallGridModel::kNumber).data().toString().remove(u'-').remove(u' '));
+  } else if (words[0] == u"rows") {
+    const CallGridModel* grid = calls.callGrid();
+    for (int row = 0; row < grid->rowCount(); ++row)
+      answer(grid->index(row, CallGridModel::kCallKey).data().toString() + u' ' + QString::number(grid->recNo(row)));
+  } else if (words[0] == u"popups") {
+    for (const QString& popup : std::as_const(g_popups)) answer(popup);
   } else if (words[0] == u"waiting" && calls.recorder()) {
     answer(QString::number(calls.recorder()->waitingCalls()));
+  } else if (words[0] == u"close") {
+    calls.close();
+  } else if (words[0] == u"window") {
+    answer(QStringLiteral("0x") + QString::number(calls.winId(), 16));
   } else if (words[0] == u"status") {
     answer(calls.statusLine()->text().trimmed());
   }
@@ -94,6 +114,9 @@ int main(int argc, char** argv) {
   TFormMainCallmark strip;
   TFormSLCallerMain* calls = strip.callWindow();
   if (qEnvironmentVariableIsSet("PLACEON_STOP_AT")) calls->recorder()->pointReached = stopAtNamedPoint;
+  calls->setShowCallPopup([](const CallPopup& call) {
+    g_popups << call.number + u' ' + QString::number(call.arrivedAt.msecsTo(QDateTime::currentDateTime()));
+  });
   if (!strip.CallerStartUp()) return 1;
   if (!live) calls->networkTimer()->stop();
 

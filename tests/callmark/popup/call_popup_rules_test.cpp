@@ -246,8 +246,13 @@ TEST_F(NewLogRowsTest, RowsPastTheLastSeenCountInRecordOrder) {
   log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
   log.open();
   CallRecorder recorder(log, {});
+  const auto take = [&recorder] {
+    const QList<qint64> rows = recorder.newRecords();
+    recorder.newRecordsShown();
+    return rows;
+  };
   recorder.rememberLogCount();
-  EXPECT_TRUE(recorder.takeNewRecords().isEmpty());
+  EXPECT_TRUE(take().isEmpty());
 
   row("2024.03.04", "10:05");
   row("2024.03.01", "08:00");  // from a box's memory
@@ -263,12 +268,12 @@ TEST_F(NewLogRowsTest, RowsPastTheLastSeenCountInRecordOrder) {
     other.commit();
     other.unlockRecord();
   }
-  EXPECT_EQ(recorder.takeNewRecords(), (QList<qint64>{2, 3, 5}));
+  EXPECT_EQ(take(), (QList<qint64>{2, 3, 5}));
   EXPECT_EQ(recorder.lastSeenCount(), 5);
-  EXPECT_TRUE(recorder.takeNewRecords().isEmpty());
+  EXPECT_TRUE(take().isEmpty());
 
   recorder.setLastSeenCount(9);  // rows removed elsewhere since
-  EXPECT_TRUE(recorder.takeNewRecords().isEmpty());
+  EXPECT_TRUE(take().isEmpty());
   EXPECT_EQ(recorder.lastSeenCount(), 5);
 }
 

@@ -25,6 +25,8 @@
 #include "foundation/edit/masked_edit.h"
 #include "office/backup/backup_dialog.h"
 #include "office/backup/backup_restore_dialog.h"
+#include "office/backup/restore_question.h"
+#include "tests/callmark/callmark_pc_process.h"
 #include "office/backup/swap_journal.h"
 #include "platform/secret/secret_store.h"
 
@@ -113,6 +115,34 @@ class KeysTypedElsewhere {
   QProcess m_keys;
   QStringList m_tookIt;
 };
+
+// Shows dialog modally from the user's window, runs whileOpen once it is
+// up, then closes it.
+void runWhileOpen(QDialog& dialog, const std::function<void()>& whileOpen) {
+  QTimer::singleShot(0, &dialog, [&] {
+    whileOpen();
+    dialog.reject();
+  });
+  dialog.exec();
+}
+
+// The restore's question (or any box) asked from window, the user working
+// there: whileOpen runs while it is up, then it is answered "no".
+void askWhileOpen(QWidget& window, const std::function<void()>& whileOpen) {
+  window.show();
+  window.activateWindow();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == window.winId(); }, 5000));
+  bool answered = false;
+  onNextDialog([&](QDialog& question) {
+    whileOpen();
+    question.reject();
+    answered = true;
+  });
+  QTimer::singleShot(0, &window, [] {
+    xAsk(restoreQuestion(QStringLiteral("/backup/office.zip"), QDateTime::currentDateTime(), QStringLiteral("/data")));
+  });
+  EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000));
+}
 
 std::string shownRect(const QRect& rect) {
   return QStringLiteral("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height()).toStdString();
@@ -526,6 +556,97 @@ TEST_F(FrontDeskTest, TheBackupAndRestoreDialogsOpenAboveAnotherProgramsWindowOn
   }
 }
 
+// callmark runs beside placeon (another process, its call window up and
+// staying on top): a call that arrives while the user is in one of
+// placeon's dialogs (the backup's, the restore's question, a box of a window
+// that does not stay on top) pops up under the dialog, which keeps the
+// keyboard; also when the call window was closed before and comes back
+// with the call.
+TEST_F(FrontDeskTest, ACallBesideNeverCoversTheDialogPlaceonsUserIsIn) {
+  const QString besideHome = root() + QStringLiteral("/beside/");
+  writeFile(besideHome + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n"));
+  CallmarkPc callmark(besideHome, false, {}, {}, true);
+  ASSERT_TRUE(callmark.answer().isEmpty());
+  const WId callWindow = callmark.ask("window").toULongLong(nullptr, 16);
+  ASSERT_NE(callWindow, WId(0));
+  QWidget placeon;  // placeon's main window, which does not stay on top
+  placeon.setWindowTitle(QStringLiteral("구인구직관리"));
+  placeon.setGeometry(100, 100, 900, 600);
+  placeon.show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&placeon));
+  const struct {
+    const char* what;
+    std::function<void(const std::function<void()>& whileOpen)> open;
+    bool callWindowClosedBefore;
+  } cases[] = {
+      {"the backup dialog",
+       [&](const auto& whileOpen) {
+         const ScriptedMessageBoxes notices;  // of a data folder without the backup history
+         TFormSLBackDisk backup(&placeon);
+         runWhileOpen(backup, whileOpen);
+       },
+       false},
+      {"the restore's question",
+       [&](const auto& whileOpen) {
+         TFormSLBackHard restore(&placeon);
+         askWhileOpen(restore, whileOpen);
+         restore.close();
+       },
+       false},
+      {"a box of a window that does not stay on top", [&](const auto& whileOpen) { askWhileOpen(placeon, whileOpen); },
+       false},
+      {"a box, the call window closed before", [&](const auto& whileOpen) { askWhileOpen(placeon, whileOpen); }, true},
+  };
+  for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
+    const auto& c = cases[kind];
+    SCOPED_TRACE(c.what);
+    if (c.callWindowClosedBefore) callmark.run("close");
+    QString seen = QStringLiteral("no dialog opened");
+    c.open([&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog || !QTest::qWaitFor([&] { return keyboardWindowId() == dialog->winId(); }, 5000)) return;
+      callmark.run(QStringLiteral("call 0319%1000 10:00").arg(kind).toLatin1());
+      // Shown under the dialog, or (closed before) left closed: the strip
+      // tells of the call.
+      const auto covered = [&] {
+        return rootWindowIds("_NET_CLIENT_LIST_STACKING").contains(callWindow) &&
+               !stackedAbove(dialog->winId(), callWindow);
+      };
+      if (QTest::qWaitFor([&] { return covered() || keyboardWindowId() != dialog->winId(); }, 1500))
+        seen = covered() ? QStringLiteral("the call window stands above the dialog")
+                         : QStringLiteral("the dialog lost the keyboard");
+      else
+        seen.clear();
+    });
+    EXPECT_TRUE(seen.isEmpty()) << seen.toStdString();
+  }
+}
+
+// The user clicks the call window from another program (placeon), having
+// been in the strip before that: Esc closes the call window and the
+// keyboard goes back to the other program, where the user came from, not
+// to the strip that opened the call window.
+TEST_F(FrontDeskTest, EscOnTheCallWindowGivesTheKeyboardBackToTheProgramTheUserCameFrom) {
+  TFormMainCallmark strip;
+  strip.show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return strip.callWindow()->isVisible(); }, 5000));
+  TFormSLCallerMain* calls = strip.callWindow();
+  const auto activate = [](WId window) {
+    QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("windowactivate"), QString::number(window)});
+    const bool active = QTest::qWaitFor([&] { return keyboardWindowId() == window; }, 3000);
+    QTest::qWait(200);  // a user's pace: the program hears of each move before the next
+    return active;
+  };
+  ASSERT_TRUE(activate(strip.winId()));
+  TypingWindow typing;
+  ASSERT_TRUE(activate(typing.id()));
+  ASSERT_TRUE(activate(calls->winId()));
+  QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Escape")});
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !calls->isVisible(); }, 3000));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 3000))
+      << std::hex << keyboardWindowId() << " strip " << strip.winId();
+}
+
 // A minimised call window stays minimised while calls of this PC and of
 // another come in (the caller button tells of them): not a key typed
 // meanwhile in another program goes astray.
@@ -597,9 +718,7 @@ TEST_F(FrontDeskTest, AStartWhileTheDataFolderIsAwayTakesNeitherTheKeyboardNorAB
 
   KeysTypedElsewhere keys(typing, QStringLiteral("startedwhilethedatafolderisaway"), 120);
   QProcess program;
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(QStringLiteral("PLACEON_HOME"), pc);
-  program.setProcessEnvironment(environment);
+  program.setProcessEnvironment(environmentApartFromTheUser(pc));
   program.start(QStringLiteral(CALLMARK_PROGRAM));
   const auto windowNamed = [](const QString& name) {
     QProcess search;
@@ -625,6 +744,52 @@ TEST_F(FrontDeskTest, AStartWhileTheDataFolderIsAwayTakesNeitherTheKeyboardNorAB
   EXPECT_EQ(program.state(), QProcess::Running);
   program.kill();
   program.waitForFinished(5000);
+}
+
+// The same user starts callmark again on another display (logged in twice,
+// as on a terminal server) from another program folder: the later start
+// says where the running one is and ends, and the running one's strip and
+// call window stay as they are, the keyboard with the program the user
+// types in on its display.
+TEST_F(FrontDeskTest, ASecondStartOnAnotherDisplaySaysSoAndLeavesTheFirstsKeyboardAlone) {
+  writeSettings(QString());
+  QProcess first;
+  first.setProcessEnvironment(environmentApartFromTheUser(home()));
+  first.start(QStringLiteral(CALLMARK_PROGRAM));
+  const auto windowsNamed = [](const QString& name) {
+    QProcess search;
+    search.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--name"), name});
+    search.waitForFinished(5000);
+    return QString::fromLatin1(search.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+  };
+  ASSERT_TRUE(waitForStart([&] { return !windowsNamed(QStringLiteral("CID 수신내역")).isEmpty(); }, "the first callmark"));
+  TypingWindow typing;
+  ASSERT_NE(typing.id(), WId(0));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return keyboardWindowId() == typing.id(); }, 5000));
+
+  const QString otherPc = root() + QStringLiteral("/other-display/");
+  writeFile(otherPc + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\n"));
+  QProcess second;
+  QProcessEnvironment environment = environmentApartFromTheUser(home());  // the same user's runtime folder
+  environment.insert(QStringLiteral("PLACEON_HOME"), otherPc);
+  environment.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+  environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));  // its box shows there
+  second.setProcessEnvironment(environment);
+  second.start(QStringLiteral(CALLMARK_PROGRAM));
+  QByteArray told;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    second.waitForReadyRead(50);
+    told += second.readAllStandardError();
+    return told.contains("this start says so and ends");
+  }, 15'000)) << told.toStdString();
+  EXPECT_TRUE(told.contains(QDir::cleanPath(home()).toUtf8())) << told.toStdString();
+  QTest::qWait(500);
+  EXPECT_EQ(keyboardWindowId(), typing.id());
+  EXPECT_EQ(first.state(), QProcess::Running);
+  for (QProcess* program : {&second, &first}) {
+    program->kill();
+    program->waitForFinished(5000);
+  }
 }
 
 // The duplicate-code question of the seeker screen, answered "아니오" at

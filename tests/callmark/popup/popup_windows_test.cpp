@@ -424,8 +424,9 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
 
 // The log gone from the data folder: the poll says so in the status line
 // (never in a box), keeps the rows it showed, tries again after a growing
-// wait, and once the log is back goes on every 3 seconds with the calls
-// another PC logged meanwhile.
+// wait that stays short (a folder back is seen within seconds, however
+// long it was away), and once the log is back goes on every 3 seconds with
+// the calls another PC logged meanwhile.
 TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   writeSettings(QString());
   TFormMainCallmark strip;
@@ -441,7 +442,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
     calls->TimerNetworkTimer();
     waits << calls->networkTimer()->interval();
   }
-  EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 8000}));
+  EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 4000}));
   EXPECT_TRUE(calls->networkTimer()->isActive());
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("수신내역을 읽지 못했습니다")));
   EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral(".."))) << calls->statusLine()->text().toStdString();

@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QTest>
@@ -79,6 +81,29 @@ TEST_F(SettingsWindowTest, APcWithoutSettingsShowsWhatTheCallWindowUsesAndCancel
   EXPECT_FALSE(QFileInfo::exists(perPc("SLUSER.INI")));
   EXPECT_EQ(ktPassword(), QString());
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// On every page the first Tab from the page's tab goes to a box of that page
+// the user sees, not to the arrows that scroll the row of tabs (which show
+// no mark of the keyboard); the tabs are reached by Ctrl+Tab and the arrow
+// keys.
+TEST_F(SettingsWindowTest, TheFirstTabFromAPagesTabGoesToABoxOfThePage) {
+  TFormSLCallerSet window;
+  window.resize(420, window.height());  // narrower than the row of tabs: they scroll
+  window.show();
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+  QTabBar* tabs = window.pages()->tabBar();
+  for (int page = 0; page < window.pages()->count(); ++page) {
+    SCOPED_TRACE(window.pages()->tabText(page).toStdString());
+    window.pages()->setCurrentIndex(page);
+    tabs->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(tabs, Qt::Key_Tab);
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    EXPECT_TRUE(window.pages()->currentWidget()->isAncestorOf(focused) && focused->isVisible())
+        << focused->metaObject()->className() << " " << focused->objectName().toStdString();
+  }
 }
 
 TEST_F(SettingsWindowTest, SaveWritesEveryValueAndNoPassword) {

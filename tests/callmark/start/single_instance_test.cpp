@@ -1,4 +1,5 @@
 #include "tests/callmark/callmark_fixture.h"
+#include "tests/support/program_start.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -14,18 +15,14 @@ class SingleInstanceTest : public CallmarkTest {
   void SetUp() override {
     CallmarkTest::SetUp();
     createCallerTables();  // so the first start comes up without a message
-    ASSERT_TRUE(QDir().mkpath(runtimeFolder()));
-    QFile::setPermissions(runtimeFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
   }
 
-  QString runtimeFolder() const { return root() + QStringLiteral("/runtime"); }
+  QString runtimeFolder() const { return QDir(home()).filePath(QStringLiteral("runtime")); }
 
   // A callmark of this session: its own runtime folder, no display.
   void prepare(QProcess& process) const {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = environmentApartFromTheUser(home());
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("PLACEON_HOME"), home());
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder());
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("callmark.instance.info=true"));
     process.setProcessEnvironment(environment);
     process.setProgram(QStringLiteral(CALLMARK_PROGRAM));

@@ -14,8 +14,9 @@ namespace {
 
 class CallGridModelTest : public CallmarkTest {};
 
-// The calls of a log of 12,000 rows, appended out of time order: the grid
-// shows the newest 9,000 by date and time, the oldest of them first.
+// The calls of a log of 12,000 rows, appended out of time order (PCs whose
+// clocks differ): the grid shows the newest 9,000 the log took, in the
+// order it took them, whatever their times say.
 TEST_F(CallGridModelTest, ALongLogOpensOnItsNewest9000Calls) {
   createCallerTables();
   constexpr int kRows = 12'000;
@@ -48,20 +49,20 @@ TEST_F(CallGridModelTest, ALongLogOpensOnItsNewest9000Calls) {
   ASSERT_EQ(model.reload(), CallGridModel::kLoadedRows);
   ASSERT_EQ(model.rowCount(), 9000);
   const auto cell = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
-  EXPECT_EQ(cell(0, CallGridModel::kCallKey), u"3000");
-  EXPECT_EQ(cell(8999, CallGridModel::kCallKey), u"11999");
-  EXPECT_EQ(cell(8999, CallGridModel::kDateTime), u"2024.01.09 07:59");
+  // Row 3,001 of the log (minute 9000) first, row 12,000 (minute 11993) last.
+  EXPECT_EQ(cell(0, CallGridModel::kCallKey), u"9000");
+  EXPECT_EQ(cell(0, CallGridModel::kRecNo), u"3001");
+  EXPECT_EQ(cell(8999, CallGridModel::kCallKey), u"11993");
+  EXPECT_EQ(cell(8999, CallGridModel::kDateTime), u"2024.01.09 07:53");
   EXPECT_EQ(cell(8999, CallGridModel::kSequence), u"9000");
   EXPECT_EQ(cell(0, CallGridModel::kSequence), u"   1");
-  EXPECT_EQ(cell(0, CallGridModel::kRecNo), QString::number(model.recNo(0)));
-  for (int row = 1; row < 9000; row += 997)
-    EXPECT_LT(cell(row - 1, CallGridModel::kDateTime), cell(row, CallGridModel::kDateTime));
+  for (int row = 1; row < 9000; row += 997) EXPECT_EQ(model.recNo(row), model.recNo(row - 1) + 1);
 
   // A missed call is yellow in its time, a message lime green in its line.
   const auto background = [&](int row, int column) { return model.data(model.index(row, column), Qt::BackgroundRole); };
-  EXPECT_EQ(background(1, CallGridModel::kDateTime), QColor(Qt::yellow));   // minute 3001
-  EXPECT_FALSE(background(0, CallGridModel::kDateTime).isValid());         // minute 3000
-  EXPECT_EQ(background(0, CallGridModel::kLine), QColor(Qt::green));       // minute 3000
+  EXPECT_EQ(background(1, CallGridModel::kDateTime), QColor(Qt::yellow));   // minute 9007
+  EXPECT_FALSE(background(0, CallGridModel::kDateTime).isValid());         // minute 9000
+  EXPECT_EQ(background(0, CallGridModel::kLine), QColor(Qt::green));       // minute 9000
   EXPECT_FALSE(background(1, CallGridModel::kLine).isValid());
 
   // A new call goes below them.

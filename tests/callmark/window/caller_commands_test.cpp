@@ -252,7 +252,7 @@ TEST_F(CallerCommandsTest, TheKeyRepairAsksRenumbersAndReloadsTheGrid) {
 
 // "복사" logs the call again for its customer: at the call's own time it
 // sorts right below its source, and the record opens with the copy's key.
-TEST_F(CallerCommandsTest, ACopyLandsBelowItsSourceAndOpensWithItsKey) {
+TEST_F(CallerCommandsTest, ACopyJoinsTheGridAtItsEndAndOpensWithItsKey) {
   writeSettings(QStringLiteral("DAYON=Y\r\n"));
   TFormMainCallmark strip;
   TFormSLCallerMain* calls = start(strip);
@@ -280,12 +280,12 @@ TEST_F(CallerCommandsTest, ACopyLandsBelowItsSourceAndOpensWithItsKey) {
   EXPECT_NE(copyKey, u"K3");
   CallGridModel* grid = calls->callGrid();
   ASSERT_EQ(grid->rowCount(), 5);
-  EXPECT_EQ(grid->index(3, CallGridModel::kCallKey).data().toString().trimmed(), copyKey);
-  EXPECT_EQ(calls->grid()->currentIndex().row(), 3);
+  EXPECT_EQ(grid->index(4, CallGridModel::kCallKey).data().toString().trimmed(), copyKey);
+  EXPECT_EQ(calls->grid()->currentIndex().row(), 4);
   // The copy keeps the customer's text: it pops up as the customer's call.
   const QString memo = grid->index(2, CallGridModel::kMemo).data().toString();
   EXPECT_FALSE(memo.isEmpty());
-  EXPECT_EQ(grid->index(3, CallGridModel::kMemo).data().toString(), memo);
+  EXPECT_EQ(grid->index(4, CallGridModel::kMemo).data().toString(), memo);
   EXPECT_FALSE(calls->rightPane()->toPlainText().contains(QStringLiteral("등록 안된 곳")));
   const QJsonObject copied = peerRows().last().toObject();
   EXPECT_EQ(copied.value(u"CIDTIME").toString(), u"09:40");

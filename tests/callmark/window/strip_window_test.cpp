@@ -196,7 +196,7 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   const QAbstractItemModel* grid = calls->callGrid();
   EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kName)).toString(), u"김구직");
   EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kKind)).toString(), u"M");
-  EXPECT_EQ(calls->recorder()->lastSeenCount(), 3);
+  EXPECT_EQ(grid->data(grid->index(2, CallGridModel::kRecNo)).toString(), u"3");  // settled on its row of the log
 
   // Customer tables that cannot be read any more (a share that went away
   // and came back) are opened afresh by the next lookup.

@@ -1,6 +1,9 @@
 // Run under a window manager (with_window_manager.sh): every screen and
 // dialog of placeon, opened from its main window on a new data folder with
-// a few records, and every window their commands open (screen_walk.h).
+// a few records, and every window their commands open (screen_walk.h),
+// with callmark running beside it: a call arrives while each dialog is
+// open, and the dialog stays above callmark's call window with the
+// keyboard.
 #include "shell/registry/screen_registry.h"
 #include "shell/start/data_folder_start.h"
 #include "shell/window/main_commands.h"
@@ -9,6 +12,7 @@
 #include "tests/support/screen_walk.h"
 #include "tests/support/url_catcher.h"
 #include "tests/support/walk_records.h"
+#include "tests/callmark/callmark_pc_process.h"
 #include "tests/shell/walk/known_walk_faults.h"
 #include "tests/support/window_manager_view.h"
 #include "foundation/widgets/message_boxes.h"
@@ -37,6 +41,33 @@ const QList<WalkSkip> kPlaceonSkips = {
 
 class PlaceonWalkTest : public ProgramFolderTest {};
 
+// callmark beside placeon on the display, its call window up and staying on
+// top: dialogCheck() takes a call there while a dialog of placeon is open,
+// and finds a fault when the call window then stands above the dialog or
+// the dialog lost the keyboard.
+class CallmarkBeside {
+ public:
+  explicit CallmarkBeside(const QString& home) : m_pc(home, false, {}, {}, true) {
+    m_pc.answer();
+    m_callWindow = m_pc.ask("window").toULongLong(nullptr, 16);
+  }
+
+  QString dialogCheck(QWidget* dialog) {
+    m_pc.run(QStringLiteral("call 031909%1 10:00").arg(++m_calls, 4, 10, QChar(u'0')).toLatin1());
+    const WId shown = dialog->internalWinId();
+    if (QTest::qWaitFor([&] { return window_manager::isAbove(shown, m_callWindow) && window_manager::activeWindow() == shown; },
+                        2000))
+      return QString();
+    return window_manager::activeWindow() != shown ? QStringLiteral("loses the keyboard to a call of callmark beside it")
+                                                   : QStringLiteral("goes under callmark's call window as a call arrives");
+  }
+
+ private:
+  CallmarkPc m_pc;
+  WId m_callWindow = 0;
+  int m_calls = 0;
+};
+
 TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   ASSERT_TRUE(window_manager::available()) << "run through with_window_manager.sh";
   {
@@ -46,11 +77,13 @@ TEST_F(PlaceonWalkTest, EveryScreenAndEveryWindowItsCommandsOpen) {
   ASSERT_NO_FATAL_FAILURE(addWalkRecords(home()));
   UrlCatcher browser;
 
+  CallmarkBeside callmark(root() + QStringLiteral("/callmark/"));
   TFormMainIK main;
   main.show();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
 
   ScreenWalk walk(&main, kPlaceonSkips);
+  walk.setDialogCheck([&callmark](QWidget* dialog) { return callmark.dialogCheck(dialog); });
   walk.setScreenshotFolder(qEnvironmentVariable("PLACEON_WALK_SCREENSHOTS"));
   walk.setTrace(qEnvironmentVariableIsSet("PLACEON_WALK_VERBOSE"));
   walk.setKnownFaults(knownWalkFaults());
