@@ -39,8 +39,10 @@ QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStrin
   for (int column = 0; column < columns.size(); ++column) {
     const bool isDate = columns[column].name == u"SLMODEL03";
     DoorValue value;
+    // The ledger's own export brings a date back as the ledger held it.
     const QString refusal = fieldRefusal(releases, columns[column].name, isDate ? DoorKind::Date : DoorKind::Text,
-                                         columns[column].caption, cell(column), value);
+                                         columns[column].caption, cell(column), value,
+                                         sheetColumns && sheetColumns->byCaption());
     if (!refusal.isEmpty()) return u'X' + refusal;
     if (isDate) date = value.value;
   }

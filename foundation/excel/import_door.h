@@ -23,6 +23,10 @@ enum class DoorKind {
                  // no month, a day any month may have (1 to 31)
   Digits,        // digits with hyphens between them, as a bank takes an account
                  // number; full-width ones become ASCII
+  Time,          // a time of day, stored "HH:MM": "9:30", "09:30:00", a time
+                 // cell's fraction of a day ("0.395833"), also after the double
+                 // quote an export puts before "09:30"; a blank cell (or ":"
+                 // only) stays empty
 };
 
 struct DoorField {
@@ -32,6 +36,13 @@ struct DoorField {
   // among them; 0: no limit.
   int width = 0;
   QDate month;  // Day: any day of the month its days belong to; none: any month
+  // The cell is the field as a register's own export wrote it: the value
+  // the table held. A date, month, day or time the door reads is stored as
+  // it reads it (a date cell another program made of it); one it would
+  // refuse ("2025.02.30", "R-1234", a date edit's mask left half blank)
+  // comes back as it is, held only to CP949 and the field's width. The
+  // door judges what a person typed, not what the table already had.
+  bool held = false;
 };
 
 struct DoorValue {
@@ -47,7 +58,9 @@ struct DoorValue {
 // spellings of a date: YYYYMMDD, year, month and day parted by ".", "-", "/"
 // or 년, 월 (일 after the day), a blank allowed after each ("2024. 3. 5."),
 // a year of two digits (in the 2000s), a month and day alone (in this
-// year), a year and month (its first day), and a date with its time after
+// year), a year and month (its first day: "2025.03", "2025년 3월"; a
+// month followed by a point and no day, "2025.03.  " as a date edit leaves
+// it, is no date, never its first day), and a date with its time after
 // it; a blank alone parts nothing ("2026 12 15" is no date), and any other
 // character makes the cell no date. A month is spelt as a date without its
 // day (or YYYYMM), or as a date. Any other run of digits is no date: a

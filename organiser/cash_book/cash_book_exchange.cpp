@@ -67,15 +67,16 @@ const QList<ExportField>& coinExchangeColumns() {
 QString TSLCoinImport::read(const QStringList& cells, CoinSheetRow& row) const {
   const auto cell = [&cells](Cell at) { return cells.value(at); };
   const auto pass = [&](Cell at, DoorKind kind, const char16_t* field, QString* text, qint64* amount) -> QString {
+    // The book's own export brings a day back as the book held it.
     const DoorField door{kind, coinExchangeColumns()[at].caption, field ? cashBookExchangeWidthOf(Table, field) : 0,
-                         QDate(Month.year, Month.month, 1)};
+                         QDate(Month.year, Month.month, 1), kind == DoorKind::Day && m_columns.byCaption()};
     const DoorValue value = throughDoor(door, cell(at));
     if (!value.ok()) return doorRefusal(door, cell(at), value.reason);
     if (text) *text = value.value;
     if (amount) *amount = value.amount;
     return {};
   };
-  QString refusal = pass(kDay, DoorKind::Day, nullptr, &row.day, nullptr);
+  QString refusal = pass(kDay, DoorKind::Day, u"SLB01", &row.day, nullptr);
   for (int i = 0; i < kTypedAmounts && refusal.isEmpty(); ++i)
     refusal = pass(kCoinAmountCells[i].first, DoorKind::Amount, kCoinAmountCells[i].second, nullptr, &row.amounts[i]);
   const std::pair<Cell, std::pair<const char16_t*, QString*>> texts[] = {

@@ -64,24 +64,17 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
   const bool ownExport = m_columns.byCaption();
   QStringList values(kColumns);
   for (int column = 0; column < kColumns; ++column) values[column] = ownExport ? cells[column] : cells[column].trimmed();
-  for (const int column : {int(Date), kDoneDate}) {
-    const DoorField door{DoorKind::Date, frontExchangeColumns()[column].caption};
-    const DoorValue date = throughDoor(door, cells[column]);
-    if (!date.ok()) {
-      refusal = doorRefusal(door, cells[column], date.reason);
+  // The log's own export brings a date or time back as the log held it.
+  for (const auto& [column, kind] : {std::pair{int(Date), DoorKind::Date}, std::pair{kDoneDate, DoorKind::Date},
+                                     std::pair{int(Time), DoorKind::Time}, std::pair{kDoneTime, DoorKind::Time}}) {
+    const ExportField& field = frontExchangeColumns()[column];
+    const DoorField door{kind, field.caption, Table->fields().value(Table->fieldIndex(field.name)).width, {}, ownExport};
+    const DoorValue moment = throughDoor(door, cells[column]);
+    if (!moment.ok()) {
+      refusal = doorRefusal(door, cells[column], moment.reason);
       return std::nullopt;
     }
-    values[column] = date.value;
-  }
-  for (const int column : {int(Time), kDoneTime}) {
-    const std::optional<QString> time = sheetTime(cells[column]);
-    if (!time) {
-      DoorField field;
-      field.caption = frontExchangeColumns()[column].caption;
-      refusal = doorRefusal(field, cells[column], kNoSuchTime);
-      return std::nullopt;
-    }
-    values[column] = *time;
+    values[column] = moment.value;
   }
   // A date or time edit left empty keeps its mask, which the export wrote
   // without its blanks.

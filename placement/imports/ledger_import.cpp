@@ -18,7 +18,6 @@
 #include "foundation/routines/text_routines.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -87,13 +86,17 @@ bool isEmptyDate(const QString& cell) {
   return std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c == u' ' || c == u'.'; });
 }
 
-// The time of day a cell spells as "HH:MM" (seconds left out), if any.
+// The time of day a cell spells as "HH:MM" (seconds left out), as the
+// import door reads a time, if any.
 std::optional<QString> timeOfDay(const QString& cell) {
-  static const QRegularExpression kTime(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::\\d{2})?\\s*$"));
-  const QRegularExpressionMatch time = kTime.match(cell);
-  if (!time.hasMatch() || time.captured(1).toInt() > 23 || time.captured(2).toInt() > 59) return std::nullopt;
-  return xPadLeft(time.captured(1), 2, u'0') + u':' + time.captured(2);
+  const DoorValue time = throughDoor({DoorKind::Time}, cell);
+  if (!time.ok() || time.value.isEmpty()) return std::nullopt;
+  return time.value;
 }
+
+// A date cell of the ledger's own export: the date as the door reads it,
+// or, one it would refuse, the field as the ledger held it.
+QString heldDate(const QString& cell) { return throughDoor({DoorKind::Date, {}, 0, {}, true}, cell).value; }
 
 // The value of a cell of the ledger's own export: the field as it was
 // stored (LedgerImport::ownExport), a phone number and an age as typed.
@@ -101,6 +104,7 @@ QString storedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
     case ImportTreatment::AsIs: return unguardFormula(cell);
     case ImportTreatment::Time: return timeOfDay(cell).value_or(unguardFormula(cell));
+    case ImportTreatment::Date: return isEmptyDate(cell) ? importedValue(treatment, cell) : heldDate(cell);
     case ImportTreatment::Phone:
     case ImportTreatment::Age: return cell;
     default: return importedValue(treatment, cell);
@@ -136,7 +140,8 @@ QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizety
     }
     case ImportTreatment::Date:
       if (isEmptyDate(cell)) return {};
-      return throughDoor({DoorKind::Date}, cell).reason;
+      // The ledger's own export brings a date back as the ledger held it.
+      return throughDoor({DoorKind::Date, {}, fieldWidth(table, column.field), {}, import.ownExport}, cell).reason;
     default:
       // What the treatment makes of the cell must fit the field, never cut.
       return throughDoor({DoorKind::Text, {}, fieldWidth(table, column.field)},

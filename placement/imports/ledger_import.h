@@ -29,7 +29,9 @@ enum class ImportTreatment {
   RightAligned,  // as AsIs, trimmed and right-aligned with blanks to the field's width
   Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored); digits only
   Date,     // "YYYY.MM.DD" from the spellings the import door reads; a day of the calendar;
-            // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  "
+            // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  ";
+            // of the ledger's own export, a cell the door refuses is the field as the ledger
+            // held it and comes back as it is (DoorField::held)
   Time,     // "HH:MM" from a time of day ("9:30", "09:30:00", as a sheet's time cell reads);
             // any other cell as AsIs (the empty mask "  :  ")
   Phone,    // xFormatPhone

@@ -93,6 +93,9 @@ struct Sample {
   // is found by. A lookup table's first row is its caption row only when
   // every caption is the table's: "순번 | 국적" is a sheet of its own.
   bool readByCaptions = true;
+  // Its table's date and time fields (a day of the month's too), which its
+  // own export writes as the table holds them.
+  QStringList moments = {};
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -371,6 +374,14 @@ std::map<QString, Sample> samples() {
   known[u"거래처"_s].derived = {u"SLM64"_s, u"SLM65"_s, u"SLM66"_s, u"SLM23"_s, u"SLM33"_s};
   known[u"출고현황"_s].derived = {u"SLMODEL66"_s};
   known[u"상담일지"_s].derived = {u"SLFRONT65"_s};
+  known[u"구직자"_s].moments = {u"ILM02"_s, u"ILM04"_s, u"ILM22"_s};
+  known[u"구인처"_s].moments = {u"ILY02"_s};
+  known[u"취업자"_s].moments = {u"ILS52"_s, u"ILS53"_s, u"ILS04"_s, u"ILS55"_s, u"ILS56"_s};
+  known[u"거래처"_s].moments = {u"SLM07"_s, u"SLC09"_s};
+  known[u"출고현황"_s].moments = {u"SLMODEL03"_s};
+  known[u"은행장부"_s].moments = {u"SLB01"_s};
+  known[u"금전출납부"_s].moments = {u"SLB01"_s};
+  known[u"상담일지"_s].moments = {u"SLFRONT01"_s, u"SLFRONT02"_s, u"SLFRONT07"_s, u"SLFRONT08"_s};
   return known;
 }
 
@@ -586,7 +597,10 @@ class ImportRound : public BillingFolderTest {
   SheetImportResult run(const RegisteredImport& import, const Sample& sample, const QList<QStringList>& rows,
                         const QString& mode, bool answer = false) {
     const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
-    const ImportDialogue dialogue{[answer](const QString&) { return answer; },
+    const ImportDialogue dialogue{[this, answer](const QString& question) {
+                                    asked.append(question);
+                                    return answer;
+                                  },
                                   [this](const QString& message) { told.append(message); }};
     return runSheetImport(dataFolder(), session->sheetImport(), gridRows(rows), mode, dialogue);
   }
@@ -662,6 +676,7 @@ class ImportRound : public BillingFolderTest {
   }
 
   QStringList told;
+  QStringList asked;
   std::optional<FolderFiles> m_books;
 };
 
@@ -1074,6 +1089,97 @@ TEST_F(ImportRound, AResultSheetDownloadedAgainWithOneMoreRowAppliesOnlyThatRow)
     const SheetImportResult longer = run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s, false);
     ASSERT_TRUE(longer.ran);
     EXPECT_EQ(sorted(dump(tables)), once);
+  }
+}
+
+// Writes held into every field of fields of the first row of file, cut to
+// the field's width: what the table may hold though the door refuses it
+// (typed before there was a door, or by another program).
+void storeHeld(const QString& file, const QStringList& fields, const QString& held) {
+  dbf::Table table;
+  table.setFolder(QFileInfo(file).path());
+  table.setTableName(QFileInfo(file).fileName());
+  table.open();
+  table.goTop();
+  table.lockRecord();
+  for (const QString& field : fields) {
+    const int index = table.fieldIndex(field);
+    ASSERT_GE(index, 0) << field.toStdString();
+    table.setText(field, held.left(table.fields()[index].width));
+  }
+  table.commit();
+  table.unlockRecord();
+}
+
+// The rows of a dump without the fields named derived: what the books
+// compute from the others (search keys, balances), which values written
+// straight into a table leave as they were.
+QStringList withoutDerived(const QStringList& rows, const QStringList& derived) {
+  QStringList kept;
+  for (const QString& row : rows) {
+    QStringList fields = row.split(u'|');
+    fields.removeIf([&derived](const QString& field) { return derived.contains(field.section(u'=', 0, 0)); });
+    kept.append(fields.join(u'|'));
+  }
+  return kept;
+}
+
+// Every date and time column of every register holding what the door
+// refuses comes back from the register's own export as the table held it,
+// in every mode: the door judges what a person typed, not what the table
+// already had. No row is left out, and mode "init" deletes nothing.
+TEST_F(ImportRound, EveryOwnExportBringsBackTheDatesAndTimesItsTableHeldAsItHeldThem) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
+    ASSERT_FALSE(sample.moments.isEmpty()) << import.name.toStdString() << ": name its date and time fields";
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    for (const char* held : {"2025.13.45", "2025.02.30", "R-1234", "2025.03.  ", "25:61", "32"}) {
+      SCOPED_TRACE(import.name.toStdString() + " holding \"" + held + "\"");
+      freshBooks();
+      seed(import, sample);
+      fillEveryField(tables.first(), sample);
+      storeHeld(tables.first(), sample.moments, QString::fromLatin1(held));
+      const QStringList whole = sorted(withoutDerived(dump(tables), sample.derived));
+      const QString path = root() + u"/held.xlsx"_s;
+      sheet::writeXlsx(path, import.exportRows(dataFolder(), sample.month));
+      const QList<QStringList> exported = sheet::readFirstSheet(path);
+      for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+        if (mode == u"init" && !initOffered) continue;
+        SCOPED_TRACE(mode.toStdString());
+        asked.clear();
+        const SheetImportResult back = run(import, sample, exported, mode, true);
+        EXPECT_TRUE(back.ran);
+        EXPECT_TRUE(back.counts.invalidRows.isEmpty()) << back.counts.invalidRows.value(0).second.toStdString();
+        EXPECT_TRUE(back.counts.lostRows.isEmpty()) << back.counts.lostRows.value(0).toStdString();
+        EXPECT_EQ(changedFields(whole, sorted(withoutDerived(dump(tables), sample.derived))), QStringList());
+      }
+    }
+  }
+}
+
+// Mode "init" with a sheet that leaves out a row its table holds names, in
+// its last question, how many rows it would delete for good and what each
+// holds; no keeps the table as it was.
+TEST_F(ImportRound, EveryReplacingImportNamesTheRowsItWouldDeleteBeforeItDeletesThem) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.open(dataFolder(), sample.month)->sheetImport().initAllowed || sample.wholeSheet) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+    const std::map<QString, QByteArray> before = tableBytes(tables);
+    asked.clear();
+    EXPECT_FALSE(run(import, sample, {sample.captions, sample.good}, u"init"_s, false).ran);
+    EXPECT_TRUE(tableBytes(tables) == before) << "the table changed before the last answer";
+    EXPECT_TRUE(asked.value(asked.size() - 1).contains(u"건은 새로 저장할 엑셀 자료에 없어서 삭제됩니다.\r - "_s))
+        << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(run(import, sample, {sample.captions, sample.good}, u"init"_s, true).ran);
+    EXPECT_FALSE(tableBytes(tables) == before);
   }
 }
 
