@@ -234,9 +234,11 @@ DoorValue throughDoor(const DoorField& field, const QString& cell) {
     case DoorKind::Day:
     case DoorKind::Time: {
       const DoorValue read = momentThroughDoor(field, cell);
-      // What the table held comes back as it was.
       if (read.ok() || !field.held) return read;
-      return textThroughDoor(field, cell);
+      DoorValue held = textThroughDoor(field, cell);
+      if (!held.ok()) return read;
+      held.heldOver = read.reason;
+      return held;
     }
     case DoorKind::Digits: return digitsThroughDoor(field, cell);
     case DoorKind::Text: return textThroughDoor(field, cell);

@@ -36,12 +36,13 @@ struct DoorField {
   // among them; 0: no limit.
   int width = 0;
   QDate month;  // Day: any day of the month its days belong to; none: any month
-  // The cell is the field as a register's own export wrote it: the value
-  // the table held. A date, month, day or time the door reads is stored as
-  // it reads it (a date cell another program made of it); one it would
-  // refuse ("2025.02.30", "R-1234", a date edit's mask left half blank)
-  // comes back as it is, held only to CP949 and the field's width. The
-  // door judges what a person typed, not what the table already had.
+  // The cell may be the field as a register's own export wrote it, a value
+  // the table held: a date, month, day or time the door would refuse
+  // ("2025.02.30", "R-1234", a date edit's mask left half blank) is let
+  // through as it is, held only to CP949 and the field's width, its
+  // refusal kept in DoorValue::heldOver. The import then stores it only
+  // where the table held it (the row the sheet row stands for holds it):
+  // the door judges what a person typed, not what the table already had.
   bool held = false;
 };
 
@@ -49,6 +50,9 @@ struct DoorValue {
   QString value;    // what the field stores
   qint64 amount = 0;  // amounts: the amount
   QString reason;   // why the cell cannot be stored; empty when it can
+  // Let through only as a value the table held (DoorField::held): why the
+  // door would refuse it otherwise.
+  QString heldOver;
   bool ok() const { return reason.isEmpty(); }
 };
 

@@ -58,7 +58,8 @@ void FrontRowImporter::setCaptionRow(const QStringList& captions) {
   m_columns.setCaptionRow(frontExchangeColumns(), captions, {Date});
 }
 
-std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) const {
+std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal,
+                                                          QString& heldOver) const {
   // The log's own export carries every text as stored, leading blanks
   // included; a sheet from elsewhere is trimmed.
   const bool ownExport = m_columns.byCaption();
@@ -75,6 +76,7 @@ std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cel
       return std::nullopt;
     }
     values[column] = moment.value;
+    if (!moment.heldOver.isEmpty() && heldOver.isEmpty()) heldOver = doorRefusal(door, cells[column], moment.heldOver);
   }
   // A date or time edit left empty keeps its mask, which the export wrote
   // without its blanks.
@@ -115,8 +117,8 @@ bool FrontRowImporter::holds(const dbf::Table& row, const QStringList& values, i
 QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& sheetCells) {
   const QStringList cells = m_columns.inColumnOrder(sheetCells, kColumns);
   if ((cells[Date] + cells[Time]).trimmed().isEmpty()) return QStringLiteral("E");
-  QString refusal;
-  const std::optional<QStringList> values = storedValues(cells, refusal);
+  QString refusal, heldOver;
+  const std::optional<QStringList> values = storedValues(cells, refusal, heldOver);
   if (!values) return u'X' + refusal;
 
   dbf::Table& table = *Table;
@@ -134,6 +136,8 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
   // Mode "init": an entry equal to one of the log being replaced starts
   // from it.
   const bool kept = !exists && m_replaced && m_replacedRows.take(*m_replaced, key, holdsKey, holdsRow);
+  // A date or time the door refuses comes back only to the entry that held it.
+  if (!heldOver.isEmpty() && !exists && !kept) return u'X' + heldOver;
 
   // A stored row keeps each field that reads as the sheet's cell as it is,
   // and each field whose column the sheet lacks.

@@ -70,7 +70,9 @@ class FrontRowImporter {
   void setReplaced(dbf::Table* replaced);
 
  private:
-  std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal) const;
+  // heldOver: the refusal of a date or time let through only as one the
+  // log held (DoorField::held), empty when there is none.
+  std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal, QString& heldOver) const;
   // Whether the row table stands on holds values[column].
   bool holds(const dbf::Table& row, const QStringList& values, int column) const;
 

@@ -13,6 +13,8 @@
 struct BankSheetRow {
   QString date, item, bank, remark, other, memo;
   qint64 amounts[2] = {};  // withdrawal, deposit
+  // The refusal of a date let through only as one the book held.
+  QString heldOver;
 };
 
 namespace {
@@ -73,6 +75,7 @@ QString TSLBankimport::read(const QStringList& cells, BankSheetRow& row) const {
                          kind == DoorKind::Date && m_columns.byCaption()};
     const DoorValue value = throughDoor(door, cell(at));
     if (!value.ok()) return doorRefusal(door, cell(at), value.reason);
+    if (!value.heldOver.isEmpty()) row.heldOver = doorRefusal(door, cell(at), value.heldOver);
     if (text) *text = value.value;
     if (amount) *amount = value.amount;
     return {};
@@ -109,6 +112,9 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCe
   const auto same = [this, &row](const dbf::Table& table) { return holdsBankRow(table, row, m_columns); };
   const bool exists = m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode != u"over")) return QStringLiteral("D");
+  // A date the door refuses comes back only to the row that held it (in
+  // mode "init", from the book's own export it replaces).
+  if (!row.heldOver.isEmpty() && !exists && mode != u"init") return u'X' + row.heldOver;
   // Its balance is the book's, computed as the import ends.
   // The date and item are its key; a column the sheet lacks keeps what
   // the row holds.

@@ -94,9 +94,14 @@ std::optional<QString> timeOfDay(const QString& cell) {
   return time.value;
 }
 
-// A date cell of the ledger's own export: the date as the door reads it,
-// or, one it would refuse, the field as the ledger held it.
-QString heldDate(const QString& cell) { return throughDoor({DoorKind::Date, {}, 0, {}, true}, cell).value; }
+// Whether cell is what the row the sheet row goes to (heldRow: its live
+// row in the table, or in mode "init" in the table replaced; null for a new
+// record) holds in field, blanks after it aside: a value the table already
+// had, which comes back as it was whatever the door would say of it.
+bool heldAsIs(const dbf::Table* heldRow, const QString& field, const QString& cell) {
+  if (!heldRow || heldRow->fieldIndex(field) < 0) return false;
+  return trimRightSpaceAndControls(heldRow->text(field)) == trimRightSpaceAndControls(cell);
+}
 
 // The value of a cell of the ledger's own export: the field as it was
 // stored (LedgerImport::ownExport), a phone number and an age as typed.
@@ -104,7 +109,6 @@ QString storedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
     case ImportTreatment::AsIs: return unguardFormula(cell);
     case ImportTreatment::Time: return timeOfDay(cell).value_or(unguardFormula(cell));
-    case ImportTreatment::Date: return isEmptyDate(cell) ? importedValue(treatment, cell) : heldDate(cell);
     case ImportTreatment::Phone:
     case ImportTreatment::Age: return cell;
     default: return importedValue(treatment, cell);
@@ -127,7 +131,8 @@ QString columnCaption(const LedgerImport& import, qsizetype i) {
 
 // Why cell cannot be stored in its field under its treatment, through the
 // import door (import_door.h); empty when it can.
-QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizetype i, const QString& cell) {
+QString cellRefusal(const LedgerImport& import, const dbf::Table& table, const dbf::Table* heldRow, qsizetype i,
+                    const QString& cell) {
   const ImportColumn& column = import.columns[i];
   switch (column.treatment) {
     case ImportTreatment::Ignored: return {};
@@ -139,9 +144,8 @@ QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizety
       return {};
     }
     case ImportTreatment::Date:
-      if (isEmptyDate(cell)) return {};
-      // The ledger's own export brings a date back as the ledger held it.
-      return throughDoor({DoorKind::Date, {}, fieldWidth(table, column.field), {}, import.ownExport}, cell).reason;
+      if (isEmptyDate(cell) || heldAsIs(heldRow, column.field, cell)) return {};
+      return throughDoor({DoorKind::Date}, cell).reason;
     default:
       // What the treatment makes of the cell must fit the field, never cut.
       return throughDoor({DoorKind::Text, {}, fieldWidth(table, column.field)},
@@ -152,9 +156,10 @@ QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizety
 
 // The refusal answer for the first cell of cells that cannot be stored:
 // "X" then the cell's column, its text and why; empty when all can.
-QString rowRefusal(const LedgerImport& import, const dbf::Table& table, const QStringList& cells) {
+QString rowRefusal(const LedgerImport& import, const dbf::Table& table, const dbf::Table* heldRow,
+                   const QStringList& cells) {
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
-    const QString why = cellRefusal(import, table, i, cells.value(i));
+    const QString why = cellRefusal(import, table, heldRow, i, cells.value(i));
     if (!why.isEmpty()) return u'X' + doorRefusal({DoorKind::Text, columnCaption(import, i)}, cells.value(i), why);
   }
   return {};
@@ -170,12 +175,14 @@ bool deletedRowHolds(dbf::Table& table, const QString& field, const QString& cod
   return false;
 }
 
-void writeColumns(const LedgerImport& import, dbf::Table& table, const QStringList& cells) {
+void writeColumns(const LedgerImport& import, dbf::Table& table, const dbf::Table* heldRow, const QStringList& cells) {
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
     const ImportColumn& column = import.columns[i];
     if (column.treatment == ImportTreatment::Ignored) continue;
-    QString value = import.ownExport ? storedValue(column.treatment, cells.value(i))
-                                     : importedValue(column.treatment, cells.value(i));
+    const bool moment = column.treatment == ImportTreatment::Date || column.treatment == ImportTreatment::Time;
+    QString value = moment && heldAsIs(heldRow, column.field, cells.value(i)) ? heldRow->text(column.field)
+                    : import.ownExport ? storedValue(column.treatment, cells.value(i))
+                                       : importedValue(column.treatment, cells.value(i));
     if (column.treatment == ImportTreatment::RightAligned) value = xPadLeft(value, fieldWidth(table, column.field));
     table.setText(column.field, value);
   }
@@ -294,10 +301,12 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
                         const QStringList& cells, dbf::Table* replaced) {
   const QString codeCell = cells.value(codeColumn(import));
   if (xIsBlank(codeCell)) return QStringLiteral("E");
-  const QString refusal = rowRefusal(import, table, cells);
-  if (!refusal.isEmpty()) return refusal;
   const QString code = importedValue(ImportTreatment::Code, codeCell);
   const bool exists = seekLiveRow(table, import.codeField, code);
+  const dbf::Table* heldRow =
+      exists ? &table : replaced && seekLiveRow(*replaced, import.codeField, code) ? replaced : nullptr;
+  const QString refusal = rowRefusal(import, table, heldRow, cells);
+  if (!refusal.isEmpty()) return refusal;
   if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");
   if (!exists && deletedRowHolds(table, import.codeField, code))
     return u'X' + doorRefusal({DoorKind::Text, columnCaption(import, codeColumn(import))}, codeCell,
@@ -305,13 +314,12 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
 
   if (exists) {
     RowLock lock(table);
-    writeColumns(import, table, cells);
+    writeColumns(import, table, heldRow, cells);
     table.commit();
   } else {
     AppendedRow row(table);
-    if (replaced && seekLiveRow(*replaced, import.codeField, code))
-      startFromReplacedRow(*replaced, table, fieldsImportWrites(import));
-    writeColumns(import, table, cells);
+    if (heldRow) startFromReplacedRow(*replaced, table, fieldsImportWrites(import));
+    writeColumns(import, table, heldRow, cells);
     table.commit();
     row.written();
     table.unlockRecord();

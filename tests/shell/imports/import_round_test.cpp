@@ -1183,6 +1183,52 @@ TEST_F(ImportRound, EveryReplacingImportNamesTheRowsItWouldDeleteBeforeItDeletes
   }
 }
 
+// A sheet as other programs leave one, loaded as the import screen loads
+// it: an error cell and a formula whose value the file does not hold
+// refuse their rows, naming the cell; a merged cell gives its value to the
+// row below it too; a used range that runs on to the sheet's last row
+// costs nothing and counts no blank row.
+TEST_F(ImportRound, EveryImportTakesCellsAsAnotherProgramLeftThem) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (sample.wholeSheet || sample.text < 0) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    const QString column = sheetColumnLetters(sample.text);
+    const QString sheetFile = root() + u"/another.xlsx"_s;
+    writeAsAnotherProgram(sheetFile, {{u"자료"_s,
+                                       {sample.captions,
+                                        with(sample.other, sample.text, u"#N/A"_s),                  // 2
+                                        with(sample.other, sample.text, u"=VLOOKUP(A3,Z:Z,1,0)"_s),  // 3
+                                        with(sample.other, sample.text, u"병합"_s),                  // 4
+                                        with(sample.good, sample.text, QString())},                  // 5
+                                       {column + u"4:"_s + column + u"5"_s},
+                                       1048576}});
+    const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+    const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
+    told.clear();
+    const ImportDialogue dialogue{[](const QString&) { return true; },
+                                  [this](const QString& message) { told.append(message); }};
+    const SheetImportResult result =
+        runSheetImport(dataFolder(), session->sheetImport(), loaded.rows(), u"over"_s, dialogue, loaded.summary());
+    ASSERT_TRUE(result.ran) << told.join(u'\n').toStdString();
+    EXPECT_EQ(result.counts.rows, 4) << "the empty rows down to the sheet's last are no rows";
+    QStringList refusals;
+    for (const auto& [row, reason] : result.counts.invalidRows) refusals.append(u"%1: %2"_s.arg(row).arg(reason));
+    EXPECT_EQ(refusals, (QStringList{u"2: %1열 \"#N/A\": 오류 값이 든 칸입니다"_s.arg(column),
+                                     u"3: %1열 \"=VLOOKUP(A3,Z:Z,1,0)\": 값이 저장되지 않은 수식입니다 (엑셀에서 열어 다시 저장하십시오)"_s.arg(column)}));
+    const QStringList after = dump(tables);
+    EXPECT_FALSE(after.join(u'\n').contains(u"#N/A"_s));
+    // A lookup table knows an entry by its value: two equal values are one.
+    if (sample.textStored && !import.name.startsWith(u"ILTable"_s)) {
+      EXPECT_GE(std::count_if(after.begin(), after.end(), [](const QString& row) { return row.contains(u"병합"_s); }), 2)
+          << "the merged cell's value in the row it covers too";
+    }
+  }
+}
+
 // The door of the imports: what a cell becomes in a field of each kind, or
 // the reason it is refused. The rows marked everyImport also go through
 // every import that has a column of their kind.
