@@ -251,6 +251,6 @@ QString importJournalPath(const QString& dataFolder, const ImportBatchKey& key) 
 
 QString importUncertainRowQuestion(const ImportBatchEntry& before) {
   return u"엑셀 %1행을 저장하는 도중에 멈추었습니다.\r그 행이 들어갔는지 장부에서 확인하십시오.\r\r"
-         "엑셀 %1행이 이미 들어가 있습니까 ?\r(예: 그 다음 행부터, 아니오: 그 행부터 가져옵니다)"_s
+         "엑셀 %1행부터 다시 가져오겠습니까 ?\r(예: 그 행부터, 아니오: 그 행은 들어간 것으로 보고 다음 행부터 가져옵니다)"_s
       .arg(before.lastRow + 1);
 }

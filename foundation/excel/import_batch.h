@@ -120,6 +120,8 @@ QString importBatchQuestion(const ImportBatchEntry& before, const QString& mode,
 // on after a stop (SheetImport::begin).
 QString importJournalPath(const QString& dataFolder, const ImportBatchKey& key);
 
-// The question, when an interrupted batch goes on, whether the row it was
-// writing reached the books (yes: go on after it).
+// The question, when an interrupted batch goes on, whether to hand again
+// the row it was writing (yes: from it; no: it reached the books, go on
+// after it). Yes, the box's default, never leaves out a row that did not
+// get in.
 QString importUncertainRowQuestion(const ImportBatchEntry& before);

@@ -232,7 +232,9 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
     // An interrupted "init" import was put back whole: it starts again.
     if (!before->finished && !init) {
       startAfter = before->lastRow;
-      if (before->rowUncertain && dialogue.ask(importUncertainRowQuestion(*before))) ++startAfter;
+      // The row it was writing is handed again unless the user says it got in.
+      if (before->rowUncertain && !import.findsItsRows && !dialogue.ask(importUncertainRowQuestion(*before)))
+        ++startAfter;
     }
   }
   if (!log.begin(key, before, xUserID(), startAfter)) {

@@ -1,5 +1,7 @@
 #include "cms/members/imports/member_importers.h"
 
+#include "foundation/excel/sheet_import.h"
+
 #include "cms/members/imports/bank_aliases.h"
 #include "cms/members/imports/member_import_cells.h"
 #include "cms/members/member/member_record.h"
@@ -325,6 +327,8 @@ QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& sh
   // whole or not at all.
   if (QString refusal = importRowRefusal(sheetCells); !refusal.isEmpty()) return u"X"_s + refusal;
   const QStringList cells = importedCells(sheetCells);
+  // Rows of the other layouts find their members in the table itself.
+  if (mode == kReplayMode && Layout != u"1") return u"D"_s;
   if (Layout == u"2") return ImportRow2(mode, cells);
   if (Layout == u"3") return ImportRow3(mode, cells);
   return ImportRow1(mode, cells);
@@ -335,6 +339,13 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   if (xIsBlank(cell(cells, 0)) || xIsBlank(cell(cells, 1))) return u"E"_s;
   const QString customer = xPadLeft(xBlankLeadingZeros(cell(cells, 0).trimmed()), 10);
   const QString name = cell(cells, 1);
+  // A row an earlier part of this batch applied (kReplayMode): its member
+  // is one the rows after it must not write over again.
+  if (mode == kReplayMode) {
+    m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+    if (m_members.seek(customer)) m_sheetCustomers.insert(customer);
+    return u"D"_s;
+  }
   // A customer number is one member: a second row of it in the sheet is the
   // member typed twice, so it is named instead of written over the first.
   if (m_sheetCustomers.contains(customer)) {

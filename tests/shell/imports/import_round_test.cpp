@@ -615,7 +615,8 @@ class ImportRound : public BillingFolderTest {
   // same moment, each stopped at stopAt ("" none) and answering every
   // question answer; what each said.
   QStringList runWorkers(const RegisteredImport& import, const Sample& sample, const QString& sheetFile,
-                         const QString& stopAt, int count, bool answer, const QString& mode = u"skip"_s) {
+                         const QString& stopAt, int count, bool answer, const QString& mode = u"skip"_s,
+                         const std::map<QString, QString>& extra = {}) {
     const QString go = root() + u"/go"_s;
     QFile::remove(go);
     std::vector<std::unique_ptr<QProcess>> workers;
@@ -624,6 +625,7 @@ class ImportRound : public BillingFolderTest {
       worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert(u"PLACEON_STOP_AT"_s, stopAt);
+      for (const auto& [name, value] : extra) environment.insert(name, value);
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(IMPORT_ROUND_WORKER_PATH),
                     {dataFolder(), import.name, sample.month.isEmpty() ? u"-"_s : sample.month, sheetFile,
@@ -860,6 +862,53 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
         const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true);
         EXPECT_TRUE(ran(again.value(0))) << again.join(u'\n').toStdString();
       }
+      EXPECT_EQ(sorted(dump(tables)), once);
+      EXPECT_EQ(damage(tables), QStringList());
+    }
+  }
+}
+
+// An import of records killed at each change it makes to its files (its
+// table, its index, the batch log), before the change, and started again
+// with every question answered yes (Enter), leaves every row of the sheet
+// in once: it finds from its table whether the row it was writing got in,
+// and asks nothing about it.
+TEST_F(ImportRound, ARecordImportKilledAtEachWriteOfARowAndStartedAgainHasEveryRowOnce) {
+  const std::map<QString, Sample> known = samples();
+  const struct {
+    const char* import;
+    const char* mode;
+  } cases[] = {{"CMS회원1", "skip"}, {"CMS회원1", "over"}, {"구직자", "skip"}};
+  const QList<RegisteredImport> imports = everyImport();
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.import), mode = QString::fromLatin1(c.mode);
+    SCOPED_TRACE((name + u' ' + mode).toStdString());
+    const RegisteredImport& import =
+        *std::find_if(imports.begin(), imports.end(), [&name](const RegisteredImport& i) { return i.name == name; });
+    const Sample& sample = known.at(name);
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    QStringList files{u"IMPBATCH.DBF"_s, u"IMPBATCH.NSX"_s};
+    for (const QString& table : tables)
+      for (const char* extension : {".DBF", ".NSX"}) files.append(QFileInfo(table).completeBaseName() + QLatin1String(extension));
+    const QString sheetFile = root() + u"/killed.xlsx"_s;
+    sheet::writeXlsx(sheetFile, {sample.captions, sample.good, sample.other, with(sample.good, sample.text, u"셋째"_s)});
+    freshBooks();
+    seed(import, sample);
+    const std::map<QString, QString> counting{{u"PLACEON_WRITE_FILES"_s, files.join(u',')}, {u"PLACEON_DIE_AT_WRITE"_s, u"0"_s}};
+    const QString counted = runWorkers(import, sample, sheetFile, {}, 1, true, mode, counting).value(0);
+    const int writes = counted.section(u'\n', -2, -2).section(u' ', 1).toInt();
+    ASSERT_GT(writes, 0) << counted.toStdString();
+    const QStringList once = sorted(dump(tables));
+    for (int write = 1; write <= writes; ++write) {
+      SCOPED_TRACE(write);
+      freshBooks();
+      seed(import, sample);
+      std::map<QString, QString> dying = counting;
+      dying[u"PLACEON_DIE_AT_WRITE"_s] = QString::number(write);
+      EXPECT_NE(runWorkers(import, sample, sheetFile, {}, 1, true, mode, dying).value(0).section(u'\n', -1), u"ran"_s);
+      const QString again = runWorkers(import, sample, sheetFile, {}, 1, true, mode).value(0);
+      EXPECT_EQ(again.section(u'\n', -1), u"ran"_s) << again.toStdString();
+      EXPECT_FALSE(again.contains(u"그 행이 들어갔는지"_s)) << again.toStdString();
       EXPECT_EQ(sorted(dump(tables)), once);
       EXPECT_EQ(damage(tables), QStringList());
     }

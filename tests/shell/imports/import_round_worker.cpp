@@ -9,7 +9,9 @@
 //
 // With PLACEON_STOP_AT naming a point of the run ("import.3.written", or
 // "question": the first question the run asks), the process ends there at
-// once, as if killed.
+// once, as if killed; with PLACEON_DIE_AT_WRITE n, at the n-th change of a
+// file PLACEON_WRITE_FILES names (comma-separated), before it is made. With
+// 0 there, it prints "writes N", the changes it made, before its last line.
 #include "shell/imports/every_import.h"
 
 #include "cms/billing/billing_tables.h"
@@ -18,6 +20,7 @@
 #include "foundation/excel/sheet_import.h"
 #include "organiser/organiser_tables.h"
 #include "placement/ledger/placement_table_layouts.h"
+#include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
 #include "tests/support/stop_at_named_point.h"
 
@@ -70,7 +73,10 @@ int main(int argc, char* argv[]) {
                                       return answer;
                                     },
                                     say};
+      const QStringList written = qEnvironmentVariable("PLACEON_WRITE_FILES").split(u',', Qt::SkipEmptyParts);
+      if (!written.isEmpty()) dbf::WriteFault::armDeath(written, qEnvironmentVariableIntValue("PLACEON_DIE_AT_WRITE"));
       const SheetImportResult result = runSheetImport(dataFolder, session->sheetImport(), sheetFileRows(sheet), mode, dialogue);
+      if (!written.isEmpty()) say(QStringLiteral("writes %1").arg(dbf::WriteFault::counted()));
       say(result.ran ? QStringLiteral("ran") : QStringLiteral("not ran"));
       return 0;
     }
