@@ -137,18 +137,6 @@ MemberAccount storedAccountOf(const dbf::Table& member) {
   return {member.text(u"SLCMS42"), member.text(u"SLCMS43"), member.text(u"SLCMS44"), member.text(u"SLCMS45")};
 }
 
-// Why the stored member's account cannot change to typed, as the member
-// screen refuses it: a request for it is under way at the bank, or a money
-// request in flight carries the member or one of its bills; empty when it
-// can (or does not change).
-QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
-  if (!accountChanged(storedAccountOf(member), typed)) return {};
-  if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
-    return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
-  // Nor while a money request carries the member or one of its bills.
-  return inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")));
-}
-
 // The auto-transfer state a stored member takes with typed, as the member
 // screen's save gives it: an approved or held member whose account changed
 // plans its change request.
@@ -175,10 +163,6 @@ QString requestCarryingRefusal(const dbf::Table& member, const QStringList& open
 
 }  // namespace
 
-QString memberInFlightRefusal(const dbf::Table& member) {
-  return memberInFlightRefusal(member, openRequestDocuments(member.folder()));
-}
-
 QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openDocuments) {
   if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")), openDocuments);
       !refusal.isEmpty())
@@ -188,11 +172,22 @@ QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openD
   return {};
 }
 
+// A request for the account under way at the bank, or a money request in
+// flight carrying the member or one of its bills, refuses the change.
+QString TSLCashGuestimport::accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
+  if (!accountChanged(storedAccountOf(member), typed)) return {};
+  if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
+    return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
+  if (!m_openDocuments) m_openDocuments = openRequestDocuments(member.folder());
+  return inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")), *m_openDocuments);
+}
+
 QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 
 QString TSLCashGuestimport::Begin(const QString& dataFolder) {
   m_failures = m_rows = 0;
   m_sheetCustomers.clear();
+  m_openDocuments.reset();
   m_host.close();
   m_host.setFolder(dataFolder);
   m_host.setTableName(HostTable);
