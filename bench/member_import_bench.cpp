@@ -38,6 +38,8 @@ constexpr int kClosedRequests = 5'000;
 constexpr int kOpenRequests = 20;
 
 QString customer(int n) { return xPadLeft(QString::number(n), 10); }
+// The payer number of stored member n, digits as an import takes them.
+QString storedPayer(int n) { return QString::number(n).rightJustified(11, u'0'); }
 
 // A layout-1 row of a new member; payer "" leaves the number to the import.
 QStringList memberRow(int n, const QString& payer) {
@@ -83,7 +85,7 @@ struct MemberFolders {
     for (int n = 1; n <= kStoredMembers; ++n) {
       members.append();
       members.setText(u"SLCMS01", customer(n));
-      members.setText(u"SLCMS02", QStringLiteral("P%1").arg(n, 6, 10, QLatin1Char('0')));
+      members.setText(u"SLCMS02", storedPayer(n));
       members.setText(u"SLCMS03", QStringLiteral("회원%1").arg(n));
       members.setText(u"SLCMS21", QStringLiteral("11"));
       members.commit();
@@ -140,7 +142,7 @@ void BM_MemberImport(benchmark::State& state, const char* folder, int count, boo
 // The stored members' own rows, each with its payer number as stored.
 void BM_MemberOverwrite(benchmark::State& state) {
   QList<QStringList> grid{{QStringLiteral("관리번호"), QStringLiteral("고객명")}};
-  for (int n = 1; n <= kSheetMembers; ++n) grid.append(memberRow(n, QStringLiteral("P%1").arg(n, 6, 10, QLatin1Char('0'))));
+  for (int n = 1; n <= kSheetMembers; ++n) grid.append(memberRow(n, storedPayer(n)));
   importMembers(state, "full", grid, "over");
 }
 
