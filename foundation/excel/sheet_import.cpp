@@ -262,6 +262,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   // the batch holds none of them as applied before then.
   const ImportRowFunction importRow = [&](const QString& rowMode, const QStringList& cells) {
     if (!init) log.rowStarting(sheetRow);
+    passImportPoint(sheetRow, "starting");
     QString answer;
     if (notAgain.contains(sheetRow)) {
       handOver(sheetRow, kReplayMode, cells);

@@ -175,6 +175,8 @@ QString importErrorListPath();
 QString blankControls(const QString& cell);
 
 // Points a test build can stop the process at: a run calls the hook with
+// "import.<sheet row>.starting" once the batch holds that the row is being
+// written, before the importer has it,
 // "import.<sheet row>.written" once the importer has answered a row,
 // "import.<sheet row>.done" once the batch holds it as applied and
 // "import.<n>.whole" once an importer writing whole has written n entries. No hook is

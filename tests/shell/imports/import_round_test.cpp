@@ -811,9 +811,11 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
   }
 }
 
-// A run stopped midway (between two rows, or inside one: written but not
-// yet logged) and taken up again, and two PCs bringing the same sheet at
-// once, leave every import's books as one run leaves them: every row once.
+// A run stopped midway (between two rows, or inside one: begun but not
+// written, the question's default answer taking it again, or written but
+// not yet logged, the person answering that it got in) and taken up again,
+// and two PCs bringing the same sheet at once, leave every import's books
+// as one run leaves them: every row once.
 // A sheet written whole has written nothing while its rows are read, and
 // one stopped while it is written is written whole when taken up again.
 TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) {
@@ -822,10 +824,15 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
     const char* stopAt;  // in the first run
     int atOnce;          // processes of the first run
     bool wholeOnly = false;  // a point only imports that write the sheet whole pass
+    // The row it stopped in got in: an import that cannot find its rows
+    // asks whether to take it again, and the person, having looked in the
+    // book, says no.
+    bool rowGotIn = false;
   };
   const Case cases[] = {
       {"stopped between two rows", "import.3.done", 1},
-      {"stopped inside a row", "import.3.written", 1},
+      {"stopped as a row began, before it got in", "import.3.starting", 1},
+      {"stopped inside a row", "import.3.written", 1, false, true},
       {"two PCs at once", "", 2},
       {"stopped while the sheet is written whole", "import.2.whole", 1, true},
   };
@@ -859,7 +866,9 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
       } else {
         EXPECT_FALSE(ran(first.value(0))) << "never stopped at " << c.stopAt;
         // Taken up again where it stopped.
-        const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true);
+        std::map<QString, QString> looked;
+        if (c.rowGotIn) looked[u"PLACEON_ANSWER_NO_TO"_s] = u"그 행은 들어간 것으로"_s;
+        const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true, u"skip"_s, looked);
         EXPECT_TRUE(ran(again.value(0))) << again.join(u'\n').toStdString();
       }
       EXPECT_EQ(sorted(dump(tables)), once);

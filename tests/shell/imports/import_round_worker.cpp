@@ -2,8 +2,8 @@
 // the file GO exists, then runs the registered import IMPORT of the sheet
 // file SHEET in MODE ("skip" when not given) on DATA-FOLDER's books of
 // MONTH, and prints every message and then "ran" or "not ran", one line
-// each. Every question is answered ANSWER ("yes" or "no"). MONTH "-" is
-// none.
+// each. Every question is answered ANSWER ("yes" or "no"), but one holding
+// the text PLACEON_ANSWER_NO_TO names, answered no. MONTH "-" is none.
 //
 //   import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO [MODE]
 //
@@ -67,10 +67,11 @@ int main(int argc, char* argv[]) {
     for (const RegisteredImport& import : everyImport()) {
       if (import.name != name) continue;
       const std::unique_ptr<ImportSession> session = import.open(dataFolder, month);
-      const ImportDialogue dialogue{[answer](const QString& question) {
+      const QString answeredNo = qEnvironmentVariable("PLACEON_ANSWER_NO_TO");
+      const ImportDialogue dialogue{[answer, answeredNo](const QString& question) {
                                       say(question);
                                       stopAtNamedPoint(QStringLiteral("question"));
-                                      return answer;
+                                      return answer && (answeredNo.isEmpty() || !question.contains(answeredNo));
                                     },
                                     say};
       const QStringList written = qEnvironmentVariable("PLACEON_WRITE_FILES").split(u',', Qt::SkipEmptyParts);
