@@ -9,7 +9,8 @@
 // came from, and a layout-1 result sheet of 50,000 withdrawals into a month
 // of 50,000 bills. The counters load_s and import_s split each screen run
 // into the load and the import after the mode is chosen; cpu_s is the
-// process's CPU time over both, every thread.
+// process's CPU time over both, every thread, import_cpu_s over the import
+// alone.
 #include "bench/bank_book_seed.h"
 #include "cms/billing/billing_tables.h"
 #include "cms/billing/results/billing_imports.h"
@@ -221,11 +222,13 @@ bool importThroughScreen(benchmark::State& state, const QString& dataFolder, con
   timer.start();
   if (!screen.LoadFile(path)) return false;
   const double load = double(timer.nsecsElapsed()) / 1e9;
+  const double cpuLoaded = processCpuSeconds();
   screen.SaveWithMode(mode);
   const double whole = double(timer.nsecsElapsed()) / 1e9;
   state.counters["load_s"] = load;
   state.counters["import_s"] = whole - load;
   state.counters["cpu_s"] = processCpuSeconds() - cpuBefore;
+  state.counters["import_cpu_s"] = processCpuSeconds() - cpuLoaded;
   return !boxes.shown().isEmpty() && boxes.shown().last().message.contains(QStringLiteral("정상적으로"));
 }
 

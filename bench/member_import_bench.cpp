@@ -8,7 +8,11 @@
 // - typed_payers: 20,000 new members with typed payer numbers, mode 1;
 // - blank_payers: 20,000 new members without payer numbers, mode 1: the
 //   day's numbers run out at 9,999 and the rest are refused; the counter
-//   box_lines is the closing box's lines.
+//   box_lines is the closing box's lines;
+// - overwrite_existing: mode 2 over the first 20,000 of the 27,995
+//   members, each row with an account the member did not have: every
+//   member whose account changes is asked whether a request in flight
+//   carries it.
 #include "cms/members/imports/member_importers.h"
 #include "cms/members/imports/member_imports.h"
 #include "cms/members/records/cms_member_tables.h"
@@ -34,6 +38,8 @@ constexpr int kClosedRequests = 5'000;
 constexpr int kOpenRequests = 20;
 
 QString customer(int n) { return xPadLeft(QString::number(n), 10); }
+// The payer number of stored member n, digits as an import takes them.
+QString storedPayer(int n) { return QString::number(n).rightJustified(11, u'0'); }
 
 // A layout-1 row of a new member; payer "" leaves the number to the import.
 QStringList memberRow(int n, const QString& payer) {
@@ -79,7 +85,7 @@ struct MemberFolders {
     for (int n = 1; n <= kStoredMembers; ++n) {
       members.append();
       members.setText(u"SLCMS01", customer(n));
-      members.setText(u"SLCMS02", QStringLiteral("P%1").arg(n, 6, 10, QLatin1Char('0')));
+      members.setText(u"SLCMS02", storedPayer(n));
       members.setText(u"SLCMS03", QStringLiteral("회원%1").arg(n));
       members.setText(u"SLCMS21", QStringLiteral("11"));
       members.commit();
@@ -133,6 +139,13 @@ void BM_MemberImport(benchmark::State& state, const char* folder, int count, boo
   importMembers(state, folder, memberSheet(kStoredMembers + 1, count, typedPayers), mode);
 }
 
+// The stored members' own rows, each with its payer number as stored.
+void BM_MemberOverwrite(benchmark::State& state) {
+  QList<QStringList> grid{{QStringLiteral("관리번호"), QStringLiteral("고객명")}};
+  for (int n = 1; n <= kSheetMembers; ++n) grid.append(memberRow(n, storedPayer(n)));
+  importMembers(state, "full", grid, "over");
+}
+
 }  // namespace
 
 BENCHMARK_CAPTURE(BM_MemberImport, replace_one_row, "full", 1, false, "init")->Unit(benchmark::kSecond)->Iterations(1);
@@ -142,3 +155,4 @@ BENCHMARK_CAPTURE(BM_MemberImport, typed_payers, "empty", kSheetMembers, true, "
 BENCHMARK_CAPTURE(BM_MemberImport, blank_payers, "empty", kSheetMembers, false, "skip")
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+BENCHMARK(BM_MemberOverwrite)->Name("BM_MemberImport/overwrite_existing")->Unit(benchmark::kSecond)->Iterations(1);

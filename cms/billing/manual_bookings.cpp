@@ -6,6 +6,7 @@
 #include "cms/billing/receipts/receipt_bookings.h"
 #include "cms/billing/receipts/receipt_goods.h"
 #include "cms/members/records/bill_states.h"
+#include "cms/members/records/cms_codes.h"
 #include "cms/members/register/member_manual_bookings.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/document_marks.h"
@@ -69,13 +70,13 @@ bool askCard(RequestJournal& journal, JournalEntry& entry) {
   return false;
 }
 
-// A card bill (method "3") in flight: a charge while it is to withdraw
+// A card bill in flight: a charge while it is to withdraw
 // (its key, date and sequence, typed: the service holds it under them), a
 // cancel once withdrawn with no receipt of the bill to issue (its charge's
 // date and sequence on the bill).
 std::optional<Orphan> cardOrphan(const QString& dataFolder, const QString& document, const QString& typed) {
   dbf::Table bills;
-  if (!seekBill(dataFolder, document, bills) || text(bills, u"BCMS51") != u"3") return std::nullopt;
+  if (!seekBill(dataFolder, document, bills) || text(bills, u"BCMS51") != kCardMethod) return std::nullopt;
   const QString state = text(bills, u"BCMS21");
   const QString card = cardBillDocument(document.section(u'|', 1, 1), text(bills, u"BCMS02"), text(bills, u"BCMS23"));
   const qint64 due = qint64(bills.number(u"BCMS96"));

@@ -33,25 +33,34 @@ QString importReleaseRow(dbf::Table& releases, const QString& mode, const QStrin
   const auto cell = [&cells](int column) { return cells.value(column).trimmed(); };
   const QString serial = cell(0);
   if (serial.isEmpty()) return QStringLiteral("E");
+  const bool found = seekSerial(releases, serial);
+  // The row the sheet row goes to, if any: a date it holds comes back as it
+  // was, whatever the door says of it.
+  const dbf::Table* heldRow = found ? &releases
+                              : replaced && seekSerial(*replaced, serial) && !replaced->isDeleted() ? replaced
+                                                                                                     : nullptr;
   // Every cell through the import door before anything is written.
   const QList<ExportField> columns = releaseExportFields();
   QString date;
   for (int column = 0; column < columns.size(); ++column) {
     const bool isDate = columns[column].name == u"SLMODEL03";
+    if (isDate && heldRow && heldRow->text(columns[column].name).trimmed() == cell(column)) {
+      date = heldRow->text(columns[column].name).trimmed();
+      continue;
+    }
     DoorValue value;
     const QString refusal = fieldRefusal(releases, columns[column].name, isDate ? DoorKind::Date : DoorKind::Text,
                                          columns[column].caption, cell(column), value);
     if (!refusal.isEmpty()) return u'X' + refusal;
     if (isDate) date = value.value;
   }
-  const bool found = seekSerial(releases, serial);
   if (found && (mode == QLatin1String("skip") || mode == QLatin1String("init"))) return QStringLiteral("D");
   ReleaseRecord record;
   if (found) {
     record = readRelease(releases);
   } else {
     releases.append();
-    if (replaced && seekSerial(*replaced, serial) && !replaced->isDeleted()) {
+    if (heldRow) {
       startFromReplacedRow(*replaced, releases);
       record = readRelease(releases);
     }

@@ -53,6 +53,7 @@ SheetImport releaseSheetImport(dbf::Table& releases) {
   import.replacing = [reading](dbf::Table* replaced) { reading->replaced = replaced; };
   import.target = &releases;
   import.initAllowed = true;
+  import.findsItsRows = true;  // a release by its serial
   return import;
 }
 

@@ -1,5 +1,7 @@
 #include "foundation/excel/excel_import.h"
 
+#include "foundation/excel/import_batch.h"
+
 #include "foundation/excel/loaded_sheet.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
@@ -295,6 +297,17 @@ QStringList screensHolding(const QString& path) {
 
 }  // namespace
 
+QString TFormExcel2DBF::heldElsewhereText() const {
+  const QString table = TargetTable ? TargetTable->tableName() : QString();
+  QString text = QStringLiteral("%1 자료를 다른 PC나 다른 창의 프로그램이 쓰고 있어 기존 자료를 바꿀 수 없습니다.\r").arg(table);
+  const QString folder = DataFolder.isEmpty() ? openerDataFolder() : DataFolder;
+  if (const std::optional<ImportBatchEntry> running = ImportBatchLog(folder).runningInto(table))
+    text += importRunningText(*running) + QStringLiteral("\r그 가져오기가 끝난 뒤 다시 실행하십시오.");
+  else
+    text += QStringLiteral("그 PC에서 이 자료의 화면을 닫거나 하던 작업(가져오기, 인쇄, 내보내기)을 마친 뒤 다시 실행하십시오.");
+  return text + QStringLiteral("\r\r기존 자료는 바뀌지 않았습니다.");
+}
+
 SheetImportResult TFormExcel2DBF::importReplacing() {
   const bool linkedOpen = LinkedDataSet && LinkedDataSet->isOpen();
   if (linkedOpen) LinkedDataSet->close();
@@ -313,11 +326,7 @@ SheetImportResult TFormExcel2DBF::importReplacing() {
       throw Failure(Failure::Kind::Busy, QStringLiteral("[%1] 화면이 같은 자료를 열고 있어 기존 자료를 바꿀 수 없습니다.\r"
                                                         "그 화면을 닫고 다시 실행하십시오.\r\r기존 자료는 바뀌지 않았습니다.")
                                              .arg(holding.join(QStringLiteral("], ["))));
-    if (!emptied && failure.kind() == Failure::Kind::Busy)
-      throw Failure(Failure::Kind::Busy,
-                    QStringLiteral("데이타베이스를 다른곳에서 사용중이라 실패하였습니다.\r"
-                                   "모든 프로그램을 종료하고 네트웍상에서 다른 사용자가 있는지 확인하시고\r"
-                                   "컴퓨터를 껏다 키신후에 다시 실행하십시오."));
+    if (!emptied && failure.kind() == Failure::Kind::Busy) throw Failure(Failure::Kind::Busy, heldElsewhereText());
     throw Failure(failure.kind(), failure.text() + QStringLiteral("\r\r기존 자료는 바뀌지 않았습니다."));
   }
 }

@@ -149,6 +149,9 @@ class TFormExcel2DBF : public QDialog {
   SheetImport sheetImport() const;
   SheetImportResult runImport(const QString& mode, const std::function<void()>& emptied);
   SheetImportResult importReplacing();
+  // Why mode "init" cannot replace the target another program holds open:
+  // the table, and the import another PC runs into it when there is one.
+  QString heldElsewhereText() const;
   void showProgress(int row);
   void clearSheet();
 

@@ -103,33 +103,53 @@ ImportBatchLog::~ImportBatchLog() {
   }
 }
 
+ImportBatchEntry ImportBatchLog::entryHere() {
+  ImportBatchEntry entry;
+  entry.recNo = m_log.recNo();
+  entry.started = m_log.text(u"STARTED").trimmed();
+  entry.pc = m_log.text(u"PC").trimmed();
+  entry.user = m_log.text(u"USERID").trimmed();
+  entry.lastRow = int(m_log.number(u"LASTROW"));
+  entry.finished = m_log.text(u"STATE").trimmed() == kFinished;
+  entry.rowUncertain = m_log.text(u"STATE").trimmed() == kWritingRow;
+  if (!entry.finished) {
+    BriefLockWait brief;
+    try {
+      m_log.lockRecord();
+      m_log.unlockRecord();
+    } catch (const Failure& failure) {
+      if (failure.kind() != Failure::Kind::Busy) throw;
+      entry.runningElsewhere = true;
+    }
+  }
+  return entry;
+}
+
 std::optional<ImportBatchEntry> ImportBatchLog::last(const ImportBatchKey& key) {
   for (qint64 recNo = m_log.recordCount(); recNo > 1; --recNo) {
     m_log.go(recNo);
     if (m_log.isDeleted() || m_log.text(u"DIGEST").trimmed() != key.digest ||
         m_log.text(u"NAME").trimmed() != key.import.trimmed() || m_log.text(u"SCOPE").trimmed() != key.scope.trimmed())
       continue;
-    ImportBatchEntry entry;
-    entry.recNo = recNo;
-    entry.started = m_log.text(u"STARTED").trimmed();
-    entry.pc = m_log.text(u"PC").trimmed();
-    entry.user = m_log.text(u"USERID").trimmed();
-    entry.lastRow = int(m_log.number(u"LASTROW"));
-    entry.finished = m_log.text(u"STATE").trimmed() == kFinished;
-    entry.rowUncertain = m_log.text(u"STATE").trimmed() == kWritingRow;
-    if (!entry.finished) {
-      BriefLockWait brief;
-      try {
-        m_log.lockRecord();
-        m_log.unlockRecord();
-      } catch (const Failure& failure) {
-        if (failure.kind() != Failure::Kind::Busy) throw;
-        entry.runningElsewhere = true;
-      }
-    }
-    return entry;
+    return entryHere();
   }
   return std::nullopt;
+}
+
+std::optional<ImportBatchEntry> ImportBatchLog::runningInto(const QString& tableName) {
+  for (qint64 recNo = m_log.recordCount(); recNo > 1; --recNo) {
+    m_log.go(recNo);
+    const QString scope = m_log.text(u"SCOPE").trimmed();
+    if (m_log.isDeleted() || m_log.text(u"STATE").trimmed() == kFinished ||
+        scope.section(u' ', 0, 0).compare(tableName, Qt::CaseInsensitive) != 0)
+      continue;
+    if (const ImportBatchEntry entry = entryHere(); entry.runningElsewhere) return entry;
+  }
+  return std::nullopt;
+}
+
+QString importRunningText(const ImportBatchEntry& running) {
+  return u"PC '%1'에서 %2 사용자가 %3부터 엑셀 자료를 가져오고 있습니다."_s.arg(running.pc, running.user, running.started);
 }
 
 bool ImportBatchLog::begin(const ImportBatchKey& key, const std::optional<ImportBatchEntry>& seen,
@@ -251,6 +271,6 @@ QString importJournalPath(const QString& dataFolder, const ImportBatchKey& key) 
 
 QString importUncertainRowQuestion(const ImportBatchEntry& before) {
   return u"엑셀 %1행을 저장하는 도중에 멈추었습니다.\r그 행이 들어갔는지 장부에서 확인하십시오.\r\r"
-         "엑셀 %1행이 이미 들어가 있습니까 ?\r(예: 그 다음 행부터, 아니오: 그 행부터 가져옵니다)"_s
+         "엑셀 %1행부터 다시 가져오겠습니까 ?\r(예: 그 행부터, 아니오: 그 행은 들어간 것으로 보고 다음 행부터 가져옵니다)"_s
       .arg(before.lastRow + 1);
 }

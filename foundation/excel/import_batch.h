@@ -66,6 +66,10 @@ class ImportBatchLog {
 
   // The newest entry of key, or none.
   std::optional<ImportBatchEntry> last(const ImportBatchKey& key);
+  // The newest batch into the table named tableName ("ILM.DBF") that
+  // another run (on another PC, or in another window) is running now, or
+  // none.
+  std::optional<ImportBatchEntry> runningInto(const QString& tableName);
 
   // Starts a batch of key: appends its entry and holds it. seen is the
   // entry last() gave when the user was asked (none when there was none);
@@ -95,6 +99,9 @@ class ImportBatchLog {
   void removeSpentJournals(const QString& dataFolder);
 
  private:
+  // The entry the log stands on, and whether its runner still holds it.
+  ImportBatchEntry entryHere();
+
   dbf::Table m_log;
   dbf::Table m_guard;
   bool m_running = false;
@@ -120,6 +127,13 @@ QString importBatchQuestion(const ImportBatchEntry& before, const QString& mode,
 // on after a stop (SheetImport::begin).
 QString importJournalPath(const QString& dataFolder, const ImportBatchKey& key);
 
-// The question, when an interrupted batch goes on, whether the row it was
-// writing reached the books (yes: go on after it).
+// What another run bringing a sheet into a table is doing, for a refusal
+// that names it: "PC 'X'에서 Y 사용자가 2024.03.05 10:00:00부터 엑셀 자료를
+// 가져오고 있습니다."
+QString importRunningText(const ImportBatchEntry& running);
+
+// The question, when an interrupted batch goes on, whether to hand again
+// the row it was writing (yes: from it; no: it reached the books, go on
+// after it). Yes, the box's default, never leaves out a row that did not
+// get in.
 QString importUncertainRowQuestion(const ImportBatchEntry& before);

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -79,6 +80,8 @@ std::optional<QString> dateOf(const QString& cell) {
   if (separatorsOnly(text)) return QString();
   const std::optional<Spelt> spelt = speltDate(text);
   if (!spelt) return std::nullopt;
+  // "2025.03." is a date whose day was left blank, not a month.
+  if (spelt->day == 0 && text.endsWith(u'.')) return std::nullopt;
   const QDate date(spelt->year, spelt->month, spelt->day == 0 ? 1 : spelt->day);
   if (!date.isValid()) return std::nullopt;
   return date.toString(u"yyyy.MM.dd");
@@ -130,6 +133,53 @@ DoorValue dayThroughDoor(const DoorField& field, const QString& cell) {
   return {date->right(2), 0, {}};
 }
 
+// The time of a cell as "HH:MM", "" for none, or nothing when it is no
+// time of a day ("25:61", "9시").
+std::optional<QString> timeOf(const QString& cell) {
+  const QString time = (cell.startsWith(u'"') ? cell.mid(1) : cell).trimmed().remove(u'"');
+  if (std::all_of(time.cbegin(), time.cend(), [](QChar c) { return c.isSpace() || c == u':'; })) return QString();
+  int minutes = -1;
+  static const QRegularExpression kClock(uR"(^(\d{1,2}):(\d{2})(:\d{2})?$)"_s);
+  if (const QRegularExpressionMatch match = kClock.match(time); match.hasMatch()) {
+    const int hour = match.captured(1).toInt(), minute = match.captured(2).toInt();
+    if (hour < 24 && minute < 60) minutes = hour * 60 + minute;
+  } else if (bool number = false; (time == u"0" || time.startsWith(u"0.")) && (time.toDouble(&number), number)) {
+    // A time cell: the fraction of a day, to the nearest second, its
+    // minute.
+    minutes = int(std::lround(time.toDouble() * 24 * 60 * 60) / 60);
+    if (minutes >= 24 * 60) minutes = -1;
+  }
+  if (minutes < 0) return std::nullopt;
+  return u"%1:%2"_s.arg(minutes / 60, 2, 10, QChar(u'0')).arg(minutes % 60, 2, 10, QChar(u'0'));
+}
+
+DoorValue textThroughDoor(const DoorField& field, const QString& cell) {
+  if (cp949::firstUnencodable(cell) >= 0) return refused(u"저장할 수 없는 글자가 있습니다"_s);
+  const qsizetype bytes = cp949::byteWidth(cell);
+  if (field.width > 0 && bytes > field.width)
+    return refused(u"%1바이트까지 들어갑니다 (%2바이트)"_s.arg(field.width).arg(bytes));
+  return {cell, 0, {}};
+}
+
+// A cell read as a date, month, day or time: reading, or what it gives.
+DoorValue momentThroughDoor(const DoorField& field, const QString& cell) {
+  switch (field.kind) {
+    case DoorKind::Date: {
+      const std::optional<QString> date = dateOf(cell);
+      return date ? DoorValue{*date, 0, {}} : refused(u"없는 날짜입니다"_s);
+    }
+    case DoorKind::Month: {
+      const std::optional<QString> month = monthOf(cell);
+      return month ? DoorValue{*month, 0, {}} : refused(u"없는 년월입니다"_s);
+    }
+    case DoorKind::Time: {
+      const std::optional<QString> time = timeOf(cell);
+      return time ? DoorValue{*time, 0, {}} : refused(u"없는 시각입니다"_s);
+    }
+    default: return dayThroughDoor(field, cell);
+  }
+}
+
 DoorValue digitsThroughDoor(const DoorField& field, const QString& cell) {
   QString digits;
   for (QChar c : asciiDigits(cell)) {
@@ -179,23 +229,19 @@ DoorValue throughDoor(const DoorField& field, const QString& cell) {
   switch (field.kind) {
     case DoorKind::Amount:
     case DoorKind::SignedAmount: return amountThroughDoor(field, cell);
-    case DoorKind::Date: {
-      const std::optional<QString> date = dateOf(cell);
-      return date ? DoorValue{*date, 0, {}} : refused(u"없는 날짜입니다"_s);
+    case DoorKind::Date:
+    case DoorKind::Month:
+    case DoorKind::Day:
+    case DoorKind::Time: {
+      const DoorValue read = momentThroughDoor(field, cell);
+      if (read.ok() || !field.held) return read;
+      DoorValue held = textThroughDoor(field, cell);
+      if (!held.ok()) return read;
+      held.heldOver = read.reason;
+      return held;
     }
-    case DoorKind::Month: {
-      const std::optional<QString> month = monthOf(cell);
-      return month ? DoorValue{*month, 0, {}} : refused(u"없는 년월입니다"_s);
-    }
-    case DoorKind::Day: return dayThroughDoor(field, cell);
     case DoorKind::Digits: return digitsThroughDoor(field, cell);
-    case DoorKind::Text: {
-      if (cp949::firstUnencodable(cell) >= 0) return refused(u"저장할 수 없는 글자가 있습니다"_s);
-      const qsizetype bytes = cp949::byteWidth(cell);
-      if (field.width > 0 && bytes > field.width)
-        return refused(u"%1바이트까지 들어갑니다 (%2바이트)"_s.arg(field.width).arg(bytes));
-      return {cell, 0, {}};
-    }
+    case DoorKind::Text: return textThroughDoor(field, cell);
   }
   return refused(u"저장할 수 없습니다"_s);
 }

@@ -23,6 +23,10 @@ enum class DoorKind {
                  // no month, a day any month may have (1 to 31)
   Digits,        // digits with hyphens between them, as a bank takes an account
                  // number; full-width ones become ASCII
+  Time,          // a time of day, stored "HH:MM": "9:30", "09:30:00", a time
+                 // cell's fraction of a day ("0.395833"), also after the double
+                 // quote an export puts before "09:30"; a blank cell (or ":"
+                 // only) stays empty
 };
 
 struct DoorField {
@@ -32,12 +36,23 @@ struct DoorField {
   // among them; 0: no limit.
   int width = 0;
   QDate month;  // Day: any day of the month its days belong to; none: any month
+  // The cell may be the field as a register's own export wrote it, a value
+  // the table held: a date, month, day or time the door would refuse
+  // ("2025.02.30", "R-1234", a date edit's mask left half blank) is let
+  // through as it is, held only to CP949 and the field's width, its
+  // refusal kept in DoorValue::heldOver. The import then stores it only
+  // where the table held it (the row the sheet row stands for holds it):
+  // the door judges what a person typed, not what the table already had.
+  bool held = false;
 };
 
 struct DoorValue {
   QString value;    // what the field stores
   qint64 amount = 0;  // amounts: the amount
   QString reason;   // why the cell cannot be stored; empty when it can
+  // Let through only as a value the table held (DoorField::held): why the
+  // door would refuse it otherwise.
+  QString heldOver;
   bool ok() const { return reason.isEmpty(); }
 };
 
@@ -47,7 +62,9 @@ struct DoorValue {
 // spellings of a date: YYYYMMDD, year, month and day parted by ".", "-", "/"
 // or 년, 월 (일 after the day), a blank allowed after each ("2024. 3. 5."),
 // a year of two digits (in the 2000s), a month and day alone (in this
-// year), a year and month (its first day), and a date with its time after
+// year), a year and month (its first day: "2025.03", "2025년 3월"; a
+// month followed by a point and no day, "2025.03.  " as a date edit leaves
+// it, is no date, never its first day), and a date with its time after
 // it; a blank alone parts nothing ("2026 12 15" is no date), and any other
 // character makes the cell no date. A month is spelt as a date without its
 // day (or YYYYMM), or as a date. Any other run of digits is no date: a

@@ -1,11 +1,14 @@
 // Mode "init" of import_rows.h: importRowsReplacing and replacingTablePath.
 #include "foundation/excel/import_rows.h"
 
+#include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "platform/text/cp949.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 namespace {
 
@@ -95,6 +98,50 @@ class BuiltBeside {
   bool m_done = false;
 };
 
+// What a row holds, for a question naming it: its key, then the first of
+// its other texts that hold something, cut short.
+QString rowHolding(const dbf::Table& table, const QString& key) {
+  constexpr int kTexts = 3;
+  constexpr qsizetype kShown = 60;
+  QStringList parts{key.trimmed()};
+  for (int i = 0; i < table.fields().size() && parts.size() <= kTexts; ++i) {
+    if (table.fields()[i].type != 'C') continue;
+    const QString text = table.text(i).simplified();
+    if (!text.isEmpty() && !key.contains(text)) parts.append(text);
+  }
+  QString shown = parts.join(u' ');
+  return shown.size() > kShown ? shown.left(kShown) + u'…' : shown;
+}
+
+// The live rows of replaced whose key (of the tag named orderTag, the order
+// the import writes under, else its first) no live row of built holds, each
+// as rowHolding() names it: what the built table, taking its place, would
+// lose. None for a table without tags.
+QStringList rowsLost(dbf::Table& replaced, dbf::Table& built, const QString& orderTag) {
+  const QList<dbf::TagDef> tags = replaced.tags();
+  if (tags.isEmpty()) return {};
+  QString keyText = tags.first().key;
+  for (const dbf::TagDef& def : tags)
+    if (def.name.compare(orderTag, Qt::CaseInsensitive) == 0) keyText = def.key;
+  const dbf::Expression key = dbf::Expression::compile(keyText, replaced.fields());
+  QSet<QByteArray> held;
+  QByteArray bytes;
+  built.goTop();
+  built.walk([&] {
+    key.key({built.recordBytes(), built.recNo()}, bytes);
+    held.insert(bytes);
+    return true;
+  });
+  QStringList lost;
+  replaced.goTop();
+  replaced.walk([&] {
+    key.key({replaced.recordBytes(), replaced.recNo()}, bytes);
+    if (!held.contains(bytes)) lost.append(rowHolding(replaced, cp949::decode(bytes)));
+    return true;
+  });
+  return lost;
+}
+
 }  // namespace
 
 QString replacingTablePath(const QString& tablePath) {
@@ -115,6 +162,7 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
     if (steps.carryOver) steps.carryOver();
     if (steps.replacing) steps.replacing(nullptr);
     if (steps.finish) steps.finish();
+    counts.lostRows = rowsLost(built.replaced(), target, opening.orderTag);
     keepIt = !steps.keep || steps.keep(counts);
     if (keepIt) built.swap();
   } catch (...) {

@@ -1,5 +1,8 @@
 #include "foundation/excel/import_rows.h"
 
+#include "foundation/excel/caption_columns.h"
+#include "foundation/excel/import_door.h"
+#include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 
 #include <QHash>
@@ -19,6 +22,8 @@ QString rowNumbers(const QList<int>& rows, qsizetype listed = -1) {
 
 // A filter may hide most of a sheet: the box names the first of them.
 constexpr qsizetype kListedHiddenRows = 50;
+// Rows refused for one reason: the first of them are named.
+constexpr qsizetype kListedRefusedRows = 5;
 
 // The refused rows' lines of the closing box, at most listed: a reason
 // given for one row names it; a reason given for many rows (a limit every
@@ -39,10 +44,9 @@ QString refusalLines(const QList<std::pair<int, QString>>& rows, qsizetype liste
       lines += QStringLiteral("\r  엑셀 %1행 %2").arg(given[0]).arg(reasons[i]);
       continue;
     }
-    constexpr qsizetype kListedRows = 5;
     lines += QStringLiteral("\r  %1 - %2건 (엑셀 행: %3)")
                  .arg(QString(reasons[i]).replace(u'\r', u' '), QLocale(QLocale::English).toString(given.size()),
-                      rowNumbers(given, kListedRows));
+                      rowNumbers(given, kListedRefusedRows));
   }
   if (reasons.size() > listed) lines += QStringLiteral("\r  ...");
   return lines;
@@ -52,6 +56,17 @@ QString refusalLines(const QList<std::pair<int, QString>>& rows, qsizetype liste
 
 bool holdsSomething(const QStringList& cells) {
   return std::any_of(cells.cbegin(), cells.cend(), [](const QString& cell) { return !cell.trimmed().isEmpty(); });
+}
+
+QString noValueRefusal(const QStringList& cells) {
+  for (qsizetype i = 0; i < cells.size(); ++i) {
+    const QString held = sheet::noValueCell(cells[i]);
+    if (held.isEmpty()) continue;
+    const QString why = held.startsWith(u'=') ? QStringLiteral("값이 저장되지 않은 수식입니다 (엑셀에서 열어 다시 저장하십시오)")
+                                              : QStringLiteral("오류 값이 든 칸입니다");
+    return doorRefusal({DoorKind::Text, sheetColumnLetters(int(i)) + QStringLiteral("열")}, held, why);
+  }
+  return {};
 }
 
 QStringList importCells(const QStringList& row) {
@@ -79,6 +94,10 @@ ImportCounts importRows(const SheetRows& sheet, const QString& mode, const Impor
     if (progress) progress(row);
     ++counts.rows;
     const QStringList cells = importCells(sheetCells);
+    if (const QString refusal = noValueRefusal(cells); !refusal.isEmpty()) {
+      counts.invalidRows.append({row + 1, refusal});
+      return true;
+    }
     const bool storable = std::all_of(cells.cbegin(), cells.cend(),
                                       [](const QString& cell) { return cp949::firstUnencodable(cell) < 0; });
     if (!storable && !readsAnyText) {
@@ -120,7 +139,7 @@ QString importReport(const ImportCounts& counts) {
   if (!counts.refusedRows.isEmpty())
     report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
                   .arg(counts.refusedRows.size())
-                  .arg(rowNumbers(counts.refusedRows));
+                  .arg(rowNumbers(counts.refusedRows, kListedRefusedRows));
   if (!counts.invalidRows.isEmpty()) {
     constexpr qsizetype kListed = 20;
     report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size()) +
@@ -134,4 +153,11 @@ QString importReport(const ImportCounts& counts) {
     report += QStringLiteral("\r엑셀의 다음 칸은 제목이 이 자료의 것이 아니어서 가져오지 않았습니다: %1")
                   .arg(counts.ignoredColumns.join(QStringLiteral(", ")));
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
+}
+
+QString refusalSummary(const ImportCounts& counts, qsizetype listed) {
+  QList<std::pair<int, QString>> rows;
+  for (int row : counts.refusedRows) rows.append({row, kUnstorableReason});
+  rows.append(counts.invalidRows);
+  return refusalLines(rows, listed);
 }

@@ -31,6 +31,8 @@ class Table;
 // stored and nothing was written, anything else: the row was written.
 
 constexpr int kImportColumns = 100;
+// Why a row holding a character CP949 cannot hold was not stored.
+inline const QString kUnstorableReason = QStringLiteral("저장할 수 없는 글자가 있습니다");
 constexpr int kImportCells = 101;
 
 using ImportRowFunction = std::function<QString(const QString& mode, const QStringList& cells)>;
@@ -60,6 +62,10 @@ struct ImportCounts {
   // The sheet's columns no field took ("F열 '메모'"): a caption the
   // importer does not know.
   QStringList ignoredColumns;
+  // Mode "init": the rows of the replaced table whose key (of the order the
+  // import writes under) no row of the new table holds, each named by what
+  // it holds: what taking the new table would delete for good.
+  QStringList lostRows;
   int processed() const {
     return rows - empty - existing - askedAndPassedOver - static_cast<int>(refusedRows.size()) -
            static_cast<int>(invalidRows.size());
@@ -84,9 +90,17 @@ SheetRows gridRows(const QList<QStringList>& grid);
 // Whether a row holds a cell that is not blank.
 bool holdsSomething(const QStringList& cells);
 
+// Why a row cannot be stored for a cell of it that shows no value (an
+// error cell or a formula the file holds no value of, sheet_reader.h),
+// naming the first such cell: "C열 \"#N/A\": 오류 값이 든 칸입니다"; empty
+// when every cell shows its value. importRows refuses such a row before
+// its importer sees it.
+QString noValueRefusal(const QStringList& cells);
+
 // Passes the sheet's rows firstRow to the end to importRow, in order, and
 // counts the answers: firstRow 1 when row 0 holds the captions, 0 when the
-// sheet has none. A row with a character CP949 cannot hold is counted in
+// sheet has none. A row with a cell that shows no value is counted in
+// invalidRows (noValueRefusal) and not passed. A row with a character CP949 cannot hold is counted in
 // refusedRows and not passed, unless readsAnyText: the importer then
 // takes it and decides what of it it stores. Whatever importRow or the
 // reading throws passes on; the rows written before stay.
@@ -101,6 +115,11 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
 // rows when many rows were refused for it) and names the hidden rows and
 // the columns passed over.
 QString importReport(const ImportCounts& counts);
+// The refused rows of counts (a character CP949 cannot hold, a cell the
+// importer refused), one line per reason, at most listed lines: a reason
+// of one row names it, a reason of many rows gives its count and its first
+// rows. Each line begins with a line break.
+QString refusalSummary(const ImportCounts& counts, qsizetype listed);
 
 // An "init" import: the rows go into a new table built beside target (its
 // fields and tags, named by replacingTablePath()) while target's table stays
@@ -127,6 +146,7 @@ struct ReplacingSteps {
   std::function<void()> carryOver;
   // Called once every row is written, on the new table (target's cursor),
   // before keep: what the table computes from its rows is brought up to date.
+  // keep is then given the counts with ImportCounts::lostRows.
   std::function<void()> finish;
 };
 // target (open, shared) ends open shared again, in the order and with the

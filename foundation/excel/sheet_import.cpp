@@ -73,8 +73,6 @@ void passImportPoint(int sheetRow, const char* step) {
   if (g_importPointHook) g_importPointHook(u"import.%1.%2"_s.arg(sheetRow).arg(QLatin1String(step)));
 }
 
-const QString kUnstorableReason = u"저장할 수 없는 글자가 있습니다"_s;
-
 // The sheet from the row after startAfter (a sheet row number) on, its
 // cells' control characters blanked.
 SheetRows cleanRows(const SheetRows& sheet, int startAfter) {
@@ -96,6 +94,7 @@ void replayAppliedRows(const SheetImport& import, const SheetRows& sheet, int fi
     if (row + 1 > startAfter) return false;
     if (row < firstRow) return true;
     QStringList cells = importCells(sheetCells);
+    if (!noValueRefusal(cells).isEmpty()) return true;  // refused, never applied
     for (QString& cell : cells) {
       cell = blankControls(cell);
       if (!import.readsAnyText && cp949::firstUnencodable(cell) >= 0) return true;  // refused, never applied
@@ -120,12 +119,7 @@ QString appliedPaymentsQuestion(const QList<int>& rows) {
       .arg(rows.size());
 }
 
-QString refusedRowsList(const ImportCounts& counts) {
-  QStringList rows;
-  for (int row : counts.refusedRows) rows.append(QString::number(row));
-  for (const auto& [row, reason] : counts.invalidRows) rows.append(QString::number(row));
-  return rows.join(u", "_s);
-}
+int refusedCount(const ImportCounts& counts) { return int(counts.refusedRows.size() + counts.invalidRows.size()); }
 
 // At most this many lines of one kind in a question; the rest are counted.
 constexpr qsizetype kQuestionLines = 20;
@@ -137,31 +131,30 @@ QString bulleted(const QStringList& lines) {
   return text;
 }
 
-// Each refused row of counts with why.
-QStringList refusalLines(const ImportCounts& counts) {
-  QStringList refused;
-  for (int row : counts.refusedRows) refused.append(u"%1행: %2"_s.arg(row).arg(kUnstorableReason));
-  for (const auto& [row, reason] : counts.invalidRows) refused.append(u"%1행: %2"_s.arg(row).arg(reason));
-  return refused;
+// The rows of a sheet that cannot be stored: how many, and one line per
+// reason with its count.
+QString refusedRowsText(const ImportCounts& counts) {
+  return u"엑셀의 %1개 행은 저장할 수 없습니다."_s.arg(refusedCount(counts)) + refusalSummary(counts, kQuestionLines);
 }
 
 // What mode "init" tells when no row of the sheet could be stored.
 QString nothingStorableMessage(const ImportCounts& counts) {
-  return u"엑셀 %1행은 저장할 수 없습니다."_s.arg(refusedRowsList(counts)) + bulleted(refusalLines(counts)) +
-         u"\r\r저장할 수 있는 행이 없어 기존 자료를 그대로 둡니다."_s;
+  return refusedRowsText(counts) + u"\r\r저장할 수 있는 행이 없어 기존 자료를 그대로 둡니다."_s;
 }
 
 // The question of mode "init" before the new table takes the old one's
-// place: the rows it cannot store and why, the old rows it keeps and why.
+// place: the rows it cannot store and why, the old rows it would delete for
+// good and what each holds, the old rows it keeps and why.
 QString replaceQuestion(const ImportCounts& counts, const QStringList& carried) {
-  const QStringList refused = refusalLines(counts);
   QString question;
-  if (!refused.isEmpty())
-    question += u"엑셀 %1행은 저장할 수 없습니다."_s.arg(refusedRowsList(counts)) + bulleted(refused) + u"\r\r"_s;
+  if (refusedCount(counts) > 0) question += refusedRowsText(counts) + u"\r\r"_s;
+  if (!counts.lostRows.isEmpty())
+    question += u"기존 자료 중 다음 %1건은 새로 저장할 엑셀 자료에 없어서 삭제됩니다."_s.arg(counts.lostRows.size()) +
+                bulleted(counts.lostRows) + u"\r\r"_s;
   if (!carried.isEmpty())
     question += u"엑셀에 없는 다음 자료는 삭제하지 않고 그대로 둡니다."_s + bulleted(carried) + u"\r\r"_s;
-  return question + (refused.isEmpty() ? u"기존 자료를 모두 삭제하고 엑셀 자료를 저장하겠습니까 ?"_s
-                                       : u"기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?"_s) +
+  return question + (refusedCount(counts) == 0 ? u"기존 자료를 모두 삭제하고 엑셀 자료를 저장하겠습니까 ?"_s
+                                                 : u"기존 자료를 모두 삭제하고 나머지 행만 저장하겠습니까 ?"_s) +
          u"\r(아니오: 기존 자료를 그대로 둡니다)"_s;
 }
 
@@ -239,7 +232,9 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
     // An interrupted "init" import was put back whole: it starts again.
     if (!before->finished && !init) {
       startAfter = before->lastRow;
-      if (before->rowUncertain && dialogue.ask(importUncertainRowQuestion(*before))) ++startAfter;
+      // The row it was writing is handed again unless the user says it got in.
+      if (before->rowUncertain && !import.findsItsRows && !dialogue.ask(importUncertainRowQuestion(*before)))
+        ++startAfter;
     }
   }
   if (!log.begin(key, before, xUserID(), startAfter)) {
@@ -248,6 +243,13 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   }
 
   RefusalList refusals(import.listsRefusals);
+  QSet<int> answered;  // rows the importer refused itself, listed as it answered
+  // The rows refused before the importer saw them.
+  const auto listRefusedBefore = [&](const ImportCounts& counts) {
+    for (int row : counts.refusedRows) refusals.add(row, kUnstorableReason);
+    for (const auto& [row, reason] : counts.invalidRows)
+      if (!answered.contains(row)) refusals.add(row, reason);
+  };
   int sheetRow = 0;
   QSet<int> notAgain;  // rows whose payments the books hold, not to be applied again
   QSet<int> askedAgain;  // rows the user was asked about and said to apply again
@@ -260,6 +262,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   // the batch holds none of them as applied before then.
   const ImportRowFunction importRow = [&](const QString& rowMode, const QStringList& cells) {
     if (!init) log.rowStarting(sheetRow);
+    passImportPoint(sheetRow, "starting");
     QString answer;
     if (notAgain.contains(sheetRow)) {
       handOver(sheetRow, kReplayMode, cells);
@@ -272,6 +275,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
         ++appliedAgain;
     }
     passImportPoint(sheetRow, "written");
+    if (answer.startsWith(u'X')) answered.insert(sheetRow);
     if (answer.startsWith(u'X') && !import.listsRefusals) refusals.add(sheetRow, answer.mid(1));
     if (!init) log.rowDone(sheetRow);
     passImportPoint(sheetRow, "done");
@@ -304,9 +308,9 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
         if (import.carryOver) carried = import.carryOver();
       };
       const auto keep = [&](const ImportCounts& counts) {
-        if (counts.refusedRows.isEmpty() && counts.invalidRows.isEmpty() && carried.isEmpty()) return true;
+        if (refusedCount(counts) == 0 && counts.lostRows.isEmpty() && carried.isEmpty()) return true;
         // A sheet none of whose rows could be stored never empties the table.
-        if (counts.processed() == 0 && !refusedRowsList(counts).isEmpty()) {
+        if (counts.processed() == 0 && refusedCount(counts) > 0) {
           dialogue.tell(nothingStorableMessage(counts));
           return false;
         }
@@ -324,7 +328,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       if (!kept) {
         log.cancel();
         QFile::remove(journal);
-        for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
+        listRefusedBefore(result.counts);
         return result;
       }
     } else {
@@ -334,12 +338,11 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       result.counts.askedAndPassedOver = passedOver;
       result.counts.askedAndApplied = appliedAgain;
       if (import.finish) import.finish();
-      if (import.writeWhole && !refusedRowsList(result.counts).isEmpty()) {
+      if (import.writeWhole && refusedCount(result.counts) > 0) {
         log.cancel();
         QFile::remove(journal);
-        for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
-        dialogue.tell(
-            u"엑셀 %1행은 저장할 수 없습니다.\r\r아무것도 저장하지 않았습니다."_s.arg(refusedRowsList(result.counts)));
+        listRefusedBefore(result.counts);
+        dialogue.tell(refusedRowsText(result.counts) + u"\r\r아무것도 저장하지 않았습니다."_s);
         return result;
       }
       if (import.writeWhole) import.writeWhole([](qint64 written) { passImportPoint(int(written), "whole"); });
@@ -356,7 +359,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   for (int row : summary.hiddenRows)
     if (row > firstRow && row > startAfter) result.counts.hiddenRows.append(row);
   if (import.ignoredColumns) result.counts.ignoredColumns = import.ignoredColumns();
-  for (int row : result.counts.refusedRows) refusals.add(row, kUnstorableReason);
+  listRefusedBefore(result.counts);
   for (int row : result.counts.emptyRows) refusals.add(row, u"열쇠 칸이 비어 있습니다"_s);
   log.finish();
   log.removeSpentJournals(dataFolder);

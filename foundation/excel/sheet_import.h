@@ -22,8 +22,9 @@ class Table;
 //   says so after being told when it came; one another PC is bringing in now
 //   is refused; one whose import stopped midway goes on after its last
 //   applied row when the user says so (one that stopped while writing a
-//   row asks whether that row reached the books, and goes on after it or
-//   from it);
+//   row hands that row again when its importer finds its own rows
+//   (findsItsRows), else asks whether that row reached the books, "yes" to
+//   hand it again, the answer a row that never got in needs);
 // - hands each data row to the importer with control characters (but line
 //   breaks) turned into blanks (blankControls), and refuses a row holding a character CP949
 //   cannot hold before the importer sees it;
@@ -68,6 +69,11 @@ struct SheetImport {
   std::function<QStringList()> ignoredColumns;
   dbf::Table* target = nullptr;  // emptied by mode "init"
   bool initAllowed = false;
+  // A row handed again finds in the books what it wrote before (a record by
+  // its key, a member by its number) and writes only what is missing, so a
+  // row a stopped run was writing is handed again without asking whether
+  // it got in.
+  bool findsItsRows = false;
   // The importer rewrites the batch error list when it opens and lists the
   // rows it refuses there itself.
   bool listsRefusals = false;
@@ -169,6 +175,8 @@ QString importErrorListPath();
 QString blankControls(const QString& cell);
 
 // Points a test build can stop the process at: a run calls the hook with
+// "import.<sheet row>.starting" once the batch holds that the row is being
+// written, before the importer has it,
 // "import.<sheet row>.written" once the importer has answered a row,
 // "import.<sheet row>.done" once the batch holds it as applied and
 // "import.<n>.whole" once an importer writing whole has written n entries. No hook is

@@ -267,7 +267,10 @@ int valueShowing(const QScrollBar* bar, int start, int length, int view, bool fr
 //
 // It keeps the box with the keyboard in view: scrolled to when it takes
 // the keyboard, and again, from the content's start, whenever the view
-// changes size until the user scrolls or the keyboard moves on. A box is
+// changes size until the user scrolls or the keyboard moves on. Across, it
+// shows as much of the content's start as the box allows: a box's caption
+// stands to its left, and a box the keyboard comes back to leaves it cut
+// no more than it must. A box is
 // brought into view as the window opens, before the window manager has
 // given the window its final size; scrolled for a smaller view then, the
 // content would open scrolled off its start for nothing.
@@ -327,7 +330,7 @@ class ContentScrollArea : public QScrollArea {
     const QRect at(box->mapTo(widget(), QPoint(0, 0)), box->size());
     QScrollBar* across = horizontalScrollBar();
     QScrollBar* down = verticalScrollBar();
-    across->setValue(valueShowing(across, at.left(), std::min(at.width(), kStartShown), viewport()->width(), fromStart));
+    across->setValue(valueShowing(across, at.left(), std::min(at.width(), kStartShown), viewport()->width(), true));
     const int view = viewport()->height();
     down->setValue(valueShowing(down, at.top(), std::min(at.height(), view / 2), view, fromStart));
   }

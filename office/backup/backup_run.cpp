@@ -44,7 +44,11 @@ QString reportNotSentText(const QString& keptText, const QString& site, const QS
 TFormSLBackDone::TFormSLBackDone(BackupView& view) : m_view(view) {}
 
 QString TFormSLBackDone::BackupTarget(const QDateTime& now) {
-  const QString proposed = folderPart(backupDirectory()) + localArchiveName(now);
+  const QString folder = folderPart(backupDirectory());
+  // The first backup's dialog opens in BackUp, made for it, never among the
+  // tables.
+  if (folder == defaultBackupDirectory()) QDir().mkpath(folder);
+  const QString proposed = folder + localArchiveName(now);
   if (SkipDialog) return proposed;
   const QString chosen = m_view.chooseTarget(proposed);
   if (!chosen.isEmpty()) setBackupDirectory(folderPart(QDir::fromNativeSeparators(chosen)));

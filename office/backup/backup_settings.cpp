@@ -38,8 +38,10 @@ QString backupReportSite() { return secret(kBackupReportSiteKey, QString()); }
 
 QString backupDirectory() {
   return readSettingInFolder(perPcSettingsFolder(), kBackupIni, QStringLiteral("BACKUP"),
-                             QStringLiteral("DIRECTORY"), openerDataFolder() + QStringLiteral("/BackUp"));
+                             QStringLiteral("DIRECTORY"), defaultBackupDirectory());
 }
+
+QString defaultBackupDirectory() { return openerDataFolder() + QStringLiteral("/BackUp/"); }
 
 void setBackupDirectory(const QString& folder) {
   const QString settings = perPcSettingsFolder();

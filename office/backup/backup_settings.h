@@ -50,8 +50,10 @@ WebBackupAccount webBackupAccount();
 QString backupReportSite();
 
 // Key DIRECTORY of SLBACK.INI: the folder of the last local backup, ending
-// in a separator; the data folder + "/BackUp" when it was never written.
+// in a separator; defaultBackupDirectory() when it was never written.
 QString backupDirectory();
+// The data folder's "BackUp/", where a PC's first backup is proposed.
+QString defaultBackupDirectory();
 
 // Writes folder (given with its final separator) to DIRECTORY, creating the
 // settings folder and SLBACK.INI when missing.

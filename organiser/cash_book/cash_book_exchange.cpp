@@ -14,6 +14,8 @@
 struct CoinSheetRow {
   QString day, item, remark, other, note, vatMark;
   qint64 amounts[3] = {};  // expense, income, VAT
+  // The refusal of a day let through only as one the book held.
+  QString heldOver;
 };
 
 namespace {
@@ -67,15 +69,17 @@ const QList<ExportField>& coinExchangeColumns() {
 QString TSLCoinImport::read(const QStringList& cells, CoinSheetRow& row) const {
   const auto cell = [&cells](Cell at) { return cells.value(at); };
   const auto pass = [&](Cell at, DoorKind kind, const char16_t* field, QString* text, qint64* amount) -> QString {
+    // The book's own export brings a day back as the book held it.
     const DoorField door{kind, coinExchangeColumns()[at].caption, field ? cashBookExchangeWidthOf(Table, field) : 0,
-                         QDate(Month.year, Month.month, 1)};
+                         QDate(Month.year, Month.month, 1), kind == DoorKind::Day && m_columns.byCaption()};
     const DoorValue value = throughDoor(door, cell(at));
     if (!value.ok()) return doorRefusal(door, cell(at), value.reason);
+    if (!value.heldOver.isEmpty()) row.heldOver = doorRefusal(door, cell(at), value.heldOver);
     if (text) *text = value.value;
     if (amount) *amount = value.amount;
     return {};
   };
-  QString refusal = pass(kDay, DoorKind::Day, nullptr, &row.day, nullptr);
+  QString refusal = pass(kDay, DoorKind::Day, u"SLB01", &row.day, nullptr);
   for (int i = 0; i < kTypedAmounts && refusal.isEmpty(); ++i)
     refusal = pass(kCoinAmountCells[i].first, DoorKind::Amount, kCoinAmountCells[i].second, nullptr, &row.amounts[i]);
   const std::pair<Cell, std::pair<const char16_t*, QString*>> texts[] = {
@@ -104,6 +108,9 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCe
   const auto same = [this, &row](const dbf::Table& table) { return holdsCoinRow(table, row, m_columns); };
   const bool exists = mode != u"init" && m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode == u"skip")) return QStringLiteral("D");
+  // A day the door refuses comes back only to the entry that held it (in
+  // mode "init", from the book's own export it replaces).
+  if (!row.heldOver.isEmpty() && !exists && mode != u"init") return u'X' + row.heldOver;
   // Its balance is the month's, computed as the import ends.
   // The day, item and remark are its key; a column the sheet lacks keeps
   // what the entry holds.

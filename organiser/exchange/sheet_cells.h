@@ -13,15 +13,10 @@
 // is not a day of the calendar ("2025.13.45", "abc") gives nothing.
 std::optional<QString> sheetDate(const QString& cell);
 
-// The time of a cell as stored, "HH:MM" (hours 00 to 23, minutes 00 to
-// 59): the cell's "H:MM" or "HH:MM" (seconds after it dropped), also after a leading double quote (how
-// an export keeps "09:30" a text), or a time cell of a ".xlsx" (its
-// fraction of a day, "0.395833" for 09:30). An empty time (blank, or only
-// ":") gives "". Anything that is no time of a day ("25:61", "9시") gives
-// nothing.
+// The time of a cell as stored, "HH:MM", as the import door reads a time
+// (DoorKind::Time in import_door.h): "" for an empty time, nothing for
+// what is no time of a day ("25:61", "9시").
 std::optional<QString> sheetTime(const QString& cell);
-// Why a time cell gives nothing: "없는 시각입니다".
-inline const QString kNoSuchTime = QStringLiteral("없는 시각입니다");
 
 // The memo of a cell as the book stores it. A sheet of the book's own
 // export (ownExport) brings it back as it was stored, line breaks of every

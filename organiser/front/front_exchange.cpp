@@ -58,30 +58,25 @@ void FrontRowImporter::setCaptionRow(const QStringList& captions) {
   m_columns.setCaptionRow(frontExchangeColumns(), captions, {Date});
 }
 
-std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal) const {
+std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal,
+                                                          QString& heldOver) const {
   // The log's own export carries every text as stored, leading blanks
   // included; a sheet from elsewhere is trimmed.
   const bool ownExport = m_columns.byCaption();
   QStringList values(kColumns);
   for (int column = 0; column < kColumns; ++column) values[column] = ownExport ? cells[column] : cells[column].trimmed();
-  for (const int column : {int(Date), kDoneDate}) {
-    const DoorField door{DoorKind::Date, frontExchangeColumns()[column].caption};
-    const DoorValue date = throughDoor(door, cells[column]);
-    if (!date.ok()) {
-      refusal = doorRefusal(door, cells[column], date.reason);
+  // The log's own export brings a date or time back as the log held it.
+  for (const auto& [column, kind] : {std::pair{int(Date), DoorKind::Date}, std::pair{kDoneDate, DoorKind::Date},
+                                     std::pair{int(Time), DoorKind::Time}, std::pair{kDoneTime, DoorKind::Time}}) {
+    const ExportField& field = frontExchangeColumns()[column];
+    const DoorField door{kind, field.caption, Table->fields().value(Table->fieldIndex(field.name)).width, {}, ownExport};
+    const DoorValue moment = throughDoor(door, cells[column]);
+    if (!moment.ok()) {
+      refusal = doorRefusal(door, cells[column], moment.reason);
       return std::nullopt;
     }
-    values[column] = date.value;
-  }
-  for (const int column : {int(Time), kDoneTime}) {
-    const std::optional<QString> time = sheetTime(cells[column]);
-    if (!time) {
-      DoorField field;
-      field.caption = frontExchangeColumns()[column].caption;
-      refusal = doorRefusal(field, cells[column], kNoSuchTime);
-      return std::nullopt;
-    }
-    values[column] = *time;
+    values[column] = moment.value;
+    if (!moment.heldOver.isEmpty() && heldOver.isEmpty()) heldOver = doorRefusal(door, cells[column], moment.heldOver);
   }
   // A date or time edit left empty keeps its mask, which the export wrote
   // without its blanks.
@@ -122,8 +117,8 @@ bool FrontRowImporter::holds(const dbf::Table& row, const QStringList& values, i
 QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& sheetCells) {
   const QStringList cells = m_columns.inColumnOrder(sheetCells, kColumns);
   if ((cells[Date] + cells[Time]).trimmed().isEmpty()) return QStringLiteral("E");
-  QString refusal;
-  const std::optional<QStringList> values = storedValues(cells, refusal);
+  QString refusal, heldOver;
+  const std::optional<QStringList> values = storedValues(cells, refusal, heldOver);
   if (!values) return u'X' + refusal;
 
   dbf::Table& table = *Table;
@@ -141,6 +136,8 @@ QString FrontRowImporter::ImportRow(const QString& mode, const QStringList& shee
   // Mode "init": an entry equal to one of the log being replaced starts
   // from it.
   const bool kept = !exists && m_replaced && m_replacedRows.take(*m_replaced, key, holdsKey, holdsRow);
+  // A date or time the door refuses comes back only to the entry that held it.
+  if (!heldOver.isEmpty() && !exists && !kept) return u'X' + heldOver;
 
   // A stored row keeps each field that reads as the sheet's cell as it is,
   // and each field whose column the sheet lacks.

@@ -34,8 +34,9 @@ const QList<ExportField>& frontExchangeColumns();
 // ImportRow answers as the import screen expects (import_rows.h):
 // - "E" when the date and time cells are both blank;
 // - "X" and the reason when the date or the handling date is not a day of
-//   the calendar, a time no time of a day (sheetTime), or a text is longer
-//   than its field (import_door.h);
+//   the calendar, a time no time of a day, or a text is longer than its
+//   field (import_door.h); the log's own export brings its dates and times
+//   back as the log held them (DoorField::held);
 // - "D" in modes "skip" and "init" when the row exists: a row that was in
 //   the log before the import began and holds every column the sheet
 //   brings (dates and times compared as their cells come back, texts
@@ -43,9 +44,8 @@ const QList<ExportField>& frontExchangeColumns();
 // - "N" otherwise, after overwriting that row, or in mode "over" the row of
 //   its date, time and counsellor (one edited in the sheet), or appending
 //   one (in mode "init" starting from an equal entry of the log being
-//   replaced): the dates
-//   as sheetDate reads them (an empty one stays empty), the times as
-//   sheetTime, the customer number right-aligned in 10, phone and mobile
+//   replaced): the dates and times as the import door reads them (an
+//   empty one stays empty), the customer number right-aligned in 10, phone and mobile
 //   with dashes (xFormatPhone) and the texts trimmed from a sheet from
 //   elsewhere, the texts as stored from the log's own export (which writes
 //   them whole: leading blanks, line breaks), the memo as sheetMemo reads
@@ -70,7 +70,9 @@ class FrontRowImporter {
   void setReplaced(dbf::Table* replaced);
 
  private:
-  std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal) const;
+  // heldOver: the refusal of a date or time let through only as one the
+  // log held (DoorField::held), empty when there is none.
+  std::optional<QStringList> storedValues(const QStringList& cells, QString& refusal, QString& heldOver) const;
   // Whether the row table stands on holds values[column].
   bool holds(const dbf::Table& row, const QStringList& values, int column) const;
 

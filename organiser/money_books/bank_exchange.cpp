@@ -13,6 +13,8 @@
 struct BankSheetRow {
   QString date, item, bank, remark, other, memo;
   qint64 amounts[2] = {};  // withdrawal, deposit
+  // The refusal of a date let through only as one the book held.
+  QString heldOver;
 };
 
 namespace {
@@ -68,15 +70,17 @@ QString TSLBankimport::read(const QStringList& cells, BankSheetRow& row) const {
   const auto cell = [&cells](BankExchangeCell at) { return cells.value(at); };
   const auto pass = [&](BankExchangeCell at, DoorKind kind, const char16_t* field, QString* text,
                         qint64* amount) -> QString {
-    const DoorField door{kind, bankExchangeColumns()[at].caption,
-                         field ? bankExchangeWidthOf(Table, field) : 0};
+    // The book's own export brings a date back as the book held it.
+    const DoorField door{kind, bankExchangeColumns()[at].caption, field ? bankExchangeWidthOf(Table, field) : 0, {},
+                         kind == DoorKind::Date && m_columns.byCaption()};
     const DoorValue value = throughDoor(door, cell(at));
     if (!value.ok()) return doorRefusal(door, cell(at), value.reason);
+    if (!value.heldOver.isEmpty()) row.heldOver = doorRefusal(door, cell(at), value.heldOver);
     if (text) *text = value.value;
     if (amount) *amount = value.amount;
     return {};
   };
-  QString refusal = pass(kBankExchangeDate, DoorKind::Date, nullptr, &row.date, nullptr);
+  QString refusal = pass(kBankExchangeDate, DoorKind::Date, u"SLB01", &row.date, nullptr);
   if (refusal.isEmpty() && row.date.isEmpty())
     refusal = doorRefusal({DoorKind::Date, bankExchangeColumns()[kBankExchangeDate].caption}, cell(kBankExchangeDate),
                           QStringLiteral("날짜가 아닙니다"));
@@ -89,6 +93,9 @@ QString TSLBankimport::read(const QStringList& cells, BankSheetRow& row) const {
       {kBankExchangeOther, {u"SLB05", &row.other}}};
   for (const auto& [at, field] : texts)
     if (refusal.isEmpty()) refusal = pass(at, DoorKind::Text, field.first, field.second, nullptr);
+  // The date and item as the key holds them: a date the book held as it
+  // was ("R-1234") is not as wide as the field.
+  row.date = bankExchangeStored(row.date, bankExchangeWidthOf(Table, u"SLB01"));
   row.item = bankExchangeStored(row.item, bankExchangeWidthOf(Table, u"SLB02"));
   row.memo = sheetMemo(cell(kMemo), m_columns.byCaption());
   return refusal;
@@ -105,6 +112,9 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCe
   const auto same = [this, &row](const dbf::Table& table) { return holdsBankRow(table, row, m_columns); };
   const bool exists = m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode != u"over")) return QStringLiteral("D");
+  // A date the door refuses comes back only to the row that held it (in
+  // mode "init", from the book's own export it replaces).
+  if (!row.heldOver.isEmpty() && !exists && mode != u"init") return u'X' + row.heldOver;
   // Its balance is the book's, computed as the import ends.
   // The date and item are its key; a column the sheet lacks keeps what
   // the row holds.

@@ -18,7 +18,6 @@
 #include "foundation/routines/text_routines.h"
 
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -87,12 +86,21 @@ bool isEmptyDate(const QString& cell) {
   return std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return c == u' ' || c == u'.'; });
 }
 
-// The time of day a cell spells as "HH:MM" (seconds left out), if any.
+// The time of day a cell spells as "HH:MM" (seconds left out), as the
+// import door reads a time, if any.
 std::optional<QString> timeOfDay(const QString& cell) {
-  static const QRegularExpression kTime(QStringLiteral("^\\s*(\\d{1,2}):(\\d{2})(?::\\d{2})?\\s*$"));
-  const QRegularExpressionMatch time = kTime.match(cell);
-  if (!time.hasMatch() || time.captured(1).toInt() > 23 || time.captured(2).toInt() > 59) return std::nullopt;
-  return xPadLeft(time.captured(1), 2, u'0') + u':' + time.captured(2);
+  const DoorValue time = throughDoor({DoorKind::Time}, cell);
+  if (!time.ok() || time.value.isEmpty()) return std::nullopt;
+  return time.value;
+}
+
+// Whether cell is what the row the sheet row goes to (heldRow: its live
+// row in the table, or in mode "init" in the table replaced; null for a new
+// record) holds in field, blanks after it aside: a value the table already
+// had, which comes back as it was whatever the door would say of it.
+bool heldAsIs(const dbf::Table* heldRow, const QString& field, const QString& cell) {
+  if (!heldRow || heldRow->fieldIndex(field) < 0) return false;
+  return trimRightSpaceAndControls(heldRow->text(field)) == trimRightSpaceAndControls(cell);
 }
 
 // The value of a cell of the ledger's own export: the field as it was
@@ -123,7 +131,8 @@ QString columnCaption(const LedgerImport& import, qsizetype i) {
 
 // Why cell cannot be stored in its field under its treatment, through the
 // import door (import_door.h); empty when it can.
-QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizetype i, const QString& cell) {
+QString cellRefusal(const LedgerImport& import, const dbf::Table& table, const dbf::Table* heldRow, qsizetype i,
+                    const QString& cell) {
   const ImportColumn& column = import.columns[i];
   switch (column.treatment) {
     case ImportTreatment::Ignored: return {};
@@ -135,7 +144,7 @@ QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizety
       return {};
     }
     case ImportTreatment::Date:
-      if (isEmptyDate(cell)) return {};
+      if (isEmptyDate(cell) || heldAsIs(heldRow, column.field, cell)) return {};
       return throughDoor({DoorKind::Date}, cell).reason;
     default:
       // What the treatment makes of the cell must fit the field, never cut.
@@ -147,9 +156,10 @@ QString cellRefusal(const LedgerImport& import, const dbf::Table& table, qsizety
 
 // The refusal answer for the first cell of cells that cannot be stored:
 // "X" then the cell's column, its text and why; empty when all can.
-QString rowRefusal(const LedgerImport& import, const dbf::Table& table, const QStringList& cells) {
+QString rowRefusal(const LedgerImport& import, const dbf::Table& table, const dbf::Table* heldRow,
+                   const QStringList& cells) {
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
-    const QString why = cellRefusal(import, table, i, cells.value(i));
+    const QString why = cellRefusal(import, table, heldRow, i, cells.value(i));
     if (!why.isEmpty()) return u'X' + doorRefusal({DoorKind::Text, columnCaption(import, i)}, cells.value(i), why);
   }
   return {};
@@ -165,12 +175,14 @@ bool deletedRowHolds(dbf::Table& table, const QString& field, const QString& cod
   return false;
 }
 
-void writeColumns(const LedgerImport& import, dbf::Table& table, const QStringList& cells) {
+void writeColumns(const LedgerImport& import, dbf::Table& table, const dbf::Table* heldRow, const QStringList& cells) {
   for (qsizetype i = 0; i < import.columns.size(); ++i) {
     const ImportColumn& column = import.columns[i];
     if (column.treatment == ImportTreatment::Ignored) continue;
-    QString value = import.ownExport ? storedValue(column.treatment, cells.value(i))
-                                     : importedValue(column.treatment, cells.value(i));
+    const bool moment = column.treatment == ImportTreatment::Date || column.treatment == ImportTreatment::Time;
+    QString value = moment && heldAsIs(heldRow, column.field, cells.value(i)) ? heldRow->text(column.field)
+                    : import.ownExport ? storedValue(column.treatment, cells.value(i))
+                                       : importedValue(column.treatment, cells.value(i));
     if (column.treatment == ImportTreatment::RightAligned) value = xPadLeft(value, fieldWidth(table, column.field));
     table.setText(column.field, value);
   }
@@ -289,10 +301,12 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
                         const QStringList& cells, dbf::Table* replaced) {
   const QString codeCell = cells.value(codeColumn(import));
   if (xIsBlank(codeCell)) return QStringLiteral("E");
-  const QString refusal = rowRefusal(import, table, cells);
-  if (!refusal.isEmpty()) return refusal;
   const QString code = importedValue(ImportTreatment::Code, codeCell);
   const bool exists = seekLiveRow(table, import.codeField, code);
+  const dbf::Table* heldRow =
+      exists ? &table : replaced && seekLiveRow(*replaced, import.codeField, code) ? replaced : nullptr;
+  const QString refusal = rowRefusal(import, table, heldRow, cells);
+  if (!refusal.isEmpty()) return refusal;
   if (exists && mode != QLatin1StringView("over")) return QStringLiteral("D");
   if (!exists && deletedRowHolds(table, import.codeField, code))
     return u'X' + doorRefusal({DoorKind::Text, columnCaption(import, codeColumn(import))}, codeCell,
@@ -300,13 +314,12 @@ QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QSt
 
   if (exists) {
     RowLock lock(table);
-    writeColumns(import, table, cells);
+    writeColumns(import, table, heldRow, cells);
     table.commit();
   } else {
     AppendedRow row(table);
-    if (replaced && seekLiveRow(*replaced, import.codeField, code))
-      startFromReplacedRow(*replaced, table, fieldsImportWrites(import));
-    writeColumns(import, table, cells);
+    if (heldRow) startFromReplacedRow(*replaced, table, fieldsImportWrites(import));
+    writeColumns(import, table, heldRow, cells);
     table.commit();
     row.written();
     table.unlockRecord();

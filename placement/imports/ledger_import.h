@@ -29,9 +29,12 @@ enum class ImportTreatment {
   RightAligned,  // as AsIs, trimmed and right-aligned with blanks to the field's width
   Code,     // trimmed, right-aligned with blanks to 10 (a record code as stored); digits only
   Date,     // "YYYY.MM.DD" from the spellings the import door reads; a day of the calendar;
-            // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  "
+            // a cell of blanks and dots only is no date: blank, or the empty mask "    .  .  ";
+            // a cell that is what the record's row already holds in the field comes back as
+            // it was, whatever the door says of it ("2025.02.30", "R-1234", "2025.03.  "):
+            // the door judges what a person typed, not what the ledger had
   Time,     // "HH:MM" from a time of day ("9:30", "09:30:00", as a sheet's time cell reads);
-            // any other cell as AsIs (the empty mask "  :  ")
+            // any other cell as AsIs (the empty mask "  :  "); what the row holds as it was
   Phone,    // xFormatPhone
   Age,      // the digits only, right-aligned with "0" to 2; a blank cell stays blank
   Ignored,  // a column for a field the table does not have

@@ -43,6 +43,7 @@ SheetImport ledgerSheetImport(const QString& name, LedgerImporter& importer) {
   import.ignoredColumns = [&importer] { return importer.IgnoredColumns(); };
   import.target = importer.Table;
   import.initAllowed = importer.InitAllowed;
+  import.findsItsRows = true;  // a record by its code
   import.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); };
   return import;
 }

@@ -3,7 +3,10 @@
 #include <QFileInfo>
 
 #include <atomic>
+#include <cstdio>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace dbf {
 namespace {
@@ -17,6 +20,7 @@ struct Armed {
   QStringList names;
   int nth = 0;
   int counted = 0;
+  bool dies = false;  // the nth change ends the process
 };
 
 Armed& armed() {
@@ -32,7 +36,15 @@ void WriteFault::arm(const QStringList& fileNames, int nth) {
   state.names = fileNames;
   state.nth = nth;
   state.counted = 0;
+  state.dies = false;
   g_armed.store(true, std::memory_order_release);
+}
+
+void WriteFault::armDeath(const QStringList& fileNames, int nth) {
+  arm(fileNames, nth);
+  Armed& state = armed();
+  const std::lock_guard<std::mutex> hold(state.mutex);
+  state.dies = true;
 }
 
 void WriteFault::disarm() {
@@ -59,7 +71,12 @@ bool WriteFault::refuses(const QString& path) {
   Armed& state = armed();
   const std::lock_guard<std::mutex> hold(state.mutex);
   if (!state.names.contains(QFileInfo(path).fileName(), Qt::CaseInsensitive)) return false;
-  return ++state.counted == state.nth;
+  const bool nth = ++state.counted == state.nth;
+  if (nth && state.dies) {
+    std::fflush(stdout);
+    _exit(9);
+  }
+  return nth;
 }
 
 }  // namespace dbf

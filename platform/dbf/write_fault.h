@@ -17,6 +17,9 @@ class WriteFault {
   // Counts from nothing again; nth 0 refuses none (to count the changes
   // one operation makes).
   static void arm(const QStringList& fileNames, int nth);
+  // As arm(), but the nth change is never made: the process ends at once
+  // before it, as a process killed there (a test's worker process).
+  static void armDeath(const QStringList& fileNames, int nth);
   static void disarm();
   // The changes counted since arm().
   static int counted();

@@ -20,6 +20,7 @@ constexpr int kSecondsPerDay = 86400;
 DateForm builtInForm(int id) {
   if ((id >= 14 && id <= 17) || (id >= 27 && id <= 31) || (id >= 50 && id <= 54) || id == 57 || id == 58)
     return DateForm::Date;
+  if (id == 18 || id == 20 || id == 32 || id == 34) return DateForm::Clock;
   if ((id >= 18 && id <= 21) || (id >= 32 && id <= 35) || (id >= 45 && id <= 47) || id == 55 || id == 56)
     return DateForm::Time;
   if (id == 22 || id == 36) return DateForm::DateTime;
@@ -30,7 +31,7 @@ DateForm builtInForm(int id) {
 // quoted texts, escapes and brackets ("[Red]", "[$-412]"); "[h]" is an
 // elapsed time. A month alone ("mm") tells nothing: minutes are "mm" too.
 DateForm codeForm(const QString& code) {
-  bool day = false, time = false;
+  bool day = false, time = false, seconds = false;
   for (qsizetype i = 0; i < code.size(); ++i) {
     const QChar c = code[i].toLower();
     if (c == u'"') {
@@ -42,36 +43,46 @@ DateForm codeForm(const QString& code) {
       const qsizetype end = code.indexOf(u']', i);
       if (end < 0) break;
       const QString inside = code.mid(i + 1, end - i - 1).toLower();
-      time |= !inside.isEmpty() && inside.count(inside[0]) == inside.size() && QStringView(u"hms").contains(inside[0]);
+      const bool elapsed =
+          !inside.isEmpty() && inside.count(inside[0]) == inside.size() && QStringView(u"hms").contains(inside[0]);
+      time |= elapsed;
+      seconds |= elapsed && inside[0] == u's';
       i = end;
     } else if (c == u';') {
       break;  // the first section decides
     } else {
       day |= c == u'd' || c == u'y' || c == u'e';
       time |= c == u'h' || c == u's';
+      seconds |= c == u's';
     }
   }
   if (day && time) return DateForm::DateTime;
   if (day) return DateForm::Date;
-  return time ? DateForm::Time : DateForm::None;
+  if (!time) return DateForm::None;
+  return seconds ? DateForm::Time : DateForm::Clock;
 }
 
 }  // namespace
 
+DateForm numberFormatForm(int id, const QHash<int, QString>& ownCodes) {
+  const auto own = ownCodes.find(id);
+  return own != ownCodes.end() ? codeForm(*own) : builtInForm(id);
+}
+
 QList<DateForm> readDateStyles(XmlPull& xml) {
-  QHash<int, DateForm> ownFormats;
+  QHash<int, QString> ownFormats;
   QList<DateForm> styles;
   bool inCellStyles = false;
   while (xml.next() != XmlPull::Token::Eof) {
     if (xml.isStart("numFmt")) {
-      ownFormats.insert(xml.attribute("numFmtId").toInt(), codeForm(QString::fromUtf8(xml.attribute("formatCode"))));
+      ownFormats.insert(xml.attribute("numFmtId").toInt(), QString::fromUtf8(xml.attribute("formatCode")));
     } else if (xml.isStart("cellXfs")) {
       inCellStyles = true;
     } else if (xml.isEnd("cellXfs")) {
       inCellStyles = false;
     } else if (inCellStyles && xml.isStart("xf")) {
       const int id = xml.attribute("numFmtId").toInt();
-      styles.append(ownFormats.contains(id) ? ownFormats.value(id) : builtInForm(id));
+      styles.append(numberFormatForm(id, ownFormats));
     }
   }
   return styles;
@@ -86,10 +97,12 @@ QString dateCellText(const QString& value, DateForm form) {
   const qint64 seconds = std::llround(serial * kSecondsPerDay);
   const QDate day = QDate(1899, 12, 30).addDays(seconds / kSecondsPerDay);
   const QTime time = QTime(0, 0).addSecs(int(seconds % kSecondsPerDay));
-  const DateForm shown = form == DateForm::Time && seconds >= kSecondsPerDay ? DateForm::DateTime : form;
+  const bool timeOnly = form == DateForm::Time || form == DateForm::Clock;
+  const DateForm shown = timeOnly && seconds >= kSecondsPerDay ? DateForm::DateTime : form;
   switch (shown) {
     case DateForm::Date: return day.toString(u"yyyy-MM-dd");
     case DateForm::Time: return time.toString(u"hh:mm:ss");
+    case DateForm::Clock: return time.toString(u"hh:mm");
     default: return day.toString(u"yyyy-MM-dd") + u' ' + time.toString(u"hh:mm:ss");
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <optional>
 
 #include "platform/sheet/date_styles.h"
+#include "platform/sheet/merged_cells.h"
 #include "platform/sheet/sheet_reader.h"
 
 // The readers of the two spreadsheet formats behind readFirstSheet(), and
@@ -21,9 +23,17 @@ struct XlsSheet {
   QSet<int> hiddenRows;
 };
 XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond);
-// The 0-based numbers of the rows the first sheet of the binary workbook
-// held in file hides; none when its container or records are damaged.
-std::optional<QSet<int>> xlsHiddenRows(QByteArrayView file);
+// What the first sheet of the binary workbook held in file shows that its
+// cells alone do not tell; none when its container or records are damaged.
+// Cells are named by cellKey().
+struct XlsMarks {
+  QSet<int> hiddenRows;                // 0-based rows it hides
+  QList<CellRange> merged;             // its merged ranges
+  QHash<quint64, QString> noValue;     // error cells: the error ("#N/A")
+  QSet<quint64> clockCells;            // times it shows without seconds
+};
+inline quint64 cellKey(qint64 row, qint64 column) { return (quint64(row) << 16) | quint64(column); }
+std::optional<XlsMarks> xlsSheetMarks(QByteArrayView file);
 // The ".xlsx" workbook's sheet-th sheet, row by row, as forEachMarkedRow()
 // gives it; its sheets' names and first rows.
 void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit, int sheet);
@@ -39,8 +49,10 @@ struct SheetStyles {
   QStringList shared;
   QList<DateForm> dateForms;  // by cell style
 };
+// merged: the sheet's merged ranges (merged_cells.h), which the reading
+// fills as the sheet shows them.
 void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& path, int rowLimit, RowsBeyond beyond,
-                     const MarkedRowVisitor& visit);
+                     const MarkedRowVisitor& visit, const QList<CellRange>& merged = {});
 
 // Puts text at column of a row's cells, growing them as needed; an empty
 // text and columns beyond kMaxColumns are left out.

@@ -10,6 +10,11 @@
 #include <cmath>
 
 namespace sheet {
+
+QString noValueCell(QStringView cell) {
+  return cell.startsWith(QChar(kNoValueMark)) ? cell.sliced(1).toString() : QString();
+}
+
 namespace detail {
 
 void placeCell(QStringList& cells, qint64 column, const QString& text) {

@@ -23,6 +23,17 @@
 //
 // Cells beyond kMaxColumns columns are left out.
 //
+// Both read a cell as the sheet shows it: a merged range's value (that of
+// its first cell) in every cell it covers; a time of a style without
+// seconds as "hh:mm". A cell that shows no value the file holds, an error
+// ("#N/A", "#DIV/0!") or a formula whose value the file does not hold (as
+// report generators write them, never calculated), is read as
+// kNoValueMark followed by what the file holds instead ("#N/A",
+// "=SUM(A1:A3)"): whoever stores cells refuses it by name (noValueCell()).
+// Rows after the last one holding something are not rows of the sheet,
+// whatever its used range says: a sheet formatted down to its last row
+// has only the rows holding something and those between them.
+//
 // A ".xlsx" is read in pieces, never inflated whole, and is refused as too
 // large (InvalidArgument, naming the ceiling) when it holds more than
 // kMaxSharedStrings shared texts or kMaxSharedChars characters in them, a
@@ -48,6 +59,13 @@
 //
 // Stateless and thread-safe.
 namespace sheet {
+
+// The first character of a cell that shows no value: a noncharacter, which
+// no text of a sheet holds.
+inline constexpr char16_t kNoValueMark = u'\uFDD0';
+// What a cell that shows no value holds instead ("#N/A", "=SUM(A1:A3)");
+// empty for any other cell.
+QString noValueCell(QStringView cell);
 
 constexpr int kDefaultRowLimit = 1048576;
 constexpr int kMaxColumns = 256;

@@ -1,4 +1,5 @@
 #include "platform/failure.h"
+#include "platform/sheet/merged_cells.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 
@@ -124,30 +125,46 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
     if (beyond == RowsBeyond::Refuse) return kTooManyRows;
     rowCount = static_cast<unsigned int>(rowLimit);
   }
+  QFile file(QFile::decodeName(path));
+  if (!file.open(QIODevice::ReadOnly)) return kUnreadable;
+  const std::optional<XlsMarks> marks = xlsSheetMarks(file.readAll());
+  if (!marks) return kDamaged;
+  MergedCells merges(marks->merged);
   const unsigned short columns = qMin<unsigned short>(columnCount, kMaxColumns);
   QByteArray pending;
-  for (unsigned int row = 0; row < rowCount; ++row) {
-    for (unsigned short column = 0; column < columns; ++column) {
-      FreeXL_CellValue cell;
-      if (freexl_get_cell_value(xls.handle, row, column, &cell) != FREEXL_OK) return kDamaged;
-      const QByteArray text = cellText(cell).left(qsizetype(3) * kMaxCellChars);
+  const auto sendRow = [&](unsigned int row, const QStringList& cells) {
+    for (qsizetype column = 0; column < cells.size(); ++column) {
+      const QByteArray text = cells[column].toUtf8().left(qsizetype(3) * kMaxCellChars);
       if (text.isEmpty()) continue;
       appendNumber(pending, row, 4);
-      appendNumber(pending, column, 2);
+      appendNumber(pending, quint32(column), 2);
       appendNumber(pending, quint32(text.size()), 4);
       pending += text;
     }
-    if (pending.size() >= (1 << 16)) {
-      if (!writeAll(fd, pending)) return kDamaged;
-      pending.clear();
+    return pending.size() < (1 << 16) || (writeAll(fd, pending) && (pending.clear(), true));
+  };
+  // The sheet as it shows: errors marked, times without seconds where so
+  // shown, merged ranges filled; rows past the used range that a merged
+  // range covers too.
+  const unsigned int lastRow = qMin(qMax<qint64>(rowCount, merges.lastFilledRow() + 1), qint64(rowLimit));
+  for (unsigned int row = 0; row < lastRow; ++row) {
+    QStringList cells;
+    for (unsigned short column = 0; column < columns && row < rowCount; ++column) {
+      FreeXL_CellValue cell;
+      if (freexl_get_cell_value(xls.handle, row, column, &cell) != FREEXL_OK) return kDamaged;
+      QString text = QString::fromUtf8(cellText(cell));
+      const quint64 key = cellKey(row, column);
+      if (const auto error = marks->noValue.find(key); error != marks->noValue.end())
+        text = QChar(kNoValueMark) + *error;
+      else if (cell.type == FREEXL_CELL_TIME && marks->clockCells.contains(key))
+        text = text.left(5);
+      placeCell(cells, column, text);
     }
+    merges.fill(row, cells);
+    if (!sendRow(row, cells)) return kDamaged;
   }
-  QFile file(QFile::decodeName(path));
-  if (!file.open(QIODevice::ReadOnly)) return kUnreadable;
-  const std::optional<QSet<int>> hidden = xlsHiddenRows(file.readAll());
-  if (!hidden) return kDamaged;
-  for (const int row : *hidden) {
-    if (row >= int(rowCount)) continue;
+  for (const int row : marks->hiddenRows) {
+    if (row >= int(lastRow)) continue;
     appendNumber(pending, quint32(row), 4);
     appendNumber(pending, kHiddenMark, 2);
     appendNumber(pending, 0, 4);

@@ -1,5 +1,6 @@
 #include "platform/sheet/cell_values.h"
 #include "platform/sheet/date_styles.h"
+#include "platform/sheet/merged_cells.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/xml_pull.h"
@@ -69,21 +70,6 @@ QString stringItem(XmlPull& xml, const QString& path) {
   }
 }
 
-// Row and column (0-based) of a reference such as "AB12"; false when it is
-// not one.
-bool parseReference(QByteArrayView reference, qint64& row, qint64& column) {
-  qsizetype i = 0;
-  qint64 letters = 0;
-  while (i < reference.size() && reference[i] >= 'A' && reference[i] <= 'Z' && i < 4)
-    letters = letters * 26 + (reference[i++] - 'A' + 1);
-  bool ok = false;
-  const qint64 number = reference.sliced(i).toLongLong(&ok);
-  if (letters == 0 || !ok || number < 1) return false;
-  row = number - 1;
-  column = letters - 1;
-  return true;
-}
-
 QString xlsxPartsCellText(const QByteArray& type, const QString& value, const QString& inlineText, const QStringList& shared,
                  const QString& path) {
   if (type == "s") {
@@ -110,16 +96,29 @@ void readCell(XmlPull& xml, QStringList& cells, qint64 row, qint64& column, cons
   const DateForm form = styled && style >= 0 && style < styles.dateForms.size() ? styles.dateForms[style] : DateForm::None;
   QString value;
   QString inlineText;
+  std::optional<QString> formula;
+  bool valued = false;
   const int depth = xml.depth();
   for (;;) {
     const XmlPull::Token token = xml.next();
     if (token == XmlPull::Token::Eof) throwDamaged(path);
     if (token == XmlPull::Token::End && xml.depth() < depth) break;
-    if (xml.isStart("v"))
+    if (xml.isStart("v")) {
       value = elementText(xml, path);
-    else if (xml.isStart("is"))
+      valued = true;
+    } else if (xml.isStart("is")) {
       inlineText = stringItem(xml, path);
+      valued = true;
+    } else if (xml.isStart("f")) {
+      formula = elementText(xml, path);
+    }
   }
+  // An error, or a formula never calculated, shows no value the file holds.
+  if (type == "e") return placeCell(cells, column, QChar(kNoValueMark) + value);
+  // A number has digits: a formula with none holds no value, only a text
+  // result may be empty.
+  if (formula && (!valued || (value.isEmpty() && (type.isEmpty() || type == "n"))))
+    return placeCell(cells, column, QChar(kNoValueMark) + u'=' + *formula);
   // A number shown as a date or a time is read as one.
   if ((type.isEmpty() || type == "n") && form != DateForm::None) value = dateCellText(value, form);
   placeCell(cells, column, xlsxPartsCellText(type, value, inlineText, styles.shared, path));
@@ -152,24 +151,44 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path) {
 }
 
 void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& path, int rowLimit,
-                     RowsBeyond beyond, const MarkedRowVisitor& visit) {
+                     RowsBeyond beyond, const MarkedRowVisitor& visit, const QList<CellRange>& merged) {
+  MergedCells merges(merged);
   qint64 row = -1;      // the row being read
+  qint64 passed = -1;   // the last row given its merged cells
   qint64 visited = -1;  // the last row handed to visit
   qint64 column = -1;
   int cellCount = 0;
   bool hidden = false;  // the row being read
   QStringList cells;
+  // Takes each row in turn, those the sheet leaves out empty. A row holding
+  // nothing (its merged cells filled) is handed over only when a later one
+  // holds something: the empty rows of a used range that runs on past the
+  // last row cost nothing. False: the reading stops.
+  const auto pass = [&](qint64 at, QStringList& rowCells, bool rowHidden) {
+    passed = at;
+    merges.fill(at, rowCells);
+    if (rowCells.isEmpty()) return true;
+    if (at >= rowLimit) {
+      if (beyond == RowsBeyond::Stop) return false;
+      throwTooManyRows(path, rowLimit);
+    }
+    while (visited + 1 < at)
+      if (!visit(static_cast<int>(++visited), {}, false)) return false;
+    visited = at;
+    return visit(static_cast<int>(at), rowCells, rowHidden);
+  };
+  const auto passLeftOut = [&](qint64 before) {
+    for (QStringList none; passed + 1 < before; none.clear())
+      if (!pass(passed + 1, none, false)) return false;
+    return true;
+  };
   while (xml.next() != XmlPull::Token::Eof) {
     if (xml.isStart("row")) {
       bool ok = false;
       const qint64 number = xml.attribute("r").toLongLong(&ok);
-      row = ok && number >= 1 ? number - 1 : visited + 1;
+      row = ok && number >= 1 ? number - 1 : passed + 1;
       // Rows come in their order; one that goes back cannot be placed.
-      if (row <= visited) throwDamaged(path);
-      if (row >= rowLimit) {
-        if (beyond == RowsBeyond::Stop) return;
-        throwTooManyRows(path, rowLimit);
-      }
+      if (row <= passed) throwDamaged(path);
       column = -1;
       cellCount = 0;
       hidden = rowIsHidden(xml);
@@ -179,14 +198,11 @@ void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& pat
       if (++cellCount > kMaxCellsPerRow)
         throwTooLarge(path, QStringLiteral("한 행에 %1칸").arg(countText(kMaxCellsPerRow)));
       readCell(xml, cells, row, column, styles, path);
-    } else if (xml.isEnd("row") && row > visited) {
-      // Rows the sheet leaves out are empty rows.
-      while (visited + 1 < row)
-        if (!visit(static_cast<int>(++visited), {}, false)) return;
-      visited = row;
-      if (!visit(static_cast<int>(row), cells, hidden)) return;
+    } else if (xml.isEnd("row") && row > passed) {
+      if (!passLeftOut(row) || !pass(row, cells, hidden)) return;
     }
   }
+  passLeftOut(merges.lastFilledRow() + 1);
 }
 
 }  // namespace sheet::detail

@@ -1,10 +1,12 @@
 #include "platform/failure.h"
+#include "platform/sheet/merged_cells.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/xml_pull.h"
 
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 
 #include <zip.h>
 
@@ -61,6 +63,13 @@ class Package {
 
   bool has(const QString& name) const { return zip_name_locate(m_zip, name.toUtf8().constData(), 0) >= 0; }
 
+  // Runs read on the part name, inflated in pieces.
+  template <typename Read>
+  auto readRaw(const QString& name, Read read) const {
+    Part part(m_zip, name, m_path);
+    return read(part);
+  }
+
   // Runs read on an XML reader over the part name.
   template <typename Read>
   auto readPart(const QString& name, Read read) const {
@@ -113,10 +122,47 @@ SheetStyles stylesOf(const Package& package, const QString& path) {
   return styles;
 }
 
+// The merged ranges of the sheet part entry. They stand after the rows, and
+// a row must be read with them: the part is inflated once before its rows
+// are read, and only what follows its list's start tag is parsed (a "<"
+// in a cell's text is written "&lt;", so the tag is never a text).
+QList<CellRange> mergedRanges(const Package& package, const QString& entry) {
+  QByteArray tail;    // before the list: the last bytes, to find a tag cut in two
+  QByteArray merges;  // from the list on
+  package.readRaw(entry, [&](Part& part) {
+    constexpr qint64 kChunk = 1 << 16;
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    for (qint64 got; (got = part.read(chunk.data(), kChunk)) > 0;) {
+      if (!merges.isEmpty()) {
+        merges.append(chunk.constData(), got);
+        continue;
+      }
+      tail.append(chunk.constData(), got);
+      const qsizetype start = tail.indexOf("mergeCells");
+      if (start >= 0) {
+        merges = tail.mid(start);
+      } else {
+        tail = tail.right(16);
+      }
+    }
+  });
+  static const QRegularExpression kMergeCell(
+      QStringLiteral(R"(<(?:[A-Za-z_][\w.-]*:)?mergeCell\b[^>]*?\bref\s*=\s*["']([A-Z]+[0-9]+(?::[A-Z]+[0-9]+)?)["'])"));
+  QList<CellRange> ranges;
+  const QString text = QString::fromUtf8(merges);
+  for (QRegularExpressionMatchIterator it = kMergeCell.globalMatch(text); it.hasNext();) {
+    CellRange range;
+    if (parseRange(it.next().captured(1).toLatin1(), range)) ranges.append(range);
+  }
+  return ranges;
+}
+
 void streamEntry(const Package& package, const SheetStyles& styles, const QString& entry, const QString& path,
                  int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit) {
   if (!package.has(entry)) throwDamaged(path);
-  package.readPart(entry, [&](XmlPull& xml) { streamSheetRows(xml, styles, path, rowLimit, beyond, visit); });
+  const QList<CellRange> merged = mergedRanges(package, entry);
+  package.readPart(entry,
+                   [&](XmlPull& xml) { streamSheetRows(xml, styles, path, rowLimit, beyond, visit, merged); });
 }
 
 }  // namespace
@@ -134,11 +180,15 @@ QList<SheetHead> xlsxSheetHeads(const QString& path) {
   QList<SheetHead> heads;
   for (const SheetEntry& entry : sheetEntries(package, path)) {
     SheetHead head{entry.name, {}};
-    streamEntry(package, styles, entry.entry, path, kDefaultRowLimit, RowsBeyond::Stop,
-                [&head](int row, const QStringList& cells, bool) {
-                  if (row == 0) head.firstRow = cells;
-                  return false;
-                });
+    if (!package.has(entry.entry)) throwDamaged(path);
+    // A first row is told by its texts: its merged cells are not looked for.
+    package.readPart(entry.entry, [&](XmlPull& xml) {
+      streamSheetRows(xml, styles, path, kDefaultRowLimit, RowsBeyond::Stop,
+                      [&head](int row, const QStringList& cells, bool) {
+                        if (row == 0) head.firstRow = cells;
+                        return false;
+                      });
+    });
     heads.append(head);
   }
   return heads;

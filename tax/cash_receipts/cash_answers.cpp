@@ -12,9 +12,10 @@ using Outcome = AnswerOutcome;
 // certificate refused). The first rule that covers an answer decides. Every
 // other return code (-1 send error, -2 time-out, -4 cipher, -5 cancelled
 // automatically) after the request left may follow a request the service
-// took: Unknown. A network cancel answered 8004 (승인내역없음) says the
-// request it undoes never reached the service: it is settled, as not made.
-// A refused network cancel leaves its request as unknown as before.
+// took: Unknown. A network cancel answered 8004 (승인내역없음) undid
+// nothing, and says the request it names never reached the service: that
+// request is settled, as never made. A refused network cancel leaves its
+// request as unknown as before.
 const QList<CashAnswerRule> kTable = {
     {Kind::Issue, "0000", Outcome::Done},
     {Kind::Issue, "code -3", Outcome::NotDone},
@@ -27,9 +28,11 @@ const QList<CashAnswerRule> kTable = {
     {Kind::Cancel, "8004", Outcome::NotDone},  // 승인내역없음: nothing cancelled
     {Kind::Cancel, "*", Outcome::NotDone},     // refused: 8005 ...
     {Kind::NetworkCancel, "0000", Outcome::Done},
-    {Kind::NetworkCancel, "8004", Outcome::Done},  // no such request: it was never made
+    {Kind::NetworkCancel, "8004", Outcome::NotDone},  // no such request: nothing to undo
     {Kind::NetworkCancel, "code -3", Outcome::NotDone},
     {Kind::NetworkCancel, "not sent", Outcome::NotDone},
+    {Kind::NamedByNetworkCancel, "0000", Outcome::Done},     // it was made, and is undone now
+    {Kind::NamedByNetworkCancel, "8004", Outcome::NotDone},  // 승인내역없음: it was never made
 };
 
 QString answerOf(const CashWireAnswer& answer) {

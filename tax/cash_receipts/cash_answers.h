@@ -12,9 +12,14 @@
 // NotDone was not (refused, or never sent), Unknown may have been made:
 // the service cannot be asked, and only the network cancel of exactly that
 // request settles it. A cancel answered "already cancelled" was made.
-// Whatever the table does not name is Unknown.
+// A network cancel's answer says two things: whether the cancel undid
+// something, and what became of the request it names (made, or never
+// made); the table holds both. Whatever the table does not name is Unknown.
 
-enum class CashRequestKind { Issue, Cancel, NetworkCancel };
+// NamedByNetworkCancel: the issue or cancel a network cancel names, as the
+// network cancel's answer tells of it (Done, the service had it; NotDone,
+// it never reached the service).
+enum class CashRequestKind { Issue, Cancel, NetworkCancel, NamedByNetworkCancel };
 
 // What the library said of one request: its return code and, with code 0,
 // the reply's result code. A request the link never made (no digit in the
@@ -28,11 +33,6 @@ struct CashWireAnswer {
 };
 
 AnswerOutcome cashAnswerOutcome(CashRequestKind kind, const CashWireAnswer& answer);
-
-// The result code of a request the service holds no approval for
-// (승인내역없음): to a network cancel, the request it undoes never reached
-// the service.
-inline constexpr char16_t kCashNoSuchApproval[] = u"8004";
 
 // One line of the table: the request, the answer ("0000", a result code,
 // "*" any other result code, "code -3", "not sent") and what it comes to.

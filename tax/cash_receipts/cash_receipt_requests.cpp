@@ -217,22 +217,22 @@ CashAnswer CashReceiptRequests::settleEntry(JournalEntry& entry, const CashBook&
   // The network cancel names the request under the merchant it went out as.
   m_link.goUnder(entry.request.under);
   const auto asItWas = qScopeGuard([&] { m_link.goUnder({}); });
-  if (key.size() == 7)
+  const bool asked = key.size() == 7;
+  if (asked)
     m_link.NetCancel(key[2], key[1] == u"0" ? cash_receipt::kPersonal : QString(), qint32(key[3].toLongLong()),
                      qint32(key[4].toLongLong()), key[0], answer.approvalNo, answer.message, key[5], key[6]);
-  if (key.size() != 7 ||
-      cashAnswerOutcome(CashRequestKind::NetworkCancel, m_link.lastAnswer()) != AnswerOutcome::Done) {
-    answer.result = CashAnswer::Result::Unsettled;
-    answer.message = u"망취소 실패: "_s + answer.message;
-    leaveUnanswered(entry, answer.message);
-    return answer;
-  }
-  if (m_link.lastAnswer().resultCode.trimmed() == QStringView(kCashNoSuchApproval)) {
+  if (asked && cashAnswerOutcome(CashRequestKind::NetworkCancel, m_link.lastAnswer()) == AnswerOutcome::Done) {
+    answer.result = CashAnswer::Result::Undone;
+  } else if (asked && cashAnswerOutcome(CashRequestKind::NamedByNetworkCancel, m_link.lastAnswer()) ==
+                             AnswerOutcome::NotDone) {
     // The service never had the request: it was not made (the message is
     // the service's, 승인내역없음).
     answer.result = CashAnswer::Result::Refused;
   } else {
-    answer.result = CashAnswer::Result::Undone;
+    answer.result = CashAnswer::Result::Unsettled;
+    answer.message = u"망취소 실패: "_s + answer.message;
+    leaveUnanswered(entry, answer.message);
+    return answer;
   }
   m_journal->answer(entry, keepCashAnswer(answer));
   this->book(entry, book, answer);

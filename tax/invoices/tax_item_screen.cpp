@@ -159,7 +159,6 @@ void TFormSLTaxItem::buildHeader() {
       m_bizNoErrors.insert(box, error);
       errors->addWidget(error);
     }
-    if (field == u"SLTAX34") box->setFocusPolicy(Qt::ClickFocus);
     ++at;
   }
   const ListBox lists[] = {
@@ -210,11 +209,11 @@ void TFormSLTaxItem::buildRows() {
       row.insert(field, box);
       grid->addWidget(box, n, column++);
       if (field == u"SLTAXB08") {
+        // Computed, yet on the Tab path: the keyboard reaches the tick
+        // beside it, and a line is entered VAT-included by keys alone.
         box->setReadOnly(true);
-        box->setFocusPolicy(Qt::ClickFocus);
         auto* gross = new QCheckBox(this);
         gross->setObjectName(QStringLiteral("SLTAXB09_") + QString::number(n));
-        gross->setFocusPolicy(Qt::ClickFocus);
         gross->setToolTip(QStringLiteral("단가와 공급가액에 부가세가 이미 포함되어있는 경우에 선택합니다."));
         connect(gross, &QCheckBox::clicked, this, [this, n] { CalcLineVat(n); });
         m_gross.append(gross);

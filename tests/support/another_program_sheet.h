@@ -20,8 +20,15 @@
 struct AnotherProgramSheet {
   QString name;
   // Each cell a text; one spelt as a day ("2024.03.05" or "2024-03-05") is
-  // written as a date cell, one spelt "hh:mm" as a time cell.
+  // written as a date cell, one spelt "hh:mm" as a time cell, an error
+  // ("#N/A", "#DIV/0!", "#REF!" ...) as an error cell and one beginning "="
+  // as a formula whose value the file does not hold.
   QList<QStringList> rows;
+  // Ranges merged ("B5:B6"), shown with their first cell's value.
+  QStringList merged = {};
+  // The used range runs on to this row, empty and formatted (0: it ends
+  // with the rows).
+  int lastRow = 0;
 };
 
 // The cell as the program would leave it: a date or time cell where the
@@ -29,6 +36,11 @@ struct AnotherProgramSheet {
 inline QJsonValue anotherProgramCell(const QString& text) {
   static const QRegularExpression kDay(QStringLiteral("^(\\d{4})[.-](\\d{2})[.-](\\d{2})$"));
   static const QRegularExpression kTime(QStringLiteral("^\\d{2}:\\d{2}$"));
+  static const QStringList kErrors = {QStringLiteral("#N/A"),  QStringLiteral("#DIV/0!"), QStringLiteral("#VALUE!"),
+                                      QStringLiteral("#REF!"), QStringLiteral("#NAME?"),  QStringLiteral("#NUM!"),
+                                      QStringLiteral("#NULL!")};
+  if (kErrors.contains(text)) return QJsonObject{{QStringLiteral("error"), text}};
+  if (text.startsWith(u'=')) return QJsonObject{{QStringLiteral("formula"), text.mid(1)}};
   if (const QRegularExpressionMatch day = kDay.match(text); day.hasMatch())
     return QJsonObject{{QStringLiteral("date"), day.captured(1) + u'-' + day.captured(2) + u'-' + day.captured(3)}};
   if (kTime.match(text).hasMatch()) return QJsonObject{{QStringLiteral("time"), text}};
@@ -45,7 +57,10 @@ inline void writeAsAnotherProgram(const QString& path, const QList<AnotherProgra
       for (const QString& cell : row) cells.append(anotherProgramCell(cell));
       rows.append(cells);
     }
-    book.append(QJsonObject{{QStringLiteral("name"), sheet.name}, {QStringLiteral("rows"), rows}});
+    book.append(QJsonObject{{QStringLiteral("name"), sheet.name},
+                            {QStringLiteral("rows"), rows},
+                            {QStringLiteral("merged"), QJsonArray::fromStringList(sheet.merged)},
+                            {QStringLiteral("lastRow"), sheet.lastRow}});
   }
   QProcess writer;
   writer.start(QStringLiteral("/usr/bin/python3"),

@@ -6,8 +6,14 @@ and of the workbook's own by turns), and sheets in the order given.
 
   another_program_sheet.py PATH < SHEETS.json
 
-SHEETS is a list of {"name": NAME, "rows": [[CELL, ...], ...]}; a CELL is
-a text, {"number": "12.5"}, {"date": "YYYY-MM-DD"} or {"time": "hh:mm"}.
+SHEETS is a list of {"name": NAME, "rows": [[CELL, ...], ...]}, each
+with "merged": ["B5:B6", ...] (ranges merged, as the program shows their
+first cell across them) and "lastRow": N (the used range runs on to row N,
+an empty formatted row, as a sheet formatted down to its end leaves it)
+when it has them; a CELL is a text, {"number": "12.5"}, {"date":
+"YYYY-MM-DD"}, {"time": "hh:mm"}, {"error": "#N/A"} or {"formula":
+"SUM(A1:A3)"} (a formula whose value the file does not hold, as report
+generators write them).
 """
 import datetime
 import json
@@ -49,6 +55,10 @@ def cell_xml(ref, column, row_number, cell, shared):
             shared.append(stored(cell))
             return f'<c r="{ref}" t="s"><v>{len(shared) - 1}</v></c>'
         return f'<c r="{ref}" t="inlineStr"><is><t xml:space="preserve">{escape(stored(cell))}</t></is></c>'
+    if 'error' in cell:
+        return f'<c r="{ref}" t="e"><v>{escape(cell["error"])}</v></c>'
+    if 'formula' in cell:
+        return f'<c r="{ref}"><f>{escape(cell["formula"])}</f></c>'
     if 'number' in cell:
         return f'<c r="{ref}"><v>{cell["number"]}</v></c>'
     if 'date' in cell:
@@ -58,7 +68,8 @@ def cell_xml(ref, column, row_number, cell, shared):
     return f'<c r="{ref}" s="{4 if own else 2}"><v>{(hours * 60 + minutes) / 1440!r}</v></c>'
 
 
-def sheet_xml(rows, shared):
+def sheet_xml(sheet, shared):
+    rows = sheet['rows']
     out = [f'<worksheet xmlns="{MAIN}"><sheetData>']
     for r, cells in enumerate(rows, 1):
         out.append(f'<row r="{r}">')
@@ -66,14 +77,23 @@ def sheet_xml(rows, shared):
             if cell != '':
                 out.append(cell_xml(f'{column_letters(c)}{r}', c, r, cell, shared))
         out.append('</row>')
-    out.append('</sheetData></worksheet>')
+    last = sheet.get('lastRow', 0)
+    if last > len(rows):
+        out.append(f'<row r="{last}" customFormat="1" s="0"><c r="A{last}" s="0"/></row>')
+    out.append('</sheetData>')
+    merged = sheet.get('merged', [])
+    if merged:
+        out.append(f'<mergeCells count="{len(merged)}">')
+        out.extend(f'<mergeCell ref="{ref}"/>' for ref in merged)
+        out.append('</mergeCells>')
+    out.append('</worksheet>')
     return ''.join(out)
 
 
 def main():
     sheets = json.load(sys.stdin)
     shared = []
-    parts = [sheet_xml(sheet['rows'], shared) for sheet in sheets]
+    parts = [sheet_xml(sheet, shared) for sheet in sheets]
     names = ''.join(f'<sheet name="{escape(s["name"])}" sheetId="{i}" r:id="rId{i}"/>'
                     for i, s in enumerate(sheets, 1))
     relations = ''.join(f'<Relationship Id="rId{i}" Target="worksheets/sheet{i}.xml"/>'

@@ -4,6 +4,7 @@
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
 #include "cms/members/records/bill_states.h"
+#include "cms/members/records/cms_codes.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
@@ -73,7 +74,7 @@ QString cardBillFilter(const CardRunInput& input) {
 
 QString cardSequenceText(int sequence) { return QStringLiteral("%1").arg(sequence, 6, 10, QLatin1Char('0')); }
 
-bool isChargeableCardBill(const dbf::Table& bills) { return isOpenBillOf(bills, u"3"); }
+bool isChargeableCardBill(const dbf::Table& bills) { return isOpenBillOf(bills, kCardMethod); }
 
 DayBuckets countCardDays(const CardRunInput& input) {
   dbf::Table bills;
@@ -87,7 +88,7 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
   openBillsByDay(dataFolder, period, bills);
   bills.goTop();
   bills.walk([&] {
-    if (fieldText(bills, u"BCMS51") == u"3" && fieldText(bills, u"BCMS22") == date)
+    if (fieldText(bills, u"BCMS51") == kCardMethod && fieldText(bills, u"BCMS22") == date)
       last = qMax(last, fieldText(bills, u"BCMS92").toInt());
     return true;
   });
@@ -97,7 +98,7 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
   if (history.seek(date)) {
     history.walk([&] {
       if (fieldText(history, u"SLCMSP03") != date) return false;
-      if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
+      if (fieldText(history, u"SLCMSP51") == kCardMethod && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
         last = qMax(last, fieldText(history, u"SLCMSP08").toInt());
       return true;
     });

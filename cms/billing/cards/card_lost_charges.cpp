@@ -6,6 +6,7 @@
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/field_values.h"
 #include "cms/members/records/bill_states.h"
+#include "cms/members/records/cms_codes.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/tables/period_tables.h"
@@ -61,7 +62,7 @@ CardTraces cardTraces(const QString& dataFolder, const QString& period) {
   xOpenBillM(dataFolder, bills, true, false, period);
   bills.goTop();
   bills.walk([&] {
-    if (fieldText(bills, u"BCMS51") == u"3" && !fieldText(bills, u"BCMS22").isEmpty())
+    if (fieldText(bills, u"BCMS51") == kCardMethod && !fieldText(bills, u"BCMS22").isEmpty())
       traces.add(fieldText(bills, u"BCMS22"), fieldText(bills, u"BCMS92"), true, true);
     return true;
   });
@@ -70,7 +71,7 @@ CardTraces cardTraces(const QString& dataFolder, const QString& period) {
   history.goTop();
   // A cancel's row is dated the day of the cancel: only the charges count.
   history.walk([&] {
-    if (fieldText(history, u"SLCMSP51") == u"3" && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
+    if (fieldText(history, u"SLCMSP51") == kCardMethod && fieldText(history, u"SLCMSP04") == bill_state::kWithdrawn)
       traces.add(fieldText(history, u"SLCMSP03"), fieldText(history, u"SLCMSP08"), true,
                  fieldText(history, u"SLCMSP07") == month);
     return true;

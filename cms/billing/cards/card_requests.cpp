@@ -5,6 +5,7 @@
 #include "cms/billing/field_values.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/bill_states.h"
+#include "cms/members/records/cms_codes.h"
 #include "cms/members/records/collection_booking.h"
 #include "foundation/journal/booking_rows.h"
 #include "foundation/journal/document_marks.h"
@@ -115,7 +116,7 @@ bool historyHolds(const QString& dataFolder, const CollectionBooking& booking) {
       if (fieldText(history, u"SLCMSP02") != booking.payerNo || fieldText(history, u"SLCMSP03") != booking.date)
         return false;
       found = fieldText(history, u"SLCMSP08") == booking.discriminator &&
-              fieldText(history, u"SLCMSP04") == booking.state && fieldText(history, u"SLCMSP51") == u"3";
+              fieldText(history, u"SLCMSP04") == booking.state && fieldText(history, u"SLCMSP51") == kCardMethod;
       return !found;
     });
   return found;
@@ -180,7 +181,7 @@ QList<BookingPlace> chargePlaces(RequestJournal& journal, JournalEntry& entry, c
   booking.amount = answer.amount;
   booking.month = row.month();
   booking.discriminator = row.sequence;
-  booking.method = u"3"_s;
+  booking.method = kCardMethod;
   return {historyPlace(dataFolder, booking, answer.cardNo, answer.holder, fieldText(bills, u"BCMS91")),
           memberPlace(journal, entry, dataFolder, customerNo, answer.amount,
                       bill_state::kWithdrawn, row.date),
@@ -223,7 +224,7 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
   // The cancel's row is known by the charge it takes back: a second cancel
   // of the bill on one day, of another charge, has a row of its own.
   booking.discriminator = row.sequence;
-  booking.method = u"3"_s;
+  booking.method = kCardMethod;
   const BookingPlace bill{u"bill"_s,
                           [=] {
                             dbf::Table bills;

@@ -28,7 +28,7 @@ QString billInFlight(const dbf::Table& bills, const BillKeyOf& key) {
 }
 
 bool takesPart(const QString& memberState, const QString& billState) {
-  const bool settled = billState == bill_state::kWithdrawn || billState == bill_state::kCollected;
+  const bool settled = bill_state::isPaid(billState);
   if (memberState == u"11" || memberState == u"U1" || memberState == u"U2") return billState != bill_state::kStopped;
   return settled;
 }

@@ -58,7 +58,7 @@ class DepositReader {
     row.information = member.information;
     row.recipient = member.recipient;
     row.mobile = member.mobile;
-    row.noticeDue = (row.state == bill_state::kWithdrawn || row.state == bill_state::kCollected) && !noticeLogged(row);
+    row.noticeDue = bill_state::isPaid(row.state) && !noticeLogged(row);
     return row;
   }
 

@@ -124,7 +124,7 @@ QList<ReceiptRow> loadReceiptTargets(const QString& dataFolder, const QString& p
   return loadRows(
       dataFolder, period,
       [](const ReceiptRow& row, const QString& collectionState) {
-        return (collectionState == bill_state::kWithdrawn || collectionState == bill_state::kCollected) &&
+        return bill_state::isPaid(collectionState) &&
                (row.kind == receipt_kind::kInvoice || row.kind == receipt_kind::kCash) &&
                row.state != receipt_state::kApproved && row.state != receipt_state::kExcluded;
       },

@@ -3,6 +3,7 @@
 #include "foundation/edit/masked_edit.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/grids/grid_rows.h"
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
@@ -21,6 +22,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -153,6 +156,7 @@ void TFormSLCashSend::LoadMonth() {
 
 void TFormSLCashSend::fill(int tab) {
   Page& page = m_pages[tab];
+  const int stoodAt = page.grid->currentIndex().row();
   page.rows = tab == kIssueTab ? loadReceiptTargets(xDataPath(), yyyymm) : loadIssuedReceipts(xDataPath(), yyyymm);
   page.model->setRowCount(0);
   for (int row = 0; row < page.rows.size(); ++row) {
@@ -172,6 +176,9 @@ void TFormSLCashSend::fill(int tab) {
     page.model->appendRow(items);
   }
   page.grid->resizeColumnsToContents();
+  // The list made anew stands where it stood, that row shown selected: the
+  // space bar ticks the row the user sees.
+  selectGridRow(page.grid, std::min(std::max(stoodAt, 0), int(page.rows.size()) - 1), 1);
   page.grid->viewport()->update();
 }
 

@@ -1,5 +1,7 @@
 #include "cms/members/imports/member_importers.h"
 
+#include "foundation/excel/sheet_import.h"
+
 #include "cms/members/imports/bank_aliases.h"
 #include "cms/members/imports/member_import_cells.h"
 #include "cms/members/member/member_record.h"
@@ -135,18 +137,6 @@ MemberAccount storedAccountOf(const dbf::Table& member) {
   return {member.text(u"SLCMS42"), member.text(u"SLCMS43"), member.text(u"SLCMS44"), member.text(u"SLCMS45")};
 }
 
-// Why the stored member's account cannot change to typed, as the member
-// screen refuses it: a request for it is under way at the bank, or a money
-// request in flight carries the member or one of its bills; empty when it
-// can (or does not change).
-QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
-  if (!accountChanged(storedAccountOf(member), typed)) return {};
-  if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
-    return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
-  // Nor while a money request carries the member or one of its bills.
-  return inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")));
-}
-
 // The auto-transfer state a stored member takes with typed, as the member
 // screen's save gives it: an approved or held member whose account changed
 // plans its change request.
@@ -173,10 +163,6 @@ QString requestCarryingRefusal(const dbf::Table& member, const QStringList& open
 
 }  // namespace
 
-QString memberInFlightRefusal(const dbf::Table& member) {
-  return memberInFlightRefusal(member, openRequestDocuments(member.folder()));
-}
-
 QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openDocuments) {
   if (QString refusal = inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")), openDocuments);
       !refusal.isEmpty())
@@ -186,11 +172,22 @@ QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openD
   return {};
 }
 
+// A request for the account under way at the bank, or a money request in
+// flight carrying the member or one of its bills, refuses the change.
+QString TSLCashGuestimport::accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
+  if (!accountChanged(storedAccountOf(member), typed)) return {};
+  if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
+    return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
+  if (!m_openDocuments) m_openDocuments = openRequestDocuments(member.folder());
+  return inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")), *m_openDocuments);
+}
+
 QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 
 QString TSLCashGuestimport::Begin(const QString& dataFolder) {
   m_failures = m_rows = 0;
   m_sheetCustomers.clear();
+  m_openDocuments.reset();
   m_host.close();
   m_host.setFolder(dataFolder);
   m_host.setTableName(HostTable);
@@ -325,6 +322,8 @@ QString TSLCashGuestimport::ImportRow(const QString& mode, const QStringList& sh
   // whole or not at all.
   if (QString refusal = importRowRefusal(sheetCells); !refusal.isEmpty()) return u"X"_s + refusal;
   const QStringList cells = importedCells(sheetCells);
+  // Rows of the other layouts find their members in the table itself.
+  if (mode == kReplayMode && Layout != u"1") return u"D"_s;
   if (Layout == u"2") return ImportRow2(mode, cells);
   if (Layout == u"3") return ImportRow3(mode, cells);
   return ImportRow1(mode, cells);
@@ -335,6 +334,13 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   if (xIsBlank(cell(cells, 0)) || xIsBlank(cell(cells, 1))) return u"E"_s;
   const QString customer = xPadLeft(xBlankLeadingZeros(cell(cells, 0).trimmed()), 10);
   const QString name = cell(cells, 1);
+  // A row an earlier part of this batch applied (kReplayMode): its member
+  // is one the rows after it must not write over again.
+  if (mode == kReplayMode) {
+    m_members.setOrder(m_members.orderOf(u"SLCMS01"));
+    if (m_members.seek(customer)) m_sheetCustomers.insert(customer);
+    return u"D"_s;
+  }
   // A customer number is one member: a second row of it in the sheet is the
   // member typed twice, so it is named instead of written over the first.
   if (m_sheetCustomers.contains(customer)) {

@@ -13,6 +13,8 @@
 #include <functional>
 #include <optional>
 
+struct MemberAccount;
+
 class QWidget;
 
 // The member imports from spreadsheets, started by the member register:
@@ -116,6 +118,9 @@ class TSLCashGuestimport {
   // Empty when it may; an empty customer stands for a new member, whom any
   // holder refuses.
   QString payerHeldRefusal(const QString& payer, const QString& customer);
+  // Why the stored member's account cannot change to typed, as the member
+  // screen refuses it; empty when it can (or does not change).
+  QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed);
   // Layout 3: a customer number for a new member that neither member table
   // nor the customer table holds: the row count's next, or the first free
   // one after it.
@@ -130,6 +135,10 @@ class TSLCashGuestimport {
   int m_failures = 0;
   int m_rows = 0;
   QSet<QString> m_sheetCustomers;  // customer numbers layout-1 rows of this run wrote
+  // The request journal's open documents, read once a run at its first
+  // need: a request another PC opens meanwhile marks its member's row,
+  // which each row reads as it stands.
+  std::optional<QStringList> m_openDocuments;
 };
 
 // Past withdrawals into SLCMSP.DBF. One cell layout whatever Layout says:
@@ -191,6 +200,10 @@ class MemberUpdateImport {
  protected:
   // Seeks the member of cell 0; false (listed as missing) when absent.
   bool seekMember(const QString& cell0, const QString& listed);
+  // memberInFlightRefusal of the member the table stands on, the journal's
+  // open documents read once a run (a request opened meanwhile marks its
+  // member's row, read as it stands).
+  QString inFlight();
   void runScreen(QWidget* parent, const QString& title, const QString& batch,
                  const std::function<QString(const QString&, const QStringList&)>& importRow);
 
@@ -198,6 +211,7 @@ class MemberUpdateImport {
   ImportFailureList m_list;
   int m_rows = 0;
   int m_missing = 0;
+  std::optional<QStringList> m_openDocuments;
 };
 
 // Contract data of existing members: the contract date (cell 1), the
@@ -211,12 +225,10 @@ class TSLCashRepImport : public MemberUpdateImport {
 };
 
 // Why the bank state of member (the row the cursor stands on) may not be
-// changed now: a request in flight carries the member, or the bank has not
-// answered the file that carries its request ("N2", "U2", "D2"). Empty when
-// it may.
-QString memberInFlightRefusal(const dbf::Table& member);
-// The same against openDocuments, the journal's open documents read once
-// (openRequestDocuments) for many members in a row.
+// changed now: a request in flight carries the member (openDocuments: the
+// journal's open documents, read once by openRequestDocuments for many
+// members in a row), or the bank has not answered the file that carries its
+// request ("N2", "U2", "D2"). Empty when it may.
 QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openDocuments);
 
 // Members put on hold (SLCMS21 "13") by customer number (cell 0); a member

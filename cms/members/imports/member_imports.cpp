@@ -77,6 +77,7 @@ SheetImport memberSheetImport(const QString& name, dbf::Table* target, bool list
   import.target = target;
   import.initAllowed = target && xCanDelete();
   import.listsRefusals = listsRefusals;
+  import.findsItsRows = true;  // a member by its number
   return import;
 }
 
@@ -86,6 +87,9 @@ SheetImport memberSheetImport(TSLCashGuestimport& import) {
                         [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
   sheetImport.replacing = [&import](dbf::Table* replaced) { import.SetReplaced(replaced); };
   sheetImport.carryOver = [&import] { return import.CarryOver(); };
+  // A batch that goes on hands the rows applied before again (kReplayMode):
+  // the members they wrote are not written over by a later row of the sheet.
+  sheetImport.begin = [](const QString&, bool) {};
   return sheetImport;
 }
 
@@ -95,6 +99,8 @@ SheetImport pastWithdrawalSheetImport(TSLCashPriImport& import) {
                         [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
   sheetImport.begin = [&import](const QString& journalFile, bool goingOn) { import.beginBatch(journalFile, goingOn); };
   sheetImport.replacing = [&import](dbf::Table* replaced) { import.SetReplaced(replaced); };
+  // Two equal payments are two: a row handed again is another payment.
+  sheetImport.findsItsRows = false;
   return sheetImport;
 }
 

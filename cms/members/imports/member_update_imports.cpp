@@ -2,6 +2,7 @@
 
 #include "cms/members/imports/member_import_cells.h"
 #include "foundation/excel/import_door.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
 
@@ -35,8 +36,14 @@ void setUnlessBlank(dbf::Table& table, QStringView field, const QString& value) 
 
 }  // namespace
 
+QString MemberUpdateImport::inFlight() {
+  if (!m_openDocuments) m_openDocuments = openRequestDocuments(m_members.folder());
+  return memberInFlightRefusal(m_members, *m_openDocuments);
+}
+
 void MemberUpdateImport::Begin(const QString& dataFolder) {
   m_rows = m_missing = 0;
+  m_openDocuments.reset();
   m_list.Open(u"PNERR.TXT"_s);
   xOpenSLCMS(dataFolder, m_members, true, false);
   m_members.setOrder(m_members.orderOf(u"SLCMS01"));
@@ -84,7 +91,7 @@ QString TSLCashNapImport::ImportRow(const QString& /*mode*/, const QStringList& 
   if (xIsBlank(cells.value(0))) return u"E"_s;
   ++m_rows;
   if (!seekMember(cells.value(0), cells.value(0))) return u"N"_s;
-  if (QString refusal = memberInFlightRefusal(m_members); !refusal.isEmpty()) return u"X"_s + refusal;
+  if (QString refusal = inFlight(); !refusal.isEmpty()) return u"X"_s + refusal;
   m_members.lockRecord();
   m_members.setText(u"SLCMS21", u"13");
   m_members.commit();

@@ -118,7 +118,7 @@ QStringList historyColumns(HistoryView view) {
 }
 
 QString maskedHistoryNumber(const HistoryRow& row) {
-  return row.method == u"3" ? maskedCard(row.account) : maskedHead(row.account);
+  return row.method == kCardMethod ? maskedCard(row.account) : maskedHead(row.account);
 }
 
 QString historyAmount(qint64 amount) { return amountInMask(amount, QStringLiteral("99,999,999")); }

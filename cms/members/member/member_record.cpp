@@ -163,7 +163,7 @@ void writeEntry(dbf::Table& m, const MemberCaller& caller, const MemberEntry& e,
   // A new cash or card member is active from its first save: billing takes
   // only active ones.
   if (e.method == u"4" && before.cashState.trimmed().isEmpty()) m.setText(u"SLCMS81", QStringLiteral("1"));
-  if (e.method == u"3" && before.cardState.trimmed().isEmpty() && !xIsBlank(QString(e.cardNumber).remove(u'-')))
+  if (e.method == kCardMethod && before.cardState.trimmed().isEmpty() && !xIsBlank(QString(e.cardNumber).remove(u'-')))
     m.setText(u"SLCMS71", QStringLiteral("1"));
 }
 
@@ -203,7 +203,7 @@ QString methodChangeRefusal(const QString& dataFolder, const QString& customerNo
                                           QStringLiteral("U2"), QStringLiteral("D1"), QStringLiteral("D2")};
   if (method == u"1" && heldBankStates.contains(state))
     return QStringLiteral("자동이체를 해지하고 나서 수납방식 변경이 가능합니다");
-  if (method == u"3" && (card == u"1" || card == u"3"))
+  if (method == kCardMethod && (card == u"1" || card == u"3"))
     return QStringLiteral("신용카드를 해지하고 나서 수납방식 변경이 가능합니다");
   return {};
 }

@@ -19,6 +19,9 @@ struct CmsCode {
 const QList<CmsCode>& cmsMethods();
 // The word of a method code, "" for any other code.
 QString cmsMethodWord(const QString& code);
+// The credit-card method, as members, bills (BCMS51) and the payment
+// history store it.
+inline const QString kCardMethod = QStringLiteral("3");
 
 // Auto-transfer state (SLCMS21): the word of a code, "" for a code that has
 // none ("00", "99", blank, anything unknown). Words as xCmsStatus gives them.

@@ -29,6 +29,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 class ReleaseScreensTest : public ReleaseFolderTest {
@@ -280,7 +282,7 @@ TEST_F(ReleaseScreensTest, AllReleasesDeleteAndImportWhileTheLedgerLetsGo) {
                            {"NEW-10", "NEW-19", "2024.05.02", "새모델2", "사양", "수입", "MAP", "2", "다온전자"}});
   TFormSLModelMain screen;
   open(screen, 1, QStringLiteral("한빛상사"));
-  boxes.queueAnswers({true, true});  // the delete, then emptying the table
+  boxes.queueAnswers({true, true, true});  // the delete, emptying the table, the rows it deletes for good
   QString counter;
   QString exportTitle;
   onNextDialog([&](QDialog& dialog) {
@@ -313,6 +315,10 @@ TEST_F(ReleaseScreensTest, AllReleasesDeleteAndImportWhileTheLedgerLetsGo) {
   EXPECT_EQ(screen.counter()->text(), QStringLiteral("1 / 1"));
   EXPECT_EQ(text(screen, "SLMODEL01"), QStringLiteral("NEW-1"));
   EXPECT_EQ(text(screen, "SLMODEL03"), QStringLiteral("2024.05.01"));
+  // The releases the sheet does not hold were named before they went.
+  EXPECT_TRUE(std::any_of(boxes.shown().begin(), boxes.shown().end(), [](const auto& box) {
+    return box.message.contains(QStringLiteral("새로 저장할 엑셀 자료에 없어서 삭제됩니다"));
+  }));
 }
 
 // The report of a month prints the company's releases of the month under

@@ -1,6 +1,7 @@
 #include "platform/dbf/table.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/excel/excel_import.h"
+#include "foundation/excel/import_batch.h"
 #include "foundation/screens/data_screen.h"
 #include "platform/failure.h"
 #include "platform/ini/ini_file.h"
@@ -20,6 +21,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+
+#include <optional>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardItemModel>
@@ -441,6 +444,39 @@ TEST_F(ExcelForms, AnInitImportWhileAScreenHoldsTheTableNamesTheScreen) {
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(m_table.recordCount(), 2);
   screen.close();
+}
+
+// A program elsewhere (another PC, another window) holding the table keeps
+// mode "init" from replacing it: the user is told which table, and what
+// that program is doing when it is bringing a sheet in, never to restart
+// the computer; the table stays as it was.
+TEST_F(ExcelForms, AnInitImportWhileAnotherProgramHoldsTheTableNamesItsWork) {
+  for (const bool importing : {false, true}) {
+    SCOPED_TRACE(importing ? "importing" : "holding");
+    dbf::Table elsewhere;
+    elsewhere.setFolder(home());
+    elsewhere.setTableName(QStringLiteral("SLC.DBF"));
+    elsewhere.open();
+    std::optional<ImportBatchLog> running;
+    if (importing) {
+      running.emplace(home());
+      ASSERT_TRUE(running->begin({QStringLiteral("거래처"), QStringLiteral("SLC.DBF"), QStringLiteral("ab")}, std::nullopt,
+                                 QStringLiteral("김직원")));
+    }
+    TFormExcel2DBF form;
+    form.DataFolder = home();
+    form.TargetTable = &m_table;
+    form.OnImportRow = [](const QString&, const QStringList&) { return QStringLiteral("N"); };
+    ScriptedMessageBoxes boxes(true);
+    ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
+    form.SaveWithMode(QStringLiteral("init"));
+    ASSERT_FALSE(boxes.shown().isEmpty());
+    const QString told = boxes.shown().last().message;
+    EXPECT_TRUE(told.startsWith(QStringLiteral("SLC.DBF 자료를 다른 PC나 다른 창의 프로그램이 쓰고 있어"))) << told.toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("김직원 사용자가")), importing) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("컴퓨터를"))) << told.toStdString();
+    EXPECT_EQ(m_table.recordCount(), 2);
+  }
 }
 
 TEST_F(ExcelForms, AnInitImportEmptiesTheTableOrPutsItBack) {

@@ -220,7 +220,7 @@ TEST_F(LookupListDialogsTest, ImportAsksBeforeTheSameSheetAgainAndRefusesABadShe
   EXPECT_EQ(column(QStringLiteral("SLM04")), edited);
 
   EXPECT_FALSE(importFile({{QStringLiteral("가")}, {QStringLiteral("웃음😀")}, {QStringLiteral("나")}}));
-  EXPECT_EQ(boxes.shown().last().message, u"엑셀 2행은 저장할 수 없습니다.\r\r아무것도 저장하지 않았습니다.");
+  EXPECT_EQ(boxes.shown().last().message, u"엑셀의 1개 행은 저장할 수 없습니다.\r  엑셀 2행 저장할 수 없는 글자가 있습니다\r\r아무것도 저장하지 않았습니다.");
   EXPECT_EQ(column(QStringLiteral("SLM04")), edited);
 }
 

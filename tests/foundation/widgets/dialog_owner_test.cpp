@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPrintPreviewDialog>
@@ -627,6 +628,34 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsStandsAtItsStartOnceItHasItsSi
   ASSERT_TRUE(sizedTo(full));
   QTest::qWait(100);
   EXPECT_EQ(down->value(), usersOwn);
+}
+
+// A window too wide for the screen: the keyboard going back from a box
+// past the screen's right edge to one near the start brings the start back
+// into view, the caption left of that box with it.
+TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsAcrossShowsTheCaptionOfTheBoxWithTheKeyboard) {
+  const QRect area = mainWindow.screen()->availableGeometry();
+  QWidget screen(&mainWindow, Qt::Window);
+  auto* caption = new QLabel(QStringLiteral("업체상호"), &screen);
+  auto* nearStart = new QLineEdit(&screen);
+  auto* pastTheEdge = new QLineEdit(&screen);
+  auto* row = new QHBoxLayout(&screen);
+  row->addWidget(caption);
+  row->addWidget(nearStart);
+  row->addSpacing(area.width());
+  row->addWidget(pastTheEdge);
+  nearStart->setFocus();
+  showInFront(&screen);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  ASSERT_TRUE(activate(&screen));
+  const QScrollArea* scroll = screen.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr) << "the content does not scroll";
+  QScrollBar* across = scroll->horizontalScrollBar();
+  pastTheEdge->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return across->value() > 0; }, 3000)) << "the box was not brought into view";
+  nearStart->setFocus();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return across->value() == 0; }, 3000))
+      << "the caption stays cut, scrolled to " << across->value();
 }
 
 // A window too wide for the screen, whose opening gives the keyboard to a

@@ -46,8 +46,9 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByteButItsForms) 
   RecordingView view;
   const BackupResult result = localBackup(view);
 
-  // No SLBACK.INI: the archive goes into the data folder under the local name.
-  const QString archivePath = data() + QStringLiteral("/pelnor-2024-03-03-0905.zip");
+  // No SLBACK.INI: the archive goes into the data folder's BackUp under the
+  // local name, never among the tables.
+  const QString archivePath = data() + QStringLiteral("/BackUp/pelnor-2024-03-03-0905.zip");
   ASSERT_EQ(result.outcome, BackupOutcome::Done);
   EXPECT_EQ(result.archivePath, archivePath);
   EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(QLatin1Char(';')).toStdString();
@@ -533,7 +534,9 @@ TEST_F(BackupTest, SaveDialogChoosesTheFolderAndCancelWritesNothing) {
   RecordingView view;
   TFormSLBackDone backup(view);
   EXPECT_EQ(backup.RunBackup(kRunTime).outcome, BackupOutcome::NoTarget);
-  EXPECT_EQ(view.proposed, data() + QStringLiteral("/pelnor-2024-03-03-0905.zip"));
+  // The first backup is proposed in the data folder's BackUp, made for it.
+  EXPECT_EQ(view.proposed, data() + QStringLiteral("/BackUp/pelnor-2024-03-03-0905.zip"));
+  EXPECT_TRUE(QFileInfo(data() + QStringLiteral("/BackUp")).isDir());
   EXPECT_TRUE(historyRows().isEmpty());
   EXPECT_FALSE(QFile::exists(view.proposed));
 

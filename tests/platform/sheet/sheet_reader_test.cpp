@@ -46,9 +46,10 @@ TEST(SheetReader, ReadsDateAndTimeCellsAsTheyShowAndTextsAsTyped) {
                                 {{QStringLiteral("2024-01-05"), QStringLiteral("14:30"), QStringLiteral("20261")},
                                  {QStringLiteral("2026.12.31"), QStringLiteral("09:05"), QStringLiteral("45296")},
                                  {QStringLiteral("45296"), QStringLiteral("20261")}}}});
+  // The times are of styles without seconds: they read as they show.
   EXPECT_EQ(sheet::readFirstSheet(path),
-            (QList<QStringList>{{QStringLiteral("2024-01-05"), QStringLiteral("14:30:00"), QStringLiteral("20261")},
-                                {QStringLiteral("2026-12-31"), QStringLiteral("09:05:00"), QStringLiteral("45296")},
+            (QList<QStringList>{{QStringLiteral("2024-01-05"), QStringLiteral("14:30"), QStringLiteral("20261")},
+                                {QStringLiteral("2026-12-31"), QStringLiteral("09:05"), QStringLiteral("45296")},
                                 {QStringLiteral("45296"), QStringLiteral("20261")}}));
 }
 
@@ -129,6 +130,59 @@ TEST_P(SheetFormats, TellsWhichRowsTheSheetHides) {
   EXPECT_EQ(hidden, (QList<int>{2, 4}));
 }
 
+// Cells as other programs leave them, read as the sheet shows them, in both
+// formats (written by libraries that are not ours): a merged range's value
+// in every cell it covers, an error cell and a formula of no value marked
+// so the import refuses them by name, a time of a style without seconds
+// as it shows, and a used range that runs on to the sheet's last row read
+// as the rows that hold something. Each row is one case: its cells as
+// written, and as read (".xls" has no formula of no value: a formula's
+// empty result there is its value).
+TEST_P(SheetFormats, ReadsCellsAsOtherProgramsLeaveThemAsTheSheetShowsThem) {
+  const bool xls = QString::fromLatin1(GetParam()).endsWith(QStringLiteral(".xls"));
+  QTemporaryDir dir;
+  const QString path = dir.filePath(xls ? QStringLiteral("shown.xls") : QStringLiteral("shown.xlsx"));
+  const QString script =
+      xls ? QStringLiteral(
+                "import sys, datetime, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\nsheet = book.add_sheet('s')\n"
+                "sheet.write(0, 0, '성명'); sheet.write(0, 1, '상태'); sheet.write(0, 2, '처리자')\n"
+                "sheet.write_merge(1, 3, 1, 1, '진행중')\n"
+                "for r in (1, 2, 3): sheet.write(r, 0, '이름%d' % r)\n"
+                "sheet.write(4, 0, '오류'); sheet.row(4).set_cell_error(1, 0x2A)\n"
+                "clock = xlwt.easyxf(num_format_str='h:mm')\n"
+                "sheet.write(5, 0, '시각'); sheet.write(5, 2, datetime.time(12, 30), clock)\n"
+                "sheet.write(6, 0, '끝')\n"
+                "sheet.write(65535, 3, '', xlwt.easyxf(num_format_str='@'))\n"
+                "book.save(sys.argv[1])\n")
+          : QStringLiteral(
+                "import sys, datetime, openpyxl\nbook = openpyxl.Workbook()\nsheet = book.active\n"
+                "sheet.append(['성명', '상태', '처리자'])\n"
+                "sheet['B2'] = '진행중'; sheet.merge_cells('B2:B4')\n"
+                "for r in (2, 3, 4): sheet.cell(row=r, column=1, value='이름%d' % (r - 1))\n"
+                "sheet['A5'] = '오류'; sheet['B5'] = '#N/A'; sheet['C5'] = '=VLOOKUP(A5,Z1:Z9,1,0)'\n"
+                "sheet['A6'] = '시각'; sheet['C6'] = datetime.time(12, 30); sheet['C6'].number_format = 'h:mm'\n"
+                "sheet['A7'] = '끝'\n"
+                "sheet.cell(row=1048576, column=4).number_format = '@'\n"
+                "book.save(sys.argv[1])\n");
+  const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  const QString noValue(QChar(sheet::kNoValueMark));
+  const QList<QStringList> expected = {
+      {"성명", "상태", "처리자"},
+      {"이름1", "진행중"},
+      {"이름2", "진행중"},
+      {"이름3", "진행중"},
+      xls ? QStringList{"오류", noValue + "#N/A"} : QStringList{"오류", noValue + "#N/A", noValue + "=VLOOKUP(A5,Z1:Z9,1,0)"},
+      {"시각", "", "12:30"},
+      {"끝"},
+  };
+  const QList<QStringList> rows = sheet::readFirstSheet(path);
+  ASSERT_EQ(rows.size(), expected.size()) << "the empty rows down to the last one are no rows of the sheet";
+  for (qsizetype row = 0; row < rows.size(); ++row) EXPECT_EQ(rows[row], expected[row]) << "row " << row + 1;
+  EXPECT_EQ(sheet::noValueCell(rows[4][1]), QStringLiteral("#N/A"));
+  EXPECT_EQ(sheet::noValueCell(rows[4][0]), QString());
+}
+
 // A workbook small enough to lie in the compound file's mini stream has its
 // hidden rows read too; a container cut short or no container at all is
 // damaged.
@@ -140,9 +194,11 @@ TEST(XlsHiddenRows, AreReadFromTheMiniStreamAndRefusedFromADamagedContainer) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
   const QByteArray workbook = file.readAll();
-  EXPECT_EQ(sheet::detail::xlsHiddenRows(workbook), (QSet<int>{1, 3}));
+  const std::optional<sheet::detail::XlsMarks> marks = sheet::detail::xlsSheetMarks(workbook);
+  ASSERT_TRUE(marks);
+  EXPECT_EQ(marks->hiddenRows, (QSet<int>{1, 3}));
   for (const QByteArray& damaged : {workbook.left(1536), workbook.left(512), QByteArray("PK\x03\x04")})
-    EXPECT_EQ(sheet::detail::xlsHiddenRows(damaged), std::nullopt) << damaged.size();
+    EXPECT_FALSE(sheet::detail::xlsSheetMarks(damaged)) << damaged.size();
 }
 
 }  // namespace

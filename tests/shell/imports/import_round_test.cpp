@@ -93,6 +93,9 @@ struct Sample {
   // is found by. A lookup table's first row is its caption row only when
   // every caption is the table's: "순번 | 국적" is a sheet of its own.
   bool readByCaptions = true;
+  // Its table's date and time fields (a day of the month's too), which its
+  // own export writes as the table holds them.
+  QStringList moments = {};
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -371,6 +374,14 @@ std::map<QString, Sample> samples() {
   known[u"거래처"_s].derived = {u"SLM64"_s, u"SLM65"_s, u"SLM66"_s, u"SLM23"_s, u"SLM33"_s};
   known[u"출고현황"_s].derived = {u"SLMODEL66"_s};
   known[u"상담일지"_s].derived = {u"SLFRONT65"_s};
+  known[u"구직자"_s].moments = {u"ILM02"_s, u"ILM04"_s, u"ILM22"_s};
+  known[u"구인처"_s].moments = {u"ILY02"_s};
+  known[u"취업자"_s].moments = {u"ILS52"_s, u"ILS53"_s, u"ILS04"_s, u"ILS55"_s, u"ILS56"_s};
+  known[u"거래처"_s].moments = {u"SLM07"_s, u"SLC09"_s};
+  known[u"출고현황"_s].moments = {u"SLMODEL03"_s};
+  known[u"은행장부"_s].moments = {u"SLB01"_s};
+  known[u"금전출납부"_s].moments = {u"SLB01"_s};
+  known[u"상담일지"_s].moments = {u"SLFRONT01"_s, u"SLFRONT02"_s, u"SLFRONT07"_s, u"SLFRONT08"_s};
   return known;
 }
 
@@ -586,7 +597,10 @@ class ImportRound : public BillingFolderTest {
   SheetImportResult run(const RegisteredImport& import, const Sample& sample, const QList<QStringList>& rows,
                         const QString& mode, bool answer = false) {
     const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
-    const ImportDialogue dialogue{[answer](const QString&) { return answer; },
+    const ImportDialogue dialogue{[this, answer](const QString& question) {
+                                    asked.append(question);
+                                    return answer;
+                                  },
                                   [this](const QString& message) { told.append(message); }};
     return runSheetImport(dataFolder(), session->sheetImport(), gridRows(rows), mode, dialogue);
   }
@@ -601,7 +615,8 @@ class ImportRound : public BillingFolderTest {
   // same moment, each stopped at stopAt ("" none) and answering every
   // question answer; what each said.
   QStringList runWorkers(const RegisteredImport& import, const Sample& sample, const QString& sheetFile,
-                         const QString& stopAt, int count, bool answer, const QString& mode = u"skip"_s) {
+                         const QString& stopAt, int count, bool answer, const QString& mode = u"skip"_s,
+                         const std::map<QString, QString>& extra = {}) {
     const QString go = root() + u"/go"_s;
     QFile::remove(go);
     std::vector<std::unique_ptr<QProcess>> workers;
@@ -610,6 +625,7 @@ class ImportRound : public BillingFolderTest {
       worker->setProcessChannelMode(QProcess::ForwardedErrorChannel);
       QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
       environment.insert(u"PLACEON_STOP_AT"_s, stopAt);
+      for (const auto& [name, value] : extra) environment.insert(name, value);
       worker->setProcessEnvironment(environment);
       worker->start(QStringLiteral(IMPORT_ROUND_WORKER_PATH),
                     {dataFolder(), import.name, sample.month.isEmpty() ? u"-"_s : sample.month, sheetFile,
@@ -662,6 +678,7 @@ class ImportRound : public BillingFolderTest {
   }
 
   QStringList told;
+  QStringList asked;
   std::optional<FolderFiles> m_books;
 };
 
@@ -794,9 +811,11 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
   }
 }
 
-// A run stopped midway (between two rows, or inside one: written but not
-// yet logged) and taken up again, and two PCs bringing the same sheet at
-// once, leave every import's books as one run leaves them: every row once.
+// A run stopped midway (between two rows, or inside one: begun but not
+// written, the question's default answer taking it again, or written but
+// not yet logged, the person answering that it got in) and taken up again,
+// and two PCs bringing the same sheet at once, leave every import's books
+// as one run leaves them: every row once.
 // A sheet written whole has written nothing while its rows are read, and
 // one stopped while it is written is written whole when taken up again.
 TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) {
@@ -805,10 +824,15 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
     const char* stopAt;  // in the first run
     int atOnce;          // processes of the first run
     bool wholeOnly = false;  // a point only imports that write the sheet whole pass
+    // The row it stopped in got in: an import that cannot find its rows
+    // asks whether to take it again, and the person, having looked in the
+    // book, says no.
+    bool rowGotIn = false;
   };
   const Case cases[] = {
       {"stopped between two rows", "import.3.done", 1},
-      {"stopped inside a row", "import.3.written", 1},
+      {"stopped as a row began, before it got in", "import.3.starting", 1},
+      {"stopped inside a row", "import.3.written", 1, false, true},
       {"two PCs at once", "", 2},
       {"stopped while the sheet is written whole", "import.2.whole", 1, true},
   };
@@ -842,9 +866,58 @@ TEST_F(ImportRound, EveryImportStoppedMidwayOrRunTwiceAtOnceAppliesEachRowOnce) 
       } else {
         EXPECT_FALSE(ran(first.value(0))) << "never stopped at " << c.stopAt;
         // Taken up again where it stopped.
-        const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true);
+        std::map<QString, QString> looked;
+        if (c.rowGotIn) looked[u"PLACEON_ANSWER_NO_TO"_s] = u"그 행은 들어간 것으로"_s;
+        const QStringList again = runWorkers(import, sample, sheetFile, QString(), 1, true, u"skip"_s, looked);
         EXPECT_TRUE(ran(again.value(0))) << again.join(u'\n').toStdString();
       }
+      EXPECT_EQ(sorted(dump(tables)), once);
+      EXPECT_EQ(damage(tables), QStringList());
+    }
+  }
+}
+
+// An import of records killed at each change it makes to its files (its
+// table, its index, the batch log), before the change, and started again
+// with every question answered yes (Enter), leaves every row of the sheet
+// in once: it finds from its table whether the row it was writing got in,
+// and asks nothing about it.
+TEST_F(ImportRound, ARecordImportKilledAtEachWriteOfARowAndStartedAgainHasEveryRowOnce) {
+  const std::map<QString, Sample> known = samples();
+  const struct {
+    const char* import;
+    const char* mode;
+  } cases[] = {{"CMS회원1", "skip"}, {"CMS회원1", "over"}, {"구직자", "skip"}};
+  const QList<RegisteredImport> imports = everyImport();
+  for (const auto& c : cases) {
+    const QString name = QString::fromUtf8(c.import), mode = QString::fromLatin1(c.mode);
+    SCOPED_TRACE((name + u' ' + mode).toStdString());
+    const RegisteredImport& import =
+        *std::find_if(imports.begin(), imports.end(), [&name](const RegisteredImport& i) { return i.name == name; });
+    const Sample& sample = known.at(name);
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    QStringList files{u"IMPBATCH.DBF"_s, u"IMPBATCH.NSX"_s};
+    for (const QString& table : tables)
+      for (const char* extension : {".DBF", ".NSX"}) files.append(QFileInfo(table).completeBaseName() + QLatin1String(extension));
+    const QString sheetFile = root() + u"/killed.xlsx"_s;
+    sheet::writeXlsx(sheetFile, {sample.captions, sample.good, sample.other, with(sample.good, sample.text, u"셋째"_s)});
+    freshBooks();
+    seed(import, sample);
+    const std::map<QString, QString> counting{{u"PLACEON_WRITE_FILES"_s, files.join(u',')}, {u"PLACEON_DIE_AT_WRITE"_s, u"0"_s}};
+    const QString counted = runWorkers(import, sample, sheetFile, {}, 1, true, mode, counting).value(0);
+    const int writes = counted.section(u'\n', -2, -2).section(u' ', 1).toInt();
+    ASSERT_GT(writes, 0) << counted.toStdString();
+    const QStringList once = sorted(dump(tables));
+    for (int write = 1; write <= writes; ++write) {
+      SCOPED_TRACE(write);
+      freshBooks();
+      seed(import, sample);
+      std::map<QString, QString> dying = counting;
+      dying[u"PLACEON_DIE_AT_WRITE"_s] = QString::number(write);
+      EXPECT_NE(runWorkers(import, sample, sheetFile, {}, 1, true, mode, dying).value(0).section(u'\n', -1), u"ran"_s);
+      const QString again = runWorkers(import, sample, sheetFile, {}, 1, true, mode).value(0);
+      EXPECT_EQ(again.section(u'\n', -1), u"ran"_s) << again.toStdString();
+      EXPECT_FALSE(again.contains(u"그 행이 들어갔는지"_s)) << again.toStdString();
       EXPECT_EQ(sorted(dump(tables)), once);
       EXPECT_EQ(damage(tables), QStringList());
     }
@@ -1074,6 +1147,143 @@ TEST_F(ImportRound, AResultSheetDownloadedAgainWithOneMoreRowAppliesOnlyThatRow)
     const SheetImportResult longer = run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s, false);
     ASSERT_TRUE(longer.ran);
     EXPECT_EQ(sorted(dump(tables)), once);
+  }
+}
+
+// Writes held into every field of fields of the first row of file, cut to
+// the field's width: what the table may hold though the door refuses it
+// (typed before there was a door, or by another program).
+void storeHeld(const QString& file, const QStringList& fields, const QString& held) {
+  dbf::Table table;
+  table.setFolder(QFileInfo(file).path());
+  table.setTableName(QFileInfo(file).fileName());
+  table.open();
+  table.goTop();
+  table.lockRecord();
+  for (const QString& field : fields) {
+    const int index = table.fieldIndex(field);
+    ASSERT_GE(index, 0) << field.toStdString();
+    table.setText(field, held.left(table.fields()[index].width));
+  }
+  table.commit();
+  table.unlockRecord();
+}
+
+// The rows of a dump without the fields named derived: what the books
+// compute from the others (search keys, balances), which values written
+// straight into a table leave as they were.
+QStringList withoutDerived(const QStringList& rows, const QStringList& derived) {
+  QStringList kept;
+  for (const QString& row : rows) {
+    QStringList fields = row.split(u'|');
+    fields.removeIf([&derived](const QString& field) { return derived.contains(field.section(u'=', 0, 0)); });
+    kept.append(fields.join(u'|'));
+  }
+  return kept;
+}
+
+// Every date and time column of every register holding what the door
+// refuses comes back from the register's own export as the table held it,
+// in every mode: the door judges what a person typed, not what the table
+// already had. No row is left out, and mode "init" deletes nothing.
+TEST_F(ImportRound, EveryOwnExportBringsBackTheDatesAndTimesItsTableHeldAsItHeldThem) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.exportRows || !sample.readByCaptions || sample.wholeSheet) continue;
+    ASSERT_FALSE(sample.moments.isEmpty()) << import.name.toStdString() << ": name its date and time fields";
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    for (const char* held : {"2025.13.45", "2025.02.30", "R-1234", "2025.03.  ", "25:61", "32"}) {
+      SCOPED_TRACE(import.name.toStdString() + " holding \"" + held + "\"");
+      freshBooks();
+      seed(import, sample);
+      fillEveryField(tables.first(), sample);
+      storeHeld(tables.first(), sample.moments, QString::fromLatin1(held));
+      const QStringList whole = sorted(withoutDerived(dump(tables), sample.derived));
+      const QString path = root() + u"/held.xlsx"_s;
+      sheet::writeXlsx(path, import.exportRows(dataFolder(), sample.month));
+      const QList<QStringList> exported = sheet::readFirstSheet(path);
+      for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+        if (mode == u"init" && !initOffered) continue;
+        SCOPED_TRACE(mode.toStdString());
+        asked.clear();
+        const SheetImportResult back = run(import, sample, exported, mode, true);
+        EXPECT_TRUE(back.ran);
+        EXPECT_TRUE(back.counts.invalidRows.isEmpty()) << back.counts.invalidRows.value(0).second.toStdString();
+        EXPECT_TRUE(back.counts.lostRows.isEmpty()) << back.counts.lostRows.value(0).toStdString();
+        EXPECT_EQ(changedFields(whole, sorted(withoutDerived(dump(tables), sample.derived))), QStringList());
+      }
+    }
+  }
+}
+
+// Mode "init" with a sheet that leaves out a row its table holds names, in
+// its last question, how many rows it would delete for good and what each
+// holds; no keeps the table as it was.
+TEST_F(ImportRound, EveryReplacingImportNamesTheRowsItWouldDeleteBeforeItDeletesThem) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.open(dataFolder(), sample.month)->sheetImport().initAllowed || sample.wholeSheet) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+    const std::map<QString, QByteArray> before = tableBytes(tables);
+    asked.clear();
+    EXPECT_FALSE(run(import, sample, {sample.captions, sample.good}, u"init"_s, false).ran);
+    EXPECT_TRUE(tableBytes(tables) == before) << "the table changed before the last answer";
+    EXPECT_TRUE(asked.value(asked.size() - 1).contains(u"건은 새로 저장할 엑셀 자료에 없어서 삭제됩니다.\r - "_s))
+        << asked.join(u'\n').toStdString();
+    EXPECT_TRUE(run(import, sample, {sample.captions, sample.good}, u"init"_s, true).ran);
+    EXPECT_FALSE(tableBytes(tables) == before);
+  }
+}
+
+// A sheet as other programs leave one, loaded as the import screen loads
+// it: an error cell and a formula whose value the file does not hold
+// refuse their rows, naming the cell; a merged cell gives its value to the
+// row below it too; a used range that runs on to the sheet's last row
+// costs nothing and counts no blank row.
+TEST_F(ImportRound, EveryImportTakesCellsAsAnotherProgramLeftThem) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (sample.wholeSheet || sample.text < 0) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    const QString column = sheetColumnLetters(sample.text);
+    const QString sheetFile = root() + u"/another.xlsx"_s;
+    writeAsAnotherProgram(sheetFile, {{u"자료"_s,
+                                       {sample.captions,
+                                        with(sample.other, sample.text, u"#N/A"_s),                  // 2
+                                        with(sample.other, sample.text, u"=VLOOKUP(A3,Z:Z,1,0)"_s),  // 3
+                                        with(sample.other, sample.text, u"병합"_s),                  // 4
+                                        with(sample.good, sample.text, QString())},                  // 5
+                                       {column + u"4:"_s + column + u"5"_s},
+                                       1048576}});
+    const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+    const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
+    told.clear();
+    const ImportDialogue dialogue{[](const QString&) { return true; },
+                                  [this](const QString& message) { told.append(message); }};
+    const SheetImportResult result =
+        runSheetImport(dataFolder(), session->sheetImport(), loaded.rows(), u"over"_s, dialogue, loaded.summary());
+    ASSERT_TRUE(result.ran) << told.join(u'\n').toStdString();
+    EXPECT_EQ(result.counts.rows, 4) << "the empty rows down to the sheet's last are no rows";
+    QStringList refusals;
+    for (const auto& [row, reason] : result.counts.invalidRows) refusals.append(u"%1: %2"_s.arg(row).arg(reason));
+    EXPECT_EQ(refusals, (QStringList{u"2: %1열 \"#N/A\": 오류 값이 든 칸입니다"_s.arg(column),
+                                     u"3: %1열 \"=VLOOKUP(A3,Z:Z,1,0)\": 값이 저장되지 않은 수식입니다 (엑셀에서 열어 다시 저장하십시오)"_s.arg(column)}));
+    const QStringList after = dump(tables);
+    EXPECT_FALSE(after.join(u'\n').contains(u"#N/A"_s));
+    // A lookup table knows an entry by its value: two equal values are one.
+    if (sample.textStored && !import.name.startsWith(u"ILTable"_s)) {
+      EXPECT_GE(std::count_if(after.begin(), after.end(), [](const QString& row) { return row.contains(u"병합"_s); }), 2)
+          << "the merged cell's value in the row it covers too";
+    }
   }
 }
 

@@ -2,14 +2,16 @@
 // the file GO exists, then runs the registered import IMPORT of the sheet
 // file SHEET in MODE ("skip" when not given) on DATA-FOLDER's books of
 // MONTH, and prints every message and then "ran" or "not ran", one line
-// each. Every question is answered ANSWER ("yes" or "no"). MONTH "-" is
-// none.
+// each. Every question is answered ANSWER ("yes" or "no"), but one holding
+// the text PLACEON_ANSWER_NO_TO names, answered no. MONTH "-" is none.
 //
 //   import_round_worker DATA-FOLDER IMPORT MONTH SHEET ANSWER GO [MODE]
 //
 // With PLACEON_STOP_AT naming a point of the run ("import.3.written", or
 // "question": the first question the run asks), the process ends there at
-// once, as if killed.
+// once, as if killed; with PLACEON_DIE_AT_WRITE n, at the n-th change of a
+// file PLACEON_WRITE_FILES names (comma-separated), before it is made. With
+// 0 there, it prints "writes N", the changes it made, before its last line.
 #include "shell/imports/every_import.h"
 
 #include "cms/billing/billing_tables.h"
@@ -18,6 +20,7 @@
 #include "foundation/excel/sheet_import.h"
 #include "organiser/organiser_tables.h"
 #include "placement/ledger/placement_table_layouts.h"
+#include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
 #include "tests/support/stop_at_named_point.h"
 
@@ -64,13 +67,17 @@ int main(int argc, char* argv[]) {
     for (const RegisteredImport& import : everyImport()) {
       if (import.name != name) continue;
       const std::unique_ptr<ImportSession> session = import.open(dataFolder, month);
-      const ImportDialogue dialogue{[answer](const QString& question) {
+      const QString answeredNo = qEnvironmentVariable("PLACEON_ANSWER_NO_TO");
+      const ImportDialogue dialogue{[answer, answeredNo](const QString& question) {
                                       say(question);
                                       stopAtNamedPoint(QStringLiteral("question"));
-                                      return answer;
+                                      return answer && (answeredNo.isEmpty() || !question.contains(answeredNo));
                                     },
                                     say};
+      const QStringList written = qEnvironmentVariable("PLACEON_WRITE_FILES").split(u',', Qt::SkipEmptyParts);
+      if (!written.isEmpty()) dbf::WriteFault::armDeath(written, qEnvironmentVariableIntValue("PLACEON_DIE_AT_WRITE"));
       const SheetImportResult result = runSheetImport(dataFolder, session->sheetImport(), sheetFileRows(sheet), mode, dialogue);
+      if (!written.isEmpty()) say(QStringLiteral("writes %1").arg(dbf::WriteFault::counted()));
       say(result.ran ? QStringLiteral("ran") : QStringLiteral("not ran"));
       return 0;
     }

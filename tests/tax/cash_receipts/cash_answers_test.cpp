@@ -37,11 +37,19 @@ const std::vector<CashAnswerCase> kCashCases = {
     {Kind::Cancel, "*", cashReplied("8005"), AnswerOutcome::NotDone},
     {Kind::Cancel, nullptr, cashReturned(-2), AnswerOutcome::Unknown},
     {Kind::NetworkCancel, "0000", cashReplied("0000"), AnswerOutcome::Done},
-    {Kind::NetworkCancel, "8004", cashReplied("8004"), AnswerOutcome::Done},
+    {Kind::NetworkCancel, "8004", cashReplied("8004"), AnswerOutcome::NotDone},
     {Kind::NetworkCancel, "code -3", cashReturned(-3), AnswerOutcome::NotDone},
     {Kind::NetworkCancel, "not sent", kCashNotSent, AnswerOutcome::NotDone},
     {Kind::NetworkCancel, nullptr, cashReplied("8999"), AnswerOutcome::Unknown},
     {Kind::NetworkCancel, nullptr, cashReturned(-2), AnswerOutcome::Unknown},
+    // What the network cancel's answer says of the request it names: only
+    // a cancel made tells it was made, only 승인내역없음 that it never was.
+    {Kind::NamedByNetworkCancel, "0000", cashReplied("0000"), AnswerOutcome::Done},
+    {Kind::NamedByNetworkCancel, "8004", cashReplied("8004"), AnswerOutcome::NotDone},
+    {Kind::NamedByNetworkCancel, nullptr, cashReplied("8999"), AnswerOutcome::Unknown},
+    {Kind::NamedByNetworkCancel, nullptr, cashReturned(-3), AnswerOutcome::Unknown},
+    {Kind::NamedByNetworkCancel, nullptr, kCashNotSent, AnswerOutcome::Unknown},
+    {Kind::NamedByNetworkCancel, nullptr, cashReturned(-2), AnswerOutcome::Unknown},
 };
 
 TEST(CashAnswerTable, EachAnswerComesToItsOutcomeAndWhatTheTableDoesNotNameIsUnknown) {

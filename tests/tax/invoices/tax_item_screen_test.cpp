@@ -338,6 +338,31 @@ TEST_F(TaxItemScreenTest, AMinusGrossLineIsTheMirrorOfItsPlusLine) {
   EXPECT_EQ(amount(QStringLiteral("SLTAX14")), 0);
 }
 
+// A line is entered VAT-included by keys alone: Tab goes from the unit
+// price on through the computed amount to its 포함 tick, Space ticks it and
+// the VAT is the gross line's; the next Tab reaches the VAT.
+TEST_F(TaxItemScreenTest, ALineIsEnteredVatIncludedByKeysAlone) {
+  open(TFormSLTaxItem::kNew);
+  type(entry->rowBox(1, QStringLiteral("SLTAXB04")), QStringLiteral("품목"));
+  TxEdit* price = entry->rowBox(1, QStringLiteral("SLTAXB06"));
+  price->setFocus();
+  price->selectAll();
+  QTest::keyClicks(price, QStringLiteral("11000"));
+  const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+  tab();
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1"));
+  tab();  // the unit
+  tab();
+  EXPECT_EQ(QApplication::focusWidget(), entry->rowBox(1, QStringLiteral("SLTAXB08")));
+  tab();
+  ASSERT_EQ(QApplication::focusWidget(), entry->grossBox(1));
+  QTest::keyClick(entry->grossBox(1), Qt::Key_Space);
+  EXPECT_TRUE(entry->grossBox(1)->isChecked());
+  EXPECT_EQ(entry->rowBox(1, QStringLiteral("SLTAXB10"))->text().trimmed(), QStringLiteral("1,000"));
+  tab();
+  EXPECT_EQ(QApplication::focusWidget(), entry->rowBox(1, QStringLiteral("SLTAXB10")));
+}
+
 // A document the e-tax service has issued is not changed in place, even
 // when it was issued after the screen opened.
 TEST_F(TaxItemScreenTest, AnIssuedDocumentIsNotChangedInPlace) {

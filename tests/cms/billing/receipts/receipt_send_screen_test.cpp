@@ -70,6 +70,20 @@ TEST_F(ReceiptSendScreenTest, KeysTickJumpAndIssueOnTheActiveTab) {
   QTest::keyClick(grid, Qt::Key_F12);
   EXPECT_EQ(m_screen.model(0)->rowCount(), 2);
   EXPECT_EQ(billsAsPeerReads()[0], u"1|1000-00001||1"_s);
+  // The list made anew stands on the row at the place it stood, shown
+  // selected, and the space bar ticks that row, after an issue and F5 alike.
+  for (const Qt::Key key : {Qt::Key_unknown, Qt::Key_F5}) {
+    if (key != Qt::Key_unknown) QTest::keyClick(grid, key);
+    const QModelIndexList shown = grid->selectionModel()->selectedRows();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(grid->currentIndex().row(), shown[0].row());
+    EXPECT_EQ(shown[0].row(), 1);
+    const Qt::CheckState before = tick(0, 1);
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_NE(tick(0, 1), before);
+    EXPECT_EQ(tick(0, 0), Qt::Checked);
+    grid->setCurrentIndex(m_screen.model(0)->index(1, 1));
+  }
   m_screen.tabs()->setCurrentIndex(1);
   ASSERT_EQ(m_screen.model(1)->rowCount(), 1);
   EXPECT_EQ(m_screen.model(1)->item(0, 10)->text(), u"1000-00001"_s);

@@ -388,7 +388,7 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
   importer.End();
   ASSERT_TRUE(result.ran);
   ASSERT_EQ(questions.size(), 1);
-  EXPECT_TRUE(questions[0].startsWith(u"엑셀 2행은 저장할 수 없습니다.\r - 2행: 회원 7에 진행 중인 요청"_s))
+  EXPECT_TRUE(questions[0].startsWith(u"엑셀의 1개 행은 저장할 수 없습니다.\r  엑셀 2행 회원 7에 진행 중인 요청"_s))
       << questions[0].toStdString();
   for (const auto& c : cases) {
     const QString customer = QString::fromLatin1(c.customer);
@@ -745,7 +745,8 @@ TEST_F(MemberImportTest, ContractDataUpdatesMembersAndListsTheMissing) {
       "['','','','','','']]"));
   TSLCashRepImport importer;
   importer.Begin(dataFolder());
-  EXPECT_EQ(run(importer, grid, QStringLiteral("over")), u"NNNE");
+  // The blank last row is no row of the sheet.
+  EXPECT_EQ(run(importer, grid, QStringLiteral("over")), u"NNN");
   importer.End();
   EXPECT_EQ(importer.Summary(), u"3 자료중에 1건이 누락되었습니다");
   EXPECT_EQ(members({"SLCMS11", "SLCMS31", "SLCMS32", "SLCMS06"}),

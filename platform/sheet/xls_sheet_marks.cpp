@@ -2,11 +2,12 @@
 
 #include <QtEndian>
 
-// Which rows the first sheet of a binary workbook hides. The reading library
-// does not tell, so the workbook's stream is taken from its compound-file
-// container here and its ROW records are read: a row is hidden when its
-// height-zero flag is set. Every offset is checked against the bytes
-// there are; whatever does not fit is a damaged file.
+// What the reading library does not tell of the first sheet of a binary
+// workbook: the rows it hides, its merged ranges, the cells that show no
+// value and the times it shows without seconds. The workbook's stream is
+// taken from its compound-file container here and its records are read.
+// Every offset is checked against the bytes there are; whatever does not
+// fit is a damaged file.
 namespace sheet::detail {
 namespace {
 
@@ -21,6 +22,14 @@ constexpr quint16 kBiffEof = 0x000A;
 constexpr quint16 kBoundSheet = 0x0085;
 constexpr quint16 kBiffRow = 0x0208;
 constexpr quint16 kRowHeightZero = 0x0020;
+constexpr quint16 kBiffFormat = 0x041E;
+constexpr quint16 kBiffXf = 0x00E0;
+constexpr quint16 kMergedCells = 0x00E5;
+constexpr quint16 kBoolErr = 0x0205;
+constexpr quint16 kBiffFormula = 0x0006;
+constexpr quint16 kBiffNumber = 0x0203;
+constexpr quint16 kBiffRk = 0x027E;
+constexpr quint16 kMulRk = 0x00BD;
 
 class LittleEndianBytes {
  public:
@@ -160,37 +169,100 @@ class CompoundFile {
   QList<quint32> m_fat;
 };
 
-// The offset of the first sheet's BOF record, from the workbook globals'
-// first BOUNDSHEET record.
-std::optional<qint64> firstSheetOffset(const LittleEndianBytes& workbook) {
+// The text of an error code of a cell.
+QString errorText(quint8 code) {
+  switch (code) {
+    case 0x00: return QStringLiteral("#NULL!");
+    case 0x07: return QStringLiteral("#DIV/0!");
+    case 0x0F: return QStringLiteral("#VALUE!");
+    case 0x17: return QStringLiteral("#REF!");
+    case 0x1D: return QStringLiteral("#NAME?");
+    case 0x24: return QStringLiteral("#NUM!");
+    case 0x2A: return QStringLiteral("#N/A");
+    default: return QStringLiteral("#ERROR");
+  }
+}
+
+// A format's code: an unicode string of 16-bit length after its id.
+QString formatCode(const LittleEndianBytes& workbook, qint64 at, quint16 length) {
+  if (length < 5) return {};
+  const quint16 characters = workbook.u16(at + 2);
+  const bool wide = workbook.slice(at + 4, 1)[0] & 1;
+  const qint64 bytes = qMin<qint64>(qint64(characters) * (wide ? 2 : 1), length - 5);
+  QString code;
+  for (qint64 i = 0; i + (wide ? 1 : 0) < bytes; i += wide ? 2 : 1)
+    code.append(wide ? QChar(workbook.u16(at + 5 + i)) : QChar(uchar(workbook.slice(at + 5 + i, 1)[0])));
+  return code;
+}
+
+// The workbook globals: the offset of the first sheet's BOF record (from
+// its first BOUNDSHEET record) and the cell styles that show a time
+// without seconds.
+struct Globals {
+  qint64 firstSheet = -1;
+  QSet<quint16> clockStyles;
+};
+std::optional<Globals> readGlobals(const LittleEndianBytes& workbook) {
   if (!workbook.has(0, 4) || workbook.u16(0) != kBiffBof) return std::nullopt;
+  Globals globals;
+  QHash<int, QString> codes;
+  QList<quint16> styleFormats;
   for (qint64 at = 0; workbook.has(at, 4);) {
     const quint16 type = workbook.u16(at);
     const quint16 length = workbook.u16(at + 2);
     if (!workbook.has(at + 4, length)) return std::nullopt;
-    if (type == kBoundSheet && length >= 4) return workbook.u32(at + 4);
-    if (type == kBiffEof) return std::nullopt;
+    if (type == kBoundSheet && length >= 4 && globals.firstSheet < 0) globals.firstSheet = workbook.u32(at + 4);
+    if (type == kBiffFormat && length >= 2) codes.insert(workbook.u16(at + 4), formatCode(workbook, at + 4, length));
+    if (type == kBiffXf && length >= 4) styleFormats.append(workbook.u16(at + 6));
+    if (type == kBiffEof) break;
     at += 4 + length;
   }
-  return std::nullopt;
+  if (globals.firstSheet < 0) return std::nullopt;
+  for (qsizetype style = 0; style < styleFormats.size(); ++style)
+    if (numberFormatForm(styleFormats[style], codes) == DateForm::Clock) globals.clockStyles.insert(quint16(style));
+  return globals;
 }
 
 }  // namespace
 
-std::optional<QSet<int>> xlsHiddenRows(QByteArrayView file) {
+std::optional<XlsMarks> xlsSheetMarks(QByteArrayView file) {
   const std::optional<QByteArray> stream =
       CompoundFile(file).stream({QStringLiteral("Workbook"), QStringLiteral("Book")});
   if (!stream) return std::nullopt;
   const LittleEndianBytes workbook(*stream);
-  const std::optional<qint64> sheet = firstSheetOffset(workbook);
-  if (!sheet || !workbook.has(*sheet, 4) || workbook.u16(*sheet) != kBiffBof) return std::nullopt;
-  QSet<int> hidden;
-  for (qint64 at = *sheet; workbook.has(at, 4);) {
+  const std::optional<Globals> globals = readGlobals(workbook);
+  if (!globals) return std::nullopt;
+  const qint64 sheet = globals->firstSheet;
+  if (!workbook.has(sheet, 4) || workbook.u16(sheet) != kBiffBof) return std::nullopt;
+  XlsMarks marks;
+  const auto styled = [&](qint64 row, qint64 column, quint16 style) {
+    if (globals->clockStyles.contains(style)) marks.clockCells.insert(cellKey(row, column));
+  };
+  for (qint64 at = sheet; workbook.has(at, 4);) {
     const quint16 type = workbook.u16(at);
     const quint16 length = workbook.u16(at + 2);
-    if (!workbook.has(at + 4, length)) return std::nullopt;
-    if (type == kBiffEof) return hidden;
-    if (type == kBiffRow && length >= 16 && (workbook.u16(at + 4 + 12) & kRowHeightZero)) hidden.insert(workbook.u16(at + 4));
+    const qint64 data = at + 4;
+    if (!workbook.has(data, length)) return std::nullopt;
+    if (type == kBiffEof) return marks;
+    if (type == kBiffRow && length >= 16 && (workbook.u16(data + 12) & kRowHeightZero))
+      marks.hiddenRows.insert(workbook.u16(data));
+    if (type == kMergedCells && length >= 2)
+      for (qint64 i = 0, count = workbook.u16(data); i < count && 2 + 8 * (i + 1) <= length; ++i) {
+        const qint64 ref = data + 2 + 8 * i;
+        marks.merged.append({workbook.u16(ref), workbook.u16(ref + 2), workbook.u16(ref + 4), workbook.u16(ref + 6)});
+      }
+    // An error cell, or a formula whose value is an error.
+    if (type == kBoolErr && length >= 8 && workbook.slice(data + 7, 1)[0] == 1)
+      marks.noValue.insert(cellKey(workbook.u16(data), workbook.u16(data + 2)),
+                           errorText(quint8(workbook.slice(data + 6, 1)[0])));
+    if (type == kBiffFormula && length >= 14 && workbook.u16(data + 12) == 0xFFFF && workbook.slice(data + 6, 1)[0] == 2)
+      marks.noValue.insert(cellKey(workbook.u16(data), workbook.u16(data + 2)),
+                           errorText(quint8(workbook.slice(data + 8, 1)[0])));
+    if ((type == kBiffNumber || type == kBiffRk) && length >= 6)
+      styled(workbook.u16(data), workbook.u16(data + 2), workbook.u16(data + 4));
+    if (type == kMulRk && length >= 6)
+      for (qint64 i = 0; 4 + 6 * (i + 1) <= length - 2; ++i)
+        styled(workbook.u16(data), workbook.u16(data + 2) + i, workbook.u16(data + 4 + 6 * i));
     at += 4 + length;
   }
   return std::nullopt;
