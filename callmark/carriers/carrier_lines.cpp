@@ -2,6 +2,8 @@
 
 #include <QMutexLocker>
 
+#include <utility>
+
 CarrierLines::CarrierLines(KtCallReceiver::ControlFactory makeKt, LgCallReceiver::ControlFactory makeLg) {
   m_kt = std::make_unique<KtCallReceiver>(
       std::move(makeKt),
@@ -61,11 +63,7 @@ CarrierLines::CarrierLines(KtCallReceiver::ControlFactory makeKt, LgCallReceiver
   m_lg->setArrivalKeeper(keeper);
 }
 
-// The receivers go first: their threads end before the keeper does.
-CarrierLines::~CarrierLines() {
-  m_kt.reset();
-  m_lg.reset();
-}
+CarrierLines::~CarrierLines() = default;
 
 void CarrierLines::logInEarly() {
   logIn();

@@ -58,6 +58,7 @@ class CarrierLines {
   QDateTime m_loginTime;
   QMutex m_keeperMutex;  // the lines' thread keeps through m_keeper
   ArrivalKeeper m_keeper;
+  // Last, so gone first: their threads end before what they reach.
   std::unique_ptr<KtCallReceiver> m_kt;
   std::unique_ptr<LgCallReceiver> m_lg;
 };
