@@ -2,7 +2,10 @@
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/news_windows.h"
 #include "office/admin/start_checks.h"
+#include "callmark/carriers/carrier_lines.h"
 #include "callmark/start/single_instance.h"
+#include "platform/carrier/kt_pc_biz.h"
+#include "platform/carrier/lg_open_api.h"
 #include "office/users/login.h"
 #include "organiser/family/owner_purge.h"
 #include "callmark/window/caller_window.h"
@@ -29,6 +32,11 @@ int main(int argc, char* argv[]) {
         break;
     }
   }
+  // A carrier rings only a line logged in, and a call that rang while none
+  // was is gone: the lines log in now, before the slower start, and the
+  // call window takes them once it is made.
+  auto carrierLines = std::make_unique<CarrierLines>(&makeKtBridgeControl, &makeLgBridgeControl);
+  carrierLines->logInEarly();
   // Told in the call window's status line, not in a box: the program may
   // start while the user types elsewhere, or while the data folder is away
   // (the strip settles a cut-short restore once it is back).
@@ -38,6 +46,7 @@ int main(int argc, char* argv[]) {
   installOrganiserFamilyPurge();
   if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in
   TFormMainCallmark strip;
+  if (TFormSLCallerMain* calls = strip.callWindow()) calls->adoptCarrierLines(std::move(carrierLines));
   QObject::connect(&instance, &SingleInstance::raiseRequested, &strip, &TFormMainCallmark::restoreStrip);
   showWithoutKeyboard(&strip);
   for (const QString& note : startNotes) strip.callWindow()->showStatus(QString(note).replace(u'\r', u' '));

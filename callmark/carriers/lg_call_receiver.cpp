@@ -54,6 +54,11 @@ bool LgCallReceiver::isLoggedIn() const {
   return std::any_of(m_loggedIn.cbegin(), m_loggedIn.cend(), [](bool in) { return in; });
 }
 
+QString LgCallReceiver::label(int line) const {
+  const QMutexLocker lock(&m_labelsMutex);
+  return m_labels[line - 1];
+}
+
 void LgCallReceiver::start() {
   stop();
   const CarrierAccounts accounts = readCarrierAccounts();

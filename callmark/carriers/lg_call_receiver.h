@@ -51,6 +51,8 @@ class LgCallReceiver : public CallReceiver {
 
   bool isLoggedIn() const;
   bool isLoggedIn(int line) const { return m_loggedIn[line - 1]; }
+  // The number of the line as stored, its calls' label.
+  QString label(int line) const;
 
   // Dials number, blanks and dashes removed, on this PC's own line; nothing
   // before the lines were started.

@@ -4,6 +4,7 @@
 #include "callmark/calls/call_receiver.h"
 #include "platform/carrier/kt_pc_biz.h"
 #include "platform/carrier/lg_open_api.h"
+#include "callmark/carriers/carrier_lines.h"
 #include "callmark/carriers/kt_call_receiver.h"
 #include "callmark/carriers/lg_call_receiver.h"
 #include "callmark/carriers/usage_notices.h"
@@ -130,7 +131,8 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
                       [this](const QString& text) { showStatus(text); }});
   m_serial = serial.get();
   addReceiver(std::move(serial));
-  addCarrierReceivers();
+  m_carriers = std::make_unique<CarrierLines>(&makeKtBridgeControl, &makeLgBridgeControl);
+  attachCarrierLines();
   xReadPosition(this, kPositionKey, kDefaultTop, kDefaultLeft);
 }
 
@@ -165,23 +167,6 @@ ArrivalKeeper TFormSLCallerMain::arrivalKeeper() {
 }
 
 TFormSLCallerMain::~TFormSLCallerMain() = default;
-
-void TFormSLCallerMain::addCarrierReceivers() {
-  const auto recordCall = [this](const IncomingCall& call) { recordFromReceiver([&] { RecordIncomingCall(call); }); };
-  auto kt = std::make_unique<KtCallReceiver>(
-      &makeKtBridgeControl,
-      KtCallReceiver::Hooks{recordCall,
-                            [this](const IncomingSms& sms) { recordFromReceiver([&] { RecordIncomingSms(sms); }); },
-                            [this](const QString& caption) { setWindowTitle(caption); }, &SendKtLineNotice,
-                            [this](const QString& text) { lineStateChanged(text); }});
-  m_kt = kt.get();
-  addReceiver(std::move(kt));
-  auto lg = std::make_unique<LgCallReceiver>(
-      &makeLgBridgeControl, LgCallReceiver::Hooks{recordCall, [this](const QStringList& lines) { addNote(lines); },
-                                                  [this](const QString& text) { lineStateChanged(text); }});
-  m_lg = lg.get();
-  addReceiver(std::move(lg));
-}
 
 void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) {
   try {
@@ -362,15 +347,15 @@ void TFormSLCallerMain::PopUpMyCallClick() {
 }
 
 void TFormSLCallerMain::FetchMissedCalls() {
-  if (!m_callLog || !m_kt->isLoggedIn()) return;
+  if (!m_callLog || !ktReceiver()->isLoggedIn()) return;
   const WaitCursor hourglass;
   runShowingFailure([this] {
-    if (m_kt->fetchMissed(*m_recorder) > 0) ReloadCallGrid();
+    if (ktReceiver()->fetchMissed(*m_recorder) > 0) ReloadCallGrid();
   });
 }
 
 void TFormSLCallerMain::DialSelectedCaller() {
-  if (m_grid->currentIndex().isValid()) m_lg->dial(selectedCell(CallGridModel::kNumber));
+  if (m_grid->currentIndex().isValid()) lgReceiver()->dial(selectedCell(CallGridModel::kNumber));
 }
 
 void TFormSLCallerMain::LoadSettings() {
@@ -431,7 +416,7 @@ void TFormSLCallerMain::ShowSettings() {
   const bool saved = settings.exec() == QDialog::Accepted;
   takeBackKeyboard();
   if (!saved) return;
-  for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->stop();
+  stopReceivers();
   // Settings that cannot be read again leave the last ones in force.
   runShowingFailure([this] { LoadSettings(); });
   InitReceivers(false);
@@ -470,6 +455,7 @@ void TFormSLCallerMain::clearNotes() {
 void TFormSLCallerMain::InitReceivers(bool startUp) {
   for (const std::unique_ptr<CallReceiver>& receiver : m_receivers)
     runShowingFailure([&receiver] { receiver->start(); });
+  runShowingFailure([this] { m_carriers->start(); });
   runShowingFailure([this] { SendUsageNotice(m_settings, readCarrierAccounts().kt, QDate::currentDate()); });
   if (!startUp) return;
   // The calls an earlier run kept wait in the grid until the log is
@@ -480,6 +466,7 @@ void TFormSLCallerMain::InitReceivers(bool startUp) {
 
 void TFormSLCallerMain::stopReceivers() {
   for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->stop();
+  m_carriers->stop();
 }
 
 void TFormSLCallerMain::setDataFolderOpener(std::function<bool()> open) { m_openDataFolder = std::move(open); }
@@ -503,6 +490,7 @@ bool TFormSLCallerMain::reachDataFolder() {
   // before the grid loads, the rest between the calls that come meanwhile.
   writeWaitingCalls();
   ReloadCallGrid();
+  noteMissedWhileWithoutSession();
   return true;
 }
 

@@ -19,6 +19,7 @@
 
 class CallGridModel;
 class CallReceiver;
+class CarrierLines;
 struct ArrivalKeeper;
 class KtCallReceiver;
 class LgCallReceiver;
@@ -98,8 +99,11 @@ class TFormSLCallerMain : public QWidget {
   // receiver of the serial devices is the window's first, made with it.
   void addReceiver(std::unique_ptr<CallReceiver> receiver);
   SerialCallReceiver* serialReceiver() const { return m_serial; }
-  KtCallReceiver* ktReceiver() const { return m_kt; }
-  LgCallReceiver* lgReceiver() const { return m_lg; }
+  KtCallReceiver* ktReceiver() const;
+  LgCallReceiver* lgReceiver() const;
+  // The carrier lines the start logged in before the window was made: they
+  // take the place of the window's own, which were never started.
+  void adoptCarrierLines(std::unique_ptr<CarrierLines> lines);
 
   // The SMS hand-over of the program (not owned); without one "문자" and
   // the away notifier send nothing and the SMS button is disabled.
@@ -284,7 +288,11 @@ class TFormSLCallerMain : public QWidget {
   void addNote(const QStringList& lines);
   void clearNotes();
   void clearStatus();
-  void addCarrierReceivers();
+  void attachCarrierLines();
+  // Once the log is first reached: how long each line logged in at the
+  // start was without a session before, and KT's calls and messages
+  // missed meanwhile, fetched (FetchMissedCalls), in the left pane.
+  void noteMissedWhileWithoutSession();
   // Records a call or message from a receiver; a failure goes to the
   // status line, never to a box that would hold the receiver.
   void recordFromReceiver(const std::function<void()>& record);
@@ -371,8 +379,8 @@ class TFormSLCallerMain : public QWidget {
   QString m_memoOwnerKind;
   std::vector<std::unique_ptr<CallReceiver>> m_receivers;
   SerialCallReceiver* m_serial = nullptr;
-  KtCallReceiver* m_kt = nullptr;
-  LgCallReceiver* m_lg = nullptr;
+  std::unique_ptr<CarrierLines> m_carriers;
+  bool m_sessionGapNoted = false;
   SmsHandover* m_sms = nullptr;
   AwayNotices m_awayNotices{[this](const QString& failure) { showStatus(failure); }};
   dbf::Table* m_callLog = nullptr;  // the strip's, not owned

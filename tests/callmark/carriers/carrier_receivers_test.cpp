@@ -4,10 +4,13 @@
 #include "office/callbacks/sms_handover.h"
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/callmark/carriers/fake_carrier_bridge.h"
+#include "callmark/carriers/carrier_lines.h"
 #include "callmark/carriers/kt_call_receiver.h"
 #include "callmark/carriers/lg_call_receiver.h"
 #include "tests/support/loopback_form_host.h"
 #include "platform/net/http_client.h"
+#include "platform/carrier/kt_pc_biz.h"
+#include "platform/carrier/lg_open_api.h"
 #include "foundation/routines/format_routines.h"
 #include "tests/support/serial_line_pair.h"
 #include "callmark/settings/raised_text.h"
@@ -20,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTimer>
@@ -209,7 +213,8 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   EXPECT_EQ(rows[5].status, QStringLiteral("S"));
   EXPECT_EQ(rows[5].memo.trimmed(), QStringLiteral("고 객 명: 김구직\r\n\r\n부재중 문자"));
   for (const LogRow& fetched : rows.mid(3)) EXPECT_EQ(fetched.buffer, QStringLiteral("B"));
-  EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDLIST"))[0], (QStringList{"MISSEDLIST", "1", "0", "2"}));
+  // The start's own fetch found none.
+  EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDLIST")).last(), (QStringList{"MISSEDLIST", "1", "0", "2"}));
   EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), 4);
   EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), 2);
   EXPECT_EQ(calls->callGrid()->rowCount(), 6);
@@ -223,6 +228,86 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   EXPECT_EQ(logRows()[6].number, QStringLiteral("0317770000"));
   EXPECT_TRUE(calls->statusLine()->text().contains(u"전화번호"));
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// A program killed and started again: the carrier hands its calls only to
+// a line logged in, so the lines log in before the slower start (a call
+// rings then), and the left pane tells how long a line was without a
+// session, from the newest call the log holds from it; KT's calls missed
+// meanwhile are fetched as "부재중확인" does, without a pop-up.
+TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWithoutASession) {
+  struct Case {
+    const char* name;
+    bool kt;
+    QString login;            // the bridge's answer
+    QString lastLine;         // CIDLINE of the killed run's last call
+    QString lastKey;          // its CIDSNUM
+    QStringList ring;         // an event rung while the start goes on; empty: none
+    QString ringNumber;       // the number the event goes to (LG U+ line)
+    QStringList missed;       // KT's missed-call list
+    QString caption;          // the call window's caption
+    QString gapLine;          // the line the pane names; empty: no note
+    QStringList keys;         // CIDSNUM of the log's rows ('c': a new key)
+  };
+  const QString lgLine = QStringLiteral("070-1234-0001");
+  const QList<Case> cases{
+      {"KT", true, QStringLiteral("200"), QStringLiteral("0212345678"), QStringLiteral("q5"),
+       {"CID", "0317770000", "0212345678", "200", "7", "0"}, {},
+       {"021112222", "0212345678", "6", "2024-03-04 09:15:00"},
+       QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"), QStringLiteral("KT OPEN API"), {"q5", "q7", "q6"}},
+      {"LG U+", false, QStringLiteral("1"), lgLine, QStringLiteral("c1"),
+       {"RING", "CHANNEL:SIP/1|ISDIAL:0|CALLERID:0315550001"}, QStringLiteral("07012340001"), {},
+       QStringLiteral(" CID 수신내역"), QStringLiteral("LG U+ 전화번호(070-1234-0001)"), {"c1", "c"}},
+      {"KT login failing", true, QStringLiteral("405"), QStringLiteral("0212345678"), QStringLiteral("q5"), {}, {},
+       {"021112222", "0212345678", "6", "2024-03-04 09:15:00"},
+       QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 비밀번호오류"), {}, {"q5"}},
+  };
+  const QDateTime lastCall = QDateTime::currentDateTime().addSecs(-65 * 60);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& file : QDir(dataFolder()).entryList({QStringLiteral("SLCIDT.*")}))
+      QFile::remove(dataPath(file));
+    dbf::Table::create(dataPath(QStringLiteral("SLCIDT.DBF")), findTableLayout(u"SLCIDT.DBF")->fields);
+    m_kt.forget();
+    m_kt.script(QStringLiteral("LOGIN"), {{c.login}});
+    m_kt.script(QStringLiteral("MISSEDCOUNT"), {{QString::number(c.missed.size() / 4)}});
+    m_kt.script(QStringLiteral("MISSEDLIST"), {c.missed});
+    m_lg.script(QStringLiteral("LOGIN"), {{c.login}}, QStringLiteral("07012340001"));
+    m_lg.script(QStringLiteral("LOGIN"), {{QStringLiteral("0")}}, QStringLiteral("07012340002"));
+    writeAccounts(c.kt, !c.kt);
+    addRow("SLCIDT.DBF", {{"CIDDATE", lastCall.toString(QStringLiteral("yyyy.MM.dd"))},
+                          {"CIDTIME", lastCall.toString(QStringLiteral("HH:mm"))},
+                          {"CIDLINE", c.lastLine},
+                          {"CIDSNUM", c.lastKey}});
+    ScriptedMessageBoxes boxes;
+    auto lines = std::make_unique<CarrierLines>(&makeKtBridgeControl, &makeLgBridgeControl);
+    lines->logInEarly();
+    const QDateTime login = lines->loginTime();
+    // Rung while the start checks the folder and builds its screens.
+    if (!c.ring.isEmpty()) (c.kt ? m_kt : m_lg).event(c.ring, c.ringNumber);
+    QElapsedTimer startUp;
+    startUp.start();
+    while (startUp.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    TFormMainCallmark strip;
+    TFormSLCallerMain* calls = strip.callWindow();
+    QList<CallPopup> popups;
+    calls->setShowCallPopup([&popups](const CallPopup& call) { popups.append(call); });
+    calls->adoptCarrierLines(std::move(lines));
+    strip.CallerStartUp();
+
+    QStringList keys;
+    for (const LogRow& row : logRows()) keys << (row.key.startsWith(u'c') && row.key != c.lastKey ? "c" : row.key);
+    EXPECT_EQ(keys, c.keys);
+    EXPECT_EQ(popups.size(), c.ring.isEmpty() ? 0 : 1);  // the call rung at the start; none fetched
+    EXPECT_EQ(calls->windowTitle(), c.caption);
+    const QString pane = calls->leftPane()->toPlainText();
+    const QString gap = u' ' + c.gapLine + QStringLiteral(": 마지막 수신(") +
+                        lastCall.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")부터 로그인(") +
+                        login.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")까지 1시간 5분 동안");
+    EXPECT_EQ(pane.contains(gap), !c.gapLine.isEmpty()) << pane.toStdString();
+    EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), c.keys.contains(QStringLiteral("q6")) ? 1 : 0);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+  }
 }
 
 TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOwnLine) {

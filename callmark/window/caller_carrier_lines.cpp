@@ -1,0 +1,67 @@
+#include "callmark/window/caller_window.h"
+
+#include "callmark/carriers/carrier_lines.h"
+#include "callmark/carriers/session_gap.h"
+#include "callmark/carriers/usage_notices.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
+
+#include <QLoggingCategory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(carrierSessions, "callmark.carriers")
+
+}  // namespace
+
+void TFormSLCallerMain::attachCarrierLines() {
+  const auto recordCall = [this](const IncomingCall& call) { recordFromReceiver([&] { RecordIncomingCall(call); }); };
+  const auto lineState = [this](const QString& text) { lineStateChanged(text); };
+  m_carriers->attach(
+      {KtCallReceiver::Hooks{recordCall,
+                             [this](const IncomingSms& sms) { recordFromReceiver([&] { RecordIncomingSms(sms); }); },
+                             [this](const QString& caption) { setWindowTitle(caption); }, &SendKtLineNotice, lineState},
+       LgCallReceiver::Hooks{recordCall, [this](const QStringList& lines) { addNote(lines); }, lineState}},
+      arrivalKeeper());
+}
+
+void TFormSLCallerMain::adoptCarrierLines(std::unique_ptr<CarrierLines> lines) {
+  m_carriers = std::move(lines);
+  attachCarrierLines();
+}
+
+KtCallReceiver* TFormSLCallerMain::ktReceiver() const { return &m_carriers->kt(); }
+
+LgCallReceiver* TFormSLCallerMain::lgReceiver() const { return &m_carriers->lg(); }
+
+void TFormSLCallerMain::noteMissedWhileWithoutSession() {
+  if (m_sessionGapNoted || !m_callLog) return;
+  m_sessionGapNoted = true;
+  const QDateTime login = m_carriers->loginTime();
+  // The rows of this run's own calls tell nothing of the time before.
+  const CallIntake& intake = m_recorder->intake();
+  const auto earlier = [&intake](dbf::Table& row) { return !intake.keptKey(row.text(u"CIDSNUM").trimmed()); };
+  QStringList notes;
+  try {
+    if (ktReceiver()->isLoggedIn()) {
+      const QDateTime newest = newestCallOn(
+          *m_callLog, [&](dbf::Table& row) { return row.text(u"CIDSNUM").startsWith(u'q') && earlier(row); });
+      notes << sessionGapNote(QStringLiteral("KT OPEN API"), newest, login);
+    }
+    for (int line = 1; line <= kLgLineCount; ++line) {
+      if (!lgReceiver()->isLoggedIn(line)) continue;
+      const QString label = lgReceiver()->label(line);
+      const QDateTime newest = newestCallOn(
+          *m_callLog, [&](dbf::Table& row) { return row.text(u"CIDLINE").trimmed() == label.trimmed() && earlier(row); });
+      notes << sessionGapNote(QStringLiteral("LG U+ 전화번호(") + label + u')', newest, login);
+    }
+    notes.removeAll(QString());
+    for (const QString& note : notes) qCInfo(carrierSessions).noquote() << note.trimmed();
+    if (!notes.isEmpty()) addNote(notes);
+    // What KT kept of the calls and messages meanwhile, as "부재중확인"
+    // fetches them: only those the log lacks, without a pop-up.
+    if (ktReceiver()->isLoggedIn() && ktReceiver()->fetchMissed(*m_recorder) > 0) ReloadCallGrid();
+  } catch (const Failure& failure) {
+    showStatus(failure.text());
+  }
+}
