@@ -75,6 +75,10 @@ struct Table::State {
   // --- Locks -----------------------------------------------------------
   qint64 lockedRow = 0;  // the row this cursor holds locked, 0 for none
   bool tableLocked = false;
+  // The last row this cursor appended while it held the table locked (0:
+  // none since it took the lock): no one else appends meanwhile, so the
+  // next row comes after it whatever count a share shows.
+  qint64 appendedUnderLock = 0;
 
   // --- The index -------------------------------------------------------
   QString indexPath;                     // the table's .NSX, there or not

@@ -69,6 +69,7 @@ void Table::State::lockTable() {
     fail(Failure::Kind::Busy,
          QStringLiteral("%1 표를 다른 사용자가 고치고 있어 표 전체를 잠글 수 없습니다. 잠시 후 다시 하십시오.").arg(name));
   tableLocked = true;
+  appendedUnderLock = 0;
 }
 
 void Table::State::unlockTable() {
@@ -207,7 +208,10 @@ void Table::State::append() {
   // blank keys and the tags change once per new row, not twice; until then
   // its lock says that its appender is at work on it, and the tags wait
   // for it (table_upkeep.cpp).
-  const qint64 n = countFromFile() + 1;
+  // Under the table's lock the count can only have grown by this cursor's
+  // own rows: a share that shows an older count than the one written here
+  // must not have the new row take the place of the last one.
+  const qint64 n = std::max(countFromFile(), tableLocked ? appendedUnderLock : 0) + 1;
   const QByteArray blank(layout.recordLength, ' ');
   file.writeAt(rowOffset(n), blank + header::kEndMarker);
   syncForCommit(false);
@@ -221,6 +225,7 @@ void Table::State::append() {
   file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(n));
   headerCount = n;
   dateWritten = today;
+  if (tableLocked) appendedUnderLock = n;
   try {
     syncForCommit(false);
   } catch (const Failure&) {
@@ -255,6 +260,7 @@ void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
     }
     file.writeAt(header::kCountOffset, header::countBytes(n - 1));
     headerCount = n - 1;
+    if (appendedUnderLock == n) appendedUnderLock = n - 1;
     syncForCommit(false);
   } catch (const Failure&) {
     return;  // it stays, blank: the next writer takes it in as it stands

@@ -13,9 +13,12 @@
 #include "office/backup/restore_recovery.h"
 #include "office/backup/swap_journal.h"
 #include "platform/dbf/environment.h"
+#include "platform/dbf/write_fault.h"
+#include "office/agency/record_keys.h"
 #include "platform/failure.h"
 
 #include <QJsonArray>
+#include <QtEndian>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QDir>
@@ -355,6 +358,24 @@ class KeptCallsTest : public CallRecorderTest {
     int rows = 0;
     for (m_log.goTop(); !m_log.eof(); m_log.skip()) rows += m_log.text(u"CIDSNUM").trimmed() == key;
     return rows;
+  }
+
+  // Each call of keys stands in the log exactly once as another PC reads
+  // it, opened afresh: among the rows the header counts, and by its key in
+  // the index.
+  void expectEachOnceAsAnotherPcReads(const QStringList& keys) {
+    dbf::Table peer;
+    xOpenSLCIDT(dataFolder(), peer, true, false);
+    QHash<QString, int> counted;
+    for (qint64 recNo = 1; recNo <= peer.recordCount(); ++recNo) {
+      peer.go(recNo);
+      if (!peer.isDeleted()) ++counted[peer.text(u"CIDSNUM").trimmed()];
+    }
+    selectTag(peer, QStringLiteral("CIDSNUM"));
+    for (const QString& key : keys) {
+      EXPECT_EQ(counted.value(key), 1) << qPrintable(key);
+      EXPECT_TRUE(peer.seek(key) && peer.recNo() <= peer.recordCount()) << qPrintable(key);
+    }
   }
 
   static CallRow keptRow(const QString& key) {
@@ -706,6 +727,60 @@ TEST_F(KeptCallsTest, AFolderThatFailsMidWriteEndsNothingAndLosesNoCall) {
     for (m_log.goTop(); !m_log.eof(); m_log.skip()) blank += !m_log.isDeleted() && isBlankCallRow(m_log);
     EXPECT_EQ(blank, 0);
   }
+}
+
+// A disk that refuses one change to the log's files in the middle of a
+// slice, whichever (a row, the header's count, an index page, the index's
+// journal, a flush): the calls the slice did not finish stay kept, and once
+// the disk takes writes again each call stands in the log exactly once, as
+// another PC reads it (the rows the header counts, and the key in the
+// index), however far the slice got.
+TEST_F(KeptCallsTest, ASliceCutByARefusedWriteLeavesEachCallInTheLogOnce) {
+  const QStringList logFiles{QStringLiteral("SLCIDT.DBF"), QStringLiteral("SLCIDT.NSX"), QStringLiteral("SLCIDT.SMT")};
+  bool fired = true;
+  for (int nth = 1; fired; ++nth) {
+    SCOPED_TRACE(nth);
+    QStringList keys;
+    for (const char* suffix : {"a", "b", "c"}) keys.append(QStringLiteral("cut%1%2").arg(nth).arg(QLatin1String(suffix)));
+    for (const QString& key : keys) m_spool->add(keptRow(key));
+    {
+      const dbf::ScopedWriteFault full(logFiles, nth);
+      m_recorder.writeSpooled();
+      fired = dbf::WriteFault::fired();
+    }
+    for (int tries = 0; tries < 3 && m_recorder.waitingCalls() > 0; ++tries) m_recorder.writeSpooled();
+    ASSERT_EQ(m_recorder.waitingCalls(), 0) << qPrintable(m_recorder.spoolFailure());
+    expectEachOnceAsAnotherPcReads(keys);
+  }
+}
+
+// A share that shows this PC an older record count of the log than the one
+// it wrote itself a moment before (a client's cache behind the server):
+// the next call of the slice takes a row after the last one, never its
+// place, so each call stands in the log once.
+TEST_F(KeptCallsTest, ALogCountTheShareShowsBehindLosesNoCallOfTheSlice) {
+  const QStringList keys{QStringLiteral("behind1"), QStringLiteral("behind2"), QStringLiteral("behind3")};
+  for (const QString& key : keys) m_spool->add(keptRow(key));
+  bool shownBehind = false;
+  m_recorder.pointReached = [&](const QString& point) {
+    if (point != u"log.appended" || shownBehind) return;
+    shownBehind = true;
+    // The count as it stood before the row just appended.
+    QFile log(dataPath(QStringLiteral("SLCIDT.DBF")));
+    ASSERT_TRUE(log.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(log.seek(4));
+    char count[4];
+    ASSERT_EQ(log.read(count, 4), 4);
+    qToLittleEndian<quint32>(qFromLittleEndian<quint32>(count) - 1, count);
+    ASSERT_TRUE(log.seek(4));
+    ASSERT_EQ(log.write(count, 4), 4);
+  };
+  EXPECT_EQ(m_recorder.writeSpooled(), QString());
+  EXPECT_TRUE(shownBehind);
+  m_recorder.pointReached = nullptr;
+  for (int tries = 0; tries < 3 && m_recorder.waitingCalls() > 0; ++tries) m_recorder.writeSpooled();
+  ASSERT_EQ(m_recorder.waitingCalls(), 0) << qPrintable(m_recorder.spoolFailure());
+  expectEachOnceAsAnotherPcReads(keys);
 }
 
 // A restore of the data folder beside the recorder: while it holds its
