@@ -5,52 +5,24 @@
 #include <utility>
 
 CarrierLines::CarrierLines(KtCallReceiver::ControlFactory makeKt, LgCallReceiver::ControlFactory makeLg) {
+  // A receiver's hook that hands what it brings over to the window's hook
+  // of the same name, once the window has taken the lines.
+  const auto toWindow = [this](auto receiver, auto hook) {
+    return [this, receiver, hook](const auto& brought) {
+      deliver([this, receiver, hook, brought] {
+        if (const auto& windowHook = (m_hooks.*receiver).*hook) windowHook(brought);
+      });
+    };
+  };
+  using Kt = KtCallReceiver::Hooks;
+  using Lg = LgCallReceiver::Hooks;
   m_kt = std::make_unique<KtCallReceiver>(
       std::move(makeKt),
-      KtCallReceiver::Hooks{
-          [this](const IncomingCall& call) {
-            deliver([this, call] {
-              if (m_hooks.kt.recordCall) m_hooks.kt.recordCall(call);
-            });
-          },
-          [this](const IncomingSms& sms) {
-            deliver([this, sms] {
-              if (m_hooks.kt.recordSms) m_hooks.kt.recordSms(sms);
-            });
-          },
-          [this](const QString& caption) {
-            deliver([this, caption] {
-              if (m_hooks.kt.caption) m_hooks.kt.caption(caption);
-            });
-          },
-          [this](const QStringList& lines) {
-            deliver([this, lines] {
-              if (m_hooks.kt.lines) m_hooks.kt.lines(lines);
-            });
-          },
-          [this](const QString& text) {
-            deliver([this, text] {
-              if (m_hooks.kt.lineState) m_hooks.kt.lineState(text);
-            });
-          }});
+      Kt{toWindow(&Hooks::kt, &Kt::recordCall), toWindow(&Hooks::kt, &Kt::recordSms),
+         toWindow(&Hooks::kt, &Kt::caption), toWindow(&Hooks::kt, &Kt::lines), toWindow(&Hooks::kt, &Kt::lineState)});
   m_lg = std::make_unique<LgCallReceiver>(
       std::move(makeLg),
-      LgCallReceiver::Hooks{
-          [this](const IncomingCall& call) {
-            deliver([this, call] {
-              if (m_hooks.lg.recordCall) m_hooks.lg.recordCall(call);
-            });
-          },
-          [this](const QStringList& lines) {
-            deliver([this, lines] {
-              if (m_hooks.lg.note) m_hooks.lg.note(lines);
-            });
-          },
-          [this](const QString& text) {
-            deliver([this, text] {
-              if (m_hooks.lg.lineState) m_hooks.lg.lineState(text);
-            });
-          }});
+      Lg{toWindow(&Hooks::lg, &Lg::recordCall), toWindow(&Hooks::lg, &Lg::note), toWindow(&Hooks::lg, &Lg::lineState)});
   const ArrivalKeeper keeper{[this](IncomingCall& call) {
                                const QMutexLocker lock(&m_keeperMutex);
                                if (m_keeper.call) m_keeper.call(call);
