@@ -25,6 +25,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSortKey = QStringLiteral("SORT");
@@ -83,11 +85,8 @@ void RegisterScreen::buildFrame() {
   m_grid->installEventFilter(this);
   connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& current) {
     if (m_following || !current.isValid() || !m_open) return;
-    runShowingFailure([&] {
-      const qint64 recNo = m_model->recNo(current.row());
-      if (recNo <= 0) return;
-      m_table->go(recNo);
-      showCounter();
+    runShowingFailure([this] {
+      if (standOnCurrentRow()) showCounter();
     });
   });
   connect(m_grid, &QTableView::doubleClicked, this, [this] { pressCommandOf(m_doubleClickKey); });
@@ -232,11 +231,12 @@ void RegisterScreen::open() {
   // each row of command buttons.
   layout()->activate();
   orderTabsByLayout(this);
+  m_grid->setFocus();
 }
 
 void RegisterScreen::openGrid() {
   m_model->open(m_table->folder(), m_table->tableName(), m_table->order(), m_table->filter());
-  followTable();
+  followTable(-1);
 }
 
 void RegisterScreen::done(int result) {
@@ -259,11 +259,12 @@ void RegisterScreen::closeTables() {
 
 // --- Grid and table in step --------------------------------------------------------
 
-void RegisterScreen::followTable() {
+void RegisterScreen::followTable(int shownRow) {
   if (m_model->order() != m_table->order()) m_model->setOrder(m_table->order());
   if (m_model->filter() != m_table->filter()) m_model->setFilter(m_table->filter());
   colourOrderColumn();
-  const int row = m_table->eof() ? -1 : m_model->rowOf(m_table->recNo());
+  int row = m_table->eof() ? -1 : m_model->rowOf(m_table->recNo());
+  if (row < 0) row = standInShownRow(shownRow);
   {
     const QScopedValueRollback following(m_following, true);
     selectGridRow(m_grid, row);
@@ -271,9 +272,33 @@ void RegisterScreen::followTable() {
   showCounter();
 }
 
+// The table stands on a record the grid does not show (a save took it out
+// of the filter, another PC deleted it, or it is past the end). A grid left
+// without a current row would get one from the view as soon as it next
+// takes the keyboard, unhighlighted, and the table would follow it there
+// unseen; so both go to a row now: the one at the place the grid showed,
+// else the last.
+int RegisterScreen::standInShownRow(int shownRow) {
+  const int rows = m_model->rowCount();
+  if (rows == 0) return -1;
+  const int row = shownRow >= 0 ? std::min(shownRow, rows - 1) : rows - 1;
+  const qint64 recNo = m_model->recNo(row);
+  if (recNo <= 0) return -1;
+  m_table->go(recNo);
+  return row;
+}
+
+bool RegisterScreen::standOnCurrentRow() {
+  const qint64 recNo = m_model->recNo(m_grid->currentIndex().row());
+  if (recNo <= 0) return false;
+  m_table->go(recNo);
+  return true;
+}
+
 void RegisterScreen::refresh() {
+  const int shownRow = m_grid->currentIndex().row();
   m_model->refresh();
-  followTable();
+  followTable(shownRow);
 }
 
 void RegisterScreen::colourOrderColumn() {
@@ -356,6 +381,8 @@ void RegisterScreen::withGridClosed(const std::function<void()>& work) {
 void RegisterScreen::toggleMark() {
   if (m_selection.markField().isEmpty()) return;
   runCommand([this] {
+    // The row the user sees highlighted, whatever has moved the table since.
+    if (!standOnCurrentRow()) return;
     m_selection.toggle(*m_table);
     // Past the last row the grid would have no current row left: Space on
     // the last row marks it and stays there.

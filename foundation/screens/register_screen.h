@@ -40,9 +40,12 @@ class TableModel;
 // and opens its tables in openTables(). Each showing opens the tables,
 // selects the order stored under the layout key (section layoutKey, key
 // "SORT" of the settings file, default 1), starts a new selection, restores
-// the grid layout and the window's place and enables each command by its
-// right; closing stores order, layout and place and closes the tables.
-// Failures end the command with their message. User-interface thread only.
+// the grid layout and the window's place, enables each command by its right
+// and gives the grid the keyboard; closing stores order, layout and place
+// and closes the tables. After every command and refresh the grid's current
+// row, its highlighted row and the table's record are one record (see
+// followTable()). Failures end the command with their message.
+// User-interface thread only.
 class RegisterScreen : public QDialog {
   Q_OBJECT
 
@@ -72,8 +75,9 @@ class RegisterScreen : public QDialog {
   dbf::Table& table() { return *m_table; }
   const RegisterSelection& selection() const { return m_selection; }
 
-  // Space in the grid: marks or unmarks the current row and moves on (on
-  // the last row, stays there).
+  // Space in the grid: marks or unmarks the grid's current row (the one it
+  // highlights) and moves on (on the last row, stays there); nothing on an
+  // empty grid.
   void toggleMark();
   // A new selection over all rows.
   void showAllRows();
@@ -203,7 +207,8 @@ class RegisterScreen : public QDialog {
   // Runs work with the grid's cursor closed (the table may be emptied or
   // opened exclusively), then reopens the grid.
   void withGridClosed(const std::function<void()>& work);
-  // Reads the rows again and puts the grid on the table's row.
+  // Reads the rows again and puts the grid on the table's row (see
+  // followTable()).
   void refresh();
   void enableCommands();
 
@@ -215,7 +220,14 @@ class RegisterScreen : public QDialog {
   void buildFrame();
   void open();
   void openGrid();
-  void followTable();
+  // Puts the grid on the table's record. When the grid does not show that
+  // record, the table goes to the grid's row shownRow (the one it showed
+  // before, -1 for none), or its last row: while the grid has rows, one of
+  // them is current, highlighted and the table's.
+  void followTable(int shownRow);
+  int standInShownRow(int shownRow);
+  // Puts the table on the grid's current row; false when there is none.
+  bool standOnCurrentRow();
   void showCounter();
   void colourOrderColumn();
   // Presses the button of the command of key, when enabled; false when no

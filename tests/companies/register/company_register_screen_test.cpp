@@ -40,14 +40,16 @@ class CompanyRegisterScreenTest : public CompanyFolderTest {
     screen->companies().setOrder(screen->companies().orderOf(u"SLM05"));
     screen->companies().goTop();
     screen->showAllCompanies();
-    screen->companies().goTop();
+    pressInGrid(Qt::Key_Home, Qt::ControlModifier);
   }
 
   QString cell(int row, int column) const {
     return screen->grid()->model()->index(row, column).data().toString();
   }
   QString counter() const { return screen->counter()->text(); }
-  void pressInGrid(Qt::Key key) { QTest::keyClick(screen->grid(), key); }
+  void pressInGrid(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(screen->grid(), key, modifiers);
+  }
 
   static QStringList auditRows() {
     dbf::Table log;
@@ -78,7 +80,7 @@ TEST_F(CompanyRegisterScreenTest, SpaceMarksAndUnmarksAndTheColumnsShowTheFlags)
   EXPECT_EQ(cell(1, 0), QStringLiteral("선택"));
   EXPECT_EQ(cell(2, 0), QString());
   EXPECT_EQ(counter(), QStringLiteral("3 / 3"));
-  screen->companies().goTop();
+  pressInGrid(Qt::Key_Home, Qt::ControlModifier);
   pressInGrid(Qt::Key_Space);  // unmarks the first
   EXPECT_EQ(screen->markedCount(), 1);
   EXPECT_EQ(rowsAsPeerReads("SLC.DBF", "SLM99"), QStringList({"+", "+" + screen->mark(), "+"}));

@@ -71,10 +71,11 @@ class OfferRegisterTest : public BrowseFolderTest {
     screen->table().goTop();
   }
 
+  // Marks the grid's rows as a user does: to the row by keys, then Space.
   void markRows(const QList<int>& rows) {
     for (int row : rows) {
-      screen->table().goTop();
-      screen->table().skip(row);
+      QTest::keyClick(screen->grid(), Qt::Key_Home, Qt::ControlModifier);
+      for (int step = 0; step < row; ++step) QTest::keyClick(screen->grid(), Qt::Key_Down);
       QTest::keyClick(screen->grid(), Qt::Key_Space);
     }
   }

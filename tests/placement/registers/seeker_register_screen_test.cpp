@@ -108,9 +108,13 @@ class SeekerRegisterScreenTest : public LedgerFolderTest {
     sortByCode();
   }
 
+  // Marks the row of code as a user does: to its row by keys, then Space.
   void markCode(int code) {
-    ASSERT_TRUE(screen->seekers().seek(QString::number(code).rightJustified(10)));
-    screen->toggleMark();
+    const int row = int(gridCodes().indexOf(QString::number(code)));
+    ASSERT_GE(row, 0);
+    QTest::keyClick(screen->grid(), Qt::Key_Home, Qt::ControlModifier);
+    for (int step = 0; step < row; ++step) QTest::keyClick(screen->grid(), Qt::Key_Down);
+    QTest::keyClick(screen->grid(), Qt::Key_Space);
   }
 
   QString smsRows() {

@@ -1,11 +1,13 @@
 // The cash-receipt book and its dialogs driven as a user would, offscreen:
 // the entry dialog's numbering, duplicate question, kind and total, the
-// fields an approved row keeps, marks, the delete with its audit row, the
-// quick search, sort order, cancel reason, the history's export and the
-// settings.
+// fields an approved row keeps, marks, the grid's row kept the book's record
+// through saves and refreshes, the delete with its audit row, the quick
+// search, sort order, cancel reason, the history's export and the settings.
 #include "foundation/edit/masked_edit.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/widgets/message_boxes.h"
+#include "platform/dbf/expression.h"
+#include "platform/dbf/table_model.h"
 #include "tax/cash_receipts/cash_receipt_book_screen.h"
 #include "tax/cash_receipts/cash_receipt_dialogs.h"
 #include "tax/cash_receipts/cash_receipt_entry_dialog.h"
@@ -19,9 +21,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QClipboard>
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <utility>
@@ -54,6 +59,16 @@ class CashReceiptScreensTest : public CashReceiptFolderTest {
 
   QString cell(int row, int column) const { return book->grid()->model()->index(row, column).data().toString(); }
   int marked() const { return std::as_const(*book).selection().markedCount(); }
+  // The record numbers of the rows that hold a mark, read by a cursor of
+  // their own.
+  static QList<qint64> markedRecords() {
+    dbf::Table rows;
+    openBook(rows);
+    QList<qint64> marked;
+    for (rows.goTop(); !rows.eof(); rows.skip())
+      if (!rows.text(u"SLEC99").trimmed().isEmpty()) marked.append(rows.recNo());
+    return marked;
+  }
 
   ScriptedMessageBoxes boxes;
   std::unique_ptr<TFormSLECash> book;
@@ -216,13 +231,13 @@ TEST_F(CashReceiptScreensTest, MarksCountUpAndDownAndADeleteIsAskedAndAudited) {
   }
   for (const char* number : {"1000-00001", "1000-00002", "1000-00003"}) addReceipt(QString::fromLatin1(number));
   showBook();
-  book->table().goTop();
+  QTest::keyClick(book->grid(), Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(book->grid(), Qt::Key_Space);
   QTest::keyClick(book->grid(), Qt::Key_Space);
   EXPECT_EQ(marked(), 2);
   EXPECT_EQ(cell(0, 0), u"선택");
   EXPECT_EQ(cell(2, 0), QString());
-  book->table().goTop();
+  QTest::keyClick(book->grid(), Qt::Key_Home, Qt::ControlModifier);
   QTest::keyClick(book->grid(), Qt::Key_Space);
   EXPECT_EQ(marked(), 1);
   EXPECT_EQ(cell(0, 0), QString());
@@ -236,6 +251,97 @@ TEST_F(CashReceiptScreensTest, MarksCountUpAndDownAndADeleteIsAskedAndAudited) {
   EXPECT_EQ(rowsAsPeerReads("SLEVENT.DBF", QStringList{"SLEVENT03", "SLEVENT04", "SLEVENT05"}),
             QStringList{"+SLE|삭제|1000-00002"});
   EXPECT_EQ(book->grid()->model()->rowCount(), 2);
+}
+
+// What the book does before the grid is looked at and Space pressed.
+struct CashReceiptBookStepCase {
+  const char* name;
+  std::function<void()> act;
+  bool tableOnTheGridsRow = true;  // false: act moved the table behind the grid's back
+};
+
+// The grid's current row, its highlighted row and the book's record are one
+// record after every command, save, refresh and return of the keyboard, the
+// keyboard is in the grid, and Space marks the row the grid highlights and
+// no other, even when the table was moved without the grid.
+TEST_F(CashReceiptScreensTest, TheGridsRowIsTheBooksRecordAndSpaceMarksIt) {
+  const auto changeTo = [this](const char* field, const QString& text) {
+    withEntry(Qt::Key_F3, [&](TFormSLECashData& entry) {
+      entry.field(field)->setText(text);
+      QTest::keyClick(&entry, Qt::Key_F12);
+    });
+  };
+  // The rows of one customer, as a register's query leaves them, with the
+  // first of them current; then that row saved under another customer.
+  const auto saveOutOfTheRowsShown = [this, changeTo] {
+    book->table().setFilter(QStringLiteral("SLEC15 = ") + dbf::quoteLiteral(QStringLiteral("갑")));
+    book->table().goTop();
+    book->button(QStringLiteral("NavRefresh"))->click();
+    changeTo("xEditName", QStringLiteral("을"));
+  };
+  const QList<CashReceiptBookStepCase> cases = {
+      {"just opened", [] {}},
+      {"a save moved the row to the top of the order",
+       [changeTo] { changeTo("xEditNumber", QStringLiteral("0999-00001")); }},
+      {"a save took the row out of the rows shown", saveOutOfTheRowsShown},
+      {"the keyboard went to another window and came back",
+       [this, saveOutOfTheRowsShown] {
+         saveOutOfTheRowsShown();
+         QWidget elsewhere;
+         elsewhere.show();
+         elsewhere.activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+         book->activateWindow();
+         ASSERT_TRUE(QTest::qWaitForWindowActive(book.get()));
+       }},
+      {"another PC deleted the row, then a refresh",
+       [this] {
+         dbf::Table peer;
+         openBook(peer);
+         peer.go(book->table().recNo());
+         peer.lockRecord();
+         peer.deleteRecord();
+         peer.commit();
+         peer.unlockRecord();
+         book->button(QStringLiteral("NavRefresh"))->click();
+       }},
+      {"the table moved without the grid", [this] { book->table().goTop(); }, false},
+  };
+  QTableView* grid = nullptr;
+  // The record of the grid's current row, once it is the highlighted row
+  // and the book's record.
+  const auto expectInStep = [&] {
+    const QModelIndex current = grid->currentIndex();
+    EXPECT_TRUE(current.isValid());
+    const QModelIndexList highlighted = grid->selectionModel()->selectedRows();
+    EXPECT_EQ(highlighted.size(), 1);
+    EXPECT_EQ(highlighted.value(0).row(), current.row());
+    const qint64 shown = current.data(dbf::TableModel::kRecNoRole).toLongLong();
+    EXPECT_EQ(book->table().recNo(), shown);
+    return shown;
+  };
+  for (const CashReceiptBookStepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const QString& file : QDir(dataFolder()).entryList({QStringLiteral("SLECASH.*")}))
+      QFile::remove(dataFolder() + u'/' + file);
+    dbf::Table::create(dataPath("SLECASH.DBF"), findTableLayout(u"SLECASH.DBF")->fields);
+    int number = 0;
+    for (const char* name : {"갑", "갑", "병"})
+      addReceipt(QStringLiteral("1000-0000%1").arg(++number), {{"SLEC15", QString::fromUtf8(name)}});
+    showBook();
+    book->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(book.get()));
+    c.act();
+    grid = book->grid();
+    // The box that has the keyboard whenever the book is the active window.
+    EXPECT_EQ(book->focusWidget(), grid);
+    const qint64 shown = c.tableOnTheGridsRow ? expectInStep()
+                                              : grid->currentIndex().data(dbf::TableModel::kRecNoRole).toLongLong();
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(markedRecords(), QList<qint64>{shown});
+    expectInStep();
+    book->close();
+  }
 }
 
 struct CashReceiptScreensSearchCase {
