@@ -30,12 +30,14 @@
 #include "foundation/tables/table_layouts.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "tests/support/share_mount.h"
 
 #include <QDir>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -164,6 +166,34 @@ qint64 monotonicMs() {
   ::_exit(recorder.waitingCalls() == 0 ? 0 : 1);
 }
 
+// What the log holds at the end: the calls in it (each key once), rows of
+// a key already counted, and rows without a key (left blank, or deleted).
+struct LoggedCalls {
+  qint64 keys = 0;
+  qint64 doubled = 0;
+  qint64 blank = 0;
+};
+
+LoggedCalls callsIn(const QString& path) {
+  dbf::Table log;
+  log.setTableName(path);
+  log.open();
+  LoggedCalls calls;
+  QSet<QString> seen;
+  for (qint64 record = 1; record <= log.recordCount(); ++record) {
+    log.go(record);
+    const QString key = log.text(u"CIDSNUM").trimmed();
+    if (log.isDeleted() || key.isEmpty())
+      ++calls.blank;
+    else if (seen.contains(key))
+      ++calls.doubled;
+    else
+      seen.insert(key);
+  }
+  calls.keys = seen.size();
+  return calls;
+}
+
 // DrainFromTheSharesReturn/M/D: four PCs, each with 900 calls kept (3,600,
 // six minutes at ten calls a second) reach the call log through a share
 // that is gone for 45 seconds, a Python FUSE pass-through slower than the
@@ -236,11 +266,18 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
     }
     state.ResumeTiming();
   }
-  dbf::Table log;
-  log.setTableName(backing + QStringLiteral("/SLCIDT.DBF"));
-  log.open();
+  LoggedCalls logged;
+  try {
+    logged = callsIn(backing + QStringLiteral("/SLCIDT.DBF"));
+  } catch (const Failure& failure) {
+    // A log the drain left unreadable (its index refused) is a result too.
+    state.SkipWithError(failure.text().toStdString());
+    return;
+  }
   state.counters["pcs_drained"] = drained;
-  state.counters["calls_logged"] = double(log.recordCount());
+  state.counters["calls_logged"] = double(logged.keys);
+  state.counters["rows_doubled"] = double(logged.doubled);
+  state.counters["rows_without_call"] = double(logged.blank);
   std::sort(firstSlices.begin(), firstSlices.end());
   std::sort(drains.begin(), drains.end());
   for (qsizetype pc = 0; pc < drains.size(); ++pc) {

@@ -14,14 +14,21 @@ QString duration(qint64 minutes) {
 
 }  // namespace
 
-QDateTime newestCallOn(dbf::Table& log, const std::function<bool(dbf::Table& row)>& isLine) {
-  for (qint64 record = log.recordCount(); record >= 1; --record) {
+QList<QDateTime> newestCallsOn(dbf::Table& log, const QList<LineTest>& lines, qint64 mostRows) {
+  QList<QDateTime> newest(lines.size());
+  qsizetype left = lines.size();
+  const qint64 last = log.recordCount();
+  for (qint64 record = last; record >= 1 && left > 0 && last - record < mostRows; --record) {
     log.go(record);
-    if (log.isDeleted() || !isLine(log)) continue;
-    const QDateTime at = QDateTime::fromString(log.text(u"CIDDATE").trimmed() + u' ' + log.text(u"CIDTIME").trimmed(), kStamp);
-    if (at.isValid()) return at;
+    if (log.isDeleted()) continue;
+    for (qsizetype line = 0; line < lines.size(); ++line) {
+      if (newest[line].isValid() || !lines[line](log)) continue;
+      newest[line] =
+          QDateTime::fromString(log.text(u"CIDDATE").trimmed() + u' ' + log.text(u"CIDTIME").trimmed(), kStamp);
+      if (newest[line].isValid()) --left;
+    }
   }
-  return {};
+  return newest;
 }
 
 QString sessionGapNote(const QString& line, const QDateTime& newest, const QDateTime& login) {

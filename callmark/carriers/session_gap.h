@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -14,10 +15,17 @@ class Table;
 // call the log holds from the line, which is where what the log knows of
 // the line ends.
 
-// The date and time of the newest row of log that isLine takes, read by
-// record number from the last; invalid when none. Engine failures throw
-// Failure.
-QDateTime newestCallOn(dbf::Table& log, const std::function<bool(dbf::Table& row)>& isLine);
+// Rows a search for the newest calls reads at most, from the last: a line
+// with no call among them tells of no gap (a log of a million calls is not
+// read through at every start for a line that never logged one).
+inline constexpr qint64 kMostRowsSearchedForGaps = 20'000;
+
+// Per line, the date and time of the newest row of log its test takes, in
+// one pass read by record number from the last; invalid for a line with
+// none among the newest mostRows rows. Engine failures throw Failure.
+using LineTest = std::function<bool(dbf::Table& row)>;
+QList<QDateTime> newestCallsOn(dbf::Table& log, const QList<LineTest>& lines,
+                               qint64 mostRows = kMostRowsSearchedForGaps);
 
 // What the left pane says of a line (its name) without a session from
 // newest to login; empty when the log holds nothing from the line or

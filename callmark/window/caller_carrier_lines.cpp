@@ -43,18 +43,20 @@ void TFormSLCallerMain::noteMissedWhileWithoutSession() {
   const auto earlier = [&intake](dbf::Table& row) { return !intake.keptKey(row.text(u"CIDSNUM").trimmed()); };
   QStringList notes;
   try {
+    QStringList names;
+    QList<LineTest> lines;
     if (ktReceiver()->isLoggedIn()) {
-      const QDateTime newest = newestCallOn(
-          *m_callLog, [&](dbf::Table& row) { return row.text(u"CIDSNUM").startsWith(u'q') && earlier(row); });
-      notes << sessionGapNote(QStringLiteral("KT OPEN API"), newest, login);
+      names << QStringLiteral("KT OPEN API");
+      lines << [&](dbf::Table& row) { return row.text(u"CIDSNUM").startsWith(u'q') && earlier(row); };
     }
     for (int line = 1; line <= kLgLineCount; ++line) {
       if (!lgReceiver()->isLoggedIn(line)) continue;
-      const QString label = lgReceiver()->label(line);
-      const QDateTime newest = newestCallOn(
-          *m_callLog, [&](dbf::Table& row) { return row.text(u"CIDLINE").trimmed() == label.trimmed() && earlier(row); });
-      notes << sessionGapNote(QStringLiteral("LG U+ 전화번호(") + label + u')', newest, login);
+      const QString label = lgReceiver()->label(line).trimmed();
+      names << QStringLiteral("LG U+ 전화번호(") + lgReceiver()->label(line) + u')';
+      lines << [label, &earlier](dbf::Table& row) { return row.text(u"CIDLINE").trimmed() == label && earlier(row); };
     }
+    const QList<QDateTime> newest = newestCallsOn(*m_callLog, lines);
+    for (qsizetype i = 0; i < names.size(); ++i) notes << sessionGapNote(names[i], newest[i], login);
     notes.removeAll(QString());
     for (const QString& note : notes) qCInfo(carrierSessions).noquote() << note.trimmed();
     if (!notes.isEmpty()) addNote(notes);

@@ -161,8 +161,13 @@ def main():
     parser.add_argument('--delay', type=float, default=0.0)
     parser.add_argument('--away-while')
     arguments = parser.parse_args()
+    # Without the kernel's page cache: a process that opens a file drops the
+    # cached pages, and a read made while another process's write is still
+    # on its way here fills them again with the bytes from before it, which
+    # every later read is then served. A client of a real share reads from
+    # the server while others hold locks on the file.
     FUSE(Share(arguments.backing, arguments.delay, arguments.away_while), arguments.mount, foreground=True,
-         nothreads=False)
+         nothreads=False, direct_io=True)
 
 
 if __name__ == '__main__':
