@@ -271,7 +271,7 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
     logged = callsIn(backing + QStringLiteral("/SLCIDT.DBF"));
   } catch (const Failure& failure) {
     // A log the drain left unreadable (its index refused) is a result too.
-    state.SkipWithError(failure.text().toStdString());
+    state.SkipWithError(failure.text().toStdString().c_str());
     return;
   }
   state.counters["pcs_drained"] = drained;
