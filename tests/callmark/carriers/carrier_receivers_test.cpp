@@ -301,9 +301,12 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     EXPECT_EQ(popups.size(), c.ring.isEmpty() ? 0 : 1);  // the call rung at the start; none fetched
     EXPECT_EQ(calls->windowTitle(), c.caption);
     const QString pane = calls->leftPane()->toPlainText();
+    // The log keeps the minute, and a slow start may pass into the next one.
+    const QDateTime loggedMinute(lastCall.date(), QTime(lastCall.time().hour(), lastCall.time().minute()));
+    const qint64 minutesPastTheHour = loggedMinute.secsTo(login) / 60 - 60;
     const QString gap = u' ' + c.gapLine + QStringLiteral(": 마지막 수신(") +
                         lastCall.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")부터 로그인(") +
-                        login.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")까지 1시간 5분 동안");
+                        login.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")까지 1시간 %1분 동안").arg(minutesPastTheHour);
     EXPECT_EQ(pane.contains(gap), !c.gapLine.isEmpty()) << pane.toStdString();
     EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), c.keys.contains(QStringLiteral("q6")) ? 1 : 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
