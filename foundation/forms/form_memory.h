@@ -34,9 +34,12 @@ class QWidget;
 // HEIGHT and WIDTH, or 640 by 1022 when not stored, never below the
 // minimum its layout needs; a fixed form keeps the size showing gives it.
 // At a resizable form's first opening (nothing stored), a dialog takes the
-// size its content needs instead of the default; the default size shrinks to
-// the free area of the screen it opens on, and the corner moves in until the
-// window fits.
+// size it gave itself (resize() before this call), or, when it gave itself
+// none, the size its content needs, instead of the default. A resizable
+// form the free area of its screen cannot hold, stored or default, first
+// has its corner moved in (up, left), keeping its size, and only then
+// shrinks to the free area (never below the minimum its layout needs); one
+// that fits stays as it is.
 // When the settings folder does not exist, form is placed at top, left and
 // keeps its size. Stored values are read leniently (xToInt); one beyond the
 // integer range counts as not stored. A position that would leave the

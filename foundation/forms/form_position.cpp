@@ -56,16 +56,19 @@ Bounds storedBounds(const QWidget* form, const QString& key, int top, int left) 
           !storedTop && !storedLeft && !storedHeight && !storedWidth};
 }
 
-// The default size is no one's choice: on a small screen, or from a corner
-// far to the right, it would leave part of the window beyond the screen's
-// edge. It shrinks to the free area of the screen and the corner moves in.
+// A window the free area of its screen cannot hold, from its corner, first
+// moves its corner in (up and left) keeping its size, and only a size the
+// free area cannot hold at all shrinks to it: a default meant for a larger
+// screen, or a size stored on one. A window that fits stays as it is.
 QRect fittedToScreen(QRect window, QSize minimum) {
   const QScreen* screen = QGuiApplication::screenAt(window.topLeft());
   if (screen == nullptr) return window;
   const QRect free = screen->availableGeometry();
-  window.setSize(window.size().boundedTo(free.size()).expandedTo(minimum));
   window.moveLeft(std::max(free.left(), std::min(window.left(), free.right() + 1 - window.width())));
   window.moveTop(std::max(free.top(), std::min(window.top(), free.bottom() + 1 - window.height())));
+  // Moved as far as the free area's corner, what still reaches past its
+  // far edge is more than the area holds.
+  window.setSize(window.size().boundedTo(free.size()).expandedTo(minimum));
   return window;
 }
 
@@ -108,13 +111,14 @@ bool xReadPosition(QWidget* form, const QString& key, int top, int left) {
     size = form->size();
   }
   if (isResizable(form) && bounds.firstOpening && isDialogForm(form)) {
-    // The default size is a screen's: a dialog opens first at the size its
-    // content needs.
-    form->adjustSize();
-    size = form->size();
+    // The default size is a screen's: a dialog opens first at the size it
+    // gave itself (a register's grid), or, having given itself none, at the
+    // size its content needs.
+    if (!form->testAttribute(Qt::WA_Resized)) form->adjustSize();
+    size = form->size().expandedTo(form->minimumSizeHint());
   }
   QRect window(corner, size);
-  if (isResizable(form) && bounds.firstOpening) window = fittedToScreen(window, form->minimumSizeHint());
+  if (isResizable(form)) window = fittedToScreen(window, form->minimumSizeHint());
   // The client area, never the frame: a window not yet framed by the window
   // manager has no frame to go by, so each opening would shift it by the
   // title bar's height.

@@ -13,6 +13,11 @@
 #include <QStandardItemModel>
 #include <QTableView>
 
+// A window's place in a failed comparison as x, y, width by height.
+static void PrintTo(const QRect& r, std::ostream* out) {
+  *out << r.x() << ", " << r.y() << ", " << r.width() << "x" << r.height();
+}
+
 namespace {
 
 class FormMemoryTest : public ProgramFolderTest {
@@ -95,9 +100,56 @@ TEST_F(FormMemoryTest, StoredPositionOffTheScreenIsBroughtBack) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored);
     writeLog(QStringLiteral("SLPOSITION.INI"), QStringLiteral("[uTest]\r\n") + QString::fromLatin1(c.stored));
+    // A fixed window no larger than the grip: the corner rule alone (a
+    // resizable one is also fitted to the screen).
     QWidget form;
+    form.setFixedSize(10, 40);
     xReadPosition(&form, QStringLiteral("uTest"), 120, 130);
     EXPECT_EQ(form.pos(), c.expected);
+  }
+}
+
+// A resizable window the screen cannot hold from its corner moves its corner
+// in first, keeping its size, and only then shrinks to the screen; one that
+// fits stays as it is. Against the offscreen platform's one screen.
+TEST_F(FormMemoryTest, AWindowTooLargeForItsCornerMovesInBeforeItShrinks) {
+  ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry(), QRect(0, 0, 800, 800));
+  ASSERT_TRUE(QDir().mkpath(home() + QStringLiteral("LOG")));
+  struct Case {
+    const char* what;
+    bool dialog;       // a register (a dialog with a grid), else a plain screen
+    QSize ownSize;     // the size the window gives itself
+    const char* stored;
+    int top;
+    int left;
+    QRect expected;
+  };
+  const Case cases[] = {
+      {"a register's own size, larger than the screen, from a low corner", true, {1000, 640}, "", 300, 12,
+       {0, 160, 800, 640}},
+      {"a register's own size that fits", true, {600, 400}, "", 130, 12, {12, 130, 600, 400}},
+      {"a screen's default size from a low corner", false, {300, 200}, "", 300, 12, {0, 160, 800, 640}},
+      {"a size stored on a larger screen", true, {1000, 640}, "TOP=130\r\nLEFT=12\r\nHEIGHT=1000\r\nWIDTH=1200",
+       130, 12, {0, 0, 800, 800}},
+      {"a size stored on a larger screen, far down and right", false, {300, 200},
+       "TOP=500\r\nLEFT=400\r\nHEIGHT=640\r\nWIDTH=1000", 130, 12, {0, 160, 800, 640}},
+      {"a stored window that fits", true, {1000, 640}, "TOP=130\r\nLEFT=12\r\nHEIGHT=500\r\nWIDTH=700", 300,
+       300, {12, 130, 700, 500}},
+      {"a stored window that fits to the last pixel", false, {300, 200},
+       "TOP=300\r\nLEFT=100\r\nHEIGHT=500\r\nWIDTH=700", 130, 12, {100, 300, 700, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeLog(QStringLiteral("SLPOSITION.INI"), QStringLiteral("[uFit]\r\n") + QString::fromLatin1(c.stored));
+    QWidget screen;
+    QDialog book;
+    auto* rows = new QVBoxLayout(&book);
+    rows->addWidget(new QTableView);
+    rows->addWidget(new QPushButton(QStringLiteral("완료[Esc]")));
+    QWidget& form = c.dialog ? static_cast<QWidget&>(book) : screen;
+    form.resize(c.ownSize);
+    xReadPosition(&form, QStringLiteral("uFit"), c.top, c.left);
+    EXPECT_EQ(form.geometry(), c.expected);
   }
 }
 
