@@ -141,8 +141,14 @@ TEST_F(PlaceonWalkTest, ABoxOpenedAfterTheSmsWindowStandsAboveIt) {
     if (window->isVisible() && window->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) sms = window;
   ASSERT_NE(sms, nullptr) << "no SMS window opened";
   ASSERT_TRUE(QTest::qWaitFor([&] { return window_manager::isAbove(sms->winId(), main.winId()); }, 5000));
-  main.activateWindow();
-  ASSERT_TRUE(QTest::qWaitFor([&] { return window_manager::activeWindow() == main.winId(); }, 5000));
+  // Asked again until it holds: on a loaded machine the window manager may
+  // take the SMS window's mapping as newer than the first request.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        main.activateWindow();
+        return window_manager::activeWindow() == main.winId();
+      },
+      5000));
 
   QString seen = QStringLiteral("no box opened");
   QTimer::singleShot(0, &main, [&] {
