@@ -180,7 +180,8 @@ LoggedCalls callsIn(const QString& path) {
   log.open();
   LoggedCalls calls;
   QSet<QString> seen;
-  for (qint64 record = 1; record <= log.recordCount(); ++record) {
+  const qint64 rows = log.recordCount();
+  for (qint64 record = 1; record <= rows; ++record) {
     log.go(record);
     const QString key = log.text(u"CIDSNUM").trimmed();
     if (log.isDeleted() || key.isEmpty())

@@ -51,9 +51,11 @@ void TFormSLCallerMain::noteMissedWhileWithoutSession() {
     }
     for (int line = 1; line <= kLgLineCount; ++line) {
       if (!lgReceiver()->isLoggedIn(line)) continue;
-      const QString label = lgReceiver()->label(line).trimmed();
-      names << QStringLiteral("LG U+ 전화번호(") + lgReceiver()->label(line) + u')';
-      lines << [label, &earlier](dbf::Table& row) { return row.text(u"CIDLINE").trimmed() == label && earlier(row); };
+      const QString label = lgReceiver()->label(line);
+      names << QStringLiteral("LG U+ 전화번호(") + label + u')';
+      lines << [label = label.trimmed(), &earlier](dbf::Table& row) {
+        return row.text(u"CIDLINE").trimmed() == label && earlier(row);
+      };
     }
     const QList<QDateTime> newest = newestCallsOn(*m_callLog, lines);
     for (qsizetype i = 0; i < names.size(); ++i) notes << sessionGapNote(names[i], newest[i], login);

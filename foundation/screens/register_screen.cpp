@@ -282,14 +282,13 @@ int RegisterScreen::standInShownRow(int shownRow) {
   const int rows = m_model->rowCount();
   if (rows == 0) return -1;
   const int row = shownRow >= 0 ? std::min(shownRow, rows - 1) : rows - 1;
-  const qint64 recNo = m_model->recNo(row);
-  if (recNo <= 0) return -1;
-  m_table->go(recNo);
-  return row;
+  return standOnRow(row) ? row : -1;
 }
 
-bool RegisterScreen::standOnCurrentRow() {
-  const qint64 recNo = m_model->recNo(m_grid->currentIndex().row());
+bool RegisterScreen::standOnCurrentRow() { return standOnRow(m_grid->currentIndex().row()); }
+
+bool RegisterScreen::standOnRow(int row) {
+  const qint64 recNo = m_model->recNo(row);
   if (recNo <= 0) return false;
   m_table->go(recNo);
   return true;

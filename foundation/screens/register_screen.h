@@ -226,8 +226,10 @@ class RegisterScreen : public QDialog {
   // them is current, highlighted and the table's.
   void followTable(int shownRow);
   int standInShownRow(int shownRow);
-  // Puts the table on the grid's current row; false when there is none.
+  // Puts the table on the grid's current row, or on row; false when there
+  // is no such row.
   bool standOnCurrentRow();
+  bool standOnRow(int row);
   void showCounter();
   void colourOrderColumn();
   // Presses the button of the command of key, when enabled; false when no
