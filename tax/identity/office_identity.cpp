@@ -59,9 +59,6 @@ void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile)
       if (!holds(i, sharedValues) && holds(i, perPcValues)) taken.append({sharedSection(), shared[i].key, perPcValues[i]});
     return taken;
   };
-  // Looked at first without the file's lock (every read of the identity
-  // comes here), decided again under it.
-  if (carriedOver(ini::readValues(sharedFile, shared)).isEmpty()) return;
   ini::updateValues(sharedFile, shared, carriedOver);
 }
 
