@@ -49,7 +49,7 @@ class TFormSLTaxSet : public QDialog {
   QWidget* supplierTab();
   QCheckBox* check(const QString& caption, QString TSGSet::* field);
   TxEdit* edit(int bytes, QString TSGSet::* field, const QString& mask = {});
-  TxEdit* bizNoEdit(QString TSGSet::* field, QLabel* error);
+  TxEdit* bizNoEdit(QString TSGSet::* field, QLabel* error, const QString& mask);
   void fill(const TaxSettingsPage& page);
 
   QTabWidget* m_tabs;
