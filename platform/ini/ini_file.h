@@ -30,8 +30,11 @@
 // reads and changes the file under the file's lock, which every writer on
 // every PC of a share takes (settings_lock.h), so two writers of one file
 // never lose each other's change; it replaces the file whole, never
-// leaving half of it, nor a temporary, behind. Reads take no lock: they
-// see the file as it was or as it is written.
+// leaving half of it, nor a temporary, behind. A write that finds nothing
+// to change takes no lock, and one whose file another program (a person's
+// editor, which takes no lock) replaced while it wrote reads it again and
+// makes its change on that. Reads take no lock: they see the file as it was
+// or as it is written.
 namespace ini {
 
 // The value of key in section of file. Gives defaultValue, as it is, when

@@ -218,10 +218,17 @@ TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatTheServiceTookWholeWhileAnotherPcS
     screen->memberField(QStringLiteral("ADDR2"))->setText(QStringLiteral("3층"));
     screen->memberField(QStringLiteral("TEL2"))->setText(QStringLiteral("02-777-7777"));
     const qsizetype before = requests().size();
-    const QList<FieldEdit> otherPc = {
-        {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678"), QStringLiteral("010-9999-0000")},
-        {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr"), QStringLiteral("other@pc.kr")}};
-    std::atomic_bool otherSaved{false};
+    // The other PC's save: what it found of the address when it wrote.
+    QString addressFound;
+    const auto otherPcSaves = [&] {
+      const QString section = QStringLiteral("ETAX");
+      ini::updateValues(etaxSettingsFile(dataFolder()), {{section, QStringLiteral("ADDR2"), QString()}},
+                        [&](const QStringList& now) {
+                          addressFound = now[0];
+                          return QList<ini::Assignment>{{section, QStringLiteral("MOBILE"), QStringLiteral("010-9999-0000")},
+                                                        {section, QStringLiteral("EMAIL"), QStringLiteral("other@pc.kr")}};
+                        });
+    };
     std::thread saving([&] {
       const QDeadlineTimer patience(10000);
       const auto asked = [&] {
@@ -231,13 +238,12 @@ TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatTheServiceTookWholeWhileAnotherPcS
         return false;
       };
       while (!asked() && !patience.hasExpired()) QThread::msleep(20);
-      saveIdentityFields(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), otherPc, personsChangeWins);
-      otherSaved = true;
+      otherPcSaves();
     });
     const qsizetype shown = boxes.shown().size();
     screen->button(QString::fromLatin1(c.button))->click();
-    EXPECT_FALSE(otherSaved) << "the other PC saved while the service answered";
     saving.join();
+    EXPECT_EQ(addressFound, u"3층") << "the other PC saved while the service answered";
     EXPECT_EQ(etax("ADDR2"), u"3층");
     EXPECT_EQ(etax("TEL2"), u"02-777-7777");
     EXPECT_EQ(etax("MOBILE"), u"010-9999-0000");
