@@ -175,9 +175,10 @@ QWidget* TFormSLTaxSet::supplierTab() {
   // The 종사업장 number is kept as typed: four digits ("0002") as the e-tax
   // service knows it, or a number in the registration number's form. A
   // registration-number mask would show "0002" as "000-  -" and save that.
-  TxEdit* branch = bizNoEdit(&TSGSet::SGS_FRNOJONG, jongError, QString());
-  branch->setObjectName(QStringLiteral("xEditFrNoJong"));
-  form->addRow(QStringLiteral("종사업장"), row({branch, jongError}));
+  m_branchNo = bizNoEdit(&TSGSet::SGS_FRNOJONG, jongError, QString());
+  m_branchNo->setObjectName(QStringLiteral("xEditFrNoJong"));
+  jongError->setObjectName(QStringLiteral("LabelFrNoJongError"));
+  form->addRow(QStringLiteral("종사업장"), row({m_branchNo, jongError}));
   TxEdit* company = edit(24, &TSGSet::SGS_FRCOMP);
   company->setObjectName(QStringLiteral("xEditFrComp"));
   form->addRow(QStringLiteral("업 체 명"), company);
@@ -271,6 +272,7 @@ void TFormSLTaxSet::keyPressEvent(QKeyEvent* event) {
 bool TFormSLTaxSet::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut)
     for (const auto& [box, error] : m_bizNos)
-      if (box == watched) error->setVisible(!xCheckBizNo(box->text()));
+      if (box == watched)
+        error->setVisible(!xCheckBizNo(box->text()) && !(box == m_branchNo && isBranchNumber(box->text())));
   return QDialog::eventFilter(watched, event);
 }

@@ -111,6 +111,24 @@ TEST_F(TaxSettingsDialogTest, TheSupplierPageKeepsThe종사업장NumberAsStored)
   }
   save("xEditFrNoJong", QStringLiteral("0003"));
   EXPECT_EQ(stored(), u"0003");
+
+  // Leaving the box names a wrong number only.
+  for (const auto& [typed, wrong] : {std::pair{"0002", false}, {"123-45-67891", false}, {"123-45-67890", true},
+                                     {"02", true}}) {
+    SCOPED_TRACE(typed);
+    TFormSLTaxSet dialog;
+    bool shown = false;
+    onNextDialog([&](QDialog& page) {
+      auto* box = page.findChild<TxEdit*>(QStringLiteral("xEditFrNoJong"));
+      box->setText(QString::fromLatin1(typed));
+      QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(box, &leaving);
+      shown = !page.findChild<QLabel*>(QStringLiteral("LabelFrNoJongError"))->isHidden();
+      QTest::keyClick(&page, Qt::Key_Escape);
+    });
+    dialog.exec();
+    EXPECT_EQ(shown, wrong);
+  }
 }
 
 TEST_F(TaxSettingsDialogTest, CancellingWritesNothing) {
