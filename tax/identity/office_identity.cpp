@@ -32,6 +32,22 @@ bool isUtf8Text(const QByteArray& bytes) {
   return !text.isEmpty() && !utf8.hasError();
 }
 
+// The keys (or the line numbers, for a line that is no key) of the lines
+// of bytes that hold bytes which are no CP949 text.
+QStringList linesNotCp949(const QByteArray& bytes) {
+  QStringList named;
+  const QList<QByteArray> lines = bytes.split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = cp949::decode(lines[i]);
+    if (!line.contains(QChar::ReplacementCharacter)) continue;
+    const qsizetype equals = line.indexOf(u'=');
+    named.append(equals > 0 && !line.first(equals).contains(QChar::ReplacementCharacter)
+                     ? line.first(equals).trimmed()
+                     : QStringLiteral("%1번째 줄").arg(i + 1));
+  }
+  return named;
+}
+
 }  // namespace
 
 void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile) {
@@ -144,8 +160,8 @@ QString identityFileRefusal(const QString& file) {
     what = QStringLiteral("NUL 문자가 들어 있습니다");
   else if (isUtf8Text(bytes))
     what = QStringLiteral("UTF-8로 저장되어 있습니다");
-  else if (cp949::decode(bytes).contains(QChar::ReplacementCharacter))
-    what = QStringLiteral("CP949 글자가 아닌 바이트가 들어 있습니다");
+  else if (const QStringList lines = linesNotCp949(bytes); !lines.isEmpty())
+    what = QStringLiteral("CP949 글자가 아닌 바이트가 들어 있습니다 (%1)").arg(lines.join(QStringLiteral(", ")));
   if (what.isEmpty()) return {};
   return QStringLiteral(
              "공급자정보 파일 %1이(가) %2.\n"

@@ -241,6 +241,7 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
     };
   };
   const QString utf8Name = QStringLiteral("업체명(COMP): UTF-8");
+  const QString notCp949 = QStringLiteral("SLETAX.INI이(가) CP949 글자가 아닌 바이트가 들어 있습니다 (COMP)");
   const QList<Row> rows = {
       {"a new office",
        [] {
@@ -291,7 +292,7 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
       {"trade name in UTF-8 that reads as other CP949 text", tradeNameBytes(QStringLiteral("빛나물산").toUtf8()),
        {utf8Name, utf8Name, out, utf8Name, utf8Name, out}},
       {"trade name in UTF-8 that CP949 cannot read", tradeNameBytes(QStringLiteral("한빛").toUtf8()),
-       {file, file, file, file, file, out}},
+       {notCp949, notCp949, notCp949, notCp949, notCp949, out}},
       {"trade name in CP949 whose bytes read as UTF-8 of no Hangul", tradeNameBytes(cp949::encode(u"짜짝")),
        {out, out, out, out, out, out}},
       {"identity file saved in UTF-8", [] { recodeIdentityFile(""); }, {file, file, file, file, file, out}},
