@@ -58,6 +58,11 @@ bool isValidBusinessNo(const QString& number) {
   return tenDigits && xCheckBizNo(digits);
 }
 
+bool isBranchNumber(const QString& number) {
+  const QString digits = number.trimmed();
+  return digits.size() == 4 && std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
 bool isUnset(const IdentityField& field, const QString& value) {
   const QString text = value.trimmed();
   if (text.isEmpty() || field.placeholders.contains(text)) return true;

@@ -44,6 +44,10 @@ bool isZeroNumber(const QString& number);
 // their check digit: the only kind the office's own may be.
 bool isValidBusinessNo(const QString& number);
 
+// Whether a 종사업장 number is four ASCII digits ("0002"), the form the e-tax
+// service knows it by.
+bool isBranchNumber(const QString& number);
+
 // Whether value (trimmed) is empty or one of the field's placeholders.
 bool isUnset(const IdentityField& field, const QString& value);
 // value, or the empty text when it is a placeholder of the field of

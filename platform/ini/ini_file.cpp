@@ -10,6 +10,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 // Lines are parsed on their CP949 bytes, so a line that does not decode
@@ -158,14 +159,38 @@ Failure unwritable(const QString& path, const QString& reason) {
   return Failure(Failure::Kind::IoError, QStringLiteral("설정 파일을 저장할 수 없습니다: %1 (%2)").arg(shown(path), reason));
 }
 
-// Writes bytes as the file, under its lock; never a file load() would
-// refuse to read back.
-void saveBytes(const QString& path, const QByteArray& bytes) {
-  if (bytes.size() > kMaxFileSize) throw unwritable(path, QStringLiteral("저장하면 크기가 1MB를 넘습니다"));
-  replaceSettingsFile(path, bytes);
+// A change of a file's bytes: the new bytes, or none when nothing changes.
+using Change = std::function<std::optional<QByteArray>(const QByteArray& before)>;
+
+// How many times a change is made again over a file that another program
+// replaced while the change was being written, before the write is refused.
+constexpr int kChangeTries = 3;
+
+// Makes change on the file at path, whose lock the caller holds; never
+// writes a file load() would refuse to read back. A file replaced
+// meanwhile by a program that takes no lock (a person's editor) is not
+// written over: it is read and changed again, so that its change stands
+// with this one, and after kChangeTries such rounds the write is refused.
+void changeHeld(const QString& path, const Change& change) {
+  for (int round = 0; round < kChangeTries; ++round) {
+    const QByteArray before = load(path);
+    const std::optional<QByteArray> after = change(before);
+    if (!after) return;
+    reachWritePoint(path, "read");
+    if (after->size() > kMaxFileSize) throw unwritable(path, QStringLiteral("저장하면 크기가 1MB를 넘습니다"));
+    if (replaceSettingsFile(path, *after, [&] { return load(path) == before; })) return;
+  }
+  throw unwritable(path, QStringLiteral("저장하는 동안 다른 프로그램이 이 파일을 거듭 바꾸었습니다. "
+                                        "파일을 확인하고 다시 하십시오"));
 }
 
-void save(const QString& path, const QList<Line>& lines) { saveBytes(path, joined(lines)); }
+// Makes change on the file at path under its lock. It is looked at first
+// without the lock: a change that finds nothing to do waits for no writer.
+void changeFile(const QString& path, const Change& change) {
+  if (!change(load(path))) return;
+  const SettingsLock lock(path);
+  changeHeld(path, change);
+}
 
 bool isWritableSection(QStringView name) {
   return !name.isEmpty() && !name.contains(u'[') && !name.contains(u']') && !hasLineBreak(name);
@@ -284,22 +309,39 @@ void writeValues(const QString& file, const QList<Assignment>& assignments) {
   updateValues(file, {}, [&](const QStringList&) { return assignments; });
 }
 
-void updateValues(const QString& file, const QList<Assignment>& keys,
-                  const std::function<QList<Assignment>(const QStringList& values)>& decide) {
+namespace {
+
+// The change updateValues() makes: what decide makes of the values of keys.
+Change updateOf(const QString& file, const QString& path, const QList<Assignment>& keys, const Decision& decide) {
+  return [&file, &path, &keys, &decide](const QByteArray& before) -> std::optional<QByteArray> {
+    QList<Line> lines = splitLines(before);
+    QStringList values;
+    for (const Assignment& key : keys) {
+      tellReadWatcher(file, key.section, key.key);
+      const Place place = locate(lines, trimBlanks(key.section), trimBlanks(key.key));
+      values << (place.key < 0 ? key.value : valueOf(lines[place.key].text));
+    }
+    const QList<Assignment> assignments = decide(values);
+    if (assignments.isEmpty()) return std::nullopt;
+    for (const Assignment& assignment : assignments) assign(lines, path, assignment);
+    return joined(lines);
+  };
+}
+
+}  // namespace
+
+void updateValues(const QString& file, const QList<Assignment>& keys, const Decision& decide) {
   const QString path = fs::resolveCase(file);
-  const SettingsLock lock(path);
-  QList<Line> lines = splitLines(load(path));
-  QStringList values;
-  for (const Assignment& key : keys) {
-    tellReadWatcher(file, key.section, key.key);
-    const Place place = locate(lines, trimBlanks(key.section), trimBlanks(key.key));
-    values << (place.key < 0 ? key.value : valueOf(lines[place.key].text));
-  }
-  const QList<Assignment> assignments = decide(values);
-  if (assignments.isEmpty()) return;
-  reachWritePoint(path, "read");
-  for (const Assignment& assignment : assignments) assign(lines, path, assignment);
-  save(path, lines);
+  changeFile(path, updateOf(file, path, keys, decide));
+}
+
+HeldSettingsFile::HeldSettingsFile(const QString& file)
+    : m_file(file), m_path(fs::resolveCase(file)), m_lock(std::make_unique<SettingsLock>(m_path)) {}
+
+HeldSettingsFile::~HeldSettingsFile() = default;
+
+void HeldSettingsFile::updateValues(const QList<Assignment>& keys, const Decision& decide) {
+  changeHeld(m_path, updateOf(m_file, m_path, keys, decide));
 }
 
 namespace {
@@ -356,28 +398,27 @@ QList<Line> withoutDroppedKeys(const QList<Line>& lines, const QList<KeptKey>& k
 
 void rewriteKeys(const QString& file, const QList<KeptKey>& keys) {
   const QString path = fs::resolveCase(file);
-  const SettingsLock lock(path);
-  const QByteArray before = load(path);
-  QList<Line> lines = withoutDroppedKeys(splitLines(before), keys);
-  for (const KeptKey& key : keys)
-    if (key.value) assign(lines, path, {key.section, key.key, *key.value});
-  const QByteArray after = joined(lines);
-  if (after == before) return;
-  reachWritePoint(path, "read");
-  saveBytes(path, after);
+  changeFile(path, [&](const QByteArray& before) -> std::optional<QByteArray> {
+    QList<Line> lines = withoutDroppedKeys(splitLines(before), keys);
+    for (const KeptKey& key : keys)
+      if (key.value) assign(lines, path, {key.section, key.key, *key.value});
+    QByteArray after = joined(lines);
+    if (after == before) return std::nullopt;
+    return after;
+  });
 }
 
 void checkReadable(const QString& file) { load(fs::resolveCase(file)); }
 
 void removeValue(const QString& file, const QString& section, const QString& key) {
   const QString path = fs::resolveCase(file);
-  const SettingsLock lock(path);
-  QList<Line> lines = splitLines(load(path));
-  const Place place = locate(lines, trimBlanks(section), trimBlanks(key));
-  if (place.key < 0) return;
-  reachWritePoint(path, "read");
-  lines.removeAt(place.key);
-  save(path, lines);
+  changeFile(path, [&](const QByteArray& before) -> std::optional<QByteArray> {
+    QList<Line> lines = splitLines(before);
+    const Place place = locate(lines, trimBlanks(section), trimBlanks(key));
+    if (place.key < 0) return std::nullopt;
+    lines.removeAt(place.key);
+    return joined(lines);
+  });
 }
 
 }  // namespace ini

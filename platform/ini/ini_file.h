@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // Settings files in the Windows INI format, read and written the way the
@@ -29,8 +30,11 @@
 // reads and changes the file under the file's lock, which every writer on
 // every PC of a share takes (settings_lock.h), so two writers of one file
 // never lose each other's change; it replaces the file whole, never
-// leaving half of it, nor a temporary, behind. Reads take no lock: they
-// see the file as it was or as it is written.
+// leaving half of it, nor a temporary, behind. A write that finds nothing
+// to change takes no lock, and one whose file another program (a person's
+// editor, which takes no lock) replaced while it wrote reads it again and
+// makes its change on that. Reads take no lock: they see the file as it was
+// or as it is written.
 namespace ini {
 
 // The value of key in section of file. Gives defaultValue, as it is, when
@@ -76,15 +80,50 @@ struct Assignment {
 // then writes none of them.
 void writeValues(const QString& file, const QList<Assignment>& assignments);
 
+// What updateValues() writes, given the values of its keys: none for
+// nothing.
+using Decision = std::function<QList<Assignment>(const QStringList& values)>;
+
 // Reads keys of file (as readValues() does, each entry's value its
 // default) and sets what decide makes of their values (as writeValues()
 // does; nothing when it gives none), all under the file's lock: no other
-// writer changes the file between the read and the write. decide runs
-// with the lock held: it must not wait for anyone. Throws as readValues()
-// and writeValues() do, Failure(IoError) also when the lock is not had
-// within ten seconds; what decide throws goes through, nothing written.
-void updateValues(const QString& file, const QList<Assignment>& keys,
-                  const std::function<QList<Assignment>(const QStringList& values)>& decide);
+// writer changes the file between the read and the write. decide is asked
+// first on the file read without the lock, and when it gives nothing to
+// write, that is all: a change that finds nothing to do never waits for
+// another writer. decide may run several times; what its last run gives is
+// written. A file replaced between the read and the write by a program that
+// takes no lock (a person's editor) is not written over: it is read again
+// and decided again, so that its change stands beside this one. decide
+// runs with the lock held: it must not wait for anyone. Throws as
+// readValues() and writeValues() do, Failure(IoError) also when the lock is
+// not had within ten seconds, or the file was replaced meanwhile round
+// after round; what decide throws goes through, nothing written.
+void updateValues(const QString& file, const QList<Assignment>& keys, const Decision& decide);
+
+// A settings file held under its lock from before something outside it is
+// awaited to after what it brought is written (a service taking the values
+// that will be written), so that no other writer, on this PC or another,
+// changes the file between the two. Reads take no lock (readValues()).
+// Hold it no longer than the wait: every other writer of the file waits for
+// it, and gives up after ten seconds.
+class SettingsLock;
+class HeldSettingsFile {
+ public:
+  // Takes file's lock. Throws Failure(IoError) naming the file when it is
+  // not had within ten seconds (another PC or program is saving it).
+  explicit HeldSettingsFile(const QString& file);
+  ~HeldSettingsFile();
+  HeldSettingsFile(const HeldSettingsFile&) = delete;
+  HeldSettingsFile& operator=(const HeldSettingsFile&) = delete;
+
+  // As ini::updateValues() on the file, under the lock held.
+  void updateValues(const QList<Assignment>& keys, const Decision& decide);
+
+ private:
+  QString m_file;
+  QString m_path;
+  std::unique_ptr<SettingsLock> m_lock;
+};
 
 // The values of many keys of file, read once: for each entry of keys the
 // value readValue() would give with the entry's value as the default, in

@@ -136,7 +136,9 @@ class Replacement {
 
   void write(const QByteArray& bytes) { writeAllSettingsBytes(m_fd, bytes, m_target); }
 
-  void commit() {
+  // Puts the content in the target's place, unless unchanged says the
+  // target no longer holds what was read: false then.
+  bool commit(const std::function<bool()>& unchanged) {
     if (::fsync(m_fd) != 0) fail();
     reachWritePoint(m_target, "written");
     if (m_named.isEmpty()) name();
@@ -144,9 +146,13 @@ class Replacement {
     const int closed = ::close(m_fd);
     m_fd = -1;
     if (closed != 0) fail();
+    // Asked as late as can be: only a change in the moment before the
+    // rename escapes it.
+    if (unchanged && !unchanged()) return false;
     if (::rename(m_named.constData(), QFile::encodeName(m_target).constData()) != 0) fail();
     m_named.clear();
     syncSettingsFolder(QFileInfo(m_target).absolutePath());
+    return true;
   }
 
  private:
@@ -210,7 +216,7 @@ SettingsLock::~SettingsLock() {
   ::close(m_fd);
 }
 
-void replaceSettingsFile(const QString& path, const QByteArray& bytes) {
+bool replaceSettingsFile(const QString& path, const QByteArray& bytes, const std::function<bool()>& unchanged) {
   const QString target = replacedFile(path);
   removeLeftTemporaries(target);
   struct stat info {};
@@ -218,7 +224,7 @@ void replaceSettingsFile(const QString& path, const QByteArray& bytes) {
   if (::stat(QFile::encodeName(target).constData(), &info) == 0) kept = info.st_mode & 07777;
   Replacement replacement(target, kept);
   replacement.write(bytes);
-  replacement.commit();
+  return replacement.commit(unchanged);
 }
 
 }  // namespace ini

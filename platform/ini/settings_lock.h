@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 // How a settings file is changed: under a lock that every writer of the
 // file takes, on this PC and on every PC that reaches the folder over a
 // share, and by replacing it whole. The ini writers (ini_file.h) use it;
@@ -37,9 +39,15 @@ class SettingsLock {
 // leaves the file as it was or as it is written, never half of it. A
 // temporary an earlier write left behind, cut off at the moment it had a
 // name, is removed first. A replaced file keeps its permissions; a link in
-// the file's place is written through to its target. Throws
-// Failure(IoError) naming the file when it cannot be written.
-void replaceSettingsFile(const QString& path, const QByteArray& bytes);
+// the file's place is written through to its target.
+//
+// unchanged, when given, is asked the moment before the file is replaced
+// whether it still holds what the caller read (a program that takes no
+// lock, such as a person's editor, may have replaced it meanwhile): when it
+// says no, nothing is replaced and the result is false. Throws
+// Failure(IoError) naming the file when it cannot be written, and what
+// unchanged throws, nothing replaced either way.
+bool replaceSettingsFile(const QString& path, const QByteArray& bytes, const std::function<bool()>& unchanged = {});
 
 // Called by the writers at each point of a write, with the file's path:
 // "read" (the file read under its lock, nothing written yet), "written"

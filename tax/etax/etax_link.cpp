@@ -67,9 +67,9 @@ void EtaxLink::LoadEtaxSettings(const QString& dataFolder) {
   if (hasIdentityPart(m_under, u"J"_s)) m_settings.NOJONG = identityPart(m_under, u"J"_s);
 }
 
-IdentitySave EtaxLink::SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page,
-                                        const EtaxSettings& opened, bool setMode, const ClashQuestion& ask) {
-  return saveMemberPage(dataFolder, m_secretFolder, page, opened, setMode, ask);
+IdentitySend EtaxLink::SendMemberPage(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened,
+                                      bool setMode, const ClashQuestion& ask, const std::function<bool()>& send) {
+  return sendMemberPage(dataFolder, m_secretFolder, page, opened, setMode, ask, send);
 }
 
 EtaxService EtaxLink::service() const {

@@ -113,10 +113,11 @@ class EtaxLink {
   // While held, the settings read last stand for every call: a request
   // reads what it goes out under once.
   void holdSettings(bool held) { m_held = held; }
-  // Writes what the person changed on the member page (page against
-  // opened) to dataFolder's SLETAX.INI, field by field (saveMemberPage).
-  IdentitySave SaveEtaxSettings(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened,
-                                bool setMode, const ClashQuestion& ask);
+  // Sends the member page (page against opened) by send and keeps what the
+  // service took in dataFolder's SLETAX.INI, holding its lock meanwhile
+  // (sendMemberPage).
+  IdentitySend SendMemberPage(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened,
+                              bool setMode, const ClashQuestion& ask, const std::function<bool()>& send);
   // Fills the item entries, totals and summary entry of invoice, whose
   // texts are set, from dataFolder's SLTAXB (and SLTAX13/SLTAX14 of its
   // SLTAX row for the summary).

@@ -198,70 +198,60 @@ void TFormSLTaxBaro::checkMembership() {
 // as it was for every PC, and the page keeps what was typed for another try.
 void TFormSLTaxBaro::registerMember() {
   runShowingFailure([this] {
-    if (!CheckMemberInput() || !supplierStillAsOpened(QStringLiteral("이 화면의 값으로 서비스에 회원가입하고 저장할까요?")))
-      return;
+    if (!CheckMemberInput()) return;
     const EtaxSettings page = memberPage();
-    QString refusal;
-    awaitService(QStringLiteral("회원가입을 신청하는 중입니다..."), [&](const EtaxService& service) {
-      const qint64 answer = ::registerMember(service, page);
-      if (answer < 0) refusal = errorText(service, answer);
-    });
-    if (!refusal.isEmpty()) {
-      xShowMsg(refusal);
+    const bool taken = sendMemberPage(QStringLiteral("이 화면의 값으로 서비스에 회원가입하고 저장할까요?"),
+                                      QStringLiteral("회원가입을 신청하는 중입니다..."),
+                                      [&](const EtaxService& service) { return ::registerMember(service, page); });
+    if (!taken) {
       setIdEditable(false);
       setPasswordEditable(false);
       return;
     }
     xShowMsg(QStringLiteral("정상적으로 회원가입이 되었습니다"));
-    saveMemberPage(page);
+    LoadEtaxSettings();
   });
 }
 
-// A supplier another PC saved since the page was filled is named before
-// the page's values go to the service and over it; without a yes the page
-// shows the new values and nothing is sent.
-bool TFormSLTaxBaro::supplierStillAsOpened(const QString& doing) {
-  m_link->LoadEtaxSettings(m_dataFolder);
-  const QList<IdentityChange> changes = identityChangedSince(supplierOf(m_memberOpened), supplierOf(m_link->settings()));
-  if (changes.isEmpty() ||
-      xAsk(identityChangeQuestion(changes, doing + QStringLiteral("\n(아니오: 보내지 않고 바뀐 값을 화면에 불러옵니다)"))))
-    return true;
-  LoadEtaxSettings();
-  return false;
-}
-
-// What the service took is saved field by field: a field the person left
-// keeps what another PC saved while the service answered, and one another
-// PC changed too meanwhile is written over only on a yes.
-void TFormSLTaxBaro::saveMemberPage(const EtaxSettings& page) {
-  const auto ask = [](const QList<IdentityChange>& clashes) {
-    return xAsk(identityChangeQuestion(clashes, QStringLiteral("서비스에 보낸 이 화면의 값으로 바꾸어 저장할까요?\n"
-                                                               "(아니오: 다른 PC의 값을 그대로 둡니다)")));
+bool TFormSLTaxBaro::sendMemberPage(const QString& doing, const QString& waiting,
+                                    const std::function<qint64(const EtaxService&)>& call) {
+  const auto ask = [&](const QList<IdentityChange>& changes) {
+    return xAsk(identityChangeQuestion(changes, doing + QStringLiteral("\n(아니오: 보내지 않고 바뀐 값을 화면에 불러옵니다)")));
   };
-  m_link->SaveEtaxSettings(m_dataFolder, page, m_memberOpened, true, ask);
-  LoadEtaxSettings();
+  QString refusal;
+  const auto send = [&] {
+    awaitService(waiting, [&](const EtaxService& service) {
+      const qint64 answer = call(service);
+      if (answer < 0) refusal = errorText(service, answer);
+    });
+    return refusal.isEmpty();
+  };
+  switch (m_link->SendMemberPage(m_dataFolder, memberPage(), m_memberOpened, true, ask, send)) {
+    case IdentitySend::Kept:
+      return true;
+    case IdentitySend::NotTaken:
+      xShowMsg(refusal);
+      return false;
+    case IdentitySend::Declined:
+      LoadEtaxSettings();
+      return false;
+  }
+  return false;
 }
 
 void TFormSLTaxBaro::updateMember() {
   runShowingFailure([this] {
-    if (!CheckMemberInput() ||
-        !supplierStillAsOpened(QStringLiteral("이 화면의 값으로 서비스의 회원정보를 바꾸고 저장할까요?")))
-      return;
+    if (!CheckMemberInput()) return;
     const EtaxSettings page = memberPage();
     const bool changePassword = m_passwordChange->isChecked();
-    QString refusal;
-    awaitService(QStringLiteral("회원정보를 변경하는 중입니다..."), [&](const EtaxService& service) {
-      const qint64 answer = ::updateMember(service, page, changePassword);
-      if (answer < 0) refusal = errorText(service, answer);
-    });
-    if (!refusal.isEmpty()) {
-      xShowMsg(refusal);
-      return;
-    }
+    const bool taken = sendMemberPage(
+        QStringLiteral("이 화면의 값으로 서비스의 회원정보를 바꾸고 저장할까요?"), QStringLiteral("회원정보를 변경하는 중입니다..."),
+        [&](const EtaxService& service) { return ::updateMember(service, page, changePassword); });
+    if (!taken) return;
     xShowMsg(QStringLiteral("정상적으로 회원정보가 변경되었습니다"));
     setIdEditable(false);
     setPasswordEditable(false);
-    saveMemberPage(page);
+    LoadEtaxSettings();
   });
 }
 

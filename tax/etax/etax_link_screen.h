@@ -77,10 +77,6 @@ class TFormSLTaxBaro : public QWidget {
 
   // TFormSLTaxBaro.CheckMemberInput: shows the first problem; false then.
   bool CheckMemberInput();
-  // Whether the office's supplier is still as the member page was filled,
-  // or the user, told what another PC changed and that a yes does doing,
-  // says to go on; else the page is filled again and false.
-  bool supplierStillAsOpened(const QString& doing);
   // TFormSLTaxBaro.LoadEtaxSettings with the page filled.
   void LoadEtaxSettings();
 
@@ -116,7 +112,13 @@ class TFormSLTaxBaro : public QWidget {
   void setPasswordEditable(bool editable);
   void setIdEditable(bool editable);
   void writeOptions();
-  void saveMemberPage(const EtaxSettings& page);
+  // Sends the member page by call (waiting: what the wait says) and keeps
+  // what the service took (sendMemberPage). A supplier another PC saved
+  // since the page was filled is named first, with what a yes does (doing);
+  // without a yes nothing is sent and the page shows the new values. A
+  // refusal of the service is shown. True when the service took the page.
+  bool sendMemberPage(const QString& doing, const QString& waiting,
+                      const std::function<qint64(const EtaxService&)>& call);
   // Runs a call of the screen's service through awaitPeer.
   void awaitService(const QString& what, const std::function<void(const EtaxService&)>& call);
   void pageChosen(int index);

@@ -114,42 +114,31 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
   return settings;
 }
 
-IdentitySave saveMemberPage(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
-                            const EtaxSettings& opened, bool setMode, const ClashQuestion& ask) {
-  QList<FieldEdit> edits;
+IdentitySend sendMemberPage(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
+                            const EtaxSettings& opened, bool setMode, const ClashQuestion& ask,
+                            const std::function<bool()>& send) {
+  QList<FieldEdit> fields;
   for (const char* key : {"NO", "COMP", "NAME", "POST", "ADDR1", "ADDR2", "UP", "JONG", "TEL1", "TEL2", "CONTACT",
                           "MOBILE", "EMAIL", "ID"})
     for (const Key& known : kKeys)
-      if (qstrcmp(known.name, key) == 0) edits.append({QString::fromLatin1(key), opened.*known.field, page.*known.field});
+      if (qstrcmp(known.name, key) == 0) fields.append({QString::fromLatin1(key), opened.*known.field, page.*known.field});
   QList<ini::Assignment> always;
   if (setMode) always.append({kEtaxSettingsSection, QStringLiteral("MODE"), QStringLiteral("OK")});
-  // The service has taken the page: a no keeps the other PC's values of
-  // the fields both changed, and the rest (the mode among them) is written.
-  const IdentitySave saved =
-      saveIdentityFields(etaxSettingsFile(dataFolder), kEtaxSettingsSection, edits, ask, always, OnNo::KeepTheirs);
+  const IdentitySend sent =
+      sendAndKeepIdentity(etaxSettingsFile(dataFolder), kEtaxSettingsSection, fields, always, ask, send);
+  if (sent != IdentitySend::Kept) return sent;
   SecretStore store(secretFolder);
   if (page.PW != opened.PW) store.setValue(kPasswordKey, page.PW);
   if (page.JUMIN != opened.JUMIN) store.setValue(kJuminKey, page.JUMIN);
-  return saved;
+  return sent;
 }
 
 void saveEtaxOptions(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened) {
-  const QString file = etaxSettingsFile(dataFolder);
   QList<FieldEdit> edits;
-  QList<ini::Assignment> keys;
   for (const Key& key : kKeys)
-    if (QByteArrayView(key.name) == "FILE" || QByteArrayView(key.name) == "ETC1" || QByteArrayView(key.name) == "ETC2") {
+    if (QByteArrayView(key.name) == "FILE" || QByteArrayView(key.name) == "ETC1" || QByteArrayView(key.name) == "ETC2")
       edits.append({QString::fromLatin1(key.name), opened.*key.field, page.*key.field});
-      keys.append({kEtaxSettingsSection, QString::fromLatin1(key.name), QStringLiteral("\n")});
-    }
-  saveIdentityFields(file, kEtaxSettingsSection, edits, personsChangeWins);
-  // An option the file does not hold yet takes what its box showed.
-  ini::updateValues(file, keys, [&](const QStringList& values) {
-    QList<ini::Assignment> missing;
-    for (qsizetype i = 0; i < keys.size(); ++i)
-      if (values[i] == u"\n") missing.append({kEtaxSettingsSection, keys[i].key, edits[i].typed});
-    return missing;
-  });
+  saveIdentityFields(etaxSettingsFile(dataFolder), kEtaxSettingsSection, edits, personsChangeWins);
 }
 
 QMap<QString, QString> supplierOf(const EtaxSettings& settings) {

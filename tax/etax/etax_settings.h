@@ -5,6 +5,8 @@
 #include <QMap>
 #include <QString>
 
+#include <functional>
+
 // The e-tax link's settings: section ETAX of the shared SLETAX.INI (the data
 // folder's LOG folder, created when missing), shared by every PC of the
 // office, and two secrets of this PC's secret store.
@@ -77,23 +79,27 @@ EtaxSettings readEtaxSettings(const QString& dataFolder, const QString& secretFo
 // The office's identity among settings, by its shared keys (NO, COMP ...).
 QMap<QString, QString> supplierOf(const EtaxSettings& settings);
 
-// Writes what the person changed on the member page since it was filled
-// (page against opened, as read then): MODE "OK" when setMode, and each of
-// NO, COMP, NAME, POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, MOBILE,
-// EMAIL and ID the person changed, field by field under the shared file's
-// lock (saveIdentityFields: a field left as it was keeps what another PC
-// saved meanwhile, one another PC changed too is put to ask, and on a no
-// keeps the other PC's value while the rest is written: Declined); PW and
-// JUMIN, when changed, go to the secret store. SERVICE, FTPHOST, FTPPORT
-// and the options are not written. Throws
-// Failure(InvalidArgument) for a text the file cannot hold,
+// Sends the member page to the service (send: true when the service took
+// it) and keeps what it took (sendAndKeepIdentity): from before the send to
+// after the write the shared file's lock is held, and a field another PC
+// saved since the page was filled (page against opened, as read then) is
+// put to ask before anything is sent. Taken, every one of NO, COMP, NAME,
+// POST, ADDR1, ADDR2, UP, JONG, TEL1, TEL2, CONTACT, MOBILE, EMAIL and ID
+// that the file holds otherwise than the page is written as sent, with MODE
+// "OK" when setMode, in one write; PW and JUMIN, when changed, go to the
+// secret store. SERVICE, FTPHOST, FTPPORT and the options are not written.
+// Throws Failure(IoError) naming the file, with nothing sent, when its lock
+// is not had within ten seconds (another PC is saving it, or stopped
+// while saving); Failure(InvalidArgument) for a text the file cannot hold,
 // Failure(IoError) when it cannot be written (the file then stays as it
-// was).
-IdentitySave saveMemberPage(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
-                            const EtaxSettings& opened, bool setMode, const ClashQuestion& ask);
+// was); what send throws goes through.
+IdentitySend sendMemberPage(const QString& dataFolder, const QString& secretFolder, const EtaxSettings& page,
+                            const EtaxSettings& opened, bool setMode, const ClashQuestion& ask,
+                            const std::function<bool()>& send);
 
 // Writes the options FILE, ETC1 and ETC2 the person changed on the screen
 // since it was filled (page against opened), field by field: an option the
-// person left keeps what another PC saved; one the file holds not at all
-// takes what its box showed. Throws as saveMemberPage.
+// person left keeps what another PC saved, and one the file holds not at
+// all still reads as what its box showed. With none changed nothing is
+// written and no lock waited for. Throws as sendMemberPage.
 void saveEtaxOptions(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened);

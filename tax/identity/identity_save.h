@@ -13,9 +13,11 @@
 // member update and its option boxes, the cash-receipt merchant number):
 // field by field, under the settings file's lock that every PC on the
 // share takes (ini::updateValues), so that a save never writes over a field
-// another PC saved since the screen showed it, however slow the share or
-// the service the screen waited for. A screen saves only after what it
-// sends was taken: what a service refused is never kept.
+// another PC saved since the screen showed it, however slow the share. A
+// screen whose values go to a service first (the member page) holds the
+// lock from before the send to after the write (sendAndKeepIdentity): what
+// the service took is what the file keeps, whole, and what it refused is
+// never kept.
 
 // One field as a screen showed it when it was filled and as the person
 // left it.
@@ -30,29 +32,46 @@ struct FieldEdit {
 using ClashQuestion = std::function<bool(const QList<IdentityChange>& clashes)>;
 
 enum class IdentitySave {
-  Saved,     // every field the person changed is written (and always)
-  Declined,  // another PC changed one of them too and ask said no
+  Saved,     // every field the person changed is written
+  Declined,  // another PC changed one of them too and ask said no: nothing is written
 };
 
-// What a no to the clash question does: nothing is written (a screen whose
-// values have gone nowhere yet), or the other PC's values stand for the
-// fields both changed and the rest is written (a screen whose values a
-// service has taken already).
-enum class OnNo { WriteNothing, KeepTheirs };
-
 // Saves into section of file the fields of edits the person changed (typed
-// differing from opened, blanks around a value aside), and always, in one
-// write under the file's lock, reading each field again under it: a field
-// the person left keeps whatever another PC saved. A changed field that the
-// file now holds otherwise than opened (another PC saved it meanwhile, to
-// anything but typed) is a clash: nothing is written, ask is asked (no
-// ask: no), and on yes the save starts again, a clash come meanwhile asked
-// about again; on no, onNo decides. Throws as ini::updateValues does,
-// nothing written.
+// differing from opened, blanks around a value aside), in one write under
+// the file's lock, reading each field again under it: a field the person
+// left keeps whatever another PC saved. A changed field that the file now
+// holds otherwise than opened (another PC saved it meanwhile, to anything
+// but typed) is a clash: nothing is written, ask is asked (no ask: no), and
+// on yes the save starts again, a clash come meanwhile asked about again.
+// With nothing changed, nothing is read under the lock nor waited for.
+// Throws as ini::updateValues does, nothing written.
 IdentitySave saveIdentityFields(const QString& file, const QString& section, const QList<FieldEdit>& edits,
-                                const ClashQuestion& ask, const QList<ini::Assignment>& always = {},
-                                OnNo onNo = OnNo::WriteNothing);
+                                const ClashQuestion& ask);
 
 // An ask that always says yes: the person's own change wins (the e-tax
 // screen's option boxes, written as it closes).
 bool personsChangeWins(const QList<IdentityChange>&);
+
+enum class IdentitySend {
+  Kept,      // the service took the page, and the file holds every field as sent
+  NotTaken,  // send said the service did not take it: nothing is written
+  Declined,  // another PC had changed the file since the page was filled and ask said no: nothing was sent
+};
+
+// Sends a page of the identity to a service (send: true when the service
+// took it) and keeps what it took, holding the lock of file
+// (ini::HeldSettingsFile) from before the send to after the write, so that
+// no other PC saves a field between the two. page: every field the page
+// sends, as filled (opened) and as sent (typed). First, under the lock, a
+// field the file holds otherwise than opened (another PC saved it since
+// the page was filled) is put to ask with the lock let go (no ask: no); on
+// yes the page's values go over them and the look starts again. Then the
+// page is sent and, taken, every field of it that the file holds otherwise
+// is written as sent, with always, in one write: the file keeps what the
+// service took, whole. Throws Failure(IoError) naming the file when its
+// lock is not had within ten seconds (nothing is sent then) or it cannot
+// be written, as ini::updateValues does; what send throws goes through,
+// nothing written.
+IdentitySend sendAndKeepIdentity(const QString& file, const QString& section, QList<FieldEdit> page,
+                                 const QList<ini::Assignment>& always, const ClashQuestion& ask,
+                                 const std::function<bool()>& send);

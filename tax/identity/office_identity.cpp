@@ -32,6 +32,22 @@ bool isUtf8Text(const QByteArray& bytes) {
   return !text.isEmpty() && !utf8.hasError();
 }
 
+// The keys (or the line numbers, for a line that is no key) of the lines
+// of bytes that hold bytes which are no CP949 text.
+QStringList linesNotCp949(const QByteArray& bytes) {
+  QStringList named;
+  const QList<QByteArray> lines = bytes.split('\n');
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const QString line = cp949::decode(lines[i]);
+    if (!line.contains(QChar::ReplacementCharacter)) continue;
+    const qsizetype equals = line.indexOf(u'=');
+    named.append(equals > 0 && !line.first(equals).contains(QChar::ReplacementCharacter)
+                     ? line.first(equals).trimmed()
+                     : QStringLiteral("%1번째 줄").arg(i + 1));
+  }
+  return named;
+}
+
 }  // namespace
 
 void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile) {
@@ -59,9 +75,6 @@ void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile)
       if (!holds(i, sharedValues) && holds(i, perPcValues)) taken.append({sharedSection(), shared[i].key, perPcValues[i]});
     return taken;
   };
-  // Looked at first without the file's lock (every read of the identity
-  // comes here), decided again under it.
-  if (carriedOver(ini::readValues(sharedFile, shared)).isEmpty()) return;
   ini::updateValues(sharedFile, shared, carriedOver);
 }
 
@@ -69,11 +82,28 @@ namespace {
 
 const QString kWrongBusinessNo = QStringLiteral("사업자등록번호에 오류가 있습니다");
 
+// What value reads as when its CP949 bytes are taken as UTF-8, where they
+// are UTF-8 text of Hangul: a name an editor saved in UTF-8 into the file
+// ("빛나물산", whose bytes read in CP949 as "鍮쏅굹臾쇱궛"). Empty otherwise.
+// CP949's own Hangul does not read so: its lead bytes are UTF-8
+// continuation bytes or lead two-byte UTF-8 letters (Latin, Greek,
+// Cyrillic), never the three bytes of a Hangul syllable.
+QString utf8HangulReading(const QString& value) {
+  if (cp949::firstUnencodable(value) >= 0) return {};
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  const QString text = utf8(cp949::encode(value));
+  const bool hangul =
+      std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3; });
+  return !utf8.hasError() && hangul ? text : QString();
+}
+
 // What is wrong with a set value of field, or the empty text: what the
 // supplier page's box could not have saved.
 QString fieldFault(const IdentityField& field, const QString& value) {
   for (const QChar c : value)
     if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format) return QStringLiteral("제어문자가 들어 있습니다");
+  if (const QString utf8 = utf8HangulReading(value); !utf8.isEmpty())
+    return QStringLiteral("UTF-8로 저장된 글자입니다 (UTF-8로 읽으면 \"%1\")").arg(utf8.trimmed());
   if (field.checkDigit && !isValidBusinessNo(value)) return kWrongBusinessNo;
   if (xByteLen(value.trimmed()) > field.width) return QStringLiteral("%1바이트보다 깁니다").arg(field.width);
   return {};
@@ -130,8 +160,8 @@ QString identityFileRefusal(const QString& file) {
     what = QStringLiteral("NUL 문자가 들어 있습니다");
   else if (isUtf8Text(bytes))
     what = QStringLiteral("UTF-8로 저장되어 있습니다");
-  else if (cp949::decode(bytes).contains(QChar::ReplacementCharacter))
-    what = QStringLiteral("CP949 글자가 아닌 바이트가 들어 있습니다");
+  else if (const QStringList lines = linesNotCp949(bytes); !lines.isEmpty())
+    what = QStringLiteral("CP949 글자가 아닌 바이트가 들어 있습니다 (%1)").arg(lines.join(QStringLiteral(", ")));
   if (what.isEmpty()) return {};
   return QStringLiteral(
              "공급자정보 파일 %1이(가) %2.\n"

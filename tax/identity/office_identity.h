@@ -27,7 +27,8 @@
 // request is refused (identityRefusal); any other field at a placeholder
 // goes out blank (withoutPlaceholder). Nor is a value the supplier page
 // could not have saved: a business number that is not ten digits passing
-// their check digit, a control character, a text longer than its box; nor
+// their check digit, a control character, a text longer than its box, a
+// text an editor saved in UTF-8 whose bytes read as other CP949 text; nor
 // anything of a file that is not CP949 text (identityFileRefusal).
 
 // Carries the supplier an earlier version kept on this PC over to the

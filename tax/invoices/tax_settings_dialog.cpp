@@ -80,8 +80,8 @@ TxEdit* TFormSLTaxSet::edit(int bytes, QString TSGSet::* field, const QString& m
   return box;
 }
 
-TxEdit* TFormSLTaxSet::bizNoEdit(QString TSGSet::* field, QLabel* error) {
-  TxEdit* box = edit(12, field, kBizNoMask);
+TxEdit* TFormSLTaxSet::bizNoEdit(QString TSGSet::* field, QLabel* error, const QString& mask) {
+  TxEdit* box = edit(12, field, mask);
   error->setStyleSheet(QStringLiteral("color: red"));
   box->installEventFilter(this);
   m_bizNos.append({box, error});
@@ -168,11 +168,17 @@ QWidget* TFormSLTaxSet::supplierTab() {
   auto* form = new QFormLayout;
   auto* noError = new QLabel(kBizNoError);
   auto* jongError = new QLabel(kBizNoError);
-  TxEdit* number = bizNoEdit(&TSGSet::SGS_FRNO, noError);
+  TxEdit* number = bizNoEdit(&TSGSet::SGS_FRNO, noError, kBizNoMask);
   number->setObjectName(QStringLiteral("xEditFrNo"));
   noError->setObjectName(QStringLiteral("LabelFrNoError"));
   form->addRow(QStringLiteral("등록번호"), row({number, noError}));
-  form->addRow(QStringLiteral("종사업장"), row({bizNoEdit(&TSGSet::SGS_FRNOJONG, jongError), jongError}));
+  // The 종사업장 number is kept as typed: four digits ("0002") as the e-tax
+  // service knows it, or a number in the registration number's form. A
+  // registration-number mask would show "0002" as "000-  -" and save that.
+  m_branchNo = bizNoEdit(&TSGSet::SGS_FRNOJONG, jongError, QString());
+  m_branchNo->setObjectName(QStringLiteral("xEditFrNoJong"));
+  jongError->setObjectName(QStringLiteral("LabelFrNoJongError"));
+  form->addRow(QStringLiteral("종사업장"), row({m_branchNo, jongError}));
   TxEdit* company = edit(24, &TSGSet::SGS_FRCOMP);
   company->setObjectName(QStringLiteral("xEditFrComp"));
   form->addRow(QStringLiteral("업 체 명"), company);
@@ -185,7 +191,9 @@ QWidget* TFormSLTaxSet::supplierTab() {
   form->addRow(QStringLiteral("전화번호"), row({edit(14, &TSGSet::SGS_FRTEL1), m_tel2}));
   form->addRow(QStringLiteral("담당자명"), edit(30, &TSGSet::SGS_FRCONTACT));
   form->addRow(QStringLiteral("휴 대 폰"), edit(20, &TSGSet::SGS_FRMOBILE));
-  form->addRow(QStringLiteral("이 메 일"), edit(40, &TSGSet::SGS_FREMAIL));
+  TxEdit* email = edit(40, &TSGSet::SGS_FREMAIL);
+  email->setObjectName(QStringLiteral("xEditFrEmail"));
+  form->addRow(QStringLiteral("이 메 일"), email);
   layout->addLayout(form);
   layout->addWidget(
       new QLabel(QStringLiteral("공급자정보는 자료폴더에 저장되어 모든 PC가 함께 쓰며, 전자세금계산서의\n"
@@ -264,6 +272,7 @@ void TFormSLTaxSet::keyPressEvent(QKeyEvent* event) {
 bool TFormSLTaxSet::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut)
     for (const auto& [box, error] : m_bizNos)
-      if (box == watched) error->setVisible(!xCheckBizNo(box->text()));
+      if (box == watched)
+        error->setVisible(!xCheckBizNo(box->text()) && !(box == m_branchNo && isBranchNumber(box->text())));
   return QDialog::eventFilter(watched, event);
 }

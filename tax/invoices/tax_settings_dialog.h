@@ -23,7 +23,8 @@ class TxEdit;
 // settings again;
 // "취소[Esc]" closes without writing. Leaving either registration-number
 // box checks the number and shows "사업자등록번호에 오류가 있습니다" beside
-// it when it is wrong; a wrong number does not stop the save. A failure to
+// it when it is wrong (the 종사업장 box also takes four digits, and keeps
+// what it holds as it is); a wrong number does not stop the save. A failure to
 // read or write the file is shown and keeps the dialog open (on a save) or
 // closes it (on showing). The place is kept under "SGSet". User-interface
 // thread only.
@@ -49,13 +50,14 @@ class TFormSLTaxSet : public QDialog {
   QWidget* supplierTab();
   QCheckBox* check(const QString& caption, QString TSGSet::* field);
   TxEdit* edit(int bytes, QString TSGSet::* field, const QString& mask = {});
-  TxEdit* bizNoEdit(QString TSGSet::* field, QLabel* error);
+  TxEdit* bizNoEdit(QString TSGSet::* field, QLabel* error, const QString& mask);
   void fill(const TaxSettingsPage& page);
 
   QTabWidget* m_tabs;
   QList<std::pair<QCheckBox*, QString TSGSet::*>> m_checks;
   QList<std::pair<TxEdit*, QString TSGSet::*>> m_edits;
   QList<std::pair<TxEdit*, QLabel*>> m_bizNos;
+  TxEdit* m_branchNo = nullptr;  // the 종사업장 box, which also takes four digits
   QComboBox* m_taxForm;
   QComboBox* m_statementForm;
   QRadioButton* m_details;

@@ -112,30 +112,48 @@ QList<std::pair<int, QString>> pushedAmounts(const QList<CellSheet::AmountCell>&
   return placed;
 }
 
+// The first column the placed texts take; INT_MAX for none.
+int firstColumn(const QList<std::pair<int, QString>>& placed) {
+  int first = std::numeric_limits<int>::max();
+  for (const auto& [from, text] : placed)
+    if (!text.isEmpty()) first = std::min(first, from);
+  return first;
+}
+
+// text at column cut, without splitting a two-byte character, so that a
+// blank stays before column end; empty when there is no room.
+QString cutBefore(int column, const QString& text, int end) {
+  const int room = end - 1 - column;
+  if (room <= 0) return {};
+  QString head, tail;
+  xSplitAt(text, 1, room, head, tail);
+  return head;
+}
+
 }  // namespace
 
 int CellSheet::placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction, double columnFraction) {
   const QList<std::pair<int, QString>> placed = pushedAmounts(cells);
-  int first = std::numeric_limits<int>::max();
-  for (qsizetype i = 0; i < cells.size(); ++i) {
-    if (placed[i].second.isEmpty()) continue;
-    place(row, placed[i].first, placed[i].second, rowFraction, columnFraction + cells[i].columnFraction);
-    first = std::min(first, placed[i].first);
-  }
-  return first;
+  for (qsizetype i = 0; i < cells.size(); ++i)
+    if (!placed[i].second.isEmpty())
+      place(row, placed[i].first, placed[i].second, rowFraction, columnFraction + cells[i].columnFraction);
+  return firstColumn(placed);
 }
 
 void CellSheet::placeBefore(int row, int column, const QString& text, int end, double rowFraction,
                             double columnFraction) {
-  const int room = end - 1 - column;
-  if (room <= 0) return;
-  QString head, tail;
-  xSplitAt(text, 1, room, head, tail);
-  place(row, column, head, rowFraction, columnFraction);
+  if (const QString head = cutBefore(column, text, end); !head.isEmpty())
+    place(row, column, head, rowFraction, columnFraction);
 }
 
-void CellSheet::placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY) {
-  for (const auto& [from, text] : pushedAmounts(cells)) placeAt(row, from, text, offsetY);
+int CellSheet::placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY) {
+  const QList<std::pair<int, QString>> placed = pushedAmounts(cells);
+  for (const auto& [from, text] : placed) placeAt(row, from, text, offsetY);
+  return firstColumn(placed);
+}
+
+void CellSheet::placeBeforeAt(int row, int column, const QString& text, int end, int offsetY) {
+  if (const QString head = cutBefore(column, text, end); !head.isEmpty()) placeAt(row, column, head, offsetY);
 }
 
 void CellSheet::send() {

@@ -54,11 +54,13 @@ class CellSheet {
   // texts to their left to stop short of (placeBefore); INT_MAX for no cell.
   int placeAmountRow(int row, const QList<AmountCell>& cells, double rowFraction = 0, double columnFraction = 0);
   // The same moved by printer pixels, as placeAt() moves a text.
-  void placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY = 0);
+  int placeAmountRowAt(int row, const QList<AmountCell>& cells, int offsetY = 0);
   // A text at column cut, without splitting a two-byte character, so that
-  // a blank stays before column end.
+  // a blank stays before column end (cutBefore).
   void placeBefore(int row, int column, const QString& text, int end, double rowFraction = 0,
                    double columnFraction = 0);
+  // The same moved by printer pixels, as placeAt() moves a text.
+  void placeBeforeAt(int row, int column, const QString& text, int end, int offsetY = 0);
   // Two lines that share one row of the form (an address and its second
   // line): on the printer both in row, moved by their own row fractions;
   // in the preview and the text file, which cannot place between rows, the

@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPen>
 
+#include <optional>
+
 namespace {
 
 constexpr double kLineMm = 0.25;
@@ -28,14 +30,33 @@ QFont formFont(const QString& face, double points) {
 }
 
 // Draws a text that fits on one line word by word (drawWordsIn); a longer
-// text wraps within rect.
+// text wraps within rect, unless it must stay on one line.
 void drawLabelText(QPainter& painter, const QRectF& rect, Qt::Alignment align, bool wrap, const QString& text) {
   const QFontMetricsF metrics(painter.font(), painter.device());
-  if (text.contains(u'\n') || metrics.horizontalAdvance(text) > rect.width()) {
-    painter.drawText(rect, int(align) | (wrap ? Qt::TextWordWrap : 0), text);
+  if (wrap && (text.contains(u'\n') || metrics.horizontalAdvance(text) > rect.width())) {
+    painter.drawText(rect, int(align) | Qt::TextWordWrap, text);
     return;
   }
   drawWordsIn(painter, rect, align, text);
+}
+
+// The box of label on a device of pixelsPerMm, less its padding left and right.
+QRectF textRect(const FormSheet::Label& label, double pixelsPerMm) {
+  const double pad = kPaddingMm * pixelsPerMm;
+  return scaled(label.mm, pixelsPerMm).adjusted(pad, 0, -pad, 0);
+}
+
+constexpr double kPointStep = 0.5;
+
+// The size label's text is drawn at on device: its own, or for a one-line
+// label the largest, in half points down to the smallest, at which it fits
+// its box; none when it fits at none.
+std::optional<double> pointsOf(const FormSheet::Label& label, const QPaintDevice& device, double pixelsPerMm) {
+  if (!label.oneLine) return label.points;
+  const double width = textRect(label, pixelsPerMm).width();
+  for (double points = label.points; points >= FormSheet::kSmallestPoints; points -= kPointStep)
+    if (QFontMetricsF(formFont(label.face, points), &device).horizontalAdvance(label.text) <= width) return points;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -74,10 +95,15 @@ void FormSheet::draw(QPainter& painter, double pixelsPerMm) const {
   for (const Label& label : m_labels) {
     if (label.text.isEmpty()) continue;
     painter.setPen(label.colour);
-    painter.setFont(formFont(label.face, label.points));
-    const double pad = kPaddingMm * pixelsPerMm;
-    const QRectF rect = scaled(label.mm, pixelsPerMm).adjusted(pad, 0, -pad, 0);
-    drawLabelText(painter, rect, label.align, label.wrap, label.text);
+    painter.setFont(formFont(label.face, pointsOf(label, *painter.device(), pixelsPerMm).value_or(kSmallestPoints)));
+    drawLabelText(painter, textRect(label, pixelsPerMm), label.align, label.wrap && !label.oneLine, label.text);
   }
   painter.restore();
+}
+
+QStringList FormSheet::overflowing(const QPaintDevice& device, double pixelsPerMm) const {
+  QStringList names;
+  for (const Label& label : m_labels)
+    if (!label.text.isEmpty() && !pointsOf(label, device, pixelsPerMm)) names.append(label.name);
+  return names;
 }

@@ -42,6 +42,7 @@ struct DataLabel {
   Qt::Alignment align;
   bool framed;
   bool captionFace = false;  // the date and digit cells use the caption face
+  bool oneLine = false;      // an amount: whole on one line inside its box
 };
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -99,7 +100,7 @@ const DataLabel kDataLabels[] = {
     {{14, kAmountValueTop, 8, kAmountBottom - kAmountValueTop}, "Tax02M", 8, kCentre, true, true},
     {{22, kAmountValueTop, 8, kAmountBottom - kAmountValueTop}, "Tax02D", 8, kCentre, true, true},
     {{30, kAmountValueTop, 10, kAmountBottom - kAmountValueTop}, "CntGong", 8, kCentre, true, true},
-    {{0, kTotalValueTop, 40, kTotalBottom - kTotalValueTop}, "SumTotal", 10, kRight, true},
+    {{0, kTotalValueTop, 40, kTotalBottom - kTotalValueTop}, "SumTotal", 10, kRight, true, false, true},
     {{160, kTotalTop, 16, kTotalBottom - kTotalTop}, "Tax21", 9, kCentre, false, true},
     {{0, kBottomLineTop, 190, 5}, "SLine", 9, kLeft, false},
 };
@@ -148,15 +149,17 @@ const PartyField kPartyFields[] = {
 
 const char* const kSupplyDigits[] = {"십", "억", "천", "백", "십", "만", "천", "백", "십", "일"};
 
-// Item-row columns: prefix, left, width, alignment.
+// Item-row columns: prefix, left, width, alignment, whether an amount.
 struct ItemColumn {
   const char* prefix;
   double x, w;
   Qt::Alignment align;
+  bool amount = false;
 };
 const ItemColumn kItemColumns[] = {
-    {"Mon", 0, 8, kCentre},   {"Day", 8, 8, kCentre},     {"Pum", 16, 64, kLeft},    {"Unt", 80, 12, kCentre},
-    {"Eas", 92, 18, kRight},  {"Dan", 110, 22, kRight},   {"Gon", 132, 28, kRight},  {"Sae", 160, 30, kRight},
+    {"Mon", 0, 8, kCentre},          {"Day", 8, 8, kCentre},          {"Pum", 16, 64, kLeft},
+    {"Unt", 80, 12, kCentre},        {"Eas", 92, 18, kRight, true},   {"Dan", 110, 22, kRight, true},
+    {"Gon", 132, 28, kRight, true},  {"Sae", 160, 30, kRight, true},
 };
 
 class CopyBuilder {
@@ -170,7 +173,8 @@ class CopyBuilder {
     for (const Caption& c : kCaptions) caption(c, 0);
     party(0, "공\n급\n자", true);
     party(95, "공\n급\n받\n는\n자", false);
-    for (const DataLabel& d : kDataLabels) data(d.at, QString::fromLatin1(d.name), d.points, d.align, d.framed, d.captionFace);
+    for (const DataLabel& d : kDataLabels)
+      data(d.at, QString::fromLatin1(d.name), d.points, d.align, d.framed, d.captionFace, 0, d.oneLine);
     digitCells(40, 1, 10, "Gong");
     digitCells(100, 2, 10, "Saes");
     itemRows();
@@ -188,10 +192,10 @@ class CopyBuilder {
   }
 
   void data(const Place& p, const QString& name, double points, Qt::Alignment align, bool framed, bool captionFace,
-            double dx = 0) {
+            double dx = 0, bool oneLine = false) {
     if (framed) m_sheet.addBox(at(p, dx), m_colour);
     m_sheet.addLabel({m_prefix + name, at(p, dx), QString(), Qt::black, captionFace ? kCaptionFace : kDataFace, points,
-                      align, true});
+                      align, true, oneLine});
   }
 
   void party(double x, const char* vertical, bool supplier) {
@@ -217,7 +221,8 @@ class CopyBuilder {
     for (int row = 1; row <= 4; ++row) {
       const double y = kItemRowsTop + (row - 1) * kItemRowHeight;
       for (const ItemColumn& c : kItemColumns)
-        data({c.x, y, c.w, kItemRowHeight}, numberedLabel(QString::fromLatin1(c.prefix), row), 9, c.align, true, false);
+        data({c.x, y, c.w, kItemRowHeight}, numberedLabel(QString::fromLatin1(c.prefix), row), 9, c.align, true, false,
+             0, c.amount);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include "platform/print/postscript_job.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "tax/prints/invoice_page.h"
 #include "tax/prints/official_invoice_form.h"
 #include "tax/prints/official_invoice_texts.h"
@@ -70,6 +71,7 @@ int TFormSLPrt3SQuick::run(QPrinter& printer) {
   paintPrintJob(printer, [&](QPainter& painter) {
     QuickRep1BeforePrint();
     while (QuickRep1NeedData()) {
+      refuseOverflowing(printer, pixelsPerMm);
       if (m_pagesDone > 1) printer.newPage();
       m_form.draw(painter, pixelsPerMm);
     }
@@ -90,8 +92,21 @@ bool TFormSLPrt3SQuick::QuickRep1NeedData() {
   return true;
 }
 
+void TFormSLPrt3SQuick::refuseOverflowing(const QPaintDevice& device, double pixelsPerMm) const {
+  // Both copies show the same texts: the buyer's names them.
+  QStringList cells;
+  for (const QString& name : m_form.overflowing(device, pixelsPerMm))
+    if (!name.startsWith(kSupplierCopyPrefix))
+      cells.append(QStringLiteral("  %1 %2").arg(officialLabelCaption(name.mid(kBuyerCopyPrefix.size())), m_form.text(name)));
+  if (cells.isEmpty()) return;
+  throw Failure(Failure::Kind::InvalidArgument,
+                QStringLiteral("세금계산서 %1의 다음 값은 양식의 칸에 다 적을 수 없어 이 양식으로는 인쇄하지 않습니다:\n%2")
+                    .arg(m_number.trimmed(), cells.join(u'\n')));
+}
+
 void TFormSLPrt3SQuick::FillInvoicePage() {
   const InvoicePage page = readInvoicePage(*Headers, *Lines, Settings);
+  m_number = page.number;
   for (const FormText& text : officialInvoiceTexts(page, Settings)) {
     m_form.setText(kBuyerCopyPrefix + text.name, text.text);
     m_form.setText(kSupplierCopyPrefix + text.name, text.text);

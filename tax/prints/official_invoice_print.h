@@ -5,6 +5,7 @@
 
 #include <QString>
 
+class QPaintDevice;
 class QPrinter;
 class QWidget;
 
@@ -28,6 +29,10 @@ class Table;
 // business number, trade name or representative, or with one its page
 // could not have saved, nothing prints: Preview and Print throw
 // takeOfficeSupplier's Failure first.
+// Every amount of an item row and the grand total prints whole inside its
+// cell, in smaller type where it must (FormSheet); an invoice with a value
+// that fits its cell at no size is not printed and the print ends there:
+// Failure(InvalidArgument) names the invoice, the cells and the values.
 // Engine failures throw Failure out of Print, and out of Preview after
 // closing the preview.
 // User-interface thread only.
@@ -51,9 +56,13 @@ class TFormSLPrt3SQuick {
   void QuickRep1BeforePrint();
   bool QuickRep1NeedData();
   void FillInvoicePage();
+  // Throws the refusal of the page filled when a value of it fits its cell
+  // at no size on device.
+  void refuseOverflowing(const QPaintDevice& device, double pixelsPerMm) const;
   int run(QPrinter& printer);
 
   QWidget* m_owner;
   FormSheet m_form;
+  QString m_number;  // of the invoice the form is filled with
   int m_pagesDone = 0;
 };

@@ -17,6 +17,7 @@ const QString kVatMask = QStringLiteral("999,999,999");
 const QString kTotalMask = QStringLiteral("99,999,999,999");
 
 const char* const kRowPrefixes[] = {"Mon", "Day", "Pum", "Unt", "Eas", "Dan", "Gon", "Sae"};
+const char16_t* const kRowCaptions[] = {u"월", u"일", u"품목", u"단위", u"수량", u"단가", u"공급가액", u"세액"};
 
 // A masked officialInvoiceTextsAmount; the label aligns it.
 QString officialInvoiceTextsAmount(qint64 value, const QString& mask) { return taxAmountText(value, mask).trimmed(); }
@@ -61,6 +62,17 @@ void addItemRow(QList<FormText>& texts, const InvoiceRow& row, int n, const Invo
 }
 
 }  // namespace
+
+QString officialLabelCaption(const QString& name) {
+  if (name == u"SumTotal") return QStringLiteral("합계금액");
+  for (size_t k = 0; k < std::size(kRowPrefixes); ++k) {
+    const QLatin1StringView prefix(kRowPrefixes[k]);
+    bool numbered = false;
+    const int row = name.startsWith(prefix) ? name.mid(prefix.size()).toInt(&numbered) : 0;
+    if (numbered) return QStringLiteral("%1번째 줄 %2").arg(row).arg(QString::fromUtf16(kRowCaptions[k]));
+  }
+  return name;
+}
 
 QString numberedLabel(const QString& prefix, int n) { return prefix + QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 

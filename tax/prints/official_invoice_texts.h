@@ -26,3 +26,8 @@ QList<FormText> officialInvoiceTexts(const InvoicePage& page, const TSGSet& sett
 // The label of prefix numbered n in two digits: ("Mon", 1) gives "Mon01",
 // ("Gong", 10) "Gong10".
 QString numberedLabel(const QString& prefix, int n);
+
+// What a refusal calls the data label name (without its copy's prefix):
+// "1번째 줄 단가" for "Dan01", "합계금액" for "SumTotal"; the name itself for
+// any other.
+QString officialLabelCaption(const QString& name);

@@ -139,14 +139,14 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
     c.place(line, 8, row.month, y, x + 0.7);
     c.place(line, 11, row.day, y, x + 0.3);
     if (xIsBlank(row.item + row.standard)) continue;
-    c.place(line, 14, rules.itemText(row), y, x);
-    c.place(line, 39, row.unit, y, x);
-    QList<CellSheet::AmountCell> amounts;
+    // The amounts first, the unit moving with them: a wide one moves its
+    // neighbours left, and the item stops short of the first of them.
+    QList<CellSheet::AmountCell> amounts{CellSheet::AmountCell::textCell(39, row.unit)};
     if (rules.showsUnitValue(row, row.quantity)) amounts.append({44, row.quantity, QStringLiteral("999,999")});
     if (rules.showsUnitValue(row, row.unitPrice)) amounts.append({51, row.unitPrice, QStringLiteral("999,999,999"), -0.4});
     if (rules.showsSupply(row)) amounts.append({61, row.supply, QStringLiteral("9,999,999,999")});
     if (rules.showsVat(row)) amounts.append({74, row.vat, QStringLiteral("999,999,999")});
-    c.placeAmountRow(line, amounts, y, x);
+    c.placeBefore(line, 14, rules.itemText(row), c.placeAmountRow(line, amounts, y, x), y, x);
   }
 
   if (totals) c.placeAmount(r + 25, 8, page.grandTotal, QStringLiteral("99,999,999,999"), y + 0.2, x);
@@ -226,15 +226,15 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
     c.placeAt(line, 6, row.month, dy);
     c.placeAt(line, 8, QStringLiteral("."), dy);
     c.placeAt(line, 9, row.day, dy);
-    c.placeAt(line, 12, row.item, dy);
-    c.placeAt(line, 33, row.standard, dy);
     // The quantity's three cells end at column 46.
     QList<CellSheet::AmountCell> amounts;
     if (rules.showsUnitValue(row, row.quantity, true)) amounts.append({42, row.quantity, QStringLiteral("9,999")});
     if (rules.showsUnitValue(row, row.unitPrice, true)) amounts.append({48, row.unitPrice, QStringLiteral("99,999,999")});
     if (rules.showsSupply(row)) amounts.append({59, row.supply, QStringLiteral("99,999,999,999")});
     if (rules.showsVat(row)) amounts.append({74, row.vat, QStringLiteral("9,999,999,999")});
-    c.placeAmountRowAt(line, amounts, dy);
+    const int first = c.placeAmountRowAt(line, amounts, dy);
+    c.placeBeforeAt(line, 12, row.item, first, dy);
+    c.placeBeforeAt(line, 33, row.standard, first, dy);
   }
 
   c.placeAt(r + 23, 87, page.receiptOrClaim);
@@ -298,14 +298,14 @@ void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, doubl
     if (!hasLine(row)) continue;
     c.place(line, 8, row.month, y, x);
     c.place(line, 11, row.day, y, x);
-    c.place(line, 14, row.item, y, x);
-    c.place(line, set.SGS_DANOK == u"Y" ? 31 : 26, row.standard, y, x);
     QList<CellSheet::AmountCell> amounts;
     if (rules.showsUnitValue(row, row.quantity, true)) amounts.append({36, row.quantity, QStringLiteral("999,999"), -0.2});
     if (rules.showsUnitValue(row, row.unitPrice, true)) amounts.append({42, row.unitPrice, QStringLiteral("99,999,999"), -0.4});
     if (rules.showsSupply(row)) amounts.append({51, row.supply, QStringLiteral("99,999,999,999")});
     if (rules.showsVat(row)) amounts.append({64, row.vat, QStringLiteral("9,999,999,999")});
-    c.placeAmountRow(line, amounts, y, x);
+    const int first = c.placeAmountRow(line, amounts, y, x);
+    c.placeBefore(line, 14, row.item, first, y, x);
+    c.placeBefore(line, set.SGS_DANOK == u"Y" ? 31 : 26, row.standard, first, y, x);
   }
 
   if (totals) {

@@ -7,6 +7,7 @@
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/ini/ini_file.h"
+#include "platform/ini/settings_lock.h"
 #include "platform/secret/secret_store.h"
 #include "tax/cash_receipts/cash_receipt_approval_screen.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
@@ -19,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -196,33 +198,37 @@ TEST_F(IdentitySavesTest, TwoPcsSavingAtOnceKeepEachOthersFields) {
   }
 }
 
-// The member page's sign-up and member update keep what another PC saved
-// while the service was answering (a phone and an e-mail, fields the
-// person left as shown): only what the person changed is written. A field
-// both changed is named; on a no the other PC's value stands and the rest
-// of what the service took (the mode among it) is written.
-TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatAnotherPcSavedWhileTheServiceAnswered) {
+// The member page's sign-up and member update hold the shared file from
+// before the send to after the write: another PC saving while the service
+// answers waits, and then saves its own fields (a mobile and an e-mail,
+// which the person left as shown) beside what the service took, which the
+// file keeps whole, the mode among it. Nothing is asked.
+TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatTheServiceTookWholeWhileAnotherPcSaves) {
   startService(R"({"UpdateUserInfo": {"wait": 1, "then": "1"}, "RegistCorp": {"wait": 1, "then": "1"}})");
   m_etax = bytesOf(etaxSettingsFile(dataFolder()));
   const struct {
     const char* button;
     bool member;
     const char* operation;  // the call the other PC saves during
-    bool bothChangeAddress;  // the other PC saves the second address line too; the person says no
-  } cases[] = {{"BitBtnUpdate", true, "UpdateUserInfo", false},
-               {"BitBtnJoin", false, "RegistCorp", false},
-               {"BitBtnJoin", false, "RegistCorp", true}};
+  } cases[] = {{"BitBtnUpdate", true, "UpdateUserInfo"}, {"BitBtnJoin", false, "RegistCorp"}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.button) + (c.bothChangeAddress ? ", both change the address" : ""));
+    SCOPED_TRACE(c.button);
     resetOffice(c.member);
     const auto screen = showLinkScreen();
     screen->memberField(QStringLiteral("ADDR2"))->setText(QStringLiteral("3층"));
     screen->memberField(QStringLiteral("TEL2"))->setText(QStringLiteral("02-777-7777"));
     const qsizetype before = requests().size();
-    QList<FieldEdit> otherPc = {
-        {QStringLiteral("MOBILE"), QStringLiteral("010-1234-5678"), QStringLiteral("010-9999-0000")},
-        {QStringLiteral("EMAIL"), QStringLiteral("a@b.kr"), QStringLiteral("other@pc.kr")}};
-    if (c.bothChangeAddress) otherPc.append({QStringLiteral("ADDR2"), QStringLiteral("2층"), QStringLiteral("5층")});
+    // The other PC's save: what it found of the address when it wrote.
+    QString addressFound;
+    const auto otherPcSaves = [&] {
+      const QString section = QStringLiteral("ETAX");
+      ini::updateValues(etaxSettingsFile(dataFolder()), {{section, QStringLiteral("ADDR2"), QString()}},
+                        [&](const QStringList& now) {
+                          addressFound = now[0];
+                          return QList<ini::Assignment>{{section, QStringLiteral("MOBILE"), QStringLiteral("010-9999-0000")},
+                                                        {section, QStringLiteral("EMAIL"), QStringLiteral("other@pc.kr")}};
+                        });
+    };
     std::thread saving([&] {
       const QDeadlineTimer patience(10000);
       const auto asked = [&] {
@@ -232,21 +238,84 @@ TEST_F(IdentitySavesTest, AMemberSaveKeepsWhatAnotherPcSavedWhileTheServiceAnswe
         return false;
       };
       while (!asked() && !patience.hasExpired()) QThread::msleep(20);
-      saveIdentityFields(etaxSettingsFile(dataFolder()), QStringLiteral("ETAX"), otherPc, personsChangeWins);
+      otherPcSaves();
     });
-    if (c.bothChangeAddress) boxes.queueAnswers({false});
     const qsizetype shown = boxes.shown().size();
     screen->button(QString::fromLatin1(c.button))->click();
     saving.join();
-    EXPECT_EQ(etax("ADDR2"), c.bothChangeAddress ? u"5층" : u"3층");
+    EXPECT_EQ(addressFound, u"3층") << "the other PC saved while the service answered";
+    EXPECT_EQ(etax("ADDR2"), u"3층");
     EXPECT_EQ(etax("TEL2"), u"02-777-7777");
     EXPECT_EQ(etax("MOBILE"), u"010-9999-0000");
     EXPECT_EQ(etax("EMAIL"), u"other@pc.kr");
     EXPECT_EQ(etax("MODE"), u"OK");
-    QString messages;
-    for (qsizetype i = shown; i < boxes.shown().size(); ++i) messages += boxes.shown()[i].message;
-    EXPECT_EQ(messages.contains(u"주소2: 2층 -> 5층  (이 화면: 3층)"), c.bothChangeAddress) << messages.toStdString();
+    ASSERT_EQ(boxes.shown().size(), shown + 1);  // the service's yes alone
     screen->close();
+  }
+}
+
+// Another PC stopped while it held the shared file's lock (or is slow to
+// let it go). Closing the e-tax screen with nothing changed has nothing to
+// save: it neither waits nor fails. A member update waits for the lock
+// before anything goes to the service: had within ten seconds, the page is
+// sent and kept; never had, nothing is sent and the message names the file.
+TEST_F(IdentitySavesTest, AnotherPcsHeldLockStopsNoCloseAndNoMemberUpdateHalfway) {
+  startService(R"({"UpdateCorpInfo": "1", "UpdateUserInfo": "1"})");
+  m_etax = bytesOf(etaxSettingsFile(dataFolder()));
+  const struct {
+    const char* name;
+    int heldMs;        // how long the other PC holds the lock; -1: to the end
+    bool update;       // 회원정보수정 with a changed address, else a close with nothing changed
+    bool sent;         // the page went to the service and the file keeps it
+    const char* said;  // what the last message holds; empty: no message at all
+  } cases[] = {
+      {"a close with nothing changed", -1, false, false, ""},
+      {"회원정보수정, the lock let go after a second", 1000, true, true, "정상적으로 회원정보가 변경되었습니다"},
+      {"회원정보수정, the lock never let go", -1, true, false, "서비스에는 보내지 않았습니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetOffice(true);
+    auto screen = showLinkScreen();
+    const QByteArray file = bytesOf(etaxSettingsFile(dataFolder()));
+    const qsizetype before = requests().size();
+    const qsizetype shown = boxes.shown().size();
+    std::atomic_bool held{false}, checked{false};
+    std::thread otherPc([&] {
+      const ini::SettingsLock lock(etaxSettingsFile(dataFolder()));
+      held = true;
+      const QDeadlineTimer letGo(c.heldMs < 0 ? QDeadlineTimer::Forever : QDeadlineTimer(c.heldMs));
+      while (!checked && !letGo.hasExpired()) QThread::msleep(10);
+    });
+    while (!held) QThread::msleep(5);
+    QElapsedTimer took;
+    took.start();
+    if (c.update) {
+      screen->memberField(QStringLiteral("ADDR2"))->setText(QStringLiteral("3층"));
+      screen->button(QStringLiteral("BitBtnUpdate"))->click();
+    } else {
+      screen->close();
+      EXPECT_LT(took.elapsed(), 3000) << "the close waited for the lock";
+    }
+    QStringList ops;
+    for (qsizetype i = before; i < requests().size(); ++i) ops.append(requests()[i][u"op"].toString());
+    EXPECT_EQ(ops.contains(u"UpdateCorpInfo"), c.sent) << ops.join(u' ').toStdString();
+    EXPECT_EQ(etax("ADDR2"), c.sent ? u"3층" : u"2층");
+    if (!c.sent) {
+      EXPECT_EQ(bytesOf(etaxSettingsFile(dataFolder())), file);
+    }
+    if (*c.said == 0) {
+      EXPECT_EQ(boxes.shown().size(), shown);
+    } else {
+      ASSERT_GT(boxes.shown().size(), shown);
+      EXPECT_TRUE(boxes.shown().last().message.contains(QString::fromUtf8(c.said))) << boxes.shown().last().message.toStdString();
+      if (!c.sent) {
+        EXPECT_TRUE(boxes.shown().last().message.contains(u"SLETAX.INI"));
+      }
+    }
+    checked = true;
+    otherPc.join();
+    screen.reset();
   }
 }
 

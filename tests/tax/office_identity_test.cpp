@@ -231,6 +231,17 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
   const auto etax = [](const char* key, const char16_t* value) {
     return [=] { setEtax(QString::fromLatin1(key), QString::fromUtf16(value)); };
   };
+  // The trade name's line holding bytes, the rest of the file CP949.
+  const auto tradeNameBytes = [](const QByteArray& name) {
+    return [=] {
+      QByteArray bytes = bytesOf(etaxSettingsFile(dataFolder()));
+      const qsizetype from = bytes.indexOf("\nCOMP=") + 6;
+      bytes.replace(from, bytes.indexOf('\r', from) - from, name);
+      writeBytes(etaxSettingsFile(dataFolder()), bytes);
+    };
+  };
+  const QString utf8Name = QStringLiteral("업체명(COMP): UTF-8");
+  const QString notCp949 = QStringLiteral("SLETAX.INI이(가) CP949 글자가 아닌 바이트가 들어 있습니다 (COMP)");
   const QList<Row> rows = {
       {"a new office",
        [] {
@@ -274,6 +285,16 @@ TEST_F(OfficeIdentityTest, NoPrintOrRequestGoesOutUnderAPlaceholderAndASetIdenti
       // 25 bytes in a box of 24; the membership check names the number alone.
       {"trade name longer than its box", etax("COMP", u"우리직업소개소본사지점ABC"),
        {tooLong, tooLong, out, tooLong, tooLong, out}},
+      // A name an editor saved in UTF-8: one whose bytes read as other
+      // CP949 text ("빛나물산" as "鍮쏅굹臾쇱궛") is refused by name as one
+      // CP949 cannot read is; a CP949 name whose bytes read as UTF-8 of no
+      // Hangul ("짜짝" as "¥¦") goes out.
+      {"trade name in UTF-8 that reads as other CP949 text", tradeNameBytes(QStringLiteral("빛나물산").toUtf8()),
+       {utf8Name, utf8Name, out, utf8Name, utf8Name, out}},
+      {"trade name in UTF-8 that CP949 cannot read", tradeNameBytes(QStringLiteral("한빛").toUtf8()),
+       {notCp949, notCp949, notCp949, notCp949, notCp949, out}},
+      {"trade name in CP949 whose bytes read as UTF-8 of no Hangul", tradeNameBytes(cp949::encode(u"짜짝")),
+       {out, out, out, out, out, out}},
       {"identity file saved in UTF-8", [] { recodeIdentityFile(""); }, {file, file, file, file, file, out}},
       {"identity file saved in UTF-8 with its byte-order mark", [] { recodeIdentityFile("\xEF\xBB\xBF"); },
        {file, file, file, file, file, out}},

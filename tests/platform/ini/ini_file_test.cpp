@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -451,6 +452,69 @@ TEST_F(IniFileTest, AWriteCutOffAtAnyPointLeavesTheFileWholeAndNoTemporary) {
     ini::writeValue(path(QStringLiteral("SET.INI")), QStringLiteral("S"), QStringLiteral("L"), QStringLiteral("x"));
     EXPECT_EQ(temporaries(), QStringList());
   }
+}
+
+// A person's editor, which takes no lock, replaces the file while a write
+// holds it, after the write read it: the write reads it again and makes
+// its change on the person's, so neither change is lost. A file replaced
+// round after round is left as the person left it, and the refusal names it.
+TEST_F(IniFileTest, AFileReplacedByHandDuringAWriteKeepsTheHandsChange) {
+  static QString target;
+  static const char* replaceAt = nullptr;
+  static int replacements = 0;  // the rounds the person replaces the file in
+  static int made = 0;
+  ini::setWritePointHook([](const QString& path, const char* point) {
+    if (qstrcmp(point, replaceAt) != 0 || made == replacements || path != target) return;
+    ++made;
+    const QByteArray hand = "[S]\r\nK=old\r\nH=" + QByteArray::number(made) + "\r\n";
+    QFile edited(target + QStringLiteral(".edit"));
+    ASSERT_TRUE(edited.open(QIODevice::WriteOnly));
+    edited.write(hand);
+    edited.close();
+    ASSERT_EQ(::rename(QFile::encodeName(edited.fileName()).constData(), QFile::encodeName(target).constData()), 0);
+  });
+  const auto guard = qScopeGuard([] { ini::setWritePointHook(nullptr); });
+  target = path(QStringLiteral("SET.INI"));
+  const struct {
+    const char* name;
+    std::function<void()> write;
+    QByteArray after;  // the file after one replacement by hand
+  } writes[] = {
+      {"a key set", [] { ini::writeValue(target, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new")); },
+       "[S]\r\nK=new\r\nH=1\r\n"},
+      {"a key removed", [] { ini::removeValue(target, QStringLiteral("S"), QStringLiteral("K")); }, "[S]\r\nH=1\r\n"},
+      {"keys rewritten", [] { ini::rewriteKeys(target, {{QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("new")}}); },
+       "[S]\r\nK=new\r\nH=1\r\n"},
+      {"values decided", [] {
+         ini::updateValues(target, {{QStringLiteral("S"), QStringLiteral("K"), QString()}}, [](const QStringList& now) {
+           return QList<ini::Assignment>{{QStringLiteral("S"), QStringLiteral("K"), now[0] + QStringLiteral("+")}};
+         });
+       },
+       "[S]\r\nK=old+\r\nH=1\r\n"},
+  };
+  for (const char* point : {"read", "written", "named"})
+    for (const auto& w : writes)
+      for (const int rounds : {1, 3}) {
+        SCOPED_TRACE(std::string(w.name) + ", replaced by hand at " + point + " in " + std::to_string(rounds) + " rounds");
+        put(QStringLiteral("SET.INI"), "[S]\r\nK=old\r\n");
+        replaceAt = point;
+        replacements = rounds;
+        made = 0;
+        if (rounds == 1) {
+          w.write();
+          EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), w.after);
+        } else {
+          try {
+            w.write();
+            ADD_FAILURE() << "written over a file replaced in every round";
+          } catch (const Failure& failure) {
+            EXPECT_EQ(failure.kind(), Failure::Kind::IoError);
+            EXPECT_TRUE(failure.text().contains(target)) << failure.text().toStdString();
+          }
+          EXPECT_EQ(bytesOf(QStringLiteral("SET.INI")), QByteArray("[S]\r\nK=old\r\nH=3\r\n"));
+        }
+        EXPECT_EQ(files(), (QStringList{QStringLiteral(".SETTINGS.LCK"), QStringLiteral("SET.INI")}));
+      }
 }
 
 // Two writers of one file, one held between its read and its write (as on

@@ -153,8 +153,10 @@ TEST_F(EtaxLinkScreenTest, SendsTheTargetsWithF5AndPollsTheirStatesOnClosing) {
                          QStringLiteral("+0000000004|발행완료|")}));
   EXPECT_EQ(operations().count(QStringLiteral("GetTaxInvoiceState")), 3);
   EXPECT_EQ(etax("ETC1"), QStringLiteral("Y"));
-  EXPECT_EQ(etax("ETC2"), QStringLiteral("N"));
-  EXPECT_EQ(etax("FILE"), QStringLiteral("N"));
+  // The options left as shown are read as their boxes showed them.
+  const EtaxSettings options = readEtaxSettings(dataFolder(), perPcSettingsFolder());
+  EXPECT_EQ(options.ETC2, QStringLiteral("N"));
+  EXPECT_EQ(options.FILE, QStringLiteral("N"));
   EXPECT_GE(bookRefreshes, 1);
   EXPECT_EQ(bookFocuses, 1);  // on closing only, not on the state check before it
 }

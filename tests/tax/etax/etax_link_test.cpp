@@ -309,7 +309,7 @@ TEST_F(EtaxLinkTest, APasswordInTheSharedFileMovesIntoThisPcsStore) {
   EtaxSettings page = link.settings();
   page.NO = QStringLiteral("123-45-67890");
   page.PW = QStringLiteral("new-pw");
-  link.SaveEtaxSettings(dataFolder(), page, link.settings(), true, {});
+  link.SendMemberPage(dataFolder(), page, link.settings(), true, {}, [] { return true; });
   link.LoadEtaxSettings(dataFolder());
   EXPECT_EQ(link.settings().MODE, QStringLiteral("OK"));
   EXPECT_EQ(link.settings().NO, QStringLiteral("123-45-67890"));
@@ -328,7 +328,7 @@ TEST_F(EtaxLinkTest, ClearSecretsOfTheSharedFileNeverReplaceThisPcsOwn) {
   page.NO = QStringLiteral("123-45-67890");
   page.PW = QStringLiteral("mine");
   page.JUMIN = QStringLiteral("700101-1000000");
-  link.SaveEtaxSettings(dataFolder(), page, EtaxSettings(), true, {});
+  link.SendMemberPage(dataFolder(), page, EtaxSettings(), true, {}, [] { return true; });
   const QString file = etaxSettingsFile(dataFolder());
   EXPECT_FALSE(bytesOf(file).contains("700101"));
   setEtax(QStringLiteral("PW"), QStringLiteral("leak"));

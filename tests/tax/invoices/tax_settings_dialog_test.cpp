@@ -6,8 +6,11 @@
 #include "foundation/settings/settings.h"
 #include "platform/ini/ini_file.h"
 #include "tax/etax/etax_settings.h"
+#include "tax/prints/invoice_page.h"
+#include "tax/prints/official_invoice_texts.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/program_folder_fixture.h"
+#include "tests/tax/office_identity_fixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -65,6 +68,67 @@ TEST_F(TaxSettingsDialogTest, AFirstSaveWritesThePlaceholdersThatTheBookThenRead
   EXPECT_EQ(book.SGS_GMISMODE, u"0");
   EXPECT_EQ(book.SGS_DETOK, u"Y");
   EXPECT_EQ(readTaxSettingsPage().SGS_FRTEL2, u"전화번호2");
+}
+
+// The supplier page shows the 종사업장 number as the data folder holds it
+// (the four digits the e-tax service knows, or a number in the
+// registration number's form), a save for the e-mail alone leaves it as it
+// was, and the book and the official form read it back; a number typed is
+// saved as typed.
+TEST_F(TaxSettingsDialogTest, TheSupplierPageKeepsThe종사업장NumberAsStored) {
+  setTestOfficeIdentity(xDataPath(), perPcSettingsFolder());
+  const QString file = etaxSettingsFile(xDataPath());
+  const auto stored = [&] { return ini::readValue(file, QStringLiteral("ETAX"), QStringLiteral("NOJONG"), QStringLiteral("<none>")); };
+  // Saves the page with box set to text, and gives what the 종사업장 box showed.
+  const auto save = [](const char* box, const QString& text) {
+    TFormSLTaxSet dialog;
+    QString shown;
+    onNextDialog([&](QDialog& page) {
+      shown = page.findChild<TxEdit*>(QStringLiteral("xEditFrNoJong"))->text();
+      page.findChild<TxEdit*>(QString::fromLatin1(box))->setText(text);
+      QTest::keyClick(&page, Qt::Key_F12);
+    });
+    EXPECT_EQ(dialog.exec(), 1);
+    return shown;
+  };
+  const struct {
+    const char* stored;
+    const char* printed;  // on the official form
+  } cases[] = {{"0002", "0002"}, {"100-00-00001", "100-00-00001"}, {"", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    ini::writeValue(file, QStringLiteral("ETAX"), QStringLiteral("NOJONG"), QString::fromLatin1(c.stored));
+    EXPECT_EQ(save("xEditFrEmail", QStringLiteral("office@example.kr")), QString::fromLatin1(c.stored));
+    EXPECT_EQ(stored(), QString::fromLatin1(c.stored));
+    EXPECT_EQ(ini::readValue(file, QStringLiteral("ETAX"), QStringLiteral("EMAIL"), {}), u"office@example.kr");
+    TSGSet book = LoadTaxSettings();
+    takeOfficeSupplier(book);
+    EXPECT_EQ(book.SGS_FRNOJONG, QString::fromLatin1(c.stored));
+    QString printed;
+    for (const FormText& text : officialInvoiceTexts(InvoicePage(), book))
+      if (text.name == u"FrNoJong") printed = text.text;
+    EXPECT_EQ(printed, QString::fromLatin1(c.printed));
+  }
+  save("xEditFrNoJong", QStringLiteral("0003"));
+  EXPECT_EQ(stored(), u"0003");
+
+  // Leaving the box names a wrong number only.
+  for (const auto& [typed, wrong] : {std::pair{"0002", false}, {"123-45-67891", false}, {"123-45-67890", true},
+                                     {"02", true}}) {
+    SCOPED_TRACE(typed);
+    TFormSLTaxSet dialog;
+    bool shown = false;
+    onNextDialog([&](QDialog& page) {
+      auto* box = page.findChild<TxEdit*>(QStringLiteral("xEditFrNoJong"));
+      box->setText(QString::fromLatin1(typed));
+      QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(box, &leaving);
+      shown = !page.findChild<QLabel*>(QStringLiteral("LabelFrNoJongError"))->isHidden();
+      QTest::keyClick(&page, Qt::Key_Escape);
+    });
+    dialog.exec();
+    EXPECT_EQ(shown, wrong);
+  }
 }
 
 TEST_F(TaxSettingsDialogTest, CancellingWritesNothing) {

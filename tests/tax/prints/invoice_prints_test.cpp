@@ -5,6 +5,7 @@
 #include "platform/failure.h"
 #include "platform/print/printer.h"
 #include "tax/invoices/tax_book_receivers.h"
+#include "tax/prints/form_sheet.h"
 #include "tax/prints/invoice_page.h"
 #include "tax/prints/official_invoice_form.h"
 #include "tax/prints/official_invoice_print.h"
@@ -72,6 +73,22 @@ class InvoicePrintTest : public TaxPrintTest {
     useSupplier(settings);
     print.Print(QStringLiteral("세금계산서 인쇄"));
     return bytesOf(job.textFileName);
+  }
+
+  // The invoice headers stands on printed on the official form to the PDF
+  // file name in the test's folder; the file's path.
+  QString printedOfficial(const QString& name, const TSGSet& settings) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    const QString pdf = root() + u'/' + name;
+    printer.setOutputFileName(pdf);
+    TFormSLPrt3SQuick form;
+    form.Headers = &headers;
+    form.Lines = &lines;
+    form.Settings = settings;
+    useSupplier(settings);
+    EXPECT_EQ(form.Print(printer), 1);
+    return pdf;
   }
 
   QString pdfText(const QString& pdf) {
@@ -175,17 +192,7 @@ TEST_F(InvoicePrintTest, RegistrationNumbersPrintWholeOrNotAtAll) {
   EXPECT_EQ(shown.value(QStringLiteral("Doc12")).trimmed(), QString());
   EXPECT_EQ(shown.value(QStringLiteral("FrNoJong")), QStringLiteral("100-00-00001"));
 
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  const QString pdf = root() + QStringLiteral("/numbers.pdf");
-  printer.setOutputFileName(pdf);
-  TFormSLPrt3SQuick form;
-  form.Headers = &headers;
-  form.Lines = &lines;
-  form.Settings = settings;
-  useSupplier(settings);
-  ASSERT_EQ(form.Print(printer), 1);
-  const QString text = pdfText(pdf);
+  const QString text = pdfText(printedOfficial(QStringLiteral("numbers.pdf"), settings));
   EXPECT_EQ(text.count(QStringLiteral("100-00-00001")), 2) << text.toStdString();
   EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-\\s+-")))) << text.toStdString();
 }
@@ -451,18 +458,8 @@ TEST_F(InvoicePrintTest, EveryTotalPrintsWithItsSignAndEveryDigitOrTheFormRefuse
     QString printed, refusal;
     try {
       if (QByteArrayView(c.form) == "5") {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        const QString pdf = root() + QStringLiteral("/signs.pdf");
-        printer.setOutputFileName(pdf);
         EXPECT_TRUE(headers.seek(QString::fromLatin1(c.number)));
-        TFormSLPrt3SQuick form;
-        form.Headers = &headers;
-        form.Lines = &lines;
-        form.Settings = settings;
-        useSupplier(settings);
-        form.Print(printer);
-        printed = pdfText(pdf);
+        printed = pdfText(printedOfficial(QStringLiteral("signs.pdf"), settings));
       } else {
         printed = cp949::decode(printedOnForm(QString::fromLatin1(c.number), settings));
       }
@@ -479,6 +476,88 @@ TEST_F(InvoicePrintTest, EveryTotalPrintsWithItsSignAndEveryDigitOrTheFormRefuse
       EXPECT_FALSE(printed.contains(u'#')) << printed.toStdString();
     }
   }
+}
+
+// Each line cell of the official form at the entry screen's limits (unit
+// price and amount 21억 either way, quantity seven digits, VAT nine),
+// read back from the PDF with each word's place: every value stands whole
+// inside its own cell on both copies, never run into its neighbour ("1-2,140,000,000")
+// nor wrapped ("2," over "140,000,000").
+TEST_F(InvoicePrintTest, TheOfficialFormsLineCellsHoldTheEntryLimitsWhole) {
+  addStatement(QStringLiteral("1000-00011"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+               QStringLiteral("2024.03.05"),
+               {{"1", "2024.03.05", QStringLiteral("반품"), -9'999'999, -2'140'000'000, -2'140'000'000, -999'999'999},
+                {"2", "2024.03.05", QStringLiteral("납품"), 9'999'999, 2'140'000'000, 2'140'000'000, 999'999'999}});
+  openTables();
+  ASSERT_TRUE(headers.seek(QStringLiteral("1000-00011")));
+  const QString pdf = printedOfficial(QStringLiteral("limits.pdf"), invoiceSettings("5"));
+  // Every word of the page with its left and right edge, in points.
+  struct Word {
+    double left, right;
+    QString text;
+  };
+  QList<Word> words;
+  static const QRegularExpression kWord(
+      QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+  const QString boxes = programOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+  for (auto match = kWord.globalMatch(boxes); match.hasNext();) {
+    const QRegularExpressionMatch word = match.next();
+    words.append({word.captured(1).toDouble(), word.captured(2).toDouble(), word.captured(3)});
+  }
+  // The cells by their left and right edge on the form, in millimetres
+  // from the band's left, which lies 10 mm in from the paper's edge.
+  const struct {
+    const char* cell;
+    double left, right;
+    const char* value;
+  } cells[] = {{"수량", 92, 110, "-9,999,999"},         {"수량", 92, 110, "9,999,999"},
+               {"단가", 110, 132, "-2,140,000,000"},    {"단가", 110, 132, "2,140,000,000"},
+               {"공급가액", 132, 160, "-2,140,000,000"}, {"공급가액", 132, 160, "2,140,000,000"},
+               {"세액", 160, 190, "-999,999,999"},      {"세액", 160, 190, "999,999,999"}};
+  const auto points = [](double mm) { return (10 + mm) * 72 / 25.4; };
+  for (const auto& c : cells) {
+    SCOPED_TRACE(std::string(c.cell) + " " + c.value);
+    int inside = 0;
+    for (const Word& word : words)
+      if (word.text == QLatin1String(c.value) && word.left >= points(c.left) && word.right <= points(c.right)) ++inside;
+    EXPECT_EQ(inside, 2) << boxes.toStdString();  // the buyer's copy and the supplier's
+  }
+  // The pre-printed forms print each value whole, a blank on either side.
+  for (const char* preprinted : {"1", "2", "3", "4"}) {
+    SCOPED_TRACE(std::string("form ") + preprinted);
+    const QStringList printed = cp949::decode(printedOnForm(QStringLiteral("1000-00011"), invoiceSettings(preprinted)))
+                                    .split(QRegularExpression(QStringLiteral("\\s+")));
+    for (const auto& c : cells) EXPECT_TRUE(printed.contains(QLatin1String(c.value))) << c.cell << " " << c.value;
+  }
+}
+
+// A one-line label takes its text whole in its box, in smaller type where
+// it must; one whose text fits at no size down to the smallest is named
+// before anything is drawn, and so is nothing else.
+TEST_F(InvoicePrintTest, AnAmountTooWideForItsCellAtAnySizeIsNamed) {
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(root() + QStringLiteral("/cells.pdf"));
+  const double pixelsPerMm = printer.resolution() / 25.4;
+  const struct {
+    const char* name;
+    double widthMm;
+    const char* text;
+    bool oneLine;
+    bool named;
+  } cases[] = {{"fits at its size", 40, "-2,140,000,000", true, false},
+               {"fits in smaller type", 22, "-2,140,000,000", true, false},
+               {"fits at no size", 8, "-2,140,000,000", true, true},
+               {"empty", 1, "", true, false},
+               {"a text that may wrap", 8, "-2,140,000,000", false, false}};
+  FormSheet sheet;
+  QStringList named;
+  for (const auto& c : cases) {
+    sheet.addLabel({QString::fromLatin1(c.name), QRectF(0, 0, c.widthMm, 8), QString::fromLatin1(c.text), Qt::black,
+                    QStringLiteral("Arial Narrow"), 9, Qt::AlignRight | Qt::AlignVCenter, true, c.oneLine});
+    if (c.named) named.append(QString::fromLatin1(c.name));
+  }
+  EXPECT_EQ(sheet.overflowing(printer, pixelsPerMm), named);
 }
 
 // An invoice that went out names, printed again, the business number and
