@@ -40,6 +40,15 @@
 // row of more than kMaxCellsPerRow cells, a cell of more than kMaxCellChars
 // characters, or a part that inflates beyond kMaxPartBytes.
 //
+// Either format is refused as too large (InvalidArgument, naming the
+// ceilings) when its cells as read hold more than kMaxSheetChars characters
+// (a merged range's value counted in every cell it covers, one text as
+// often as cells show it), or when its merged ranges would place more than
+// kMaxMergedChars (rows x columns x the value's characters, summed over
+// the ranges): a range is judged as its first row passes, before a cell it
+// covers is handed on, so a small file that claims a sheet of copies is
+// refused at once, whoever keeps what it reads.
+//
 // A ".xls" is read in a child process under a memory and time limit, so a
 // damaged file that upsets the reader costs that process only: whatever
 // ends it early is a damaged file.
@@ -74,6 +83,8 @@ constexpr int kMaxCellChars = 32767;
 constexpr int kMaxSharedStrings = 2097152;
 constexpr qint64 kMaxSharedChars = 33554432;
 constexpr qint64 kMaxPartBytes = qint64(512) << 20;
+constexpr qint64 kMaxSheetChars = qint64(1) << 27;
+constexpr qint64 kMaxMergedChars = qint64(1) << 24;
 
 enum class RowsBeyond { Refuse, Stop };
 

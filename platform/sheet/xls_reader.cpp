@@ -2,6 +2,7 @@
 #include "platform/sheet/merged_cells.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/shown_size.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -33,7 +34,7 @@ constexpr qint64 kChildMemory = qint64(1) << 30;
 constexpr int kChildSeconds = 30;
 
 // The child's exit statuses.
-enum Outcome : int { kRead = 0, kDamaged = 10, kEncrypted = 11, kTooManyRows = 12, kUnreadable = 13 };
+enum Outcome : int { kRead = 0, kDamaged = 10, kEncrypted = 11, kTooManyRows = 12, kUnreadable = 13, kTooLarge = 14 };
 
 // A cell record on the pipe: row (4 bytes), column (2), length (4), then
 // that many bytes of UTF-8. A record of column kHiddenMark and length 0
@@ -130,6 +131,7 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
   const std::optional<XlsMarks> marks = xlsSheetMarks(file.readAll());
   if (!marks) return kDamaged;
   MergedCells merges(marks->merged);
+  ShownSize shown;
   const unsigned short columns = qMin<unsigned short>(columnCount, kMaxColumns);
   QByteArray pending;
   const auto sendRow = [&](unsigned int row, const QStringList& cells) {
@@ -161,6 +163,7 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
       placeCell(cells, column, text);
     }
     merges.fill(row, cells);
+    if (!shown.add(cells, merges)) return kTooLarge;
     if (!sendRow(row, cells)) return kDamaged;
   }
   for (const int row : marks->hiddenRows) {
@@ -278,6 +281,7 @@ XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
     throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
   if (outcome == kEncrypted || (outcome == kDamaged && holdsEncryptedPackage(path))) throwEncrypted(path);
   if (received && outcome == kTooManyRows) throwTooManyRows(path, rowLimit);
+  if (received && outcome == kTooLarge) throwTooLarge(path, shownSizeCeiling());
   throwDamaged(path);
 }
 

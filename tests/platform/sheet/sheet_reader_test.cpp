@@ -183,6 +183,29 @@ TEST_P(SheetFormats, ReadsCellsAsOtherProgramsLeaveThemAsTheSheetShowsThem) {
   EXPECT_EQ(sheet::noValueCell(rows[4][0]), QString());
 }
 
+// A small binary workbook whose first cell, 1,000 characters, is merged
+// over the whole sheet is refused by name at its first row, as the ".xlsx"
+// of hostile_sheet_test.cpp is: what a merged range would place is judged
+// before its cells are handed on.
+TEST(SheetReader, RefusesABinaryWorkbookMergedOverItsWholeSheet) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("merged.xls"));
+  const QString script = QStringLiteral(
+      "import sys, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\nsheet = book.add_sheet('s')\n"
+      "sheet.write(0, 0, 'a' * 1000)\n"
+      "sheet._Worksheet__merged_ranges.append((0, 65535, 0, 255))\n"
+      "book.save(sys.argv[1])\n");
+  const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  try {
+    sheet::readFirstSheet(path);
+    FAIL() << "read a sheet of copies";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
+    EXPECT_TRUE(failure.text().contains(QStringLiteral("16,777,216"))) << failure.text().toStdString();
+  }
+}
+
 // A workbook small enough to lie in the compound file's mini stream has its
 // hidden rows read too; a container cut short or no container at all is
 // damaged.
