@@ -27,7 +27,10 @@ struct CoinSheetRow;
 // - "X" and the refusal of the first cell the import door refuses
 //   (import_door.h): a day the month lacks or a date of another month, an
 //   expense, income or VAT that is no whole amount of 0 or more fitting its
-//   field, a text longer than its field; nothing is written;
+//   field, a text longer than its field; a day the door refuses that the
+//   month's own export let through ("32", "45") unless the entry the row
+//   stands for held it (in mode "init", an equal entry of the month being
+//   replaced); nothing is written;
 // - "D" in mode "skip" when the entry exists: one that was in the month
 //   before the import began and holds what a person typed into every
 //   column the sheet brings (the balance, which the month computes, left
