@@ -110,7 +110,8 @@ using MarkedRowVisitor = std::function<bool(int row, const QStringList& cells, b
 
 // forEachRow(), telling each row's visit whether the sheet hides it; of an
 // ".xlsx", the sheet-th sheet in the workbook's order (0: the first, as
-// sheetHeads() lists them).
+// sheetHeads() lists them). Of an ".xls" only the first sheet is read: a
+// later one is refused (InvalidArgument, naming the file).
 void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit = kDefaultRowLimit,
                       RowsBeyond beyond = RowsBeyond::Refuse, int sheet = 0);
 
@@ -121,8 +122,9 @@ struct SheetHead {
   QStringList firstRow;
 };
 
-// The sheets of the file at path in the workbook's order; of an ".xls" its
-// first sheet only. The failures are forEachRow()'s.
+// The sheets of the file at path in the workbook's order, their first rows
+// as typed (a merged range is not looked for). The failures are
+// forEachRow()'s.
 QList<SheetHead> sheetHeads(const QString& path);
 
 }  // namespace sheet

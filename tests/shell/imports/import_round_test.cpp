@@ -1521,6 +1521,10 @@ TEST_F(ImportRound, ASheetMergedOverEverythingIsRefusedByNameBeforeItsSpoolGrows
       EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
       EXPECT_TRUE(failure.text().contains(u"16,777,216"_s)) << failure.text().toStdString();
       EXPECT_TRUE(failure.text().contains(u"merged.xlsx"_s)) << failure.text().toStdString();
+      // Refused at its first row: not one row of copies was handed on.
+      int handedOn = 0;
+      EXPECT_THROW(sheet::forEachRow(sheetFile, [&handedOn](int, const QStringList&) { return ++handedOn > 0; }), Failure);
+      EXPECT_EQ(handedOn, 0);
     }
     EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_EQ(QDir(temporary).entryList(QDir::Files), QStringList()) << "a spool left behind";
