@@ -98,6 +98,17 @@ QString TSLCoinImport::read(const QStringList& cells, CoinSheetRow& row) const {
   return refusal;
 }
 
+QString TSLCoinImport::recordKey(const QStringList& sheetCells) const {
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, coinExchangeColumns().size());
+  const auto width = [this](QStringView field) { return cashBookExchangeWidthOf(Table, field); };
+  const DoorValue day = throughDoor(
+      {DoorKind::Day, {}, width(u"SLB01"), QDate(Month.year, Month.month, 1), m_columns.byCaption()}, cells.value(kDay));
+  const DoorValue item = throughDoor({DoorKind::Text, {}, width(u"SLB02")}, cells.value(kItem));
+  const DoorValue remark = throughDoor({DoorKind::Text, {}, width(u"SLB03")}, cells.value(kRemark));
+  if (!day.ok() || !item.ok() || !remark.ok()) return {};
+  return stored(item.value, width(u"SLB02")) + stored(remark.value, width(u"SLB03")) + stored(day.value, width(u"SLB01"));
+}
+
 QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCells) {
   const QStringList cells = m_columns.inColumnOrder(sheetCells, coinExchangeColumns().size());
   if ((cells.value(kDay) + cells.value(kItem)).trimmed().isEmpty()) return QStringLiteral("E");

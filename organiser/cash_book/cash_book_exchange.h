@@ -60,6 +60,10 @@ class TSLCoinImport {
   // The sheet's columns passed over.
   QStringList ignoredColumns() const { return m_columns.ignored(); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
+  // The key of the row a sheet row stands for, as the book's order holds
+  // it, for mode "init" to name the old rows of a refused row as refused
+  // (SheetImport::recordKey); empty when its key cells do not pass the door.
+  QString recordKey(const QStringList& sheetCells) const;
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_rows.beginBatch(Table, journalFile, goingOn); }
   // SheetImport::replacing and SheetImport::finish.

@@ -101,6 +101,16 @@ QString TSLBankimport::read(const QStringList& cells, BankSheetRow& row) const {
   return refusal;
 }
 
+QString TSLBankimport::recordKey(const QStringList& sheetCells) const {
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, bankExchangeColumns().size());
+  const int dateWidth = bankExchangeWidthOf(Table, u"SLB01"), itemWidth = bankExchangeWidthOf(Table, u"SLB02");
+  const DoorValue date =
+      throughDoor({DoorKind::Date, {}, dateWidth, {}, m_columns.byCaption()}, cells.value(kBankExchangeDate));
+  const DoorValue item = throughDoor({DoorKind::Text, {}, itemWidth}, cells.value(kBankExchangeItem));
+  if (!date.ok() || date.value.isEmpty() || !item.ok()) return {};
+  return bankExchangeStored(item.value, itemWidth) + bankExchangeStored(date.value, dateWidth);
+}
+
 QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
   const QStringList cells = m_columns.inColumnOrder(sheetCells, bankExchangeColumns().size());
   if (xIsBlank(cells.value(kBankExchangeDate))) return QStringLiteral("E");

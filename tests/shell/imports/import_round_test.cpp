@@ -1553,14 +1553,20 @@ TEST_F(ImportRound, EveryOwnExportOnTwoSheetsIsRefusedNamingThem) {
   });
 }
 
-// Mode "init" with a register's own export one of whose rows a person made
-// unstorable names, at its question, that row's record as one deleted for
-// a value that is not right, never as one the sheet lacks.
-TEST_F(ImportRound, EveryRegisterReplacingNamesTheRecordOfARefusedRowAsRefused) {
-  forEveryOwnExport([this](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
-    if (!own.initOffered || !import.open(dataFolder(), sample.month)->sheetImport().recordKey) return;
+// Mode "init" with an own export one of whose rows a person made
+// unstorable (an amount that is none, or a date or text no field takes)
+// names, at its question, that row's record as one deleted for a value
+// that is not right, never as one the sheet lacks: for every import that
+// knows its records by a key its rows spell, which is every one but those
+// named here.
+TEST_F(ImportRound, EveryReplacingImportNamesTheRecordOfARefusedRowAsRefused) {
+  const QStringList keyless = {u"상담일지"_s, u"출고현황"_s};
+  forEveryOwnExport([&](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
+    if (!own.initOffered || keyless.contains(import.name)) return;
+    ASSERT_TRUE(import.open(dataFolder(), sample.month)->sheetImport().recordKey) << "give its rows a record key";
     QList<QStringList> sheet = own.rows;
-    sheet[1] = with(sheet[1], 1, u"가"_s.repeated(130));  // neither a date nor a text of any field
+    sheet[1] = sample.amount >= 0 ? with(sheet[1], sample.amount, u"12a3"_s)
+                                  : with(sheet[1], 1, u"가"_s.repeated(130));
     asked.clear();
     EXPECT_FALSE(run(import, sample, sheet, u"init"_s, false).ran);
     const QString question = asked.value(asked.size() - 1);
