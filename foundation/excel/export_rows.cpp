@@ -209,6 +209,12 @@ QString unguardFormula(const QString& cell) {
   return cell;
 }
 
+QStringList unguardedCells(const QStringList& cells) {
+  QStringList values = cells;
+  for (QString& value : values) value = unguardFormula(value);
+  return values;
+}
+
 QString guardReportCell(const QString& cell) {
   if (cell.size() == 5 && cell[2] == u':') return u'"' + cell + u'"';
   return guardFormula(cell);

@@ -104,6 +104,10 @@ QString guardFormula(const QString& value);
 // The value guardFormula guarded as cell: a cell whose first character
 // after its leading blanks is "=" or "@" loses one leading blank.
 QString unguardFormula(const QString& cell);
+// Every cell of a row of an own export with unguardFormula's guard taken
+// off: the values as the table held them, before any is compared with a
+// field.
+QStringList unguardedCells(const QStringList& cells);
 // guardFormula, and a five-character time such as "09:30" put in double
 // quotes so the sheet keeps it as written.
 QString guardReportCell(const QString& cell);

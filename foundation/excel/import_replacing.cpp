@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -113,13 +114,46 @@ QString rowHolding(const dbf::Table& table, const QString& key) {
   return shown.size() > kShown ? shown.left(kShown) + u'…' : shown;
 }
 
-// The live rows of replaced whose key (of the tag named orderTag, the order
-// the import writes under, else its first) no live row of built holds, each
-// as rowHolding() names it: what the built table, taking its place, would
-// lose. None for a table without tags.
-QStringList rowsLost(dbf::Table& replaced, dbf::Table& built, const QString& orderTag) {
+// The keys refused rows of a sheet spell: each row's key is noted as it
+// passes, and kept once the counts tell which rows were refused.
+class RefusedKeys {
+ public:
+  explicit RefusedKeys(std::function<QString(const QStringList& cells)> recordKey) : m_recordKey(std::move(recordKey)) {}
+
+  // The sheet, each row's key noted as it passes.
+  SheetRows noting(const SheetRows& sheet) {
+    if (!m_recordKey) return sheet;
+    return [this, sheet](const sheet::RowVisitor& visit) {
+      sheet([&](int row, const QStringList& cells) {
+        if (const QString key = m_recordKey(cells); !key.isEmpty()) m_keyOf.insert(row + 1, key);
+        return visit(row, cells);
+      });
+    };
+  }
+  // The keys, as the table's key bytes, of the rows counts refused.
+  QSet<QByteArray> of(const ImportCounts& counts) const {
+    QList<int> refused = counts.refusedRows;
+    for (const auto& [row, reason] : counts.invalidRows) refused.append(row);
+    QSet<QByteArray> keys;
+    for (int row : refused)
+      if (const auto key = m_keyOf.constFind(row); key != m_keyOf.cend()) keys.insert(cp949::encode(*key));
+    return keys;
+  }
+
+ private:
+  std::function<QString(const QStringList& cells)> m_recordKey;
+  QHash<int, QString> m_keyOf;  // sheet row number: key
+};
+
+// Puts into counts the live rows of replaced whose key (of the tag named
+// orderTag, the order the import writes under, else its first) no live row
+// of built holds, each as rowHolding() names it: what the built table,
+// taking its place, would lose; those whose key is among refusedKeys as
+// refused. None for a table without tags.
+void countLostRows(dbf::Table& replaced, dbf::Table& built, const QString& orderTag,
+                   const QSet<QByteArray>& refusedKeys, ImportCounts& counts) {
   const QList<dbf::TagDef> tags = replaced.tags();
-  if (tags.isEmpty()) return {};
+  if (tags.isEmpty()) return;
   QString keyText = tags.first().key;
   for (const dbf::TagDef& def : tags)
     if (def.name.compare(orderTag, Qt::CaseInsensitive) == 0) keyText = def.key;
@@ -132,14 +166,14 @@ QStringList rowsLost(dbf::Table& replaced, dbf::Table& built, const QString& ord
     held.insert(bytes);
     return true;
   });
-  QStringList lost;
   replaced.goTop();
   replaced.walk([&] {
     key.key({replaced.recordBytes(), replaced.recNo()}, bytes);
-    if (!held.contains(bytes)) lost.append(rowHolding(replaced, cp949::decode(bytes)));
+    if (!held.contains(bytes))
+      (refusedKeys.contains(bytes) ? counts.refusedLostRows : counts.lostRows)
+          .append(rowHolding(replaced, cp949::decode(bytes)));
     return true;
   });
-  return lost;
 }
 
 }  // namespace
@@ -158,11 +192,12 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
   try {
     BuiltBeside built(target, opening);
     if (steps.replacing) steps.replacing(&built.replaced());
-    counts = importRows(sheet, u"init"_s, importRow, steps.progress, steps.firstRow);
+    RefusedKeys refused(steps.recordKey);
+    counts = importRows(refused.noting(sheet), u"init"_s, importRow, steps.progress, steps.firstRow);
     if (steps.carryOver) steps.carryOver();
     if (steps.replacing) steps.replacing(nullptr);
     if (steps.finish) steps.finish();
-    counts.lostRows = rowsLost(built.replaced(), target, opening.orderTag);
+    countLostRows(built.replaced(), target, opening.orderTag, refused.of(counts), counts);
     keepIt = !steps.keep || steps.keep(counts);
     if (keepIt) built.swap();
   } catch (...) {

@@ -64,8 +64,11 @@ struct ImportCounts {
   QStringList ignoredColumns;
   // Mode "init": the rows of the replaced table whose key (of the order the
   // import writes under) no row of the new table holds, each named by what
-  // it holds: what taking the new table would delete for good.
+  // it holds: what taking the new table would delete for good. Those whose
+  // key a refused sheet row holds (ReplacingSteps::recordKey) are in
+  // refusedLostRows instead: the sheet has them, in rows it cannot store.
   QStringList lostRows;
+  QStringList refusedLostRows;
   int processed() const {
     return rows - empty - existing - askedAndPassedOver - static_cast<int>(refusedRows.size()) -
            static_cast<int>(invalidRows.size());
@@ -148,6 +151,12 @@ struct ReplacingSteps {
   // before keep: what the table computes from its rows is brought up to date.
   // keep is then given the counts with ImportCounts::lostRows.
   std::function<void()> finish;
+  // The key a sheet row's record has in the order the import writes under
+  // (as the tag's key reads it), for an importer that knows its records by
+  // a key its cells spell ("       123", a ledger's code); empty when the
+  // row spells none. The old rows whose key a refused row spells are
+  // counted in ImportCounts::refusedLostRows.
+  std::function<QString(const QStringList& cells)> recordKey;
 };
 // target (open, shared) ends open shared again, in the order and with the
 // filter it had, on its first row, whatever happened; kept, when given,

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cstring>
@@ -110,10 +111,22 @@ namespace {
 int sheetToLoad(const QString& path, const std::function<bool(const QStringList& firstRow)>& ownCaptions) {
   if (!ownCaptions) return 0;
   const QList<sheet::SheetHead> heads = sheet::sheetHeads(path);
-  if (heads.isEmpty() || ownCaptions(heads.first().firstRow)) return 0;
-  for (qsizetype i = 1; i < heads.size(); ++i)
-    if (ownCaptions(heads[i].firstRow)) return int(i);
-  return 0;
+  QList<int> own;
+  QStringList names;
+  for (qsizetype i = 0; i < heads.size(); ++i)
+    if (ownCaptions(heads[i].firstRow)) {
+      own.append(int(i));
+      names.append(u'\'' + heads[i].name + u'\'');
+    }
+  // Rows of a second sheet left unread would count, in mode "init", as
+  // rows the sheet lacks.
+  if (own.size() > 1)
+    throw Failure(Failure::Kind::InvalidArgument,
+                  u"엑셀 파일에 이 자료의 제목 줄로 시작하는 시트가 %1개(%2) 있어서 가져올 수 없습니다. "
+                  "자료를 시트 하나에 모아 다시 저장하십시오: %3"_s
+                      .arg(own.size())
+                      .arg(names.join(u", "_s), QFileInfo(path).fileName()));
+  return own.value(0, 0);
 }
 
 }  // namespace

@@ -27,7 +27,9 @@ class LoadedSheet {
  public:
   // Reads the file at path whole, keeping its first shownRows rows to show:
   // its first sheet, or, when ownCaptions says the first sheet's first row
-  // is not the caption row it looks for, the first sheet whose is.
+  // is not the caption row it looks for, the sheet whose is. A workbook
+  // with more than one sheet of that caption row is refused
+  // (InvalidArgument, naming them), never read in part.
   LoadedSheet(const QString& path, int shownRows,
               const std::function<bool(const QStringList& firstRow)>& ownCaptions = {});
   ~LoadedSheet();

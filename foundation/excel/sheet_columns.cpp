@@ -15,5 +15,5 @@ QStringList SheetColumns::inColumnOrder(const QStringList& cells, qsizetype colu
     const int sheet = m_captions ? m_captions->sheetColumn(int(column)) : int(column);
     if (sheet >= 0) row[column] = cells.value(sheet);
   }
-  return row;
+  return byCaption() ? unguardedCells(row) : row;
 }

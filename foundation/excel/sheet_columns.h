@@ -24,7 +24,9 @@ class SheetColumns {
   }
 
   // The cells of a sheet row in the columns' order; a column the sheet
-  // lacks is blank.
+  // lacks is blank. Of a sheet read by its captions, the export's own, each
+  // cell loses the guard the export put before a formula-like text
+  // (unguardedCells), so it is compared and stored as the table held it.
   QStringList inColumnOrder(const QStringList& cells, qsizetype columnCount) const;
   // Whether the sheet holds column (every column of a sheet read in order).
   bool brought(int column) const { return !byCaption() || m_captions->sheetColumn(column) >= 0; }

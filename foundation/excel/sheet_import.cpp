@@ -148,6 +148,10 @@ QString nothingStorableMessage(const ImportCounts& counts) {
 QString replaceQuestion(const ImportCounts& counts, const QStringList& carried) {
   QString question;
   if (refusedCount(counts) > 0) question += refusedRowsText(counts) + u"\r\r"_s;
+  if (!counts.refusedLostRows.isEmpty())
+    question += u"기존 자료 중 다음 %1건은 엑셀의 행이 값이 올바르지 않아 저장되지 않으므로 삭제됩니다."_s.arg(
+                    counts.refusedLostRows.size()) +
+                bulleted(counts.refusedLostRows) + u"\r\r"_s;
   if (!counts.lostRows.isEmpty())
     question += u"기존 자료 중 다음 %1건은 새로 저장할 엑셀 자료에 없어서 삭제됩니다."_s.arg(counts.lostRows.size()) +
                 bulleted(counts.lostRows) + u"\r\r"_s;
@@ -323,7 +327,8 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
                                            .keep = keep,
                                            .replacing = import.replacing,
                                            .carryOver = carryOver,
-                                           .finish = import.finish},
+                                           .finish = import.finish,
+                                           .recordKey = import.recordKey},
                                           &kept);
       if (!kept) {
         log.cancel();

@@ -125,6 +125,10 @@ struct SheetImport {
   // table, before it takes the old one's place): an importer whose table
   // computes from its rows (a book's balances) brings it up to date.
   std::function<void()> finish;
+  // Mode "init", for an importer that knows its records by a key a row
+  // spells (ReplacingSteps::recordKey): the old records of refused rows
+  // are named at the question as refused, never as rows the sheet lacks.
+  std::function<QString(const QStringList& cells)> recordKey;
 };
 
 // The mode of a row an earlier part of the same batch applied (resume).

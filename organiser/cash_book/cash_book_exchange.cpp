@@ -51,15 +51,16 @@ bool holdsCoinRow(const dbf::Table& table, const CoinSheetRow& row, const SheetC
 }  // namespace
 
 const QList<ExportField>& coinExchangeColumns() {
+  // The day, item and remark, a row's key, and the texts go out as stored.
   static const QList<ExportField> columns = {
-      {QStringLiteral("SLB01"), QStringLiteral("일자")},
+      {.name = QStringLiteral("SLB01"), .caption = QStringLiteral("일자"), .asStored = true},
       {.name = QStringLiteral("SLB02"), .caption = QStringLiteral("적요"), .asStored = true},
       {.name = QStringLiteral("SLB03"), .caption = QStringLiteral("비고"), .asStored = true},
       {QStringLiteral("SLB12"), QStringLiteral("지출"), sheet::CellKind::Number},
       {QStringLiteral("SLB11"), QStringLiteral("수입"), sheet::CellKind::Number},
       {QStringLiteral("SLB13"), QStringLiteral("잔액"), sheet::CellKind::Number},
       {QStringLiteral("SLB14"), QStringLiteral("부가세"), sheet::CellKind::Number},
-      {QStringLiteral("SLB04"), QStringLiteral("기타사항")},
+      {.name = QStringLiteral("SLB04"), .caption = QStringLiteral("기타사항"), .asStored = true},
       {.name = QStringLiteral("SLB09"), .caption = QStringLiteral("메 모 장"), .asStored = true},
       {QStringLiteral("SLB05"), QStringLiteral("VAT")},
   };
@@ -86,13 +87,26 @@ QString TSLCoinImport::read(const QStringList& cells, CoinSheetRow& row) const {
       {kItem, {u"SLB02", &row.item}}, {kRemark, {u"SLB03", &row.remark}}, {kOther, {u"SLB04", &row.other}}};
   for (const auto& [at, field] : texts)
     if (refusal.isEmpty()) refusal = pass(at, DoorKind::Text, field.first, field.second, nullptr);
-  // The item and the remark as the export writes them, leading blanks kept:
-  // trimmed, they would not find their own entry again.
+  // The day, item and remark as the key holds them, the export's leading
+  // blanks kept: trimmed, or a day the month held as it was ("@", "3")
+  // narrower than its field, they would not find their own entry again.
+  row.day = stored(row.day, cashBookExchangeWidthOf(Table, u"SLB01"));
   row.item = stored(row.item, cashBookExchangeWidthOf(Table, u"SLB02"));
   row.remark = stored(row.remark, cashBookExchangeWidthOf(Table, u"SLB03"));
   row.note = sheetMemo(cell(kNote), m_columns.byCaption());
   row.vatMark = cell(kVatMark).trimmed().compare(u"VAT", Qt::CaseInsensitive) == 0 ? QStringLiteral("VAT") : QString();
   return refusal;
+}
+
+QString TSLCoinImport::recordKey(const QStringList& sheetCells) const {
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, coinExchangeColumns().size());
+  const auto width = [this](QStringView field) { return cashBookExchangeWidthOf(Table, field); };
+  const DoorValue day = throughDoor(
+      {DoorKind::Day, {}, width(u"SLB01"), QDate(Month.year, Month.month, 1), m_columns.byCaption()}, cells.value(kDay));
+  const DoorValue item = throughDoor({DoorKind::Text, {}, width(u"SLB02")}, cells.value(kItem));
+  const DoorValue remark = throughDoor({DoorKind::Text, {}, width(u"SLB03")}, cells.value(kRemark));
+  if (!day.ok() || !item.ok() || !remark.ok()) return {};
+  return stored(item.value, width(u"SLB02")) + stored(remark.value, width(u"SLB03")) + stored(day.value, width(u"SLB01"));
 }
 
 QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCells) {
@@ -108,13 +122,15 @@ QString TSLCoinImport::ImportRow(const QString& mode, const QStringList& sheetCe
   const auto same = [this, &row](const dbf::Table& table) { return holdsCoinRow(table, row, m_columns); };
   const bool exists = mode != u"init" && m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode == u"skip")) return QStringLiteral("D");
-  // A day the door refuses comes back only to the entry that held it (in
-  // mode "init", from the book's own export it replaces).
-  if (!row.heldOver.isEmpty() && !exists && mode != u"init") return u'X' + row.heldOver;
+  // Mode "init": an entry equal to one of the month being replaced starts
+  // from it.
+  const bool replacedRow = !exists && m_rows.takeReplaced(key, inKey, same);
+  // A day the door refuses comes back only to the entry that held it.
+  if (!row.heldOver.isEmpty() && !exists && !replacedRow) return u'X' + row.heldOver;
   // Its balance is the month's, computed as the import ends.
   // The day, item and remark are its key; a column the sheet lacks keeps
   // what the entry holds.
-  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&](bool blankRow) {
+  m_rows.write(Table, exists, replacedRow, u"SLB13", [&](bool blankRow) {
     const auto brought = [&](Cell at) { return blankRow || m_columns.brought(at); };
     Table.setText(u"SLB01", row.day);
     Table.setText(u"SLB02", row.item);

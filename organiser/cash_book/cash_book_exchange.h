@@ -27,7 +27,10 @@ struct CoinSheetRow;
 // - "X" and the refusal of the first cell the import door refuses
 //   (import_door.h): a day the month lacks or a date of another month, an
 //   expense, income or VAT that is no whole amount of 0 or more fitting its
-//   field, a text longer than its field; nothing is written;
+//   field, a text longer than its field; a day the door refuses that the
+//   month's own export let through ("32", "45") unless the entry the row
+//   stands for held it (in mode "init", an equal entry of the month being
+//   replaced); nothing is written;
 // - "D" in mode "skip" when the entry exists: one that was in the month
 //   before the import began and holds what a person typed into every
 //   column the sheet brings (the balance, which the month computes, left
@@ -57,6 +60,10 @@ class TSLCoinImport {
   // The sheet's columns passed over.
   QStringList ignoredColumns() const { return m_columns.ignored(); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
+  // The key of the row a sheet row stands for, as the book's order holds
+  // it, for mode "init" to name the old rows of a refused row as refused
+  // (SheetImport::recordKey); empty when its key cells do not pass the door.
+  QString recordKey(const QStringList& sheetCells) const;
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_rows.beginBatch(Table, journalFile, goingOn); }
   // SheetImport::replacing and SheetImport::finish.

@@ -40,14 +40,14 @@ void BookRows::setReplaced(dbf::Table* replaced) {
   if (replaced) m_replacedRows.beginOver(*replaced);
 }
 
-void BookRows::write(dbf::Table& table, bool exists, QStringView key, const RowTest& inKey, const RowTest& same,
-                     QStringView computed, const std::function<void(bool blankRow)>& write) {
+void BookRows::write(dbf::Table& table, bool exists, bool replacedRow, QStringView computed,
+                     const std::function<void(bool blankRow)>& write) {
   bool blankRow = false;
   if (exists) {
     table.lockRecord();
   } else {
     table.append();
-    blankRow = !(m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same));
+    blankRow = !replacedRow;
     if (blankRow)
       table.setNumber(computed, 0);
     else

@@ -66,15 +66,22 @@ class BookRows {
   bool take(dbf::Table& table, QStringView key, const RowTest& inKey, const RowTest& same, bool byKey) {
     return m_existing.take(table, key, inKey, same, byKey);
   }
+  // Mode "init": takes the equal row of the book being replaced that the
+  // sheet row stands for (ExistingRows::take); false when there is none or
+  // no book is being replaced. A value the door refuses comes back only to
+  // a row the book held: the one take() or this found.
+  bool takeReplaced(QStringView key, const RowTest& inKey, const RowTest& same) {
+    return m_replaced && m_replacedRows.take(*m_replaced, key, inKey, same);
+  }
   // Writes the sheet row with write: into the row take() found (exists), or
-  // into an appended one, which starts from an equal row of the book being
-  // replaced when there is one, else with computed (a figure the book
-  // computes from its rows) at 0. write is told whether the row starts
-  // blank: a row that holds something keeps each field whose column the
-  // sheet lacks. Locked while written, committed after; a failure drops the
-  // row's change and passes on.
-  void write(dbf::Table& table, bool exists, QStringView key, const RowTest& inKey, const RowTest& same,
-             QStringView computed, const std::function<void(bool blankRow)>& write);
+  // into an appended one, which starts from the row takeReplaced() found
+  // (replacedRow), else with computed (a figure the book computes from its
+  // rows) at 0. write is told whether the row starts blank: a row that
+  // holds something keeps each field whose column the sheet lacks. Locked
+  // while written, committed after; a failure drops the row's change and
+  // passes on.
+  void write(dbf::Table& table, bool exists, bool replacedRow, QStringView computed,
+             const std::function<void(bool blankRow)>& write);
 
  private:
   ExistingRows m_existing;

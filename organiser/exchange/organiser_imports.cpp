@@ -95,6 +95,8 @@ SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::T
   import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };
   import.replacing = [&importer](dbf::Table* replaced) { importer.setReplaced(replaced); };
   if constexpr (requires { importer.finish(); }) import.finish = [&importer] { importer.finish(); };
+  if constexpr (requires { importer.recordKey(QStringList()); })
+    import.recordKey = [&importer](const QStringList& cells) { return importer.recordKey(cells); };
   return import;
 }
 

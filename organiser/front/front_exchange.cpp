@@ -28,19 +28,19 @@ QString frontStoredMoment(const QString& stored) {
   return empty ? QString() : stored.trimmed();
 }
 
-// The columns, every text exported as stored (leading blanks and line
-// breaks kept) so that the log taken elsewhere loses nothing; the dates,
-// times and customer number are read back by their value.
-QList<ExportField> asStoredButMoments(QList<ExportField> columns) {
-  for (qsizetype column = 0; column < columns.size(); ++column)
-    columns[column].asStored = !QList<qsizetype>{Date, Time, CustomerNo, kDoneDate, kDoneTime}.contains(column);
+// The columns, every text, date and time exported as stored (leading
+// blanks and line breaks kept) so that the log taken elsewhere loses
+// nothing and an entry's key comes back as the log holds it; the customer
+// number is read back by its value.
+QList<ExportField> asStoredButCustomerNumber(QList<ExportField> columns) {
+  for (qsizetype column = 0; column < columns.size(); ++column) columns[column].asStored = column != CustomerNo;
   return columns;
 }
 
 }  // namespace
 
 const QList<ExportField>& frontExchangeColumns() {
-  static const QList<ExportField> columns = asStoredButMoments({
+  static const QList<ExportField> columns = asStoredButCustomerNumber({
       {QStringLiteral("SLFRONT01"), QStringLiteral("상담일자")},  {QStringLiteral("SLFRONT02"), QStringLiteral("상담시간")},
       {QStringLiteral("SLFRONT03"), QStringLiteral("상 담 자")},  {QStringLiteral("SLFRONT10"), QStringLiteral("고객번호")},
       {QStringLiteral("SLFRONT04"), QStringLiteral("고객정보")},  {QStringLiteral("SLFRONT05"), QStringLiteral("전화번호")},
@@ -110,7 +110,8 @@ bool FrontRowImporter::holds(const dbf::Table& row, const QStringList& values, i
   if (column == Date || column == Time || column == kDoneDate || column == kDoneTime)
     return frontStoredMoment(stored) == frontStoredMoment(values[column]);
   // The panel keeps a number as typed, a sheet from elsewhere is formatted.
-  if (column == Phone || column == Mobile) return xFormatPhone(stored.trimmed()) == xFormatPhone(values[column]);
+  if (column == Phone || column == Mobile)
+    return xFormatPhone(stored.trimmed()) == xFormatPhone(values[column].trimmed());
   return stored.trimmed() == values[column].trimmed();
 }
 

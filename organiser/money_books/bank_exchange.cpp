@@ -50,10 +50,10 @@ bool holdsBankRow(const dbf::Table& table, const BankSheetRow& row, const SheetC
 }  // namespace
 
 const QList<ExportField>& bankExchangeColumns() {
-  // The texts go out as stored: a row comes back only as it was (an item
-  // " 잔액실사 " is not "잔액실사").
+  // The texts, and the date a row's key holds, go out as stored: a row
+  // comes back only as it was (an item " 잔액실사 " is not "잔액실사").
   static const QList<ExportField> columns = {
-      {QStringLiteral("SLB01"), QStringLiteral("적요일")},
+      {.name = QStringLiteral("SLB01"), .caption = QStringLiteral("적요일"), .asStored = true},
       {.name = QStringLiteral("SLB02"), .caption = QStringLiteral("적요"), .asStored = true},
       {.name = QStringLiteral("SLB03"), .caption = QStringLiteral("거래은행"), .asStored = true},
       {QStringLiteral("SLB12"), QStringLiteral("출금액"), sheet::CellKind::Number},
@@ -101,6 +101,16 @@ QString TSLBankimport::read(const QStringList& cells, BankSheetRow& row) const {
   return refusal;
 }
 
+QString TSLBankimport::recordKey(const QStringList& sheetCells) const {
+  const QStringList cells = m_columns.inColumnOrder(sheetCells, bankExchangeColumns().size());
+  const int dateWidth = bankExchangeWidthOf(Table, u"SLB01"), itemWidth = bankExchangeWidthOf(Table, u"SLB02");
+  const DoorValue date =
+      throughDoor({DoorKind::Date, {}, dateWidth, {}, m_columns.byCaption()}, cells.value(kBankExchangeDate));
+  const DoorValue item = throughDoor({DoorKind::Text, {}, itemWidth}, cells.value(kBankExchangeItem));
+  if (!date.ok() || date.value.isEmpty() || !item.ok()) return {};
+  return bankExchangeStored(item.value, itemWidth) + bankExchangeStored(date.value, dateWidth);
+}
+
 QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCells) {
   const QStringList cells = m_columns.inColumnOrder(sheetCells, bankExchangeColumns().size());
   if (xIsBlank(cells.value(kBankExchangeDate))) return QStringLiteral("E");
@@ -112,13 +122,15 @@ QString TSLBankimport::ImportRow(const QString& mode, const QStringList& sheetCe
   const auto same = [this, &row](const dbf::Table& table) { return holdsBankRow(table, row, m_columns); };
   const bool exists = m_rows.take(Table, key, inKey, same, mode == u"over");
   if (mode == kReplayMode || (exists && mode != u"over")) return QStringLiteral("D");
-  // A date the door refuses comes back only to the row that held it (in
-  // mode "init", from the book's own export it replaces).
-  if (!row.heldOver.isEmpty() && !exists && mode != u"init") return u'X' + row.heldOver;
+  // Mode "init": a row equal to one of the book being replaced starts from
+  // it.
+  const bool replacedRow = !exists && m_rows.takeReplaced(key, inKey, same);
+  // A date the door refuses comes back only to the row that held it.
+  if (!row.heldOver.isEmpty() && !exists && !replacedRow) return u'X' + row.heldOver;
   // Its balance is the book's, computed as the import ends.
   // The date and item are its key; a column the sheet lacks keeps what
   // the row holds.
-  m_rows.write(Table, exists, key, inKey, same, u"SLB13", [&](bool blankRow) {
+  m_rows.write(Table, exists, replacedRow, u"SLB13", [&](bool blankRow) {
     const auto brought = [&](BankExchangeCell at) { return blankRow || m_columns.brought(at); };
     Table.setText(u"SLB01", row.date);
     Table.setText(u"SLB02", row.item);

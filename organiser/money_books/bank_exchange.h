@@ -26,7 +26,10 @@ struct BankSheetRow;
 // - "X" and the refusal of the first cell the import door refuses
 //   (import_door.h): a date that is no day of the calendar, a withdrawal
 //   or deposit that is no whole amount of 0 or more fitting its field, a
-//   text longer than its field; nothing is written;
+//   text longer than its field; a date the door refuses that the book's
+//   own export let through ("2026.02.30", "R-1234") unless the row the
+//   sheet row stands for held it (in mode "init", an equal row of the book
+//   being replaced); nothing is written;
 // - "D" in the modes "skip" and "init" when the row exists: one that was in
 //   the book before the import began and holds what a person typed into
 //   every column the sheet brings (the balance, which the book computes,
@@ -55,6 +58,10 @@ class TSLBankimport {
   // The sheet's columns passed over.
   QStringList ignoredColumns() const { return m_columns.ignored(); }
   QString ImportRow(const QString& mode, const QStringList& sheetCells);
+  // The key of the row a sheet row stands for, as the book's order holds
+  // it, for mode "init" to name the old rows of a refused row as refused
+  // (SheetImport::recordKey); empty when its key cells do not pass the door.
+  QString recordKey(const QStringList& sheetCells) const;
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_rows.beginBatch(Table, journalFile, goingOn); }
   // SheetImport::replacing and SheetImport::finish.

@@ -25,6 +25,8 @@
 
 namespace {
 
+using namespace Qt::StringLiterals;
+
 constexpr int kLedgerImportCodeWidth = 10;
 constexpr int kAgeWidth = 2;
 
@@ -103,14 +105,15 @@ bool heldAsIs(const dbf::Table* heldRow, const QString& field, const QString& ce
   return trimRightSpaceAndControls(heldRow->text(field)) == trimRightSpaceAndControls(cell);
 }
 
-// The value of a cell of the ledger's own export: the field as it was
-// stored (LedgerImport::ownExport), a phone number and an age as typed.
+// The value of a cell of the ledger's own export, its guard taken off
+// (ownExportCells): the field as it was stored (LedgerImport::ownExport),
+// a phone number and an age as typed.
 QString storedValue(ImportTreatment treatment, const QString& cell) {
   switch (treatment) {
-    case ImportTreatment::AsIs: return unguardFormula(cell);
-    case ImportTreatment::Time: return timeOfDay(cell).value_or(unguardFormula(cell));
+    case ImportTreatment::AsIs:
     case ImportTreatment::Phone:
     case ImportTreatment::Age: return cell;
+    case ImportTreatment::Time: return timeOfDay(cell).value_or(cell);
     default: return importedValue(treatment, cell);
   }
 }
@@ -129,6 +132,15 @@ QString columnCaption(const LedgerImport& import, qsizetype i) {
   return caption;
 }
 
+// Why a code cell is no record code; empty when it is one.
+QString codeRefusal(const QString& cell) {
+  const QString code = cell.trimmed();
+  const bool digits = std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+  if (!digits) return QStringLiteral("숫자가 아닌 번호입니다");
+  if (code.size() > kLedgerImportCodeWidth) return QStringLiteral("10자리를 넘는 번호입니다");
+  return {};
+}
+
 // Why cell cannot be stored in its field under its treatment, through the
 // import door (import_door.h); empty when it can.
 QString cellRefusal(const LedgerImport& import, const dbf::Table& table, const dbf::Table* heldRow, qsizetype i,
@@ -136,13 +148,7 @@ QString cellRefusal(const LedgerImport& import, const dbf::Table& table, const d
   const ImportColumn& column = import.columns[i];
   switch (column.treatment) {
     case ImportTreatment::Ignored: return {};
-    case ImportTreatment::Code: {
-      const QString code = cell.trimmed();
-      const bool digits = std::all_of(code.cbegin(), code.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-      if (!digits) return QStringLiteral("숫자가 아닌 번호입니다");
-      if (code.size() > kLedgerImportCodeWidth) return QStringLiteral("10자리를 넘는 번호입니다");
-      return {};
-    }
+    case ImportTreatment::Code: return codeRefusal(cell);
     case ImportTreatment::Date:
       if (isEmptyDate(cell) || heldAsIs(heldRow, column.field, cell)) return {};
       return throughDoor({DoorKind::Date}, cell).reason;
@@ -251,6 +257,11 @@ LedgerImport importForCaptions(const LedgerImport& import, const QStringList& ca
   }
   byCaptions.ownExport = true;
   byCaptions.ignoredColumns = columns.ignored();
+  // A column of the export whose field the import does not name would come
+  // back as nothing: it is named like a column the export does not know.
+  for (qsizetype sheet = 0; sheet < captions.size(); ++sheet)
+    if (columns.exportColumn(int(sheet)) >= 0 && byCaptions.columns[sheet].treatment == ImportTreatment::Ignored)
+      byCaptions.ignoredColumns.append(sheetColumnLetters(int(sheet)) + u"열 '"_s + captions[sheet].trimmed() + u'\'');
   const qsizetype code = fieldNames(import.exportFields).indexOf(import.codeField);
   byCaptions.missingColumns = columns.missing({int(code)});
   // What the sheet brings no column for, a record the replaced table held
@@ -297,8 +308,17 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
   return {};
 }
 
+QString ledgerRecordKey(const LedgerImport& import, const QStringList& cells) {
+  const QString codeCell = cells.value(codeColumn(import));
+  if (xIsBlank(codeCell) || !codeRefusal(codeCell).isEmpty()) return {};
+  return importedValue(ImportTreatment::Code, codeCell);
+}
+
 QString importLedgerRow(const LedgerImport& import, dbf::Table& table, const QString& mode,
-                        const QStringList& cells, dbf::Table* replaced) {
+                        const QStringList& sheetCells, dbf::Table* replaced) {
+  // Every cell of the own export as the table held it, before anything
+  // compares it with a field.
+  const QStringList cells = import.ownExport ? unguardedCells(sheetCells) : sheetCells;
   const QString codeCell = cells.value(codeColumn(import));
   if (xIsBlank(codeCell)) return QStringLiteral("E");
   const QString code = importedValue(ImportTreatment::Code, codeCell);

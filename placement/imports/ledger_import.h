@@ -68,8 +68,9 @@ struct LedgerImport {
   QList<ImportColumn> exportOnlyColumns = {};
   // The sheet is the ledger's own export, read by caption: its cells are
   // the fields as stored, so a text keeps its line breaks and leading
-  // blanks and loses the blank the export put before "=" (unguardFormula),
-  // and a blank number stays blank.
+  // blanks and loses the blank the export put before "=" (unguardedCells,
+  // before a date or time is compared with the one the row holds), and a
+  // blank number stays blank.
   bool ownExport = false;
   // The fields the ledger's import writes: in mode "init" a record the
   // replaced table held keeps every other field. Empty: those of columns
@@ -95,8 +96,9 @@ const LedgerImport& offerImport();
 // caption (ownExport): each sheet column fills the field its caption names
 // (a caption the export gives to two fields: the first, then the second),
 // treated as import treats that field (its columns, then its
-// exportOnlyColumns); a caption the export does not know fills nothing and
-// is named in ignoredColumns, a blank caption is left out, and the code's
+// exportOnlyColumns); a caption the export does not know, or one of a
+// field import does not name (an export column added without its
+// treatment), fills nothing and is named in ignoredColumns, a blank caption is left out, and the code's
 // column missing is named in missingColumns. A sheet none of whose captions
 // is the export's is read in import's column order.
 LedgerImport importForCaptions(const LedgerImport& import, const QStringList& captions);
@@ -112,6 +114,11 @@ const LedgerImport& seekerImport();
 
 // The value cell gives under treatment.
 QString importedValue(ImportTreatment treatment, const QString& cell);
+
+// The code of the record the sheet row cells stands for, as the table and
+// its code tag hold it ("       123"); empty when its code cell is blank or
+// is no code importLedgerRow takes.
+QString ledgerRecordKey(const LedgerImport& import, const QStringList& cells);
 
 // Writes the sheet row cells (column A first; missing cells count as
 // empty) into table in mode ("skip", "over" or "init") and answers as the

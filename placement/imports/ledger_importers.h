@@ -46,6 +46,8 @@ class LedgerImporter {
   QStringList IgnoredColumns() const { return m_sheetImport.ignoredColumns; }
   // The row handler of the import screen.
   QString ImportRow(const QString& mode, const QStringList& cells);
+  // The code a row's record has (ledgerRecordKey; SheetImport::recordKey).
+  QString RecordKey(const QStringList& cells) const { return ledgerRecordKey(m_sheetImport, cells); }
   // The ledger's name in the log of imported sheets.
   const QString& BatchName() const { return m_batchName; }
   // Mode "init": the table being replaced, or null (SheetImport::replacing).

@@ -5,6 +5,20 @@
 #include <algorithm>
 
 namespace sheet::detail {
+namespace {
+
+// Far above any ceiling, far below overflowing when a range is added.
+constexpr qint64 kMostPlaced = qint64(1) << 62;
+
+// The characters range places with value: columns past the last one read,
+// and rows past the last a sheet may have, are never placed.
+qint64 placedBy(const CellRange& range, const QString& value) {
+  const qint64 rows = std::min<qint64>(range.lastRow, kDefaultRowLimit - 1) - range.firstRow + 1;
+  const qint64 columns = std::min<qint64>(range.lastColumn, kMaxColumns - 1) - range.firstColumn + 1;
+  return std::max<qint64>(rows, 0) * std::max<qint64>(columns, 0) * value.size();
+}
+
+}  // namespace
 
 bool parseReference(QByteArrayView reference, qint64& row, qint64& column) {
   qsizetype i = 0;
@@ -47,6 +61,7 @@ void MergedCells::fill(qint64 row, QStringList& cells) {
     if (value.isEmpty()) continue;
     m_active.append({range, value});
     m_lastFilled = std::max(m_lastFilled, range.lastRow);
+    m_placed = std::min(m_placed + placedBy(range, value), kMostPlaced);
   }
   for (const Active& active : m_active)
     for (qint64 column = active.range.firstColumn; column <= active.range.lastColumn; ++column)

@@ -35,6 +35,10 @@ class MergedCells {
   // The last row a range whose first cell held something covers; -1 when
   // there is none. Rows up to it hold something and must be read.
   qint64 lastFilledRow() const { return m_lastFilled; }
+  // The characters the ranges begun so far place in all the cells they
+  // cover, those of rows still to come too: rows x columns read x the
+  // value's characters, known as a range's first row passes.
+  qint64 placedCharacters() const { return m_placed; }
 
  private:
   struct Active {
@@ -44,6 +48,7 @@ class MergedCells {
   QList<CellRange> m_waiting;  // by first row, descending: the next at the back
   QList<Active> m_active;
   qint64 m_lastFilled = -1;
+  qint64 m_placed = 0;
 };
 
 }  // namespace sheet::detail

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -21,8 +22,11 @@ namespace sheet::detail {
 struct XlsSheet {
   QList<QStringList> rows;
   QSet<int> hiddenRows;
+  QMap<int, QString> names;  // of xlsSheetHeads(): each sheet's name by its place
 };
 XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond);
+// The binary workbook's sheets, each with its first row as typed.
+QList<SheetHead> xlsSheetHeads(const QString& path);
 // What the first sheet of the binary workbook held in file shows that its
 // cells alone do not tell; none when its container or records are damaged.
 // Cells are named by cellKey().

@@ -86,22 +86,18 @@ Format formatOf(const QString& path) {
 
 void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit, RowsBeyond beyond, int sheet) {
   if (formatOf(path) == Format::Xlsx) return detail::streamXlsx(path, rowLimit, beyond, visit, sheet);
+  if (sheet != 0)
+    throw Failure(Failure::Kind::InvalidArgument,
+                  QStringLiteral("엑셀 97-2003 파일(.xls)은 첫 시트만 읽을 수 있습니다. 자료가 든 시트를 첫 시트로 "
+                                 "옮기거나 .xlsx 파일로 저장하십시오: %1")
+                      .arg(QFileInfo(path).fileName()));
   const detail::XlsSheet xls = detail::readXls(path, rowLimit, beyond);
   for (int row = 0; row < xls.rows.size(); ++row)
     if (!visit(row, xls.rows[row], xls.hiddenRows.contains(row))) return;
 }
 
 QList<SheetHead> sheetHeads(const QString& path) {
-  if (formatOf(path) == Format::Xlsx) return detail::xlsxSheetHeads(path);
-  SheetHead first;
-  forEachRow(
-      path,
-      [&first](int row, const QStringList& cells) {
-        if (row == 0) first.firstRow = cells;
-        return false;
-      },
-      1, RowsBeyond::Stop);
-  return {first};
+  return formatOf(path) == Format::Xlsx ? detail::xlsxSheetHeads(path) : detail::xlsSheetHeads(path);
 }
 
 void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit, RowsBeyond beyond) {

@@ -40,6 +40,15 @@
 // row of more than kMaxCellsPerRow cells, a cell of more than kMaxCellChars
 // characters, or a part that inflates beyond kMaxPartBytes.
 //
+// Either format is refused as too large (InvalidArgument, naming the
+// ceilings) when its cells as read hold more than kMaxSheetChars characters
+// (a merged range's value counted in every cell it covers, one text as
+// often as cells show it), or when its merged ranges would place more than
+// kMaxMergedChars (rows x columns x the value's characters, summed over
+// the ranges): a range is judged as its first row passes, before a cell it
+// covers is handed on, so a small file that claims a sheet of copies is
+// refused at once, whoever keeps what it reads.
+//
 // A ".xls" is read in a child process under a memory and time limit, so a
 // damaged file that upsets the reader costs that process only: whatever
 // ends it early is a damaged file.
@@ -74,6 +83,8 @@ constexpr int kMaxCellChars = 32767;
 constexpr int kMaxSharedStrings = 2097152;
 constexpr qint64 kMaxSharedChars = 33554432;
 constexpr qint64 kMaxPartBytes = qint64(512) << 20;
+constexpr qint64 kMaxSheetChars = qint64(1) << 27;
+constexpr qint64 kMaxMergedChars = qint64(1) << 24;
 
 enum class RowsBeyond { Refuse, Stop };
 
@@ -99,7 +110,8 @@ using MarkedRowVisitor = std::function<bool(int row, const QStringList& cells, b
 
 // forEachRow(), telling each row's visit whether the sheet hides it; of an
 // ".xlsx", the sheet-th sheet in the workbook's order (0: the first, as
-// sheetHeads() lists them).
+// sheetHeads() lists them). Of an ".xls" only the first sheet is read: a
+// later one is refused (InvalidArgument, naming the file).
 void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit = kDefaultRowLimit,
                       RowsBeyond beyond = RowsBeyond::Refuse, int sheet = 0);
 
@@ -110,8 +122,9 @@ struct SheetHead {
   QStringList firstRow;
 };
 
-// The sheets of the file at path in the workbook's order; of an ".xls" its
-// first sheet only. The failures are forEachRow()'s.
+// The sheets of the file at path in the workbook's order, their first rows
+// as typed (a merged range is not looked for). The failures are
+// forEachRow()'s.
 QList<SheetHead> sheetHeads(const QString& path);
 
 }  // namespace sheet

@@ -2,6 +2,7 @@
 #include "platform/sheet/merged_cells.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/shown_size.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -9,6 +10,7 @@
 #include <freexl.h>
 
 #include <cerrno>
+#include <functional>
 #include <cstring>
 
 #include <fcntl.h>
@@ -33,13 +35,16 @@ constexpr qint64 kChildMemory = qint64(1) << 30;
 constexpr int kChildSeconds = 30;
 
 // The child's exit statuses.
-enum Outcome : int { kRead = 0, kDamaged = 10, kEncrypted = 11, kTooManyRows = 12, kUnreadable = 13 };
+enum Outcome : int { kRead = 0, kDamaged = 10, kEncrypted = 11, kTooManyRows = 12, kUnreadable = 13, kTooLarge = 14 };
 
 // A cell record on the pipe: row (4 bytes), column (2), length (4), then
 // that many bytes of UTF-8. A record of column kHiddenMark and length 0
 // says that the row is hidden.
 constexpr qsizetype kRecordHead = 10;
 constexpr quint32 kHiddenMark = 0xFFFF;
+// Of the sheets' heads (sendHeads), a record of column kNameMark holds the
+// name of the sheet its row number counts.
+constexpr quint32 kNameMark = 0xFFFE;
 
 // Closes the workbook however the reading ends; freexl wants a close even
 // after a failed open.
@@ -103,10 +108,9 @@ quint32 numberAt(const QByteArray& bytes, qsizetype at, int length) {
   return value;
 }
 
-// The child's work: the first sheet's cells onto the pipe, then the rows it
-// hides.
-Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyond) {
-  XlsHandle xls;
+// Opens the workbook at path into xls and counts its sheets: kRead, or why
+// it cannot be read.
+Outcome openWorkbook(XlsHandle& xls, const QByteArray& path, unsigned int& sheets) {
   const int opened = freexl_open(path.constData(), &xls.handle);
   if (opened == FREEXL_FILE_NOT_FOUND) return kUnreadable;
   if (opened != FREEXL_OK) return kDamaged;
@@ -114,10 +118,51 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
   if (freexl_get_info(xls.handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
       password == FREEXL_BIFF_OBFUSCATED)
     return kEncrypted;
+  if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0) return kDamaged;
+  return kRead;
+}
+
+void appendRecord(QByteArray& into, quint32 row, quint32 column, const QByteArray& text) {
+  appendNumber(into, row, 4);
+  appendNumber(into, column, 2);
+  appendNumber(into, quint32(text.size()), 4);
+  into += text;
+}
+
+// The child's work for the sheets' heads: each sheet's name and the cells
+// of its first row, as typed (no sheet's marks are read: a first row is
+// told by its texts), under the sheet's place as their row.
+Outcome sendHeads(int fd, const QByteArray& path) {
+  XlsHandle xls;
   unsigned int sheets = 0;
-  if (freexl_get_info(xls.handle, FREEXL_BIFF_SHEET_COUNT, &sheets) != FREEXL_OK || sheets == 0 ||
-      freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK)
-    return kDamaged;
+  if (const Outcome opened = openWorkbook(xls, path, sheets); opened != kRead) return opened;
+  QByteArray pending;
+  for (unsigned short sheet = 0; sheet < sheets; ++sheet) {
+    const char* name = nullptr;
+    unsigned int rowCount = 0;
+    unsigned short columnCount = 0;
+    if (freexl_select_active_worksheet(xls.handle, sheet) != FREEXL_OK ||
+        freexl_get_worksheet_name(xls.handle, sheet, &name) != FREEXL_OK ||
+        freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK)
+      return kDamaged;
+    if (name && *name) appendRecord(pending, sheet, kNameMark, QByteArray(name).left(kMaxCellChars));
+    for (unsigned short column = 0; rowCount > 0 && column < qMin<unsigned short>(columnCount, kMaxColumns); ++column) {
+      FreeXL_CellValue cell;
+      if (freexl_get_cell_value(xls.handle, 0, column, &cell) != FREEXL_OK) return kDamaged;
+      const QByteArray text = cellText(cell).left(qsizetype(3) * kMaxCellChars);
+      if (!text.isEmpty()) appendRecord(pending, sheet, column, text);
+    }
+  }
+  return writeAll(fd, pending) ? kRead : kDamaged;
+}
+
+// The child's work: the first sheet's cells onto the pipe, then the rows it
+// hides.
+Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyond) {
+  XlsHandle xls;
+  unsigned int sheets = 0;
+  if (const Outcome opened = openWorkbook(xls, path, sheets); opened != kRead) return opened;
+  if (freexl_select_active_worksheet(xls.handle, 0) != FREEXL_OK) return kDamaged;
   unsigned int rowCount = 0;
   unsigned short columnCount = 0;
   if (freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK) return kDamaged;
@@ -130,16 +175,13 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
   const std::optional<XlsMarks> marks = xlsSheetMarks(file.readAll());
   if (!marks) return kDamaged;
   MergedCells merges(marks->merged);
+  ShownSize shown;
   const unsigned short columns = qMin<unsigned short>(columnCount, kMaxColumns);
   QByteArray pending;
   const auto sendRow = [&](unsigned int row, const QStringList& cells) {
     for (qsizetype column = 0; column < cells.size(); ++column) {
       const QByteArray text = cells[column].toUtf8().left(qsizetype(3) * kMaxCellChars);
-      if (text.isEmpty()) continue;
-      appendNumber(pending, row, 4);
-      appendNumber(pending, quint32(column), 2);
-      appendNumber(pending, quint32(text.size()), 4);
-      pending += text;
+      if (!text.isEmpty()) appendRecord(pending, row, quint32(column), text);
     }
     return pending.size() < (1 << 16) || (writeAll(fd, pending) && (pending.clear(), true));
   };
@@ -161,6 +203,7 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
       placeCell(cells, column, text);
     }
     merges.fill(row, cells);
+    if (!shown.add(cells, merges)) return kTooLarge;
     if (!sendRow(row, cells)) return kDamaged;
   }
   for (const int row : marks->hiddenRows) {
@@ -189,8 +232,10 @@ int keepOnlyPipe(int fd) {
   return kPipe;
 }
 
-[[noreturn]] void runChild(int pipeEnd, const QByteArray& path, int rowLimit, RowsBeyond beyond,
-                           qint64 addressSpace) {
+// What the child does with the pipe's descriptor: its exit status.
+using ChildWork = std::function<Outcome(int fd)>;
+
+[[noreturn]] void runChild(int pipeEnd, const ChildWork& work, qint64 addressSpace) {
   const int fd = keepOnlyPipe(pipeEnd);
   const rlimit memory{rlim_t(addressSpace), rlim_t(addressSpace)};
   const rlimit seconds{rlim_t(kChildSeconds), rlim_t(kChildSeconds)};
@@ -199,7 +244,7 @@ int keepOnlyPipe(int fd) {
   if (fd >= 0 && setrlimit(RLIMIT_AS, &memory) == 0 && setrlimit(RLIMIT_CPU, &seconds) == 0 &&
       setrlimit(RLIMIT_CORE, &noCore) == 0) {
     try {
-      outcome = sendCells(fd, path, rowLimit, beyond);
+      outcome = work(fd);
     } catch (...) {
       outcome = kDamaged;
     }
@@ -234,6 +279,12 @@ bool receiveCells(int fd, XlsSheet& sheet, int rowLimit) {
         at += kRecordHead;
         continue;
       }
+      if (row < quint32(rowLimit) && column == kNameMark && length > 0 && length <= quint32(3 * kMaxCellChars)) {
+        if (pending.size() - at - kRecordHead < qsizetype(length)) break;
+        sheet.names.insert(int(row), QString::fromUtf8(pending.constData() + at + kRecordHead, length));
+        at += kRecordHead + length;
+        continue;
+      }
       if (row >= quint32(rowLimit) || column >= quint32(kMaxColumns) || length == 0 ||
           length > quint32(3 * kMaxCellChars))
         return false;
@@ -249,8 +300,11 @@ bool receiveCells(int fd, XlsSheet& sheet, int rowLimit) {
 
 }  // namespace
 
-XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
-  const QByteArray encodedPath = QFile::encodeName(path);
+namespace {
+
+// Runs work in a child process on the workbook at path and takes what it
+// sends, rows below rowLimit; the failures are readXls()'s.
+XlsSheet fromChild(const QString& path, const ChildWork& work, int rowLimit) {
   const qint64 addressSpace = addressSpaceNow() + kChildMemory;
   int pipeEnds[2];
   if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -258,7 +312,7 @@ XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
   const pid_t child = ::fork();
   if (child == 0) {
     ::close(pipeEnds[0]);
-    runChild(pipeEnds[1], encodedPath, rowLimit, beyond, addressSpace);
+    runChild(pipeEnds[1], work, addressSpace);
   }
   ::close(pipeEnds[1]);
   if (child < 0) {
@@ -278,7 +332,25 @@ XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
     throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
   if (outcome == kEncrypted || (outcome == kDamaged && holdsEncryptedPackage(path))) throwEncrypted(path);
   if (received && outcome == kTooManyRows) throwTooManyRows(path, rowLimit);
+  if (received && outcome == kTooLarge) throwTooLarge(path, shownSizeCeiling());
   throwDamaged(path);
+}
+
+}  // namespace
+
+XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
+  const QByteArray encodedPath = QFile::encodeName(path);
+  return fromChild(path, [&](int fd) { return sendCells(fd, encodedPath, rowLimit, beyond); }, rowLimit);
+}
+
+QList<SheetHead> xlsSheetHeads(const QString& path) {
+  const QByteArray encodedPath = QFile::encodeName(path);
+  const XlsSheet sent = fromChild(path, [&](int fd) { return sendHeads(fd, encodedPath); }, kDefaultRowLimit);
+  QList<SheetHead> heads;
+  const qsizetype count = qMax<qsizetype>(sent.rows.size(), sent.names.isEmpty() ? 0 : sent.names.lastKey() + 1);
+  for (int sheet = 0; sheet < count; ++sheet)
+    heads.append({sent.names.value(sheet), sent.rows.value(sheet)});
+  return heads;
 }
 
 }  // namespace sheet::detail

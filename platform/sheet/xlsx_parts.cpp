@@ -1,6 +1,7 @@
 #include "platform/sheet/cell_values.h"
 #include "platform/sheet/date_styles.h"
 #include "platform/sheet/merged_cells.h"
+#include "platform/sheet/shown_size.h"
 #include "platform/sheet/sheet_formats.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/xml_pull.h"
@@ -153,6 +154,7 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path) {
 void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& path, int rowLimit,
                      RowsBeyond beyond, const MarkedRowVisitor& visit, const QList<CellRange>& merged) {
   MergedCells merges(merged);
+  ShownSize shown;
   qint64 row = -1;      // the row being read
   qint64 passed = -1;   // the last row given its merged cells
   qint64 visited = -1;  // the last row handed to visit
@@ -167,6 +169,7 @@ void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& pat
   const auto pass = [&](qint64 at, QStringList& rowCells, bool rowHidden) {
     passed = at;
     merges.fill(at, rowCells);
+    if (!shown.add(rowCells, merges)) throwTooLarge(path, shownSizeCeiling());
     if (rowCells.isEmpty()) return true;
     if (at >= rowLimit) {
       if (beyond == RowsBeyond::Stop) return false;

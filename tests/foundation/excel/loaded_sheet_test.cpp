@@ -101,21 +101,31 @@ TEST(LoadedSheet, ASheetThatCannotBeReadIsRefusedAndASpoolGoesWithItsSheet) {
 }
 
 // Of a workbook whose first sheet is not the one looked for (notes another
-// program put first), the first sheet whose caption row is the one looked
-// for is loaded; with no such sheet, or nothing looked for, the first.
+// program put first), the sheet whose caption row is the one looked for is
+// loaded; with no such sheet, or nothing looked for, the first. A workbook
+// with two sheets of that caption row is refused, naming them.
 TEST(LoadedSheet, TheSheetWithTheOwnCaptionsIsLoadedWhereverItStands) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("resaved.xlsx"));
   const QList<QStringList> notes{{QStringLiteral("참고 사항")}, {QStringLiteral("2024-01-05")}};
   const QList<QStringList> data{{QStringLiteral("코드"), QStringLiteral("성명")}, {QStringLiteral("7"), QStringLiteral("가")}};
-  writeAsAnotherProgram(path, {{QStringLiteral("메모"), notes}, {QStringLiteral("자료"), data}, {QStringLiteral("끝"), data}});
+  const QList<QStringList> more{{QStringLiteral("번호"), QStringLiteral("성명")}, {QStringLiteral("8"), QStringLiteral("나")}};
+  writeAsAnotherProgram(path, {{QStringLiteral("메모"), notes}, {QStringLiteral("자료"), data}, {QStringLiteral("끝"), more}});
   const auto captionsAre = [](const QString& first) {
     return [first](const QStringList& row) { return row.value(0) == first; };
   };
   EXPECT_EQ(LoadedSheet(path, 5, captionsAre(QStringLiteral("코드"))).shownRows(), data);
-  EXPECT_EQ(LoadedSheet(path, 5, captionsAre(QStringLiteral("번호"))).shownRows(), notes);
+  EXPECT_EQ(LoadedSheet(path, 5, captionsAre(QStringLiteral("없음"))).shownRows(), notes);
   EXPECT_EQ(LoadedSheet(path, 5).shownRows(), notes);
   EXPECT_EQ(sheet::sheetHeads(path).size(), 3);
+  const auto eitherCaptions = [](const QStringList& row) { return row.value(1) == QStringLiteral("성명"); };
+  try {
+    LoadedSheet(path, 5, eitherCaptions);
+    ADD_FAILURE() << "a workbook of two such sheets was loaded";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
+    EXPECT_TRUE(failure.text().contains(QStringLiteral("2개('자료', '끝')"))) << failure.text().toStdString();
+  }
 }
 
 }  // namespace

@@ -11,6 +11,8 @@ KIND is one of
   giant-row      one row of 1,000,000 cells
   laughs         a sheet whose document type nests entities ten deep
   rows           70,000 rows of one number each
+  merged-sheet   one cell of 1,000 characters merged over the whole sheet
+  repeated-text  one shared text of 32,767 characters in 8,192 cells
 """
 import sys
 import zipfile
@@ -56,6 +58,13 @@ def parts(kind):
         return None, pieces(SHEET_HEAD + b'<row r="1">', b'<c><v>1</v></c>', 1000000, b'</row>' + SHEET_TAIL)
     if kind == 'laughs':
         return None, [LAUGHS]
+    if kind == 'merged-sheet':
+        return None, [SHEET_HEAD + b'<row r="1"><c r="A1" t="inlineStr"><is><t>' + b'a' * 1000 +
+                      b'</t></is></c></row></sheetData><mergeCells count="1"><mergeCell ref="A1:XFD1048576"/>'
+                      b'</mergeCells></worksheet>']
+    if kind == 'repeated-text':
+        return (shared((b'<si><t>' + b'a' * 32767 + b'</t></si>', 1)),
+                pieces(SHEET_HEAD, b'<row>' + b'<c t="s"><v>0</v></c>' * 256 + b'</row>', 32, SHEET_TAIL))
     if kind == 'rows':
         return None, pieces(SHEET_HEAD, b'<row><c><v>1</v></c></row>', 1100000, SHEET_TAIL)
     raise SystemExit('unknown kind: ' + kind)

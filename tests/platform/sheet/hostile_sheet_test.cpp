@@ -89,6 +89,8 @@ TEST(HostileSheets, AreRefusedInBoundedMemory) {
       {"giant-row", Failure::Kind::InvalidArgument, "16,384"},
       {"laughs", Failure::Kind::Corruption, "손상"},
       {"rows", Failure::Kind::InvalidArgument, "1,048,576"},
+      {"merged-sheet", Failure::Kind::InvalidArgument, "16,777,216"},
+      {"repeated-text", Failure::Kind::InvalidArgument, "134,217,728"},
   };
   QTemporaryDir folder;
   for (const Case& c : cases) {

@@ -183,6 +183,59 @@ TEST_P(SheetFormats, ReadsCellsAsOtherProgramsLeaveThemAsTheSheetShowsThem) {
   EXPECT_EQ(sheet::noValueCell(rows[4][0]), QString());
 }
 
+// A small binary workbook whose first cell, 1,000 characters, is merged
+// over the whole sheet is refused by name at its first row, as the ".xlsx"
+// of hostile_sheet_test.cpp is: what a merged range would place is judged
+// before its cells are handed on.
+TEST(SheetReader, RefusesABinaryWorkbookMergedOverItsWholeSheet) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("merged.xls"));
+  const QString script = QStringLiteral(
+      "import sys, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\nsheet = book.add_sheet('s')\n"
+      "sheet.write(0, 0, 'a' * 1000)\n"
+      "sheet._Worksheet__merged_ranges.append((0, 65535, 0, 255))\n"
+      "book.save(sys.argv[1])\n");
+  const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  int handedOn = 0;
+  try {
+    sheet::forEachRow(path, [&handedOn](int, const QStringList&) { return ++handedOn > 0; });
+    FAIL() << "read a sheet of copies";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
+    EXPECT_TRUE(failure.text().contains(QStringLiteral("16,777,216"))) << failure.text().toStdString();
+  }
+  EXPECT_EQ(handedOn, 0) << "rows of copies were handed on";
+}
+
+// The sheets of a binary workbook are listed with their names and first
+// rows, as an ".xlsx"'s are, so that an import finds the sheet of its own
+// captions; only the first is read, a later one refused by name.
+TEST(SheetReader, ListsEverySheetOfABinaryWorkbookAndReadsOnlyTheFirst) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("sheets.xls"));
+  const QString script = QStringLiteral(
+      "import sys, xlwt\nbook = xlwt.Workbook(encoding='utf-8')\n"
+      "notes = book.add_sheet('메모'); notes.write(0, 0, '참고'); notes.write(1, 0, '둘째 줄')\n"
+      "data = book.add_sheet('자료'); data.write(0, 0, '코드'); data.write(0, 2, '성명'); data.write(1, 0, 7)\n"
+      "book.add_sheet('빈 시트')\n"
+      "book.save(sys.argv[1])\n");
+  const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
+  ASSERT_EQ(code, 0) << output.toStdString();
+  const QList<sheet::SheetHead> heads = sheet::sheetHeads(path);
+  ASSERT_EQ(heads.size(), 3);
+  EXPECT_EQ(heads[0].name, QStringLiteral("메모"));
+  EXPECT_EQ(heads[0].firstRow, QStringList{QStringLiteral("참고")});
+  EXPECT_EQ(heads[1].name, QStringLiteral("자료"));
+  EXPECT_EQ(heads[1].firstRow, (QStringList{QStringLiteral("코드"), QString(), QStringLiteral("성명")}));
+  EXPECT_EQ(heads[2].name, QStringLiteral("빈 시트"));
+  EXPECT_TRUE(heads[2].firstRow.isEmpty());
+  EXPECT_EQ(sheet::readFirstSheet(path).value(1), QStringList{QStringLiteral("둘째 줄")});
+  EXPECT_EQ(failureOf([&] { sheet::forEachMarkedRow(path, [](int, const QStringList&, bool) { return true; },
+                                                    sheet::kDefaultRowLimit, sheet::RowsBeyond::Refuse, 1); }),
+            Failure::Kind::InvalidArgument);
+}
+
 // A workbook small enough to lie in the compound file's mini stream has its
 // hidden rows read too; a container cut short or no container at all is
 // damaged.

@@ -26,6 +26,7 @@
 #include "placement/records/ledger.h"
 #include "placement/records/search_keys.h"
 #include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
 #include "platform/text/cp949.h"
@@ -38,9 +39,11 @@
 #include <QDate>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <map>
@@ -96,6 +99,11 @@ struct Sample {
   // Its table's date and time fields (a day of the month's too), which its
   // own export writes as the table holds them.
   QStringList moments = {};
+  // Its table's fields of record numbers, digits only, and those its import
+  // aligns as it writes them.
+  QStringList codes = {};
+  // Its import writes texts trimmed: a leading blank does not come back.
+  bool trimsTexts = false;
 };
 
 const QString kResultMonth = u"2014.03"_s;
@@ -203,6 +211,10 @@ std::pair<QString, Sample> ledgerSample(const QString& name, const LedgerImport&
     if (sample.text < 0 && column.treatment == ImportTreatment::AsIs && width(column.field) >= 20) sample.text = int(i);
     if (sample.date < 0 && column.treatment == ImportTreatment::Date) sample.date = int(i);
   }
+  for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
+    for (const ImportColumn& column : *columns)
+      if (column.treatment == ImportTreatment::Code || column.treatment == ImportTreatment::RightAligned)
+        sample.codes.append(column.field);
   if (odd)
     sample.storeOdd = [&import, table, screen](const QString& dataFolder) {
       storeOddRecord(dataFolder, import, table, screen);
@@ -379,6 +391,8 @@ std::map<QString, Sample> samples() {
   known[u"취업자"_s].moments = {u"ILS52"_s, u"ILS53"_s, u"ILS04"_s, u"ILS55"_s, u"ILS56"_s};
   known[u"거래처"_s].moments = {u"SLM07"_s, u"SLC09"_s};
   known[u"출고현황"_s].moments = {u"SLMODEL03"_s};
+  known[u"출고현황"_s].codes = {u"SLMODEL07"_s};  // the dealer's company number
+  known[u"출고현황"_s].trimsTexts = true;
   known[u"은행장부"_s].moments = {u"SLB01"_s};
   known[u"금전출납부"_s].moments = {u"SLB01"_s};
   known[u"상담일지"_s].moments = {u"SLFRONT01"_s, u"SLFRONT02"_s, u"SLFRONT07"_s, u"SLFRONT08"_s};
@@ -802,6 +816,7 @@ TEST_F(ImportRound, EveryImportStoresOrNamesEachRowOnceAndComesBackFromItsOwnExp
         continue;
       }
       EXPECT_TRUE(back.ran);
+      EXPECT_EQ(back.counts.ignoredColumns, QStringList()) << "a column the export writes that its import does not name";
       EXPECT_EQ(back.counts.processed() + back.counts.existing, exported.size() - 1);
       if (mode == u"init")
         EXPECT_EQ(sorted(dump(tables)), sorted(once));
@@ -1182,11 +1197,37 @@ QStringList withoutDerived(const QStringList& rows, const QStringList& derived) 
   return kept;
 }
 
+// The text fields of the first table of the sample's import: its
+// character fields but the dates and times, the record numbers and those
+// it computes or reads as a choice.
+QStringList textFields(const QString& file, const Sample& sample) {
+  QStringList texts;
+  dbf::Table table;
+  table.setFolder(QFileInfo(file).path());
+  table.setTableName(QFileInfo(file).fileName());
+  table.open();
+  for (const dbf::FieldDef& field : table.fields())
+    if (field.type == 'C' && !sample.moments.contains(field.name) && !sample.codes.contains(field.name) &&
+        !sample.derived.contains(field.name) && !sample.fill.count(field.name))
+      texts.append(field.name);
+  return texts;
+}
+
 // Every date and time column of every register holding what the door
-// refuses comes back from the register's own export as the table held it,
-// in every mode: the door judges what a person typed, not what the table
-// already had. No row is left out, and mode "init" deletes nothing.
+// refuses, and every date, time and text column holding a text the export
+// guards as a spreadsheet would take it for a formula (" @이름", "  =앞",
+// " =1+2"), comes back from the register's own export as the table held
+// it, in every mode: the door judges what a person typed, not what the
+// table already had, and every guard is taken off before a cell is
+// compared with the field. No row is left out, and mode "init" deletes
+// nothing.
 TEST_F(ImportRound, EveryOwnExportBringsBackTheDatesAndTimesItsTableHeldAsItHeldThem) {
+  const struct {
+    const char* value;
+    bool inTexts;  // held in the text columns too
+  } cases[] = {{"2025.13.45", false}, {"2025.02.30", false}, {"R-1234", false}, {"2025.03.  ", false},
+               {"25:61", false},      {"32", false},         {"@이름", true},   {" =앞", true},
+               {"=1+2", true}};
   const std::map<QString, Sample> known = samples();
   for (const RegisteredImport& import : everyImport()) {
     const Sample& sample = known.at(import.name);
@@ -1194,12 +1235,14 @@ TEST_F(ImportRound, EveryOwnExportBringsBackTheDatesAndTimesItsTableHeldAsItHeld
     ASSERT_FALSE(sample.moments.isEmpty()) << import.name.toStdString() << ": name its date and time fields";
     const QStringList tables = import.tables(dataFolder(), sample.month);
     const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
-    for (const char* held : {"2025.13.45", "2025.02.30", "R-1234", "2025.03.  ", "25:61", "32"}) {
+    for (const auto& [held, inTexts] : cases) {
+      if (sample.trimsTexts && *held == ' ') continue;
       SCOPED_TRACE(import.name.toStdString() + " holding \"" + held + "\"");
       freshBooks();
       seed(import, sample);
       fillEveryField(tables.first(), sample);
-      storeHeld(tables.first(), sample.moments, QString::fromLatin1(held));
+      storeHeld(tables.first(), sample.moments + (inTexts ? textFields(tables.first(), sample) : QStringList()),
+                QString::fromUtf8(held));
       const QStringList whole = sorted(withoutDerived(dump(tables), sample.derived));
       const QString path = root() + u"/held.xlsx"_s;
       sheet::writeXlsx(path, import.exportRows(dataFolder(), sample.month));
@@ -1434,6 +1477,136 @@ TEST_F(ImportRound, EveryImportReadsItsCellsThroughTheDoor) {
       EXPECT_EQ(result.counts.invalidRows[0].first, 2);
       EXPECT_TRUE(result.counts.invalidRows[0].second.contains(reason)) << result.counts.invalidRows[0].second.toStdString();
       EXPECT_EQ(dump(import.tables(dataFolder(), sample.month)), before);
+    }
+  }
+}
+
+// A small sheet whose first cell, 1,000 characters, is merged over the whole
+// sheet (or over A1:IV1000, 256,000 cells) is refused by name as the import
+// screen loads it, at its first row: within seconds, and nothing of it is
+// left in the temporary folder. A merge within the ceiling is read, its
+// spool about two bytes a character it shows.
+TEST_F(ImportRound, ASheetMergedOverEverythingIsRefusedByNameBeforeItsSpoolGrows) {
+  const QString temporary = root() + u"/tmp"_s;
+  ASSERT_TRUE(QDir().mkpath(temporary));
+  const QByteArray temporaryBefore = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporary.toLocal8Bit());
+  const auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporaryBefore); });
+  const QList<RegisteredImport> imports = everyImport();
+  const RegisteredImport& seekers =
+      *std::find_if(imports.begin(), imports.end(), [](const RegisteredImport& i) { return i.name == u"구직자"_s; });
+  freshBooks();
+  const std::unique_ptr<ImportSession> session = seekers.open(dataFolder(), {});
+  const QString value = u"가"_s.repeated(1000);
+  const struct {
+    const char* range;
+    bool refused;
+  } cases[] = {{"A1:XFD1048576", true}, {"A1:IV1000", true}, {"A2:C1001", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.range);
+    const QString sheetFile = root() + u"/merged.xlsx"_s;
+    writeAsAnotherProgram(sheetFile, {{u"자료"_s, {{value}, {value}}, {QString::fromLatin1(c.range)}}});
+    QElapsedTimer timer;
+    timer.start();
+    try {
+      const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
+      EXPECT_FALSE(c.refused);
+      const QFileInfoList spools = QDir(temporary).entryInfoList(QDir::Files);
+      ASSERT_EQ(spools.size(), 1);
+      constexpr qint64 kShown = 1000 * 3 * 1000 + 1000;  // the merge's cells, and row 1
+      EXPECT_LT(spools[0].size(), 2 * kShown + kShown / 100);
+      EXPECT_EQ(loaded.summary().rows, 1001);
+    } catch (const Failure& failure) {
+      EXPECT_TRUE(c.refused) << failure.text().toStdString();
+      EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
+      EXPECT_TRUE(failure.text().contains(u"16,777,216"_s)) << failure.text().toStdString();
+      EXPECT_TRUE(failure.text().contains(u"merged.xlsx"_s)) << failure.text().toStdString();
+      // Refused at its first row: not one row of copies was handed on.
+      int handedOn = 0;
+      EXPECT_THROW(sheet::forEachRow(sheetFile, [&handedOn](int, const QStringList&) { return ++handedOn > 0; }), Failure);
+      EXPECT_EQ(handedOn, 0);
+    }
+    EXPECT_LT(timer.elapsed(), 5000);
+    EXPECT_EQ(QDir(temporary).entryList(QDir::Files), QStringList()) << "a spool left behind";
+  }
+}
+
+// An own export whose rows stand on two sheets of one workbook, each under
+// the export's caption row, is refused whole as the import screen loads
+// it, naming both sheets: no sheet is read in part, so mode "init" never
+// takes the other sheet's rows for rows the sheet lacks.
+TEST_F(ImportRound, EveryOwnExportOnTwoSheetsIsRefusedNamingThem) {
+  forEveryOwnExport([this](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
+    const QString sheetFile = root() + u"/two.xlsx"_s;
+    writeAsAnotherProgram(sheetFile, {{u"메모"_s, {{u"다시 저장한 파일"_s}}},
+                                      {u"자료"_s, own.rows.first(2)},
+                                      {u"자료 (2)"_s, QList<QStringList>{own.rows[0]} + own.rows.mid(2)}});
+    const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+    try {
+      const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
+      ADD_FAILURE() << "a workbook of two sheets of the export was loaded";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
+      EXPECT_TRUE(failure.text().contains(u"'자료', '자료 (2)'"_s)) << failure.text().toStdString();
+    }
+    EXPECT_EQ(sorted(dump(own.tables)), own.whole);
+  });
+}
+
+// Mode "init" with an own export one of whose rows a person made
+// unstorable (an amount that is none, or a date or text no field takes)
+// names, at its question, that row's record as one deleted for a value
+// that is not right, never as one the sheet lacks: for every import that
+// knows its records by a key its rows spell, which is every one but those
+// named here.
+TEST_F(ImportRound, EveryReplacingImportNamesTheRecordOfARefusedRowAsRefused) {
+  const QStringList keyless = {u"상담일지"_s, u"출고현황"_s};
+  forEveryOwnExport([&](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
+    if (!own.initOffered || keyless.contains(import.name)) return;
+    ASSERT_TRUE(import.open(dataFolder(), sample.month)->sheetImport().recordKey) << "give its rows a record key";
+    QList<QStringList> sheet = own.rows;
+    sheet[1] = sample.amount >= 0 ? with(sheet[1], sample.amount, u"12a3"_s)
+                                  : with(sheet[1], 1, u"가"_s.repeated(130));
+    asked.clear();
+    EXPECT_FALSE(run(import, sample, sheet, u"init"_s, false).ran);
+    const QString question = asked.value(asked.size() - 1);
+    EXPECT_TRUE(question.contains(u"1건은 엑셀의 행이 값이 올바르지 않아 저장되지 않으므로 삭제됩니다."_s))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(u"없어서 삭제됩니다"_s)) << question.toStdString();
+    EXPECT_EQ(sorted(dump(own.tables)), own.whole);
+  });
+}
+
+// A row a person added to a book's own export with a day the door refuses
+// is refused in every mode, naming its sheet row, and in mode "init" too:
+// a book keeps such a day only in an entry that held it. The rest of the
+// export comes back as the book held it.
+TEST_F(ImportRound, EveryBookRefusesARowAddedToItsExportWithADayTheDoorRefuses) {
+  const std::map<QString, QStringList> refusedDays = {
+      {u"은행장부"_s, {u"2026.13.45"_s, u"2026.02.30"_s, u"R-1234"_s}},
+      {u"금전출납부"_s, {u"32"_s, u"45"_s}}};
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (sample.computed < 0) continue;
+    ASSERT_TRUE(refusedDays.count(import.name)) << import.name.toStdString() << ": give its book days it refuses";
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    for (const QString& day : refusedDays.at(import.name)) {
+      for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+        SCOPED_TRACE((import.name + u' ' + day + u' ' + mode).toStdString());
+        freshBooks();
+        seed(import, sample);
+        const QStringList whole = sorted(dump(tables));
+        QList<QStringList> sheet = import.exportRows(dataFolder(), sample.month);
+        sheet.append(with(with(sheet[1], 0, day), 1, u"더한 줄"_s));
+        const SheetImportResult back = run(import, sample, sheet, mode, true);
+        EXPECT_TRUE(back.ran);
+        ASSERT_EQ(back.counts.invalidRows.size(), 1);
+        EXPECT_EQ(back.counts.invalidRows[0].first, int(sheet.size()));
+        EXPECT_TRUE(back.counts.invalidRows[0].second.contains(u'"' + day + u'"'))
+            << back.counts.invalidRows[0].second.toStdString();
+        EXPECT_EQ(sorted(dump(tables)), whole);
+      }
     }
   }
 }
