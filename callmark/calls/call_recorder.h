@@ -157,11 +157,15 @@ class CallRecorder {
   // the lock.
   bool waitsItsTurn() const { return m_waitsItsTurn; }
 
-  // Logs a fetched call or message unless a row holds its key already: the
-  // caller looked up whatever the number's length, the row marked "B"
-  // (never announced) and handed to no slot; the caller reloads the grid.
-  // True when a row was appended.
-  bool RecordFetched(const FetchedCall& fetched);
+  // Keeps a fetched call or message in the spool, as a call that came is
+  // kept: marked "B", never announced, its caller looked up and its row
+  // written by writeSpooled, which leaves a row that holds its key already
+  // as it is. The grid shows it waiting (rowWaiting) until it is written.
+  // Whether the carrier may be told it was taken (Kept, or Already when the
+  // spool held its key and every call of the spool is on this PC's disk):
+  // NotKept while it is in memory only, or without a spool.
+  enum class Fetched { Kept, Already, NotKept };
+  Fetched keepFetched(const FetchedCall& fetched);
 
   // Logs copy under a new key, its memo empty, and returns the key. No slot
   // is told; the caller reloads the grid.
@@ -178,6 +182,10 @@ class CallRecorder {
   qint64 lastSeenCount() const { return m_tail.lastSeenCount(); }
   void setLastSeenCount(qint64 count) { m_tail.setLastSeenCount(count); }
   void rememberLogCount(const std::function<QList<qint64>()>& loadGrid = {});
+  // The same for a grid another cursor loaded (CallLogTail::remember).
+  void rememberLogCount(qint64 count, std::set<qint64> blank, const QList<qint64>& shown) {
+    m_tail.remember(count, std::move(blank), shown);
+  }
   QList<qint64> newRecords();
   void newRecordsShown() { m_tail.shown(); }
   // Whether callKey is a call this PC's receivers kept in this run: the

@@ -146,18 +146,20 @@ int KtCallReceiver::fetchMissed(CallRecorder& recorder) {
     calls = m_control->missedCalls(kKind, 0, m_control->missedCallCount(kKind));
     messages = m_control->messages(kKind, 0, m_control->messageCount(kKind));
   });
+  // Confirmed only once kept on this PC: the carrier lists a call it was
+  // not told of again at the next fetch.
   QStringList confirmedCalls, confirmedMessages;
-  for (auto call = calls.crbegin(); call != calls.crend(); ++call) {
-    if (recorder.RecordFetched({ktListTime(call->time), call->caller, call->callee, callKey(call->sequence), false, {}}))
-      ++fetched;
-    confirmedCalls << call->sequence;
-  }
-  for (auto message = messages.crbegin(); message != messages.crend(); ++message) {
-    if (recorder.RecordFetched({ktListTime(message->time), message->caller, message->callee,
-                                callKey(message->sequence), true, message->text}))
-      ++fetched;
-    confirmedMessages << message->sequence;
-  }
+  const auto keep = [&](const FetchedCall& call, const QString& sequence, QStringList& confirmed) {
+    const CallRecorder::Fetched kept = recorder.keepFetched(call);
+    if (kept == CallRecorder::Fetched::Kept) ++fetched;
+    if (kept != CallRecorder::Fetched::NotKept) confirmed << sequence;
+  };
+  for (auto call = calls.crbegin(); call != calls.crend(); ++call)
+    keep({ktListTime(call->time), call->caller, call->callee, callKey(call->sequence), false, {}}, call->sequence,
+         confirmedCalls);
+  for (auto message = messages.crbegin(); message != messages.crend(); ++message)
+    keep({ktListTime(message->time), message->caller, message->callee, callKey(message->sequence), true, message->text},
+         message->sequence, confirmedMessages);
   m_thread.run([&] {
     for (const QString& sequence : confirmedCalls) m_control->confirmMissedCall(sequence);
     for (const QString& sequence : confirmedMessages) m_control->confirmMessage(sequence);

@@ -60,10 +60,10 @@ class KtCallReceiver : public CallReceiver {
   // Whether a new login waits for its time after a lost connection.
   bool isReconnecting() const;
 
-  // The calls and messages missed while no program listened, each logged
-  // once (recorder.RecordFetched) and confirmed to the carrier, newest
-  // first as the carrier lists them from the last. Only when logged in.
-  // The number of rows added. Engine failures throw Failure.
+  // The calls and messages missed while no program listened, each kept on
+  // this PC (recorder.keepFetched), to be logged once as every call is, and
+  // confirmed to the carrier once kept, the last the carrier lists first.
+  // Only when logged in. The number of calls kept anew; never throws.
   int fetchMissed(CallRecorder& recorder);
 
   // The PC clock the calls are stamped with; the system clock unless set.

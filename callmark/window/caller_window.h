@@ -7,6 +7,7 @@
 #include "callmark/carriers/reconnect_back_off.h"
 #include "callmark/popup/away_notices.h"
 #include "callmark/settings/caller_settings.h"
+#include "callmark/window/call_log_first_read.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -175,12 +176,17 @@ class TFormSLCallerMain : public QWidget {
   // Reads the settings again and lays the window out after them.
   void LoadSettings();
   // Starts every receiver; with startUp then shows the calls waiting from an
-  // earlier run and reaches the data folder (setDataFolderOpener), setting
-  // up and loading the grid once it is reached.
+  // earlier run and reaches the data folder (setDataFolderOpener), its
+  // tables opened; the grid's rows are read after, on a thread of their
+  // own (startFirstRead), while the window shows and takes calls.
   void InitReceivers(bool startUp);
   void stopReceivers();
   // Opens the grid on the call log; ReloadCallGrid fills it with the
   // newest calls and selects the last. Engine failures throw Failure.
+  // Whether the grid holds the log's rows (its first read is done).
+  bool isGridLoaded() const { return m_gridLoaded; }
+  // Whether the first read of the log runs (startFirstRead).
+  bool isReadingLog() const { return m_firstRead.running(); }
   void SetUpCallGrid();
   void ReloadCallGrid();
 
@@ -289,10 +295,23 @@ class TFormSLCallerMain : public QWidget {
   void clearNotes();
   void clearStatus();
   void attachCarrierLines();
-  // Once the log is first reached: how long each line logged in at the
-  // start was without a session before, and KT's calls and messages
-  // missed meanwhile, fetched (FetchMissedCalls), in the left pane.
-  void noteMissedWhileWithoutSession();
+  // The lines logged in whose time without a session the first read of
+  // the log measures (session_gap.h), their names added to names; then
+  // the notes of those without one, in the left pane and the event log.
+  QList<LineTest> sessionGapLines(QStringList& names);
+  void noteSessionGaps(const QStringList& names, const QList<QDateTime>& newest);
+  // KT's calls and messages missed while no program listened: kept,
+  // confirmed and written as every call is.
+  void fetchMissedCalls();
+  // The first read of the log once it is reached (call_log_first_read.h),
+  // on a thread of its own; what it read fills the grid, tells of the
+  // lines' time without a session and, the first time, fetches KT's missed
+  // calls. A read that failed is the poll's failure, tried again.
+  void startFirstRead();
+  void firstReadDone(const CallLogFirstRead& read, const QStringList& lineNames);
+  // The grid holds the log's rows: the calls waiting join it, the last row
+  // is selected.
+  void gridLoaded();
   // Records a call or message from a receiver; a failure goes to the
   // status line, never to a box that would hold the receiver.
   void recordFromReceiver(const std::function<void()>& record);
@@ -314,8 +333,8 @@ class TFormSLCallerMain : public QWidget {
   void makeRecorder();
   // Keeps each call in the spool on its receiver's thread.
   ArrivalKeeper arrivalKeeper();
-  // Opens the data folder and loads the grid unless that is done already:
-  // whether it is. Failure while it cannot be reached.
+  // Opens the data folder and has the grid loaded (startFirstRead) unless
+  // that is done already: whether it is. Failure while it cannot be reached.
   bool reachDataFolder();
   // The network poll's steps (caller_popup.cpp).
   bool followRestore();
@@ -411,4 +430,6 @@ class TFormSLCallerMain : public QWidget {
   bool m_leftPaneHoldsCall = false;
   QList<QPushButton*> m_wideButtons;    // by Command
   QList<QPushButton*> m_narrowButtons;  // by Command
+  // Last, so gone first: its thread reads with what the members above lend.
+  FirstReadThread m_firstRead;
 };

@@ -8,11 +8,13 @@
 #include "callmark/carriers/kt_call_receiver.h"
 #include "callmark/carriers/lg_call_receiver.h"
 #include "tests/support/loopback_form_host.h"
+#include "tests/support/program_start.h"
 #include "platform/net/http_client.h"
 #include "platform/carrier/kt_pc_biz.h"
 #include "platform/carrier/lg_open_api.h"
 #include "foundation/routines/format_routines.h"
 #include "tests/support/serial_line_pair.h"
+#include "tests/callmark/window/first_read.h"
 #include "callmark/settings/raised_text.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_grid_model.h"
@@ -27,6 +29,10 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QProcess>
 
 namespace {
 
@@ -94,6 +100,7 @@ TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice)
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"));
   EXPECT_TRUE(calls->ktReceiver()->isLoggedIn());
@@ -145,6 +152,7 @@ TEST_F(CarrierLinesTest, WithoutABridgeKtFailsAsUnreachableAndNoLgLineLogsIn) {
                            "ID01=%1\r\nBridge=127.0.0.1:1\r\n")
                 .arg(raisedText(QStringLiteral("office1"))));
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   EXPECT_EQ(strip.callWindow()->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 기타http실패"));
   EXPECT_FALSE(strip.callWindow()->lgReceiver()->isLoggedIn());
   EXPECT_TRUE(boxes.shown().isEmpty());
@@ -159,6 +167,7 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   RecordingHandover sms;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->setSmsHandover(&sms);
   QList<CallPopup> popups;
@@ -294,6 +303,7 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     calls->setShowCallPopup([&popups](const CallPopup& call) { popups.append(call); });
     calls->adoptCarrierLines(std::move(lines));
     strip.CallerStartUp();
+    waitForFirstRead(*strip.callWindow());
 
     QStringList keys;
     for (const LogRow& row : logRows()) keys << (row.key.startsWith(u'c') && row.key != c.lastKey ? "c" : row.key);
@@ -313,6 +323,109 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
   }
 }
 
+// The call keys the spool of programFolder keeps.
+QStringList spooledKeys(const QString& programFolder) {
+  QStringList keys;
+  const QDir spool(programFolder + TFormSLCallerMain::kSpoolFolder);
+  for (const QString& name : spool.entryList({QStringLiteral("*.call")}, QDir::Files)) {
+    QFile entry(spool.filePath(name));
+    if (entry.open(QIODevice::ReadOnly))
+      keys << QJsonDocument::fromJson(entry.readAll()).object().value(u"key").toString();
+  }
+  return keys;
+}
+
+// KT's missed calls and messages fetched while (another PC holds the log's
+// table lock / the log is gone from the data folder): the fetch holds the
+// window no longer than a second; each is confirmed to the carrier only
+// once this PC keeps it (on its disk) and, once the log is there again,
+// logged once, marked "B"; a call the log holds already is left as it is;
+// fetched again (the carrier lists them anew), none is logged twice.
+TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWhateverHoldsTheLog) {
+  const struct {
+    const char* what;
+    bool lockHeld;  // else the log is gone
+  } cases[] = {{"the table lock held by another PC", true}, {"the log gone from the data folder", false}};
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  writeAccounts(true, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& file : QDir(dataFolder()).entryList({QStringLiteral("SLCIDT.*")}))
+      QFile::remove(dataPath(file));
+    dbf::Table::create(dataPath(QStringLiteral("SLCIDT.DBF")), findTableLayout(u"SLCIDT.DBF")->fields);
+    // A call answered on this PC, which the carrier also lists as missed.
+    addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.04")}, {"CIDTIME", QStringLiteral("08:00")},
+                          {"CIDDATA", QStringLiteral("0315550093")}, {"CIDSNUM", QStringLiteral("q93")}});
+    m_kt.forget();
+    for (const char* count : {"MISSEDCOUNT", "SMSCOUNT"}) m_kt.script(QLatin1String(count), {{QStringLiteral("0")}});
+    for (const char* list : {"MISSEDLIST", "SMSLIST"}) m_kt.script(QLatin1String(list), {{}});
+    ScriptedMessageBoxes boxes;
+    TFormMainCallmark strip;
+    strip.CallerStartUp();
+    TFormSLCallerMain* calls = strip.callWindow();
+    waitForFirstRead(*calls);
+
+    QMutex mutex;
+    QStringList confirmedUnkept;
+    const QString programHome = home();
+    m_kt.onOperation([&](const QStringList& fields) {
+      if (fields.first() != u"MISSEDCONFIRM" && fields.first() != u"SMSCONFIRM") return;
+      const QString key = u'q' + fields.value(1);
+      if (key == u"q93" || spooledKeys(programHome).contains(key)) return;
+      const QMutexLocker lock(&mutex);
+      confirmedUnkept << key;
+    });
+    m_kt.script(QStringLiteral("MISSEDCOUNT"), {{QStringLiteral("3")}});
+    m_kt.script(QStringLiteral("MISSEDLIST"), {{"0315550090", "0212345678", "90", "2024-03-04 09:15:00",
+                                                "0315550091", "0212345678", "91", "2024-03-04 10:20:00",
+                                                "0315550093", "0212345678", "93", "2024-03-04 08:00:00"}});
+    m_kt.script(QStringLiteral("SMSCOUNT"), {{QStringLiteral("1")}});
+    m_kt.script(QStringLiteral("SMSLIST"), {{"0315550092", "0212345678", "부재중 문자", "92", "2024-03-05 11:30:00"}});
+    QProcess otherPc;
+    if (c.lockHeld) {
+      otherPc.start(QStringLiteral(CALL_LOG_WRITER),
+                    {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("lock"), QStringLiteral("600000")});
+      ASSERT_EQ(readyLineOf(otherPc, "the other PC's lock on the call log"), "locked");
+    } else {
+      ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.DBF")), dataPath(QStringLiteral("SLCIDT.away"))));
+    }
+    QElapsedTimer fetching;
+    fetching.start();
+    calls->FetchMissedCalls();
+    EXPECT_LT(fetching.elapsed(), 1000);
+    EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), 3);
+    EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), 1);
+    EXPECT_EQ(calls->recorder()->waitingCalls(), 4);
+
+    if (c.lockHeld) {
+      otherPc.kill();
+      otherPc.waitForFinished();
+    } else {
+      ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.away")), dataPath(QStringLiteral("SLCIDT.DBF"))));
+    }
+    EXPECT_TRUE(waitUntil([&] {
+      calls->writeWaitingCalls();
+      return calls->recorder()->waitingCalls() == 0;
+    }));
+    // The carrier lists them again, as if the confirmations were lost.
+    calls->FetchMissedCalls();
+    EXPECT_TRUE(waitUntil([&] {
+      calls->writeWaitingCalls();
+      return calls->recorder()->waitingCalls() == 0;
+    }));
+    QStringList keys;
+    for (const LogRow& row : logRows()) {
+      keys << row.key;
+      EXPECT_EQ(row.buffer, row.key == u"q93" ? QString() : QStringLiteral("B")) << row.key.toStdString();
+    }
+    EXPECT_EQ(keys, (QStringList{"q93", "q91", "q90", "q92"}));
+    const QMutexLocker lock(&mutex);
+    EXPECT_TRUE(confirmedUnkept.isEmpty()) << confirmedUnkept.join(u' ').toStdString();
+    m_kt.onOperation({});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+  }
+}
+
 TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOwnLine) {
   m_lg.script(QStringLiteral("LOGIN"), {{QStringLiteral("1")}}, QStringLiteral("07012340001"));
   m_lg.script(QStringLiteral("LOGIN"), {{QStringLiteral("0")}}, QStringLiteral("07012340002"));
@@ -320,6 +433,7 @@ TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOw
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
   EXPECT_FALSE(calls->lgReceiver()->isLoggedIn(2));
@@ -359,6 +473,7 @@ TEST_F(CarrierLinesTest, TheSmsButtonAndTheNotifierTestGoThroughTheHandOver) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   // callmark carries the sender screens: the button is on.
   EXPECT_TRUE(calls->button(TFormSLCallerMain::Command::Sms)->isEnabled());
@@ -400,6 +515,7 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
 
@@ -450,6 +566,7 @@ TEST_F(CarrierLinesTest, ASilentBridgeHoldsNeitherTheWindowNorTheBoxCalls) {
   strip.callWindow()->setShowCallPopup([&](const CallPopup&) { logged = clock.elapsed(); });
   clock.start();
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   EXPECT_GE(clock.elapsed(), 4000);  // the login waited for its time-out
   ASSERT_GE(written, 0);
   ASSERT_GE(logged, 0);
@@ -470,6 +587,7 @@ TEST_F(CarrierLinesTest, ASilentServerReleasesTheWindowAfterTheTimeOut) {
   QElapsedTimer clock;
   clock.start();
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   EXPECT_LT(clock.elapsed(), 20'000);
   EXPECT_TRUE(strip.callWindow()->isVisible());
   EXPECT_TRUE(boxes.shown().isEmpty());

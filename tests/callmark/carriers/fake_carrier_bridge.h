@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A carrier bridge played by the test: a QTcpServer on loopback in a thread
 // of its own (the controls wait for their replies on the test's thread).
 // It answers each operation from a script (by operation, or by operation
@@ -86,6 +88,13 @@ class FakeCarrierBridge {
       if (fields.first() == operation) found << fields;
     return found;
   }
+  // Told of every operation as it comes, before it is answered (on the
+  // bridge's thread).
+  void onOperation(std::function<void(const QStringList& fields)> told) {
+    QMutexLocker lock(&m_mutex);
+    m_told = std::move(told);
+  }
+
   void forget() {
     QMutexLocker lock(&m_mutex);
     m_received.clear();
@@ -132,6 +141,7 @@ class FakeCarrierBridge {
   QStringList replyTo(const QStringList& fields) {
     QMutexLocker lock(&m_mutex);
     m_received.append(fields);
+    if (m_told) m_told(fields);
     for (const QString& key : {fields.first() + u'\t' + fields.value(1), fields.first() + u'\t'}) {
       auto it = m_script.find(key);
       if (it == m_script.end() || it->isEmpty()) continue;
@@ -147,4 +157,5 @@ class FakeCarrierBridge {
   mutable QMutex m_mutex;
   QHash<QString, QList<QStringList>> m_script;
   QList<QStringList> m_received;
+  std::function<void(const QStringList& fields)> m_told;
 };

@@ -11,6 +11,7 @@
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 #include "tests/support/run_program.h"
+#include "tests/callmark/window/first_read.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -97,6 +98,7 @@ TEST_F(PopupWindowsTest, TheAnnouncementFollowsTheCallAndTheSettings) {
     writeSettings(QString::fromLatin1(c.flags));
     TFormMainCallmark strip;
     strip.CallerStartUp();
+    waitForFirstRead(*strip.callWindow());
     TFormSLCallerMain* calls = strip.callWindow();
     QWidget work;  // counted shown or hidden, as every created window
     work.setObjectName(QStringLiteral("TFormIKSupMain"));
@@ -124,6 +126,7 @@ TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
   writeSettings(QStringLiteral("BIGON=Y\r\nCLPON=Y\r\n"));
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
   calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:16"));
@@ -158,6 +161,7 @@ TEST_F(PopupWindowsTest, AMemoEditIsKeptWhileMovingThroughTheGrid) {
                      {"SLM55", QStringLiteral("이구직0315550000")}});
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   QStringList loaded;
   QString saved;
@@ -325,6 +329,7 @@ TEST_F(PopupWindowsTest, ThePollShowsWhatAnotherPcLogged) {
                         {"CIDTELE", QStringLiteral("02  -111-2222")}, {"CIDSTAT", QStringLiteral("T")}});
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   ASSERT_EQ(grid->rowCount(), 1);
@@ -377,6 +382,7 @@ TEST_F(PopupWindowsTest, TheGridWidensForALaterWiderCall) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   for (int i = 0; i < 25; ++i) calls->RecordIncomingCall(incoming(QStringLiteral("0212345678"), "09:00"));
   IncomingCall wide = incoming(QStringLiteral("0212345678"), "09:01");
@@ -393,6 +399,7 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   calls->networkTimer()->stop();  // the test polls when it chooses
@@ -408,10 +415,13 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
   EXPECT_EQ(otherPc("09:04"), QStringLiteral("ok 4"));
   calls->RecordIncomingCall(incoming(QStringLiteral("0317770905"), "09:05"));
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   calls->RecordIncomingCall(incoming(QStringLiteral("0317770906"), "09:06"));
   EXPECT_EQ(otherPc("09:07"), QStringLiteral("ok 7"));
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   QStringList times;
   for (int row = 0; row < grid->rowCount(); ++row)
     times << grid->index(row, CallGridModel::kDateTime).data().toString().mid(11);
@@ -431,6 +441,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:01"));
@@ -440,6 +451,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   QList<int> waits;
   for (int tick = 0; tick < 4; ++tick) {
     calls->TimerNetworkTimer();
+    waitForFirstRead(*calls);
     waits << calls->networkTimer()->interval();
   }
   EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 4000}));
@@ -453,6 +465,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
                       QStringLiteral("CIDTELE=02  -111-0902"), QStringLiteral("CIDSTAT=T")}),
             QStringLiteral("ok 2"));
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   EXPECT_EQ(calls->networkTimer()->interval(), 3000);
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->index(1, CallGridModel::kNumber).data().toString(), QStringLiteral("02  -111-0902"));
@@ -483,6 +496,7 @@ TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWrit
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
