@@ -7,11 +7,14 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kKind = 1;
 constexpr int kLoggedIn = 200;
 constexpr int kUnreachable = 500;
+constexpr int kElsewhere = 301;
 // The events the control still has to deliver before it logs out.
 constexpr int kPendingRounds = 1000;
 // The caption's result while a lost connection is being made again.
@@ -64,6 +67,7 @@ void KtCallReceiver::ensureControl(const QString& address) {
       });
     };
     m_control->events.connectionLost = [this] { m_thread.toOwner([this] { connectionLost(); }); };
+    m_control->events.login = [this](int code) { m_thread.toOwner([this, code] { sessionEnded(code); }); };
   });
 }
 
@@ -79,6 +83,8 @@ void KtCallReceiver::start() {
   m_userId = accounts.kt.userId;
   m_wanted = true;
   m_lost = false;
+  m_takingBack = false;
+  m_tookBack.invalidate();
   m_backOff.reset();
   logIn();
 }
@@ -102,6 +108,7 @@ void KtCallReceiver::logIn() {
   // While a lost bridge does not answer, the caption keeps saying so.
   showCaption(code == kUnreachable && m_lost ? kDown : ktCaptionResult(code));
   m_loggedIn = code == kLoggedIn;
+  if (m_loggedIn && std::exchange(m_takingBack, false)) m_tookBack.start();
   if (m_loggedIn) {
     m_lost = false;
     m_backOff.reset();
@@ -124,12 +131,40 @@ void KtCallReceiver::connectionLost() {
   if (!m_loggingIn && !m_retry->isActive()) retryLater();
 }
 
+void KtCallReceiver::sessionEnded(int code) {
+  if (!m_wanted || !m_loggedIn || code == kLoggedIn) return;
+  m_loggedIn = false;
+  const QString reason = ktCaptionResult(code);
+  showCaption(reason);
+  const auto tell = [this](const QString& text) {
+    if (m_hooks.lineState) m_hooks.lineState(QStringLiteral("KT OPEN API: ") + text);
+  };
+  if (code != kElsewhere) {
+    tell(QStringLiteral("통신사가 세션을 끝냈습니다(%1). 다시 로그인합니다.").arg(reason));
+    if (!m_retry->isActive()) retryLater();
+    return;
+  }
+  if (m_tookBack.isValid() && m_tookBack.elapsed() < kTakenAgainWithin.count()) {
+    // The other PC took it again: it is alive and uses the account.
+    tell(QStringLiteral("다른 PC가 같은 계정으로 다시 로그인해 이 PC의 세션이 끝났습니다(%1). 그 PC가 쓰는 동안 다시 "
+                        "로그인하지 않습니다. 설정을 저장하면 다시 로그인합니다.")
+             .arg(reason));
+    return;
+  }
+  tell(QStringLiteral("다른 곳에서 같은 계정으로 로그인해 이 PC의 세션이 끝났습니다(%1). %2초 후 다시 로그인합니다.")
+           .arg(reason)
+           .arg((m_takeBackWait.count() + 999) / 1000));
+  m_takingBack = true;
+  m_retry->start(m_takeBackWait);
+}
+
 void KtCallReceiver::retryLater() { m_retry->start(m_backOff.next()); }
 
 bool KtCallReceiver::isReconnecting() const { return m_retry->isActive(); }
 
 void KtCallReceiver::stop() {
   m_wanted = false;
+  m_takingBack = false;
   m_retry->stop();
   if (!m_loggedIn) return;
   for (int round = 0; round < kPendingRounds; ++round) QCoreApplication::processEvents();

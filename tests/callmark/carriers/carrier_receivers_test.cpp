@@ -541,6 +541,75 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A carrier that keeps one session per account ends this PC's when another
+// PC logs in with the account (the event LOGIN 301): the caption, the
+// status line, the event log and the strip say so. (The other PC runs on /
+// is stopped holding the session): this PC takes the session back once
+// after its wait; a running PC takes it again, and this one then leaves it
+// there, so the session goes back and forth no more than that; a stopped
+// one cannot, and this PC keeps it and logs its calls.
+TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsNoticedAndTakenBackOnlyFromAStoppedPc) {
+  const struct {
+    const char* what;
+    bool otherRuns;
+    int logins;  // at the bridge, when it has settled
+  } cases[] = {{"the other PC runs", true, 4}, {"the other PC stopped holding the session", false, 3}};
+  constexpr std::chrono::milliseconds kWait{300};
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  m_kt.endOlderSessions(3, QStringLiteral("301"));
+  writeAccounts(true, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_kt.forget();
+    ScriptedMessageBoxes boxes;
+    TFormMainCallmark strip;
+    strip.CallerStartUp();
+    TFormSLCallerMain* calls = strip.callWindow();
+    waitForFirstRead(*calls);
+    ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
+    calls->ktReceiver()->setTakeBackWait(kWait);
+
+    // The other PC: a receiver of its own, or a connection that logs in
+    // and then answers nothing, as a stopped program.
+    std::unique_ptr<KtCallReceiver> other;
+    QTcpSocket stopped;
+    if (c.otherRuns) {
+      other = std::make_unique<KtCallReceiver>(&makeKtBridgeControl, KtCallReceiver::Hooks{});
+      other->setTakeBackWait(kWait);
+      other->start();
+      ASSERT_TRUE(other->isLoggedIn());
+    } else {
+      stopped.connectToHost(QHostAddress::LocalHost, quint16(m_kt.address().section(u':', 1).toUInt()));
+      ASSERT_TRUE(stopped.waitForConnected(2000));
+      stopped.write(bridgeLine({"LOGIN", "1", "0123456789abcdef0123456789abcdef01234567", "office1", "kt pw"}) + '\n');
+      stopped.flush();
+    }
+    ASSERT_TRUE(waitUntil([calls] { return calls->windowTitle().contains(u"다른위치사용"); }, 3000))
+        << calls->windowTitle().toStdString();
+    EXPECT_TRUE(calls->statusLine()->text().contains(u"세션이 끝났습니다")) << calls->statusLine()->text().toStdString();
+    EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
+
+    ASSERT_TRUE(waitUntil([&] { return m_kt.received(QStringLiteral("LOGIN")).size() >= c.logins; }, 5000));
+    waitUntil([] { return false; }, int(kWait.count()) * 4);
+    EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), c.logins);
+    if (c.otherRuns) {
+      EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
+      EXPECT_TRUE(other->isLoggedIn());
+      EXPECT_TRUE(calls->statusLine()->text().contains(u"다시 로그인하지 않습니다")) << calls->statusLine()->text().toStdString();
+    } else {
+      ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
+      EXPECT_EQ(strip.windowTitle(), kStripTitle);
+      m_kt.event({"CID", "0317770000", "0212345678", "200", "81", "0"});
+      EXPECT_TRUE(waitUntil([] {
+        const QList<LogRow> rows = logRows();
+        return std::any_of(rows.cbegin(), rows.cend(), [](const LogRow& row) { return row.key == u"q81"; });
+      }));
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    other.reset();
+  }
+}
+
 // A bridge that takes the connection and never answers holds nothing: the
 // window stays live and a box's call is logged while the login waits.
 TEST_F(CarrierLinesTest, ASilentBridgeHoldsNeitherTheWindowNorTheBoxCalls) {
