@@ -138,7 +138,7 @@ CallRecorder::Outcome CallRecorder::recordKept(const KeptCall& kept) {
   else if (!kept.entry.isEmpty()) m_recorded.insert(kept.entry);
   if (kept.laterEvent && !kept.entry.isEmpty()) {
     // It waits behind the call it follows, and sets its mark once written.
-    if (!writtenEarly) writeSpooled();
+    if (!writtenEarly) writeUnlessBehind();
     return Outcome::Updated;
   }
   CallRow row = kept.row;
@@ -214,7 +214,16 @@ void CallRecorder::record(const QString& kept, const CallRow& row, const CallPop
   // be out of reach, or held by another PC.
   if (rowWaiting) rowWaiting(row, m_spool->isHeld(kept));
   if (showCallPopup) showCallPopup(popup);
-  writeSpooled();
+  writeUnlessBehind();
+}
+
+void CallRecorder::writeUnlessBehind() {
+  // While the calls before it wait (the log out of reach, or held by
+  // another PC), a call waits behind them for the next writeSpooled the
+  // window has set: a try at each call would hold the window, a lock's
+  // wait or a failing share's at every one, and fall further behind the
+  // more calls come.
+  if (m_spoolFailure.isEmpty() && !m_waitsItsTurn) writeSpooled();
 }
 
 QString CallRecorder::writeSpooled(qsizetype limit) {

@@ -128,8 +128,9 @@ class CallRecorder {
   // key. Otherwise the caller of a number the intake looks up is looked up;
   // the call goes to rowWaiting (without a spool: into the log, then
   // rowAppended), then to showCallPopup as a new call taken on this PC, and
-  // the spool is written. What the intake dropped or replaced goes to
-  // unusableText.
+  // the spool is written, unless the last writeSpooled stopped short: the
+  // call then waits behind the others for the next one. What the intake
+  // dropped or replaced goes to unusableText.
   Outcome RecordIncomingCall(const IncomingCall& call);
   // Logs a text message, its caller looked up; rowAppended (or
   // rowWaiting), then showCallPopup as a new message.
@@ -227,6 +228,8 @@ class CallRecorder {
   // kept, or straight into the log when kept is empty.
   void record(const QString& kept, const CallRow& row, const CallPopup& popup);
   void writeSlice(qsizetype limit);
+  // writeSpooled, unless the last one stopped short (calls wait behind).
+  void writeUnlessBehind();
   // Where a slice put a call: the row it appended, or the row that held its
   // key already.
   struct WrittenCall {
