@@ -215,6 +215,8 @@ void CallRecorder::record(const QString& kept, const CallRow& row, const CallPop
   if (rowWaiting) rowWaiting(row, m_spool->isHeld(kept));
   if (showCallPopup) showCallPopup(popup);
   writeUnlessBehind();
+  // Its recording is remembered until a slice writes it.
+  if (callLeftWaiting && m_recorded.count(kept) > 0) callLeftWaiting(row, m_spool->isHeld(kept));
 }
 
 void CallRecorder::writeUnlessBehind() {

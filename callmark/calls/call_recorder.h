@@ -205,6 +205,10 @@ class CallRecorder {
   // that held its key already), whether it was shown waiting or not. The
   // grid knows both by the call key.
   std::function<void(const CallRow& row, bool held)> rowWaiting;
+  // A call that came, shown, and not written into the log by its recording
+  // (the log out of reach or held, or calls before it waiting): it waits in
+  // the spool (held: in memory only).
+  std::function<void(const CallRow& row, bool held)> callLeftWaiting;
   std::function<void(const QString& callKey, qint64 recNo)> callWritten;
   // What was dropped or replaced in a call's outside texts, for the event
   // log and the status line; the call is logged all the same.

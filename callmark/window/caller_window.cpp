@@ -156,7 +156,8 @@ void TFormSLCallerMain::makeRecorder() {
     ShowCallPopup(call);
     if (m_showCallPopup) m_showCallPopup(call);
   };
-  m_recorder->rowWaiting = [this](const CallRow& row, bool held) { callWaiting(row, held); };
+  m_recorder->rowWaiting = [this](const CallRow& row, bool) { callWaiting(row); };
+  m_recorder->callLeftWaiting = [this](const CallRow& row, bool held) { callLeftWaiting(row, held); };
   m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { waitingCallWritten(callKey, recNo); };
 }
 

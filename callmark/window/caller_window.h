@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QWidget>
 
@@ -341,12 +342,17 @@ class TFormSLCallerMain : public QWidget {
   void pollCallLog();
   void pollFailed(const QString& reason);
   void pollSucceeded();
+  // The folder answers again: the poll goes back to its pace and the
+  // outage's notice goes (the files are opened afresh until a poll reads).
+  void outageOver();
   // The calls waiting in the spool as waiting grid rows (after a load).
   void showWaitingCalls();
-  // A call the log did not take: a waiting row of the grid, selected, and
-  // a line of the event log with its number, which is nowhere else but on
-  // this PC (held: in its memory) until it is written.
-  void callWaiting(const CallRow& row, bool held);
+  // A call kept in the spool: a waiting row of the grid, selected, until it
+  // is written; one its recording did not write, a line of the event log
+  // with its number, which is nowhere else but on this PC (held: in its
+  // memory) until it is written.
+  void callWaiting(const CallRow& row);
+  void callLeftWaiting(const CallRow& row, bool held);
   // A call of the spool written into the log at record recNo (0: a later
   // event of a logged row): its waiting row settles, or its row joins the
   // grid; the event log says so.
@@ -381,6 +387,7 @@ class TFormSLCallerMain : public QWidget {
   // Since the user closed the big window: the keyboard belongs here.
   QElapsedTimer m_keyboardBackFromBig;
   QString m_spoolNotice;
+  QSet<QString> m_toldWaiting;  // the keys of the calls the event log said wait
   QString m_pollNotice;
   std::function<void(const CallPopup&)> m_showCallPopup;
   std::function<void(const CallPopup&)> m_showLastCall;
