@@ -41,7 +41,13 @@ KtCallReceiver::~KtCallReceiver() {
   m_thread.runBlocking([this] { m_control.reset(); });
 }
 
-QString KtCallReceiver::now() const { return m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm")); }
+QString KtCallReceiver::cameAt(const QString& carrierTime) const {
+  // The carrier's time holds also when this PC reads the event late (its
+  // program held or stopped meanwhile); one that is no time is replaced by
+  // the clock's when the call is kept, and named.
+  if (!carrierTime.trimmed().isEmpty()) return ktListTime(carrierTime.trimmed());
+  return m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+}
 
 void KtCallReceiver::ensureControl(const QString& address) {
   if (m_control && address == m_address) return;
@@ -52,7 +58,7 @@ void KtCallReceiver::ensureControl(const QString& address) {
     // Stamped and kept here as they come, whatever holds the owner's thread.
     m_control->events.cid = [this](const KtPcBiz::CidEvent& event) {
       const bool answered = event.result == u"200" || event.result == u"201";
-      IncomingCall call{0, 0, event.callee, now(), event.caller, answered ? QString() : QStringLiteral("B"),
+      IncomingCall call{0, 0, event.callee, cameAt(event.time), event.caller, answered ? QString() : QStringLiteral("B"),
                         callKey(event.callSequence)};
       keepOnArrival(call);
       m_thread.toOwner([this, call] {
@@ -60,7 +66,7 @@ void KtCallReceiver::ensureControl(const QString& address) {
       });
     };
     m_control->events.sms = [this](const KtPcBiz::SmsEvent& event) {
-      IncomingSms sms{event.callee, now(), callKey(event.sequence), event.message, event.caller};
+      IncomingSms sms{event.callee, cameAt(event.time), callKey(event.sequence), event.message, event.caller};
       keepOnArrival(sms);
       m_thread.toOwner([this, sms] {
         if (m_hooks.recordSms) m_hooks.recordSms(sms);

@@ -83,7 +83,8 @@ class KtCallReceiver : public CallReceiver {
   // Only when logged in. The number of calls kept anew; never throws.
   int fetchMissed(CallRecorder& recorder);
 
-  // The PC clock the calls are stamped with; the system clock unless set.
+  // The PC clock the calls are stamped with when the carrier gives no
+  // time; the system clock unless set.
   void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
  private:
@@ -94,7 +95,9 @@ class KtCallReceiver : public CallReceiver {
   void sessionEnded(int code);
   void retryLater();
   void showCaption(const QString& result);
-  QString now() const;
+  // When a call came: the carrier's time when its event gives one (as its
+  // lists do), else the PC clock's, "YYYY.MM.DD HH:MM".
+  QString cameAt(const QString& carrierTime) const;
 
   ControlFactory m_makeControl;
   Hooks m_hooks;

@@ -239,6 +239,47 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A KT call or message is dated by the carrier's time when its event gives
+// one (a PC stopped meanwhile reads it minutes late), else by the PC clock;
+// a time that is no time gives way to the clock's.
+TEST_F(CarrierLinesTest, AKtCallIsDatedByTheCarriersTimeWhenItGivesOne) {
+  const struct {
+    const char* what;
+    QStringList event;
+    QString dated;  // empty: the PC clock's
+  } cases[] = {
+      {"a call with the carrier's time", {"CID", "0317770000", "0212345678", "200", "71", "0", "2024-03-04 09:15:00"},
+       QStringLiteral("2024.03.04 09:15")},
+      {"a call without", {"CID", "0317770000", "0212345678", "200", "72", "0"}, {}},
+      {"a message with the carrier's time", {"SMS", "0317770000", "0212345678", "문자", "73", "2024-03-05 11:30:00"},
+       QStringLiteral("2024.03.05 11:30")},
+      {"a call with a time that is none", {"CID", "0317770000", "0212345678", "200", "74", "0", "2024-13-45 99:99:00"},
+       {}},
+  };
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  writeAccounts(true, false);
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  waitForFirstRead(*calls);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qsizetype before = logRows().size();
+    m_kt.event(c.event);
+    ASSERT_TRUE(waitUntil([before] { return logRows().size() == before + 1; }));
+    const LogRow row = logRows().last();
+    const QString dated = row.date + u' ' + row.time;
+    if (!c.dated.isEmpty()) {
+      EXPECT_EQ(dated, c.dated);
+      continue;
+    }
+    const QDateTime at = QDateTime::fromString(dated, QStringLiteral("yyyy.MM.dd HH:mm"));
+    EXPECT_LE(std::abs(at.secsTo(QDateTime::currentDateTime())), 120) << dated.toStdString();
+  }
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 // A program killed and started again: the carrier hands its calls only to
 // a line logged in, so the lines log in before the slower start (a call
 // rings then), and the left pane tells how long a line was without a
