@@ -161,7 +161,9 @@ class TFormSLCallerMain : public QWidget {
   // PopUpMyCall: the away notifier's test message to the user's mobile.
   void PopUpMyCallClick();
   // PopUpQook: the KT calls and messages missed while no program listened,
-  // logged once each; the grid is reloaded when any were added.
+  // kept on this PC (confirmed to the carrier once kept) and written into
+  // the log as every waiting call is, each once; the grid shows them
+  // waiting until they are written. The data folder may be away meanwhile.
   void FetchMissedCalls();
   // PopUpCall: dials the selected row's number on this PC's LG U+ line.
   void DialSelectedCaller();
