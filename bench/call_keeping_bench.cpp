@@ -8,16 +8,21 @@
 //     the window's side, the write into the unreachable log tried and
 //     failed, the call left waiting.
 //
-//   DrainFromTheSharesReturn/M/D: four PCs, each a process of its own with
-//     900 calls kept (3,600 in all, six minutes at ten calls a second),
-//     reach one call log through a share that goes away for 45 seconds (a
-//     Python FUSE pass-through, slower than the disk, D more milliseconds
-//     on each call touching a file's data; tests/support/share_mount.h).
-//     They keep trying while it is gone, each as the call window does
-//     (M = 0: its schedule, spool_write_schedule.h) or as it did before
-//     (M = 1: a held lock taken as a failure, waits doubling up to 30 s),
-//     and the time is taken from the share's return until every spool is
-//     empty, with each PC's first and last slice after the return.
+//   DrainFromTheSharesReturn/M/D/A/B: four PCs, each a process of its own
+//     with 900 calls kept (3,600 in all, six minutes at ten calls a
+//     second), reach one call log through a share that goes away for 45
+//     seconds (a Python FUSE pass-through, slower than the disk, D more
+//     milliseconds on each call touching a file's data;
+//     tests/support/share_mount.h). They keep trying while it is gone, each
+//     as the call window does (M = 0: its schedule, spool_write_schedule.h)
+//     or as it did before (M = 1: a held lock taken as a failure, waits
+//     doubling up to 30 s), and the time is taken from the share's return
+//     until every spool is empty, with each PC's first and last slice after
+//     the return. For the first 20 seconds after the return A more calls a
+//     second come to each PC (A = 5: twenty a second over the four), kept
+//     as they come between the slices. B processes that only burn a core
+//     each run beside them from the start to the end (the load average at
+//     the end is printed): the figure under load, beside the one without.
 //
 // The figures to meet: N = 10,000 within twice N = 0; the 3,600 calls of
 // M = 0 written within 30 seconds of the share's return.
@@ -39,8 +44,10 @@
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QThread>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -48,6 +55,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -128,8 +136,10 @@ qint64 monotonicMs() {
 // to report, once drained, the moment it wrote its first slice and the
 // moment its spool was empty (monotonic ms). Exits 0 once drained, 1 when
 // not within five minutes.
+constexpr qint64 kArrivingMs = 20'000;
+
 [[noreturn]] void drainAsOnePc(const QString& share, const QString& home, int pc, int ready, int start, int report,
-                               bool oldBackOff) {
+                               bool oldBackOff, int arrivingPerSecond) {
   CallSpool spool(home + QStringLiteral("/CIDSPOOL%1").arg(pc));
   spoolCalls(spool, QStringLiteral("p%1-").arg(pc), kCallsEach);
   dbf::Table log;
@@ -143,7 +153,29 @@ qint64 monotonicMs() {
   ReconnectBackOff old;
   qint64 firstSlice = 0;
   const qint64 until = monotonicMs() + 300'000;
-  while (recorder.waitingCalls() > 0 && monotonicMs() < until) {
+  // The share's return (its switch gone: share_mount.h), then the calls
+  // that keep coming.
+  qint64 returned = 0;
+  int arrived = 0;
+  const int arriving = int(arrivingPerSecond * kArrivingMs / 1000);
+  const auto keepArrived = [&] {
+    if (returned == 0) {
+      if (QFile::exists(share + QStringLiteral(".away"))) return;
+      returned = monotonicMs();
+    }
+    const int due = std::min<qint64>(arriving, (monotonicMs() - returned) * arrivingPerSecond / 1000);
+    for (; arrived < due; ++arrived) {
+      CallRow row;
+      row.dateTimeText = QStringLiteral("2024.03.04 10:15");
+      row.displayedNumber = QStringLiteral("031 -777-0001");
+      row.received = QStringLiteral("0317770001");
+      row.status = QStringLiteral("T");
+      row.callKey = QStringLiteral("a%1-%2").arg(pc).arg(arrived);
+      spool.add(row);
+    }
+  };
+  while ((recorder.waitingCalls() > 0 || arrived < arriving) && monotonicMs() < until) {
+    keepArrived();
     const qsizetype before = recorder.waitingCalls();
     const QString failure = recorder.writeSpooled();
     if (firstSlice == 0 && recorder.waitingCalls() < before) firstSlice = monotonicMs();
@@ -205,6 +237,22 @@ LoggedCalls callsIn(const QString& path) {
 // first slice and to its last. Skipped where FUSE cannot mount.
 void DrainFromTheSharesReturn(benchmark::State& state) {
   const bool oldBackOff = state.range(0) == 1;
+  const int arrivingPerSecond = int(state.range(2));
+  QList<pid_t> burners;
+  for (int burner = 0; burner < state.range(3); ++burner) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+      std::atomic<quint64> spin = 0;
+      for (;;) spin.fetch_add(1, std::memory_order_relaxed);
+    }
+    burners.append(child);
+  }
+  const auto stopBurners = qScopeGuard([&burners] {
+    for (const pid_t burner : burners) {
+      ::kill(burner, SIGKILL);
+      ::waitpid(burner, nullptr, 0);
+    }
+  });
   QTemporaryDir root;
   const QString backing = root.path() + QStringLiteral("/server");
   const QString mount = root.path() + QStringLiteral("/share");
@@ -234,7 +282,8 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
         ::close(ready[0]);
         ::close(start[1]);
         ::close(report[0]);
-        drainAsOnePc(mount, root.path() + QStringLiteral("/pcs"), pc, ready[1], start[0], report[1], oldBackOff);
+        drainAsOnePc(mount, root.path() + QStringLiteral("/pcs"), pc, ready[1], start[0], report[1], oldBackOff,
+                     arrivingPerSecond);
       }
       pcs.append(child);
     }
@@ -276,6 +325,7 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
     return;
   }
   state.counters["pcs_drained"] = drained;
+  state.counters["calls_kept"] = double(kPcs * (kCallsEach + arrivingPerSecond * kArrivingMs / 1000));
   state.counters["calls_logged"] = double(logged.keys);
   state.counters["rows_doubled"] = double(logged.doubled);
   state.counters["rows_without_call"] = double(logged.blank);
@@ -289,10 +339,12 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
   if (load.open(QIODevice::ReadOnly)) std::printf("load average at the end: %s", load.readAll().constData());
 }
 BENCHMARK(DrainFromTheSharesReturn)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({0, 2})
-    ->Args({1, 1})
+    ->Args({0, 0, 0, 0})
+    ->Args({0, 1, 0, 0})
+    ->Args({0, 2, 0, 0})
+    ->Args({1, 1, 0, 0})
+    ->Args({0, 1, 5, 0})
+    ->Args({0, 1, 5, 8})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

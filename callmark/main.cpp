@@ -41,7 +41,11 @@ int main(int argc, char* argv[]) {
   // start while the user types elsewhere, or while the data folder is away
   // (the strip settles a cut-short restore once it is back).
   QStringList startNotes = runStartChecks();
-  if (tookOver)
+  if (instance.endedStopped() > 0)
+    startNotes.prepend(QStringLiteral("먼저 실행된 발신자표시(프로세스 %1)가 멈춰 있어 응답하지 않으므로, 그 프로그램을 끝내고 대신 "
+                                      "시작했습니다.")
+                           .arg(instance.endedStopped()));
+  else if (tookOver)
     startNotes.prepend(QStringLiteral("먼저 실행된 발신자표시가 응답하지 않아, 그 프로그램이 끝나기를 기다렸다가 대신 시작했습니다."));
   installOrganiserFamilyPurge();
   if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in

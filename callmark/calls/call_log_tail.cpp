@@ -14,6 +14,11 @@ void CallLogTail::setLastSeenCount(qint64 count) {
 void CallLogTail::rememberCount(dbf::Table& log, const std::function<QList<qint64>()>& loadGrid) {
   // Read before the load: what comes after it is the next newRecords()'.
   const qint64 count = log.recordCount();
+  std::set<qint64> blank = blankAmongLast(log, count);
+  remember(count, std::move(blank), loadGrid ? loadGrid() : QList<qint64>());
+}
+
+std::set<qint64> CallLogTail::blankAmongLast(dbf::Table& log, qint64 count) {
   QList<qint64> lastRows;
   for (qint64 recNo = std::max<qint64>(1, count - qint64(kBlankRowsWatched) + 1); recNo <= count; ++recNo)
     lastRows.append(recNo);
@@ -21,9 +26,12 @@ void CallLogTail::rememberCount(dbf::Table& log, const std::function<QList<qint6
   log.visitRows(lastRows, [&] {
     if (!log.isDeleted() && isBlankCallRow(log)) blank.insert(log.recNo());
   });
-  const QList<qint64> loaded = loadGrid ? loadGrid() : QList<qint64>();
+  return blank;
+}
+
+void CallLogTail::remember(qint64 count, std::set<qint64> blank, const QList<qint64>& shown) {
   setLastSeenCount(count);
-  for (const qint64 recNo : loaded) blank.erase(recNo);
+  for (const qint64 recNo : shown) blank.erase(recNo);
   m_blankUnseen = std::move(blank);
 }
 

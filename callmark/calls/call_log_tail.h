@@ -41,6 +41,12 @@ class CallLogTail {
   // appends while the grid loads is new unless the grid showed it, and a row
   // still blank comes once its writer is done.
   void rememberCount(dbf::Table& log, const std::function<QList<qint64>()>& loadGrid = {});
+  // The same in two steps, for a grid loaded by another cursor (on another
+  // thread): the rows still blank among the last of count, read before the
+  // grid's rows (any thread, a cursor of its own); then count taken as the
+  // last seen with those of blank that shown lacks watched.
+  static std::set<qint64> blankAmongLast(dbf::Table& log, qint64 count);
+  void remember(qint64 count, std::set<qint64> blank, const QList<qint64>& shown);
 
   // The rows past the last seen count that hold a call, deleted ones
   // passed over, and the watched rows that hold theirs now, in record

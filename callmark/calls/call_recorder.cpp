@@ -138,7 +138,7 @@ CallRecorder::Outcome CallRecorder::recordKept(const KeptCall& kept) {
   else if (!kept.entry.isEmpty()) m_recorded.insert(kept.entry);
   if (kept.laterEvent && !kept.entry.isEmpty()) {
     // It waits behind the call it follows, and sets its mark once written.
-    if (!writtenEarly) writeSpooled();
+    if (!writtenEarly) writeUnlessBehind();
     return Outcome::Updated;
   }
   CallRow row = kept.row;
@@ -214,7 +214,18 @@ void CallRecorder::record(const QString& kept, const CallRow& row, const CallPop
   // be out of reach, or held by another PC.
   if (rowWaiting) rowWaiting(row, m_spool->isHeld(kept));
   if (showCallPopup) showCallPopup(popup);
-  writeSpooled();
+  writeUnlessBehind();
+  // Its recording is remembered until a slice writes it.
+  if (callLeftWaiting && m_recorded.count(kept) > 0) callLeftWaiting(row, m_spool->isHeld(kept));
+}
+
+void CallRecorder::writeUnlessBehind() {
+  // While the calls before it wait (the log out of reach, or held by
+  // another PC), a call waits behind them for the next writeSpooled the
+  // window has set: a try at each call would hold the window, a lock's
+  // wait or a failing share's at every one, and fall further behind the
+  // more calls come.
+  if (m_spoolFailure.isEmpty() && !m_waitsItsTurn) writeSpooled();
 }
 
 QString CallRecorder::writeSpooled(qsizetype limit) {
@@ -319,6 +330,8 @@ QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const 
 
 CallRecorder::WrittenCall CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
   if (findCallKey(log, row.callKey)) {
+    // A missed call the carrier lists is no later event of a logged one.
+    if (row.fetched) return {log.recNo(), false};
     log.lockRecord();
     log.setText(u"CIDBUFF", row.bufferMark);
     log.commit();
@@ -343,30 +356,36 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
   return key;
 }
 
-bool CallRecorder::RecordFetched(const FetchedCall& fetched) {
-  const Busy busy(m_busy);
+CallRecorder::Fetched CallRecorder::keepFetched(const FetchedCall& fetched) {
+  if (!m_spool) return Fetched::NotKept;
   QStringList problems;
   const QString callKey = usableCallKey(fetched.callKey, &problems);
-  bool logged = false;
-  try {
-    logged = findCallKey(callLog(), callKey);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
-  if (logged) return false;
-  const QString number = usableCallText(fetched.callerNumber, QStringLiteral("전화번호"), &problems);
-  const TCallerData caller = m_lookup ? m_lookup(number.trimmed()) : TCallerData();
-  const QString memo =
-      fetched.isMessage ? smsMemo(caller.Name, usableCallText(fetched.messageText, QStringLiteral("문자내용"), &problems))
-                        : caller.Memo;
-  const QString line = usableCallText(fetched.calledLine, QStringLiteral("회선"), &problems);
-  const QString dateTime = m_intake.realDateTime(fetched.dateTimeText, problems);
+  if (m_spool->holdsKey(callKey)) return m_spool->heldCount() == 0 ? Fetched::Already : Fetched::NotKept;
+  const QString number = usableCallText(fetched.callerNumber, QStringLiteral("전화번호"), &problems).trimmed();
+  const QString message = fetched.isMessage ? usableCallText(fetched.messageText, QStringLiteral("문자내용"), &problems)
+                                            : QString();
+  CallRow row{m_intake.realDateTime(fetched.dateTimeText, problems),
+              xFormatPhone(number),
+              usableCallText(fetched.calledLine, QStringLiteral("회선"), &problems),
+              TCallerData(),
+              number,
+              fetched.isMessage ? smsMemo(QString(), message) : QString(),
+              QStringLiteral("B"),
+              fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"),
+              callKey,
+              message,
+              // Looked up as its slice writes it, whatever the number's length.
+              true,
+              m_intake.now()};
+  row.fetched = true;
   if (unusableText)
     for (const QString& problem : problems) unusableText(problem);
-  append({dateTime, xFormatPhone(number), line, caller, number, memo, QStringLiteral("B"),
-          fetched.isMessage ? QStringLiteral("S") : QStringLiteral("T"), callKey});
-  return true;
+  const QString entry = m_spool->add(row);
+  // Its recording is this: once written it is no new call to announce.
+  m_recorded.insert(entry);
+  const bool held = m_spool->isHeld(entry);
+  if (rowWaiting) rowWaiting(row, held);
+  return held ? Fetched::NotKept : Fetched::Kept;
 }
 
 bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {

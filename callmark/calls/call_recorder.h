@@ -128,8 +128,9 @@ class CallRecorder {
   // key. Otherwise the caller of a number the intake looks up is looked up;
   // the call goes to rowWaiting (without a spool: into the log, then
   // rowAppended), then to showCallPopup as a new call taken on this PC, and
-  // the spool is written. What the intake dropped or replaced goes to
-  // unusableText.
+  // the spool is written, unless the last writeSpooled stopped short: the
+  // call then waits behind the others for the next one. What the intake
+  // dropped or replaced goes to unusableText.
   Outcome RecordIncomingCall(const IncomingCall& call);
   // Logs a text message, its caller looked up; rowAppended (or
   // rowWaiting), then showCallPopup as a new message.
@@ -157,11 +158,15 @@ class CallRecorder {
   // the lock.
   bool waitsItsTurn() const { return m_waitsItsTurn; }
 
-  // Logs a fetched call or message unless a row holds its key already: the
-  // caller looked up whatever the number's length, the row marked "B"
-  // (never announced) and handed to no slot; the caller reloads the grid.
-  // True when a row was appended.
-  bool RecordFetched(const FetchedCall& fetched);
+  // Keeps a fetched call or message in the spool, as a call that came is
+  // kept: marked "B", never announced, its caller looked up and its row
+  // written by writeSpooled, which leaves a row that holds its key already
+  // as it is. The grid shows it waiting (rowWaiting) until it is written.
+  // Whether the carrier may be told it was taken (Kept, or Already when the
+  // spool held its key and every call of the spool is on this PC's disk):
+  // NotKept while it is in memory only, or without a spool.
+  enum class Fetched { Kept, Already, NotKept };
+  Fetched keepFetched(const FetchedCall& fetched);
 
   // Logs copy under a new key, its memo empty, and returns the key. No slot
   // is told; the caller reloads the grid.
@@ -178,6 +183,10 @@ class CallRecorder {
   qint64 lastSeenCount() const { return m_tail.lastSeenCount(); }
   void setLastSeenCount(qint64 count) { m_tail.setLastSeenCount(count); }
   void rememberLogCount(const std::function<QList<qint64>()>& loadGrid = {});
+  // The same for a grid another cursor loaded (CallLogTail::remember).
+  void rememberLogCount(qint64 count, std::set<qint64> blank, const QList<qint64>& shown) {
+    m_tail.remember(count, std::move(blank), shown);
+  }
   QList<qint64> newRecords();
   void newRecordsShown() { m_tail.shown(); }
   // Whether callKey is a call this PC's receivers kept in this run: the
@@ -196,6 +205,10 @@ class CallRecorder {
   // that held its key already), whether it was shown waiting or not. The
   // grid knows both by the call key.
   std::function<void(const CallRow& row, bool held)> rowWaiting;
+  // A call that came, shown, and not written into the log by its recording
+  // (the log out of reach or held, or calls before it waiting): it waits in
+  // the spool (held: in memory only).
+  std::function<void(const CallRow& row, bool held)> callLeftWaiting;
   std::function<void(const QString& callKey, qint64 recNo)> callWritten;
   // What was dropped or replaced in a call's outside texts, for the event
   // log and the status line; the call is logged all the same.
@@ -219,6 +232,8 @@ class CallRecorder {
   // kept, or straight into the log when kept is empty.
   void record(const QString& kept, const CallRow& row, const CallPopup& popup);
   void writeSlice(qsizetype limit);
+  // writeSpooled, unless the last one stopped short (calls wait behind).
+  void writeUnlessBehind();
   // Where a slice put a call: the row it appended, or the row that held its
   // key already.
   struct WrittenCall {

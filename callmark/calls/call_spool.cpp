@@ -35,7 +35,8 @@ QJsonObject toJson(const CallRow& row) {
           {QStringLiteral("key"), row.callKey},
           {QStringLiteral("message"), row.message},
           {QStringLiteral("lookUpLater"), row.lookUpLater},
-          {QStringLiteral("arrived"), row.arrivedAt.toString(Qt::ISODateWithMs)}};
+          {QStringLiteral("arrived"), row.arrivedAt.toString(Qt::ISODateWithMs)},
+          {QStringLiteral("fetched"), row.fetched}};
 }
 
 CallRow fromJson(const QJsonObject& json) {
@@ -56,6 +57,7 @@ CallRow fromJson(const QJsonObject& json) {
   row.message = json.value(QStringLiteral("message")).toString();
   row.lookUpLater = json.value(QStringLiteral("lookUpLater")).toBool();
   row.arrivedAt = QDateTime::fromString(json.value(QStringLiteral("arrived")).toString(), Qt::ISODateWithMs);
+  row.fetched = json.value(QStringLiteral("fetched")).toBool();
   return row;
 }
 

@@ -36,6 +36,9 @@ struct CallRow {
   // When the call reached this PC, to the millisecond (the log keeps the
   // minute): how old its news is when it is shown.
   QDateTime arrivedAt;
+  // Fetched from the carrier's list of missed calls: a row that holds its
+  // key already is left as it is.
+  bool fetched = false;
 };
 
 // A call kept on this PC until the call log takes it.

@@ -7,11 +7,14 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 constexpr int kKind = 1;
 constexpr int kLoggedIn = 200;
 constexpr int kUnreachable = 500;
+constexpr int kElsewhere = 301;
 // The events the control still has to deliver before it logs out.
 constexpr int kPendingRounds = 1000;
 // The caption's result while a lost connection is being made again.
@@ -38,7 +41,13 @@ KtCallReceiver::~KtCallReceiver() {
   m_thread.runBlocking([this] { m_control.reset(); });
 }
 
-QString KtCallReceiver::now() const { return m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm")); }
+QString KtCallReceiver::cameAt(const QString& carrierTime) const {
+  // The carrier's time holds also when this PC reads the event late (its
+  // program held or stopped meanwhile); one that is no time is replaced by
+  // the clock's when the call is kept, and named.
+  if (!carrierTime.trimmed().isEmpty()) return ktListTime(carrierTime.trimmed());
+  return m_clock().toString(QStringLiteral("yyyy.MM.dd HH:mm"));
+}
 
 void KtCallReceiver::ensureControl(const QString& address) {
   if (m_control && address == m_address) return;
@@ -49,7 +58,7 @@ void KtCallReceiver::ensureControl(const QString& address) {
     // Stamped and kept here as they come, whatever holds the owner's thread.
     m_control->events.cid = [this](const KtPcBiz::CidEvent& event) {
       const bool answered = event.result == u"200" || event.result == u"201";
-      IncomingCall call{0, 0, event.callee, now(), event.caller, answered ? QString() : QStringLiteral("B"),
+      IncomingCall call{0, 0, event.callee, cameAt(event.time), event.caller, answered ? QString() : QStringLiteral("B"),
                         callKey(event.callSequence)};
       keepOnArrival(call);
       m_thread.toOwner([this, call] {
@@ -57,13 +66,14 @@ void KtCallReceiver::ensureControl(const QString& address) {
       });
     };
     m_control->events.sms = [this](const KtPcBiz::SmsEvent& event) {
-      IncomingSms sms{event.callee, now(), callKey(event.sequence), event.message, event.caller};
+      IncomingSms sms{event.callee, cameAt(event.time), callKey(event.sequence), event.message, event.caller};
       keepOnArrival(sms);
       m_thread.toOwner([this, sms] {
         if (m_hooks.recordSms) m_hooks.recordSms(sms);
       });
     };
     m_control->events.connectionLost = [this] { m_thread.toOwner([this] { connectionLost(); }); };
+    m_control->events.login = [this](int code) { m_thread.toOwner([this, code] { sessionEnded(code); }); };
   });
 }
 
@@ -79,6 +89,8 @@ void KtCallReceiver::start() {
   m_userId = accounts.kt.userId;
   m_wanted = true;
   m_lost = false;
+  m_takingBack = false;
+  m_tookBack.invalidate();
   m_backOff.reset();
   logIn();
 }
@@ -102,6 +114,7 @@ void KtCallReceiver::logIn() {
   // While a lost bridge does not answer, the caption keeps saying so.
   showCaption(code == kUnreachable && m_lost ? kDown : ktCaptionResult(code));
   m_loggedIn = code == kLoggedIn;
+  if (m_loggedIn && std::exchange(m_takingBack, false)) m_tookBack.start();
   if (m_loggedIn) {
     m_lost = false;
     m_backOff.reset();
@@ -124,12 +137,40 @@ void KtCallReceiver::connectionLost() {
   if (!m_loggingIn && !m_retry->isActive()) retryLater();
 }
 
+void KtCallReceiver::sessionEnded(int code) {
+  if (!m_wanted || !m_loggedIn || code == kLoggedIn) return;
+  m_loggedIn = false;
+  const QString reason = ktCaptionResult(code);
+  showCaption(reason);
+  const auto tell = [this](const QString& text) {
+    if (m_hooks.lineState) m_hooks.lineState(QStringLiteral("KT OPEN API: ") + text);
+  };
+  if (code != kElsewhere) {
+    tell(QStringLiteral("통신사가 세션을 끝냈습니다(%1). 다시 로그인합니다.").arg(reason));
+    if (!m_retry->isActive()) retryLater();
+    return;
+  }
+  if (m_tookBack.isValid() && m_tookBack.elapsed() < kTakenAgainWithin.count()) {
+    // The other PC took it again: it is alive and uses the account.
+    tell(QStringLiteral("다른 PC가 같은 계정으로 다시 로그인해 이 PC의 세션이 끝났습니다(%1). 그 PC가 쓰는 동안 다시 "
+                        "로그인하지 않습니다. 설정을 저장하면 다시 로그인합니다.")
+             .arg(reason));
+    return;
+  }
+  tell(QStringLiteral("다른 곳에서 같은 계정으로 로그인해 이 PC의 세션이 끝났습니다(%1). %2초 후 다시 로그인합니다.")
+           .arg(reason)
+           .arg((m_takeBackWait.count() + 999) / 1000));
+  m_takingBack = true;
+  m_retry->start(m_takeBackWait);
+}
+
 void KtCallReceiver::retryLater() { m_retry->start(m_backOff.next()); }
 
 bool KtCallReceiver::isReconnecting() const { return m_retry->isActive(); }
 
 void KtCallReceiver::stop() {
   m_wanted = false;
+  m_takingBack = false;
   m_retry->stop();
   if (!m_loggedIn) return;
   for (int round = 0; round < kPendingRounds; ++round) QCoreApplication::processEvents();
@@ -146,18 +187,20 @@ int KtCallReceiver::fetchMissed(CallRecorder& recorder) {
     calls = m_control->missedCalls(kKind, 0, m_control->missedCallCount(kKind));
     messages = m_control->messages(kKind, 0, m_control->messageCount(kKind));
   });
+  // Confirmed only once kept on this PC: the carrier lists a call it was
+  // not told of again at the next fetch.
   QStringList confirmedCalls, confirmedMessages;
-  for (auto call = calls.crbegin(); call != calls.crend(); ++call) {
-    if (recorder.RecordFetched({ktListTime(call->time), call->caller, call->callee, callKey(call->sequence), false, {}}))
-      ++fetched;
-    confirmedCalls << call->sequence;
-  }
-  for (auto message = messages.crbegin(); message != messages.crend(); ++message) {
-    if (recorder.RecordFetched({ktListTime(message->time), message->caller, message->callee,
-                                callKey(message->sequence), true, message->text}))
-      ++fetched;
-    confirmedMessages << message->sequence;
-  }
+  const auto keep = [&](const FetchedCall& call, const QString& sequence, QStringList& confirmed) {
+    const CallRecorder::Fetched kept = recorder.keepFetched(call);
+    if (kept == CallRecorder::Fetched::Kept) ++fetched;
+    if (kept != CallRecorder::Fetched::NotKept) confirmed << sequence;
+  };
+  for (auto call = calls.crbegin(); call != calls.crend(); ++call)
+    keep({ktListTime(call->time), call->caller, call->callee, callKey(call->sequence), false, {}}, call->sequence,
+         confirmedCalls);
+  for (auto message = messages.crbegin(); message != messages.crend(); ++message)
+    keep({ktListTime(message->time), message->caller, message->callee, callKey(message->sequence), true, message->text},
+         message->sequence, confirmedMessages);
   m_thread.run([&] {
     for (const QString& sequence : confirmedCalls) m_control->confirmMissedCall(sequence);
     for (const QString& sequence : confirmedMessages) m_control->confirmMessage(sequence);

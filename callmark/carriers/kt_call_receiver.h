@@ -6,9 +6,11 @@
 #include "callmark/carriers/reconnect_back_off.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -28,6 +30,16 @@ class QTimer;
 // (call_receiver.h), whatever holds the window. A connection that is lost is told at once in the caption and the
 // status, and the login is tried again, after ReconnectBackOff's waits,
 // until the bridge answers; so is a login the bridge did not answer (500).
+//
+// A session the carrier ends (its LOGIN event with any result but 200) is
+// told the same way, with the carrier's reason. The carrier keeps one
+// session per account, the newest: one ended because the account logged
+// in elsewhere (301) is taken back once, after kTakeBackWait, since the
+// PC that took it may have stopped with it (its calls would go nowhere);
+// ended so again within kTakenAgainWithin of that, the other PC is alive
+// and using it, and it is left there (the line says so) until the next
+// start(), so two PCs never take one session back and forth. Any other
+// end is logged in again after the back-off's waits.
 //
 // User-interface thread only.
 class KtCallReceiver : public CallReceiver {
@@ -57,25 +69,35 @@ class KtCallReceiver : public CallReceiver {
   void stop() override;
 
   bool isLoggedIn() const { return m_loggedIn; }
+  static constexpr std::chrono::milliseconds kTakeBackWait{30'000};
+  static constexpr std::chrono::milliseconds kTakenAgainWithin{10 * 60'000};
+  // The wait before a session another PC took is taken back; kTakeBackWait
+  // unless set.
+  void setTakeBackWait(std::chrono::milliseconds wait) { m_takeBackWait = wait; }
   // Whether a new login waits for its time after a lost connection.
   bool isReconnecting() const;
 
-  // The calls and messages missed while no program listened, each logged
-  // once (recorder.RecordFetched) and confirmed to the carrier, newest
-  // first as the carrier lists them from the last. Only when logged in.
-  // The number of rows added. Engine failures throw Failure.
+  // The calls and messages missed while no program listened, each kept on
+  // this PC (recorder.keepFetched), to be logged once as every call is, and
+  // confirmed to the carrier once kept, the last the carrier lists first.
+  // Only when logged in. The number of calls kept anew; never throws.
   int fetchMissed(CallRecorder& recorder);
 
-  // The PC clock the calls are stamped with; the system clock unless set.
+  // The PC clock the calls are stamped with when the carrier gives no
+  // time; the system clock unless set.
   void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
  private:
   void ensureControl(const QString& address);
   void logIn();
   void connectionLost();
+  // The carrier's LOGIN event: code ends the session unless it is 200.
+  void sessionEnded(int code);
   void retryLater();
   void showCaption(const QString& result);
-  QString now() const;
+  // When a call came: the carrier's time when its event gives one (as its
+  // lists do), else the PC clock's, "YYYY.MM.DD HH:MM".
+  QString cameAt(const QString& carrierTime) const;
 
   ControlFactory m_makeControl;
   Hooks m_hooks;
@@ -88,6 +110,9 @@ class KtCallReceiver : public CallReceiver {
   bool m_loggedIn = false;
   bool m_loggingIn = false;
   bool m_lost = false;     // the connection was lost and is not back yet
+  std::chrono::milliseconds m_takeBackWait = kTakeBackWait;
+  bool m_takingBack = false;  // the next login takes back a session taken elsewhere
+  QElapsedTimer m_tookBack;   // since the last session taken back; invalid: none since start()
   ReconnectBackOff m_backOff;
   std::unique_ptr<QTimer> m_retry;
 };

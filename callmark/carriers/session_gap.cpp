@@ -2,6 +2,8 @@
 
 #include "platform/dbf/table.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kStamp = QStringLiteral("yyyy.MM.dd HH:mm");
@@ -14,18 +16,32 @@ QString duration(qint64 minutes) {
 
 }  // namespace
 
-QList<QDateTime> newestCallsOn(dbf::Table& log, const QList<LineTest>& lines, qint64 mostRows) {
+QList<QDateTime> newestCallsOn(dbf::Table& log, const QList<LineTest>& lines, qint64 mostRows,
+                               const std::function<bool()>& stopped) {
+  constexpr qint64 kRun = 1000;
   QList<QDateTime> newest(lines.size());
   qsizetype left = lines.size();
   const qint64 last = log.recordCount();
-  for (qint64 record = last; record >= 1 && left > 0 && last - record < mostRows; --record) {
-    log.go(record);
-    if (log.isDeleted()) continue;
+  const qint64 first = std::max<qint64>(1, last - mostRows + 1);
+  for (qint64 end = last; end >= first && left > 0 && !(stopped && stopped()); end -= kRun) {
+    const qint64 begin = std::max(first, end - kRun + 1);
+    QList<qint64> numbers;
+    for (qint64 record = begin; record <= end; ++record) numbers.append(record);
+    // Within a run, the newest row of each line is the last one it takes.
+    QList<QDateTime> inRun(lines.size());
+    log.visitRows(numbers, [&] {
+      if (log.isDeleted()) return;
+      for (qsizetype line = 0; line < lines.size(); ++line) {
+        if (newest[line].isValid() || !lines[line](log)) continue;
+        const QDateTime at =
+            QDateTime::fromString(log.text(u"CIDDATE").trimmed() + u' ' + log.text(u"CIDTIME").trimmed(), kStamp);
+        if (at.isValid()) inRun[line] = at;
+      }
+    });
     for (qsizetype line = 0; line < lines.size(); ++line) {
-      if (newest[line].isValid() || !lines[line](log)) continue;
-      newest[line] =
-          QDateTime::fromString(log.text(u"CIDDATE").trimmed() + u' ' + log.text(u"CIDTIME").trimmed(), kStamp);
-      if (newest[line].isValid()) --left;
+      if (newest[line].isValid() || !inRun[line].isValid()) continue;
+      newest[line] = inRun[line];
+      --left;
     }
   }
   return newest;

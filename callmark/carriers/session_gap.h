@@ -21,11 +21,13 @@ class Table;
 inline constexpr qint64 kMostRowsSearchedForGaps = 20'000;
 
 // Per line, the date and time of the newest row of log its test takes, in
-// one pass read by record number from the last; invalid for a line with
-// none among the newest mostRows rows. Engine failures throw Failure.
-using LineTest = std::function<bool(dbf::Table& row)>;
+// one pass read by record number from the last, in runs (a read per run,
+// not per row); invalid for a line with none among the newest mostRows
+// rows. stopped is asked between runs (true: what was found so far). Any
+// thread, with a cursor of its own. Engine failures throw Failure.
+using LineTest = std::function<bool(const dbf::Table& row)>;
 QList<QDateTime> newestCallsOn(dbf::Table& log, const QList<LineTest>& lines,
-                               qint64 mostRows = kMostRowsSearchedForGaps);
+                               qint64 mostRows = kMostRowsSearchedForGaps, const std::function<bool()>& stopped = {});
 
 // What the left pane says of a line (its name) without a session from
 // newest to login; empty when the log holds nothing from the line or

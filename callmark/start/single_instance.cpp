@@ -2,7 +2,10 @@
 
 #include "foundation/settings/program_folder.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QLocalSocket>
 #include <QLoggingCategory>
@@ -12,6 +15,10 @@
 
 #include <memory>
 #include <utility>
+
+#ifndef Q_OS_WIN
+#include <signal.h>
+#endif
 
 namespace {
 
@@ -36,6 +43,26 @@ StartPlace placeOf(const QByteArray& line, const QByteArray& word) {
   // The display may be empty: the line is split as it stands.
   const QList<QByteArray> parts = place.split('\t');
   return {QString::fromUtf8(parts.value(0)), QString::fromUtf8(parts.value(1))};
+}
+
+// Ends process pid when it is this program and a signal stopped it (not
+// running, nor waiting in the kernel, where a stalled share may hold it):
+// whether it did. Where that cannot be told, false.
+bool endIfStopped(qint64 pid) {
+#ifdef Q_OS_WIN
+  Q_UNUSED(pid);
+  return false;
+#else
+  // A number the lock kept may have gone to another program since.
+  if (QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() != QCoreApplication::applicationFilePath())
+    return false;
+  // The state is the field after the command's closing parenthesis.
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return false;
+  const QByteArray line = stat.readAll();
+  const qsizetype end = line.lastIndexOf(')');
+  return end >= 0 && line.mid(end + 2, 1) == "T" && ::kill(pid_t(pid), SIGKILL) == 0;
+#endif
 }
 
 }  // namespace
@@ -162,7 +189,15 @@ SingleInstance::Answer SingleInstance::raiseRunningOrTakeOver(const std::functio
                              << "from" << m_runningAt.programFolder << "; this start says so and ends";
     return answer;
   }
-  qCWarning(instanceLog) << "the running callmark does not answer; this start waits to take its place";
+  qint64 holder = 0;
+  if (m_lock.getLockInfo(&holder, nullptr, nullptr) && holder > 0 && holder != QCoreApplication::applicationPid() &&
+      endIfStopped(holder)) {
+    // Stopped, it would hold the lock and the ports for good.
+    qCWarning(instanceLog) << "the running callmark" << holder << "is stopped; this start ended it to take its place";
+    m_endedStopped = holder;
+  } else {
+    qCWarning(instanceLog) << "the running callmark does not answer; this start waits to take its place";
+  }
   if (waiting) waiting();
   constexpr int kAskAgainMs = 1'000;
   // The lock frees when the running one ends, however late; it may also

@@ -27,9 +27,12 @@ struct StartPlace {
 // terminal server) it leaves its windows as they are, so the program the
 // user types in on its own display keeps the keyboard, and answers where it
 // runs, which the later start then tells its user. A running one that does
-// not answer (hung, or ending while a stalled share holds it in the
-// kernel) is waited out: the later start takes the lock when it goes, so
-// the session is never left without one.
+// not answer because it is stopped (suspended by a signal: it would never
+// answer, and holds the serial ports and the lock while it stays so) is
+// ended and its place taken at once; one that does not answer otherwise
+// (ending while a stalled share holds it in the kernel) is waited out: the
+// later start takes the lock when it goes, so the session is never left
+// without one.
 //
 // User-interface thread only; needs the application object.
 class SingleInstance : public QObject {
@@ -68,6 +71,8 @@ class SingleInstance : public QObject {
   // in its place. waiting is told once, when the running one has not
   // answered within answerMs.
   Answer raiseRunningOrTakeOver(const std::function<void()>& waiting, int answerMs = 5'000);
+  // The process this start ended because it was stopped; 0: none.
+  qint64 endedStopped() const { return m_endedStopped; }
 
   // The socket's name: "callmark-" + the user's name (letters, digits, '-',
   // '_' and '.' kept, others as '_'), a path in the runtime folder where
@@ -90,6 +95,7 @@ class SingleInstance : public QObject {
   StartPlace m_runningAt;
   QLockFile m_lock;
   QLocalServer m_server;
+  qint64 m_endedStopped = 0;
 };
 
 // What a later start tells its user when the running one is on another

@@ -47,46 +47,53 @@ void CallGridModel::close() {
   endResetModel();
 }
 
-int CallGridModel::reload() {
+QList<CallGridModel::Row> CallGridModel::readNewest(dbf::Table& log, const std::function<bool()>& stopped) {
   // The newest rows in the order the log took them, as the poll adds them:
   // a call stamped by another PC's clock, which may be off, keeps its place
-  // after a reload. Read by record number, in runs from the end, never
-  // through the index.
+  // after a reload.
   QList<Row> newest;
-  for (qint64 end = m_cursor.recordCount(); end > 0 && newest.size() < kLoadedRows;) {
+  for (qint64 end = log.recordCount(); end > 0 && newest.size() < kLoadedRows && !(stopped && stopped());) {
     const qint64 begin = std::max<qint64>(1, end - (kLoadedRows - newest.size()) + 1);
     QList<qint64> numbers;
     for (qint64 recNo = begin; recNo <= end; ++recNo) numbers.append(recNo);
     QList<Row> run;
-    m_cursor.visitRows(numbers, [&] {
-      if (!m_cursor.isDeleted() && !isBlankCallRow(m_cursor)) run.append(rowAtCursor());
+    log.visitRows(numbers, [&] {
+      if (!log.isDeleted() && !isBlankCallRow(log)) run.append(rowAtCursor(log));
     });
     newest = run + newest;
     end = begin - 1;
   }
-  beginResetModel();
-  m_rows = std::move(newest);
-  m_keys.clear();
-  for (const Row& row : std::as_const(m_rows)) ++m_keys[row.cells[kCallKey]];
-  endResetModel();
+  return newest;
+}
+
+int CallGridModel::reload() {
+  setRows(readNewest(m_cursor));
   return int(m_rows.size());
 }
 
-CallGridModel::Row CallGridModel::rowAtCursor() const {
+void CallGridModel::setRows(QList<Row> rows) {
+  beginResetModel();
+  m_rows = std::move(rows);
+  m_keys.clear();
+  for (const Row& row : std::as_const(m_rows)) ++m_keys[row.cells[kCallKey]];
+  endResetModel();
+}
+
+CallGridModel::Row CallGridModel::rowAtCursor(const dbf::Table& cursor) {
   Row row;
-  row.recNo = m_cursor.recNo();
+  row.recNo = cursor.recNo();
   row.cells = {QString(),
-               m_cursor.text(u"CIDDATE") + u' ' + m_cursor.text(u"CIDTIME"),
-               trimmed(m_cursor, u"CIDTELE"),
-               trimmed(m_cursor, u"CIDLINE"),
-               trimmed(m_cursor, u"CIDNAME"),
-               trimmed(m_cursor, u"CIDADDR"),
-               trimmed(m_cursor, u"CIDSERI"),
-               trimmed(m_cursor, u"CIDSNUM"),
-               trimmed(m_cursor, u"CIDDATA"),
-               m_cursor.text(u"CIDMODE"),
-               m_cursor.text(u"CIDBUFF"),
-               m_cursor.text(u"CIDSTAT"),
+               cursor.text(u"CIDDATE") + u' ' + cursor.text(u"CIDTIME"),
+               trimmed(cursor, u"CIDTELE"),
+               trimmed(cursor, u"CIDLINE"),
+               trimmed(cursor, u"CIDNAME"),
+               trimmed(cursor, u"CIDADDR"),
+               trimmed(cursor, u"CIDSERI"),
+               trimmed(cursor, u"CIDSNUM"),
+               trimmed(cursor, u"CIDDATA"),
+               cursor.text(u"CIDMODE"),
+               cursor.text(u"CIDBUFF"),
+               cursor.text(u"CIDSTAT"),
                QString(),
                QString()};
   return row;
@@ -96,7 +103,7 @@ int CallGridModel::placeRecord(qint64 recNo, bool* added) {
   if (added) *added = false;
   if (const int shown = rowOfRecord(recNo); shown >= 0) return shown;
   m_cursor.go(recNo);
-  Row read = rowAtCursor();
+  Row read = rowAtCursor(m_cursor);
   if (const int waiting = rowOfKey(read.cells[kCallKey]); waiting >= 0 && m_rows[waiting].recNo == 0) {
     m_rows[waiting] = std::move(read);
     emit dataChanged(index(waiting, 0), index(waiting, kColumnCount - 1));
@@ -155,7 +162,7 @@ int CallGridModel::rowOfRecord(qint64 recNo) const {
 void CallGridModel::refreshRow(int row) {
   if (row < 0 || row >= m_rows.size() || m_rows[row].recNo <= 0) return;
   m_cursor.go(m_rows[row].recNo);
-  Row read = rowAtCursor();
+  Row read = rowAtCursor(m_cursor);
   const QString& before = m_rows[row].cells[kCallKey];
   if (read.cells[kCallKey] != before) {
     if (int& rows = m_keys[before]; --rows == 0) m_keys.remove(before);
@@ -212,6 +219,13 @@ CallPopup CallGridModel::popup(int row, const QString& purpose) const {
 }
 
 qint64 CallGridModel::recNo(int row) const { return row >= 0 && row < m_rows.size() ? m_rows[row].recNo : 0; }
+
+QList<qint64> CallGridModel::loadedRecords() const {
+  QList<qint64> records;
+  for (const Row& row : m_rows)
+    if (row.recNo > 0) records.append(row.recNo);
+  return records;
+}
 
 int CallGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
 

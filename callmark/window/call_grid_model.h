@@ -9,6 +9,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // The call grid of the call window: the newest calls of the call log in the
 // order the log took them (its record order, whatever clock stamped each
 // call), and the calls logged since below them. Its 14
@@ -57,11 +59,26 @@ class CallGridModel : public QAbstractTableModel {
   // folder could not be read, its files are reached afresh.
   void reopen();
 
-  // Fills the grid with the newest rows of the log in record order, at most
-  // kLoadedRows of them, deleted rows and rows left blank by a stopped
-  // writer passed over (blank_call_rows.h); returns how many. The waiting
-  // rows go (the caller shows the calls still waiting again).
+  // A row of the grid as read from the log (recNo 0: a waiting row).
+  struct Row {
+    qint64 recNo = 0;    // 0: a waiting row
+    QStringList cells;   // kColumnCount cells; the sequence and record are given by data()
+    bool memoRead = false;
+  };
+  // The newest rows of log in record order, at most kLoadedRows of them,
+  // deleted rows and rows left blank by a stopped writer passed over
+  // (blank_call_rows.h), read by record number in runs from the end, never
+  // through the index; their memos are read when shown. Reads through log
+  // alone, so any thread may read with a cursor of its own; stopped is
+  // asked between runs (true: the rows read so far). Failure as the engine's.
+  static QList<Row> readNewest(dbf::Table& log, const std::function<bool()>& stopped = {});
+
+  // Fills the grid with the newest rows of the log (readNewest); returns
+  // how many. The waiting rows go (the caller shows the calls still
+  // waiting again).
   int reload();
+  // Fills the grid with rows another cursor read (readNewest), as reload().
+  void setRows(QList<Row> rows);
   // The row of record recNo: the row that shows it already; else the
   // waiting row of its call key, which takes it; else a new row after the
   // last rows, below every row of a smaller record number among them (a
@@ -86,6 +103,8 @@ class CallGridModel : public QAbstractTableModel {
 
   // The record of grid row row; 0 outside the rows and for a waiting row.
   qint64 recNo(int row) const;
+  // The records of the rows read from the log, in the grid's order.
+  QList<qint64> loadedRecords() const;
 
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -93,14 +112,8 @@ class CallGridModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
  private:
-  struct Row {
-    qint64 recNo = 0;    // 0: a waiting row
-    QStringList cells;   // kColumnCount cells; the sequence and record are given by data()
-    bool memoRead = false;
-  };
-
   // The cursor's current row as the grid shows it, its memo still unread.
-  Row rowAtCursor() const;
+  static Row rowAtCursor(const dbf::Table& cursor);
   QString cell(int row, int column) const;
   // Reads the memo of a logged row once; a failure leaves it unread.
   void readMemo(int row) const;

@@ -34,38 +34,39 @@ KtCallReceiver* TFormSLCallerMain::ktReceiver() const { return &m_carriers->kt()
 
 LgCallReceiver* TFormSLCallerMain::lgReceiver() const { return &m_carriers->lg(); }
 
-void TFormSLCallerMain::noteMissedWhileWithoutSession() {
-  if (m_sessionGapNoted || !m_callLog) return;
-  m_sessionGapNoted = true;
-  const QDateTime login = m_carriers->loginTime();
+QList<LineTest> TFormSLCallerMain::sessionGapLines(QStringList& names) {
   // The rows of this run's own calls tell nothing of the time before.
-  const CallIntake& intake = m_recorder->intake();
-  const auto earlier = [&intake](dbf::Table& row) { return !intake.keptKey(row.text(u"CIDSNUM").trimmed()); };
-  QStringList notes;
-  try {
-    QStringList names;
-    QList<LineTest> lines;
-    if (ktReceiver()->isLoggedIn()) {
-      names << QStringLiteral("KT OPEN API");
-      lines << [&](dbf::Table& row) { return row.text(u"CIDSNUM").startsWith(u'q') && earlier(row); };
-    }
-    for (int line = 1; line <= kLgLineCount; ++line) {
-      if (!lgReceiver()->isLoggedIn(line)) continue;
-      const QString label = lgReceiver()->label(line);
-      names << QStringLiteral("LG U+ 전화번호(") + label + u')';
-      lines << [label = label.trimmed(), &earlier](dbf::Table& row) {
-        return row.text(u"CIDLINE").trimmed() == label && earlier(row);
-      };
-    }
-    const QList<QDateTime> newest = newestCallsOn(*m_callLog, lines);
-    for (qsizetype i = 0; i < names.size(); ++i) notes << sessionGapNote(names[i], newest[i], login);
-    notes.removeAll(QString());
-    for (const QString& note : notes) qCInfo(carrierSessions).noquote() << note.trimmed();
-    if (!notes.isEmpty()) addNote(notes);
-    // What KT kept of the calls and messages meanwhile, as "부재중확인"
-    // fetches them: only those the log lacks, without a pop-up.
-    if (ktReceiver()->isLoggedIn() && ktReceiver()->fetchMissed(*m_recorder) > 0) ReloadCallGrid();
-  } catch (const Failure& failure) {
-    showStatus(failure.text());
+  const CallIntake* intake = &m_recorder->intake();
+  const auto earlier = [intake](const dbf::Table& row) { return !intake->keptKey(row.text(u"CIDSNUM").trimmed()); };
+  QList<LineTest> lines;
+  if (ktReceiver()->isLoggedIn()) {
+    names << QStringLiteral("KT OPEN API");
+    lines << [earlier](const dbf::Table& row) { return row.text(u"CIDSNUM").startsWith(u'q') && earlier(row); };
   }
+  for (int line = 1; line <= kLgLineCount; ++line) {
+    if (!lgReceiver()->isLoggedIn(line)) continue;
+    const QString label = lgReceiver()->label(line);
+    names << QStringLiteral("LG U+ 전화번호(") + label + u')';
+    lines << [label = label.trimmed(), earlier](const dbf::Table& row) {
+      return row.text(u"CIDLINE").trimmed() == label && earlier(row);
+    };
+  }
+  return lines;
+}
+
+void TFormSLCallerMain::noteSessionGaps(const QStringList& names, const QList<QDateTime>& newest) {
+  const QDateTime login = m_carriers->loginTime();
+  QStringList notes;
+  for (qsizetype i = 0; i < names.size() && i < newest.size(); ++i)
+    notes << sessionGapNote(names[i], newest[i], login);
+  notes.removeAll(QString());
+  for (const QString& note : notes) qCInfo(carrierSessions).noquote() << note.trimmed();
+  if (!notes.isEmpty()) addNote(notes);
+}
+
+void TFormSLCallerMain::fetchMissedCalls() {
+  if (!ktReceiver()->isLoggedIn()) return;
+  // Kept on this PC as they come, confirmed to the carrier once kept, and
+  // written into the log with the calls that wait: never held by the log.
+  if (ktReceiver()->fetchMissed(*m_recorder) > 0) writeWaitingCalls();
 }

@@ -331,6 +331,8 @@ void TFormSLCallerMain::TimerNetworkTimer() {
     // once it has lasted.
     if (failure.kind() == Failure::Kind::Busy && m_callLog && m_recorder->gate().isOpen()) {
       m_readHold.held(failure.text());
+      // The folder answered: an outage before is over, and no longer told.
+      outageOver();
       showStandingNotice();
       return;
     }
@@ -425,14 +427,19 @@ void TFormSLCallerMain::pollFailed(const QString& reason) {
   if (m_showFolderState) m_showFolderState(m_pollNotice);
 }
 
+void TFormSLCallerMain::outageOver() {
+  m_pollBackOff.reset();
+  m_networkTimer->setInterval(kNetworkPollMs);
+  if (m_pollNotice.isEmpty()) return;
+  m_pollNotice.clear();
+  if (m_showFolderState) m_showFolderState(QString());
+}
+
 void TFormSLCallerMain::pollSucceeded() {
   if (!m_pollFailing) return;
   m_pollFailing = false;
-  m_pollBackOff.reset();
-  m_networkTimer->setInterval(kNetworkPollMs);
-  m_pollNotice.clear();
+  outageOver();
   showStatus(QStringLiteral("수신내역을 다시 읽었습니다."));
-  if (m_showFolderState) m_showFolderState(QString());
   // The folder is back: the calls waiting for it go in now, not at the
   // end of their wait.
   if (m_recorder->waitingCalls() > 0) writeWaitingCalls();

@@ -122,19 +122,26 @@ void TFormSLCallerMain::showWaitingCalls() {
   for (const SpooledCall& call : m_spool->pending()) m_gridModel->placeWaiting(call.row);
 }
 
-void TFormSLCallerMain::callWaiting(const CallRow& row, bool held) {
-  qCWarning(spoolEvents).noquote()
-      << (held ? QStringLiteral("데이터 폴더에도 이 PC에도 저장하지 못해 메모리에 두고 다시 저장합니다: %1 %2 (%3) 키 %4")
-               : QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: %1 %2 (%3) 키 %4"))
-             .arg(row.dateTimeText, row.displayedNumber.trimmed(), row.lineLabel.trimmed(), row.callKey);
+void TFormSLCallerMain::callWaiting(const CallRow& row) {
   // Shown already by a load of the grid that came before its recording.
   const int at = m_gridModel->placeWaiting(row);
   widenColumnsFor(at);
   selectGridRow(m_grid, at, CallGridModel::kDateTime);
 }
 
+void TFormSLCallerMain::callLeftWaiting(const CallRow& row, bool held) {
+  qCWarning(spoolEvents).noquote()
+      << (held ? QStringLiteral("데이터 폴더에도 이 PC에도 저장하지 못해 메모리에 두고 다시 저장합니다: %1 %2 (%3) 키 %4")
+               : QStringLiteral("데이터 폴더에 저장하지 못해 이 PC에 보관합니다: %1 %2 (%3) 키 %4"))
+             .arg(row.dateTimeText, row.displayedNumber.trimmed(), row.lineLabel.trimmed(), row.callKey);
+  m_toldWaiting.insert(row.callKey);
+}
+
 void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
-  qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
+  // Told only of a call the event log said was kept on this PC, or one an
+  // earlier run or a fetch kept: a call written as it came was never away.
+  if (m_toldWaiting.remove(callKey) || !m_recorder->keptHere(callKey))
+    qCInfo(spoolEvents).noquote() << QStringLiteral("이 PC에 보관했던 수신내역을 데이터 폴더에 저장했습니다: 키 ") + callKey;
   // The row that holds the call (appended now, or found: a later event, or
   // a call a slice cut short had written) settles its waiting row, or joins
   // the grid when none was shown (its recording still to come) or the grid

@@ -156,7 +156,8 @@ void TFormSLCallerMain::makeRecorder() {
     ShowCallPopup(call);
     if (m_showCallPopup) m_showCallPopup(call);
   };
-  m_recorder->rowWaiting = [this](const CallRow& row, bool held) { callWaiting(row, held); };
+  m_recorder->rowWaiting = [this](const CallRow& row, bool) { callWaiting(row); };
+  m_recorder->callLeftWaiting = [this](const CallRow& row, bool held) { callLeftWaiting(row, held); };
   m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { waitingCallWritten(callKey, recNo); };
 }
 
@@ -347,11 +348,8 @@ void TFormSLCallerMain::PopUpMyCallClick() {
 }
 
 void TFormSLCallerMain::FetchMissedCalls() {
-  if (!m_callLog || !ktReceiver()->isLoggedIn()) return;
   const WaitCursor hourglass;
-  runShowingFailure([this] {
-    if (ktReceiver()->fetchMissed(*m_recorder) > 0) ReloadCallGrid();
-  });
+  runShowingFailure([this] { fetchMissedCalls(); });
 }
 
 void TFormSLCallerMain::DialSelectedCaller() {
@@ -477,6 +475,8 @@ void TFormSLCallerMain::setShowFolderState(std::function<void(const QString& tex
 
 bool TFormSLCallerMain::reachDataFolder() {
   if (m_gridLoaded) return true;
+  // Its rows are being read: the window takes calls meanwhile.
+  if (m_firstRead.running()) return false;
   // A grid that failed to load after the tables opened is loaded again.
   if (!m_callLog) {
     if (m_folderRefused || !m_openDataFolder) return false;
@@ -486,12 +486,11 @@ bool TFormSLCallerMain::reachDataFolder() {
     }
   }
   SetUpCallGrid();
+  startFirstRead();
   // Calls a run before this one kept, and those of this run: a slice now,
-  // before the grid loads, the rest between the calls that come meanwhile.
+  // the rest between the calls that come meanwhile.
   writeWaitingCalls();
-  ReloadCallGrid();
-  noteMissedWhileWithoutSession();
-  return true;
+  return false;
 }
 
 void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_callLogName); }
@@ -500,10 +499,12 @@ void TFormSLCallerMain::ReloadCallGrid() {
   const WaitCursor hourglass;
   m_recorder->rememberLogCount([this] {
     m_gridModel->reload();
-    QList<qint64> shown;
-    for (int row = 0; row < m_gridModel->rowCount(); ++row) shown.append(m_gridModel->recNo(row));
-    return shown;
+    return m_gridModel->loadedRecords();
   });
+  gridLoaded();
+}
+
+void TFormSLCallerMain::gridLoaded() {
   m_gridLoaded = true;
   showWaitingCalls();
   const int rows = m_gridModel->rowCount();

@@ -7,9 +7,11 @@
 #include "callmark/carriers/reconnect_back_off.h"
 #include "callmark/popup/away_notices.h"
 #include "callmark/settings/caller_settings.h"
+#include "callmark/window/call_log_first_read.h"
 
 #include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QWidget>
 
@@ -159,7 +161,9 @@ class TFormSLCallerMain : public QWidget {
   // PopUpMyCall: the away notifier's test message to the user's mobile.
   void PopUpMyCallClick();
   // PopUpQook: the KT calls and messages missed while no program listened,
-  // logged once each; the grid is reloaded when any were added.
+  // kept on this PC (confirmed to the carrier once kept) and written into
+  // the log as every waiting call is, each once; the grid shows them
+  // waiting until they are written. The data folder may be away meanwhile.
   void FetchMissedCalls();
   // PopUpCall: dials the selected row's number on this PC's LG U+ line.
   void DialSelectedCaller();
@@ -175,12 +179,17 @@ class TFormSLCallerMain : public QWidget {
   // Reads the settings again and lays the window out after them.
   void LoadSettings();
   // Starts every receiver; with startUp then shows the calls waiting from an
-  // earlier run and reaches the data folder (setDataFolderOpener), setting
-  // up and loading the grid once it is reached.
+  // earlier run and reaches the data folder (setDataFolderOpener), its
+  // tables opened; the grid's rows are read after, on a thread of their
+  // own (startFirstRead), while the window shows and takes calls.
   void InitReceivers(bool startUp);
   void stopReceivers();
   // Opens the grid on the call log; ReloadCallGrid fills it with the
   // newest calls and selects the last. Engine failures throw Failure.
+  // Whether the grid holds the log's rows (its first read is done).
+  bool isGridLoaded() const { return m_gridLoaded; }
+  // Whether the first read of the log runs (startFirstRead).
+  bool isReadingLog() const { return m_firstRead.running(); }
   void SetUpCallGrid();
   void ReloadCallGrid();
 
@@ -289,10 +298,23 @@ class TFormSLCallerMain : public QWidget {
   void clearNotes();
   void clearStatus();
   void attachCarrierLines();
-  // Once the log is first reached: how long each line logged in at the
-  // start was without a session before, and KT's calls and messages
-  // missed meanwhile, fetched (FetchMissedCalls), in the left pane.
-  void noteMissedWhileWithoutSession();
+  // The lines logged in whose time without a session the first read of
+  // the log measures (session_gap.h), their names added to names; then
+  // the notes of those without one, in the left pane and the event log.
+  QList<LineTest> sessionGapLines(QStringList& names);
+  void noteSessionGaps(const QStringList& names, const QList<QDateTime>& newest);
+  // KT's calls and messages missed while no program listened: kept,
+  // confirmed and written as every call is.
+  void fetchMissedCalls();
+  // The first read of the log once it is reached (call_log_first_read.h),
+  // on a thread of its own; what it read fills the grid, tells of the
+  // lines' time without a session and, the first time, fetches KT's missed
+  // calls. A read that failed is the poll's failure, tried again.
+  void startFirstRead();
+  void firstReadDone(const CallLogFirstRead& read, const QStringList& lineNames);
+  // The grid holds the log's rows: the calls waiting join it, the last row
+  // is selected.
+  void gridLoaded();
   // Records a call or message from a receiver; a failure goes to the
   // status line, never to a box that would hold the receiver.
   void recordFromReceiver(const std::function<void()>& record);
@@ -314,20 +336,25 @@ class TFormSLCallerMain : public QWidget {
   void makeRecorder();
   // Keeps each call in the spool on its receiver's thread.
   ArrivalKeeper arrivalKeeper();
-  // Opens the data folder and loads the grid unless that is done already:
-  // whether it is. Failure while it cannot be reached.
+  // Opens the data folder and has the grid loaded (startFirstRead) unless
+  // that is done already: whether it is. Failure while it cannot be reached.
   bool reachDataFolder();
   // The network poll's steps (caller_popup.cpp).
   bool followRestore();
   void pollCallLog();
   void pollFailed(const QString& reason);
   void pollSucceeded();
+  // The folder answers again: the poll goes back to its pace and the
+  // outage's notice goes (the files are opened afresh until a poll reads).
+  void outageOver();
   // The calls waiting in the spool as waiting grid rows (after a load).
   void showWaitingCalls();
-  // A call the log did not take: a waiting row of the grid, selected, and
-  // a line of the event log with its number, which is nowhere else but on
-  // this PC (held: in its memory) until it is written.
-  void callWaiting(const CallRow& row, bool held);
+  // A call kept in the spool: a waiting row of the grid, selected, until it
+  // is written; one its recording did not write, a line of the event log
+  // with its number, which is nowhere else but on this PC (held: in its
+  // memory) until it is written.
+  void callWaiting(const CallRow& row);
+  void callLeftWaiting(const CallRow& row, bool held);
   // A call of the spool written into the log at record recNo (0: a later
   // event of a logged row): its waiting row settles, or its row joins the
   // grid; the event log says so.
@@ -362,6 +389,7 @@ class TFormSLCallerMain : public QWidget {
   // Since the user closed the big window: the keyboard belongs here.
   QElapsedTimer m_keyboardBackFromBig;
   QString m_spoolNotice;
+  QSet<QString> m_toldWaiting;  // the keys of the calls the event log said wait
   QString m_pollNotice;
   std::function<void(const CallPopup&)> m_showCallPopup;
   std::function<void(const CallPopup&)> m_showLastCall;
@@ -411,4 +439,6 @@ class TFormSLCallerMain : public QWidget {
   bool m_leftPaneHoldsCall = false;
   QList<QPushButton*> m_wideButtons;    // by Command
   QList<QPushButton*> m_narrowButtons;  // by Command
+  // Last, so gone first: its thread reads with what the members above lend.
+  FirstReadThread m_firstRead;
 };

@@ -1,6 +1,7 @@
 // The KT control over its carrier bridge: operations LOGIN, LOGOUT, LINES,
 // MISSEDCOUNT, MISSEDLIST, MISSEDCONFIRM, SMSCOUNT, SMSLIST, SMSCONFIRM,
-// SETTINGS and JOIN; events CID, SMS, CONNECT and LOGIN. A list comes as
+// SETTINGS and JOIN; events CID, SMS, CONNECT and LOGIN (CID and SMS may
+// end in the time the call or message came, as the lists give it). A list comes as
 // its items' fields one after the other (4 per missed call: caller, callee,
 // sequence, time; 5 per message: caller, callee, text, sequence, time).
 #include "platform/carrier/carrier_bridge.h"
@@ -66,9 +67,10 @@ class KtBridgeControl : public KtPcBiz {
   }
   void dispatch(const QString& event, const QStringList& values) {
     if (event == u"CID" && events.cid)
-      events.cid({field(values, 0), field(values, 1), field(values, 2), field(values, 3), field(values, 4)});
+      events.cid({field(values, 0), field(values, 1), field(values, 2), field(values, 3), field(values, 4),
+                  field(values, 5)});
     else if (event == u"SMS" && events.sms)
-      events.sms({field(values, 0), field(values, 1), field(values, 2), field(values, 3)});
+      events.sms({field(values, 0), field(values, 1), field(values, 2), field(values, 3), field(values, 4)});
     else if (event == u"CONNECT" && events.connect)
       events.connect(field(values, 0).trimmed().toInt());
     else if (event == u"LOGIN" && events.login)

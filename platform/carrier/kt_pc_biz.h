@@ -28,11 +28,15 @@ class KtPcBiz {
     QString sequence;
     QString time;
   };
+  // time: when the call or message came, as the carrier's lists give it;
+  // empty when the carrier does not say.
   struct CidEvent {
     QString caller, callee, result, callSequence, missedSequence;  // sCaller ... sMiSeqno
+    QString time;
   };
   struct SmsEvent {
     QString caller, callee, message, sequence;  // sCaller, sCallee, sMessage, sSlSeqno
+    QString time;
   };
   struct Events {
     std::function<void(const CidEvent&)> cid;    // OnEventCID

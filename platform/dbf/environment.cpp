@@ -1,12 +1,14 @@
 #include "platform/dbf/environment.h"
 
+#include <atomic>
+
 namespace dbf {
 namespace {
 
-// The process-wide settings; the engine runs on the user-interface thread only.
-bool g_deletedHidden = true;
-bool g_softSeek = true;
-std::chrono::milliseconds g_lockTimeout = std::chrono::seconds(60);
+// The process-wide settings, read by the cursors of every thread.
+std::atomic<bool> g_deletedHidden = true;
+std::atomic<bool> g_softSeek = true;
+std::atomic<std::chrono::milliseconds> g_lockTimeout = std::chrono::milliseconds(std::chrono::seconds(60));
 
 }  // namespace
 

@@ -6,7 +6,9 @@ namespace dbf {
 
 // The engine's process-wide settings, shared by every table of the process.
 // Defaults: deleted rows hidden, soft seek on, record-lock time-out 60 s.
-// Not thread-safe: the system uses the engine from the user-interface thread.
+// Each setting may be read and set from any thread (a cursor of a thread of
+// its own reads them); what a setting is at a moment is the process's,
+// so the scoped ones below belong on the user-interface thread.
 class Environment {
  public:
   static bool deletedHidden();

@@ -7,6 +7,7 @@
 #include "callmark/calls/call_recorder.h"
 #include "foundation/edit/masked_edit.h"
 #include "tests/support/next_dialog.h"
+#include "tests/callmark/window/first_read.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/progress_windows.h"
 #include "callmark/window/call_grid_model.h"
@@ -225,6 +226,7 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
 
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   QAction* showAll = nullptr;
   QAction* bulkDelete = nullptr;
@@ -334,6 +336,7 @@ TEST_F(CallLogBrowserTest, TheCallWindowRechecksItsGrid) {
   fillCurrent();
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallerHooks hooks = calls->hooks();
   hooks.lookup = [](const QString&) {

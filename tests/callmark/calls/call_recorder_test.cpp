@@ -2,6 +2,10 @@
 #include "tests/callmark/calls/synced_files.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/blank_call_rows.h"
+#include "callmark/calls/caller_lookup.h"
+#include "callmark/calls/caller_tables.h"
+#include "callmark/calls/call_log_open.h"
+#include "platform/dbf/index_file.h"
 #include "foundation/routines/format_routines.h"
 #include "tests/support/failing_handles.h"
 #include "tests/support/process_figures.h"
@@ -911,6 +915,32 @@ TEST_F(KeptCallsTest, ALogLockedElsewhereHoldsACallATenthOfASecondAtMost) {
   EXPECT_FALSE(m_recorder.waitsItsTurn());
   EXPECT_EQ(rowsWithKey(QStringLiteral("L1")), 1);
   EXPECT_EQ(rowsWithKey(QStringLiteral("L2")), 1);
+}
+
+// Another PC holds the job seekers' index (stopped in the middle of a
+// write): the caller's lookup waits for it no longer than the brief wait,
+// twice (as the call comes, and as its slice writes it), and the call pops
+// up and goes into the log without its caller rather than wait a minute.
+TEST_F(KeptCallsTest, ACustomerTableHeldElsewhereHoldsACallATenthOfASecondAtMost) {
+  const dbf::ScopedLockTimeout minute(std::chrono::seconds(60));
+  addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
+                     {"SLM55", QStringLiteral("김구직0317770000")}});
+  CallerTables tables;
+  openCallerTables(dataFolder(), tables);
+  CallerLookup customers(tables.seekers, tables.offers, tables.companies);
+  // The lookup reads the customer tables as the program's does.
+  m_onLookup = [&customers] { customers.LookupCaller(QStringLiteral("0317770000")); };
+  dbf::nsx::IndexFile index =
+      dbf::nsx::IndexFile::open(dataPath(QStringLiteral("ILM.NSX")), dbf::DataFile::Access::ReadWrite);
+  const dbf::nsx::IndexFile::Update held(index);
+  QElapsedTimer took;
+  took.start();
+  m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {}, QStringLiteral("H1"), {}});
+  EXPECT_LT(took.elapsed(), 5'000);  // tenths of a second; far from the minute even on a loaded machine
+  ASSERT_EQ(m_popups.size(), 1);
+  EXPECT_TRUE(m_popups[0].name.isEmpty());
+  EXPECT_EQ(m_recorder.waitingCalls(), 0);
+  EXPECT_EQ(rowsWithKey(QStringLiteral("H1")), 1);
 }
 
 // The call log's cursor left closed by a failure (a poll that could not

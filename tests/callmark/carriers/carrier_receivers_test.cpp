@@ -8,11 +8,13 @@
 #include "callmark/carriers/kt_call_receiver.h"
 #include "callmark/carriers/lg_call_receiver.h"
 #include "tests/support/loopback_form_host.h"
+#include "tests/support/program_start.h"
 #include "platform/net/http_client.h"
 #include "platform/carrier/kt_pc_biz.h"
 #include "platform/carrier/lg_open_api.h"
 #include "foundation/routines/format_routines.h"
 #include "tests/support/serial_line_pair.h"
+#include "tests/callmark/window/first_read.h"
 #include "callmark/settings/raised_text.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_grid_model.h"
@@ -27,6 +29,10 @@
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMutex>
+#include <QProcess>
 
 namespace {
 
@@ -94,6 +100,7 @@ TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice)
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"));
   EXPECT_TRUE(calls->ktReceiver()->isLoggedIn());
@@ -145,6 +152,7 @@ TEST_F(CarrierLinesTest, WithoutABridgeKtFailsAsUnreachableAndNoLgLineLogsIn) {
                            "ID01=%1\r\nBridge=127.0.0.1:1\r\n")
                 .arg(raisedText(QStringLiteral("office1"))));
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   EXPECT_EQ(strip.callWindow()->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 기타http실패"));
   EXPECT_FALSE(strip.callWindow()->lgReceiver()->isLoggedIn());
   EXPECT_TRUE(boxes.shown().isEmpty());
@@ -159,6 +167,7 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   RecordingHandover sms;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->setSmsHandover(&sms);
   QList<CallPopup> popups;
@@ -230,6 +239,47 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
+// A KT call or message is dated by the carrier's time when its event gives
+// one (a PC stopped meanwhile reads it minutes late), else by the PC clock;
+// a time that is no time gives way to the clock's.
+TEST_F(CarrierLinesTest, AKtCallIsDatedByTheCarriersTimeWhenItGivesOne) {
+  const struct {
+    const char* what;
+    QStringList event;
+    QString dated;  // empty: the PC clock's
+  } cases[] = {
+      {"a call with the carrier's time", {"CID", "0317770000", "0212345678", "200", "71", "0", "2024-03-04 09:15:00"},
+       QStringLiteral("2024.03.04 09:15")},
+      {"a call without", {"CID", "0317770000", "0212345678", "200", "72", "0"}, {}},
+      {"a message with the carrier's time", {"SMS", "0317770000", "0212345678", "문자", "73", "2024-03-05 11:30:00"},
+       QStringLiteral("2024.03.05 11:30")},
+      {"a call with a time that is none", {"CID", "0317770000", "0212345678", "200", "74", "0", "2024-13-45 99:99:00"},
+       {}},
+  };
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  writeAccounts(true, false);
+  ScriptedMessageBoxes boxes;
+  TFormMainCallmark strip;
+  strip.CallerStartUp();
+  TFormSLCallerMain* calls = strip.callWindow();
+  waitForFirstRead(*calls);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const qsizetype before = logRows().size();
+    m_kt.event(c.event);
+    ASSERT_TRUE(waitUntil([before] { return logRows().size() == before + 1; }));
+    const LogRow row = logRows().last();
+    const QString dated = row.date + u' ' + row.time;
+    if (!c.dated.isEmpty()) {
+      EXPECT_EQ(dated, c.dated);
+      continue;
+    }
+    const QDateTime at = QDateTime::fromString(dated, QStringLiteral("yyyy.MM.dd HH:mm"));
+    EXPECT_LE(std::abs(at.secsTo(QDateTime::currentDateTime())), 120) << dated.toStdString();
+  }
+  EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
 // A program killed and started again: the carrier hands its calls only to
 // a line logged in, so the lines log in before the slower start (a call
 // rings then), and the left pane tells how long a line was without a
@@ -294,6 +344,7 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     calls->setShowCallPopup([&popups](const CallPopup& call) { popups.append(call); });
     calls->adoptCarrierLines(std::move(lines));
     strip.CallerStartUp();
+    waitForFirstRead(*strip.callWindow());
 
     QStringList keys;
     for (const LogRow& row : logRows()) keys << (row.key.startsWith(u'c') && row.key != c.lastKey ? "c" : row.key);
@@ -313,6 +364,109 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
   }
 }
 
+// The call keys the spool of programFolder keeps.
+QStringList spooledKeys(const QString& programFolder) {
+  QStringList keys;
+  const QDir spool(programFolder + TFormSLCallerMain::kSpoolFolder);
+  for (const QString& name : spool.entryList({QStringLiteral("*.call")}, QDir::Files)) {
+    QFile entry(spool.filePath(name));
+    if (entry.open(QIODevice::ReadOnly))
+      keys << QJsonDocument::fromJson(entry.readAll()).object().value(u"key").toString();
+  }
+  return keys;
+}
+
+// KT's missed calls and messages fetched while (another PC holds the log's
+// table lock / the log is gone from the data folder): the fetch holds the
+// window no longer than a second; each is confirmed to the carrier only
+// once this PC keeps it (on its disk) and, once the log is there again,
+// logged once, marked "B"; a call the log holds already is left as it is;
+// fetched again (the carrier lists them anew), none is logged twice.
+TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWhateverHoldsTheLog) {
+  const struct {
+    const char* what;
+    bool lockHeld;  // else the log is gone
+  } cases[] = {{"the table lock held by another PC", true}, {"the log gone from the data folder", false}};
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  writeAccounts(true, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString& file : QDir(dataFolder()).entryList({QStringLiteral("SLCIDT.*")}))
+      QFile::remove(dataPath(file));
+    dbf::Table::create(dataPath(QStringLiteral("SLCIDT.DBF")), findTableLayout(u"SLCIDT.DBF")->fields);
+    // A call answered on this PC, which the carrier also lists as missed.
+    addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2024.03.04")}, {"CIDTIME", QStringLiteral("08:00")},
+                          {"CIDDATA", QStringLiteral("0315550093")}, {"CIDSNUM", QStringLiteral("q93")}});
+    m_kt.forget();
+    for (const char* count : {"MISSEDCOUNT", "SMSCOUNT"}) m_kt.script(QLatin1String(count), {{QStringLiteral("0")}});
+    for (const char* list : {"MISSEDLIST", "SMSLIST"}) m_kt.script(QLatin1String(list), {{}});
+    ScriptedMessageBoxes boxes;
+    TFormMainCallmark strip;
+    strip.CallerStartUp();
+    TFormSLCallerMain* calls = strip.callWindow();
+    waitForFirstRead(*calls);
+
+    QMutex mutex;
+    QStringList confirmedUnkept;
+    const QString programHome = home();
+    m_kt.onOperation([&](const QStringList& fields) {
+      if (fields.first() != u"MISSEDCONFIRM" && fields.first() != u"SMSCONFIRM") return;
+      const QString key = u'q' + fields.value(1);
+      if (key == u"q93" || spooledKeys(programHome).contains(key)) return;
+      const QMutexLocker lock(&mutex);
+      confirmedUnkept << key;
+    });
+    m_kt.script(QStringLiteral("MISSEDCOUNT"), {{QStringLiteral("3")}});
+    m_kt.script(QStringLiteral("MISSEDLIST"), {{"0315550090", "0212345678", "90", "2024-03-04 09:15:00",
+                                                "0315550091", "0212345678", "91", "2024-03-04 10:20:00",
+                                                "0315550093", "0212345678", "93", "2024-03-04 08:00:00"}});
+    m_kt.script(QStringLiteral("SMSCOUNT"), {{QStringLiteral("1")}});
+    m_kt.script(QStringLiteral("SMSLIST"), {{"0315550092", "0212345678", "부재중 문자", "92", "2024-03-05 11:30:00"}});
+    QProcess otherPc;
+    if (c.lockHeld) {
+      otherPc.start(QStringLiteral(CALL_LOG_WRITER),
+                    {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("lock"), QStringLiteral("600000")});
+      ASSERT_EQ(readyLineOf(otherPc, "the other PC's lock on the call log"), "locked");
+    } else {
+      ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.DBF")), dataPath(QStringLiteral("SLCIDT.away"))));
+    }
+    QElapsedTimer fetching;
+    fetching.start();
+    calls->FetchMissedCalls();
+    EXPECT_LT(fetching.elapsed(), 1000);
+    EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), 3);
+    EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), 1);
+    EXPECT_EQ(calls->recorder()->waitingCalls(), 4);
+
+    if (c.lockHeld) {
+      otherPc.kill();
+      otherPc.waitForFinished();
+    } else {
+      ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.away")), dataPath(QStringLiteral("SLCIDT.DBF"))));
+    }
+    EXPECT_TRUE(waitUntil([&] {
+      calls->writeWaitingCalls();
+      return calls->recorder()->waitingCalls() == 0;
+    }));
+    // The carrier lists them again, as if the confirmations were lost.
+    calls->FetchMissedCalls();
+    EXPECT_TRUE(waitUntil([&] {
+      calls->writeWaitingCalls();
+      return calls->recorder()->waitingCalls() == 0;
+    }));
+    QStringList keys;
+    for (const LogRow& row : logRows()) {
+      keys << row.key;
+      EXPECT_EQ(row.buffer, row.key == u"q93" ? QString() : QStringLiteral("B")) << row.key.toStdString();
+    }
+    EXPECT_EQ(keys, (QStringList{"q93", "q91", "q90", "q92"}));
+    const QMutexLocker lock(&mutex);
+    EXPECT_TRUE(confirmedUnkept.isEmpty()) << confirmedUnkept.join(u' ').toStdString();
+    m_kt.onOperation({});
+    EXPECT_TRUE(boxes.shown().isEmpty());
+  }
+}
+
 TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOwnLine) {
   m_lg.script(QStringLiteral("LOGIN"), {{QStringLiteral("1")}}, QStringLiteral("07012340001"));
   m_lg.script(QStringLiteral("LOGIN"), {{QStringLiteral("0")}}, QStringLiteral("07012340002"));
@@ -320,6 +474,7 @@ TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOw
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
   EXPECT_FALSE(calls->lgReceiver()->isLoggedIn(2));
@@ -359,6 +514,7 @@ TEST_F(CarrierLinesTest, TheSmsButtonAndTheNotifierTestGoThroughTheHandOver) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   // callmark carries the sender screens: the button is on.
   EXPECT_TRUE(calls->button(TFormSLCallerMain::Command::Sms)->isEnabled());
@@ -400,6 +556,7 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
 
@@ -423,6 +580,75 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
   ASSERT_TRUE(waitUntil([] { return logRows().size() == 1; }));
   EXPECT_EQ(logRows()[0].key, QStringLiteral("q78"));
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// A carrier that keeps one session per account ends this PC's when another
+// PC logs in with the account (the event LOGIN 301): the caption, the
+// status line, the event log and the strip say so. (The other PC runs on /
+// is stopped holding the session): this PC takes the session back once
+// after its wait; a running PC takes it again, and this one then leaves it
+// there, so the session goes back and forth no more than that; a stopped
+// one cannot, and this PC keeps it and logs its calls.
+TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsNoticedAndTakenBackOnlyFromAStoppedPc) {
+  const struct {
+    const char* what;
+    bool otherRuns;
+    int logins;  // at the bridge, when it has settled
+  } cases[] = {{"the other PC runs", true, 4}, {"the other PC stopped holding the session", false, 3}};
+  constexpr std::chrono::milliseconds kWait{300};
+  m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  m_kt.endOlderSessions(3, QStringLiteral("301"));
+  writeAccounts(true, false);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    m_kt.forget();
+    ScriptedMessageBoxes boxes;
+    TFormMainCallmark strip;
+    strip.CallerStartUp();
+    TFormSLCallerMain* calls = strip.callWindow();
+    waitForFirstRead(*calls);
+    ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
+    calls->ktReceiver()->setTakeBackWait(kWait);
+
+    // The other PC: a receiver of its own, or a connection that logs in
+    // and then answers nothing, as a stopped program.
+    std::unique_ptr<KtCallReceiver> other;
+    QTcpSocket stopped;
+    if (c.otherRuns) {
+      other = std::make_unique<KtCallReceiver>(&makeKtBridgeControl, KtCallReceiver::Hooks{});
+      other->setTakeBackWait(kWait);
+      other->start();
+      ASSERT_TRUE(other->isLoggedIn());
+    } else {
+      stopped.connectToHost(QHostAddress::LocalHost, quint16(m_kt.address().section(u':', 1).toUInt()));
+      ASSERT_TRUE(stopped.waitForConnected(2000));
+      stopped.write(bridgeLine({"LOGIN", "1", "0123456789abcdef0123456789abcdef01234567", "office1", "kt pw"}) + '\n');
+      stopped.flush();
+    }
+    ASSERT_TRUE(waitUntil([calls] { return calls->windowTitle().contains(u"다른위치사용"); }, 3000))
+        << calls->windowTitle().toStdString();
+    EXPECT_TRUE(calls->statusLine()->text().contains(u"세션이 끝났습니다")) << calls->statusLine()->text().toStdString();
+    EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
+
+    ASSERT_TRUE(waitUntil([&] { return m_kt.received(QStringLiteral("LOGIN")).size() >= c.logins; }, 5000));
+    waitUntil([] { return false; }, int(kWait.count()) * 4);
+    EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), c.logins);
+    if (c.otherRuns) {
+      EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
+      EXPECT_TRUE(other->isLoggedIn());
+      EXPECT_TRUE(calls->statusLine()->text().contains(u"다시 로그인하지 않습니다")) << calls->statusLine()->text().toStdString();
+    } else {
+      ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
+      EXPECT_EQ(strip.windowTitle(), kStripTitle);
+      m_kt.event({"CID", "0317770000", "0212345678", "200", "81", "0"});
+      EXPECT_TRUE(waitUntil([] {
+        const QList<LogRow> rows = logRows();
+        return std::any_of(rows.cbegin(), rows.cend(), [](const LogRow& row) { return row.key == u"q81"; });
+      }));
+    }
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    other.reset();
+  }
 }
 
 // A bridge that takes the connection and never answers holds nothing: the
@@ -450,6 +676,7 @@ TEST_F(CarrierLinesTest, ASilentBridgeHoldsNeitherTheWindowNorTheBoxCalls) {
   strip.callWindow()->setShowCallPopup([&](const CallPopup&) { logged = clock.elapsed(); });
   clock.start();
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   EXPECT_GE(clock.elapsed(), 4000);  // the login waited for its time-out
   ASSERT_GE(written, 0);
   ASSERT_GE(logged, 0);
@@ -470,6 +697,7 @@ TEST_F(CarrierLinesTest, ASilentServerReleasesTheWindowAfterTheTimeOut) {
   QElapsedTimer clock;
   clock.start();
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   EXPECT_LT(clock.elapsed(), 20'000);
   EXPECT_TRUE(strip.callWindow()->isVisible());
   EXPECT_TRUE(boxes.shown().isEmpty());

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 // A carrier bridge played by the test: a QTcpServer on loopback in a thread
 // of its own (the controls wait for their replies on the test's thread).
 // It answers each operation from a script (by operation, or by operation
@@ -39,6 +41,7 @@ class FakeCarrierBridge {
         [this] {
           qDeleteAll(m_sockets.keys());
           m_sockets.clear();
+          m_accounts.clear();
           m_server.close();
           m_server.moveToThread(QCoreApplication::instance()->thread());
         },
@@ -57,6 +60,7 @@ class FakeCarrierBridge {
         [this] {
           qDeleteAll(m_sockets.keys());
           m_sockets.clear();
+          m_accounts.clear();
           m_server.close();
         },
         Qt::BlockingQueuedConnection);
@@ -86,6 +90,23 @@ class FakeCarrierBridge {
       if (fields.first() == operation) found << fields;
     return found;
   }
+  // As a carrier that keeps one session per account, the newest: a LOGIN
+  // answered 200 ends the sessions its account (the LOGIN's field at
+  // accountField, its name being field 0) logged in with before, each
+  // connection told by the event LOGIN with code.
+  void endOlderSessions(int accountField, const QString& code) {
+    QMutexLocker lock(&m_mutex);
+    m_accountField = accountField;
+    m_endedCode = code;
+  }
+
+  // Told of every operation as it comes, before it is answered (on the
+  // bridge's thread).
+  void onOperation(std::function<void(const QStringList& fields)> told) {
+    QMutexLocker lock(&m_mutex);
+    m_told = std::move(told);
+  }
+
   void forget() {
     QMutexLocker lock(&m_mutex);
     m_received.clear();
@@ -126,12 +147,24 @@ class FakeCarrierBridge {
       line.chop(1);
       const QStringList fields = bridgeFields(line);
       if (fields.first() == u"LOGIN") m_sockets[socket] = fields.value(1);
-      socket->write(bridgeLine(QStringList{"="} + replyTo(fields)) + '\n');
+      const QStringList reply = replyTo(fields);
+      socket->write(bridgeLine(QStringList{"="} + reply) + '\n');
+      if (fields.first() == u"LOGIN" && reply.value(0) == u"200") endOlderSessionsOf(socket, fields);
     }
+  }
+  void endOlderSessionsOf(QTcpSocket* socket, const QStringList& login) {
+    QMutexLocker lock(&m_mutex);
+    if (m_accountField <= 0) return;
+    const QString account = login.value(m_accountField);
+    for (auto it = m_accounts.cbegin(); it != m_accounts.cend(); ++it)
+      if (it.key() != socket && it.value() == account)
+        it.key()->write(bridgeLine({QStringLiteral("!"), QStringLiteral("LOGIN"), m_endedCode}) + '\n');
+    m_accounts.insert(socket, account);
   }
   QStringList replyTo(const QStringList& fields) {
     QMutexLocker lock(&m_mutex);
     m_received.append(fields);
+    if (m_told) m_told(fields);
     for (const QString& key : {fields.first() + u'\t' + fields.value(1), fields.first() + u'\t'}) {
       auto it = m_script.find(key);
       if (it == m_script.end() || it->isEmpty()) continue;
@@ -147,4 +180,8 @@ class FakeCarrierBridge {
   mutable QMutex m_mutex;
   QHash<QString, QList<QStringList>> m_script;
   QList<QStringList> m_received;
+  std::function<void(const QStringList& fields)> m_told;
+  int m_accountField = 0;  // 0: every session kept
+  QString m_endedCode;
+  QHash<QTcpSocket*, QString> m_accounts;  // the account each logged in with (the server's thread)
 };

@@ -22,7 +22,7 @@ class SessionGapTest : public CallmarkTest {
   }
 
   static LineTest onLine(const char* line) {
-    return [line](dbf::Table& row) { return row.text(u"CIDLINE").trimmed() == QLatin1String(line); };
+    return [line](const dbf::Table& row) { return row.text(u"CIDLINE").trimmed() == QLatin1String(line); };
   }
 };
 

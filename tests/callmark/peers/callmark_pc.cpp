@@ -22,7 +22,9 @@
 // "box TEXT" as they come. With --live the program runs on its own between
 // commands: its network poll and its spool's retries keep their timers, and
 // its receivers take the calls of their boxes; without it the poll runs
-// only when told. --lock-timeout MS sets how long a lock is waited for;
+// only when told. "ready" comes once the start has read the log into the
+// grid, or with --ready-at-window once the call window is up, its first
+// read of the log still under way. --lock-timeout MS sets how long a lock is waited for;
 // PLACEON_STOP_AT stops the program at a point of a call's way into the log
 // (CallRecorder::pointReached), as a kill would.
 #include "callmark/calls/call_recorder.h"
@@ -118,6 +120,8 @@ int main(int argc, char** argv) {
     g_popups << call.number + u' ' + QString::number(call.arrivedAt.msecsTo(QDateTime::currentDateTime()));
   });
   if (!strip.CallerStartUp()) return 1;
+  if (!arguments.contains(QStringLiteral("--ready-at-window")))
+    while (calls->isReadingLog()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   if (!live) calls->networkTimer()->stop();
 
   // Commands are read as they come, so the event loop runs in between.

@@ -11,6 +11,8 @@
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
 #include "tests/support/run_program.h"
+#include "tests/callmark/window/first_read.h"
+#include "tests/support/program_start.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -97,6 +99,7 @@ TEST_F(PopupWindowsTest, TheAnnouncementFollowsTheCallAndTheSettings) {
     writeSettings(QString::fromLatin1(c.flags));
     TFormMainCallmark strip;
     strip.CallerStartUp();
+    waitForFirstRead(*strip.callWindow());
     TFormSLCallerMain* calls = strip.callWindow();
     QWidget work;  // counted shown or hidden, as every created window
     work.setObjectName(QStringLiteral("TFormIKSupMain"));
@@ -124,6 +127,7 @@ TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
   writeSettings(QStringLiteral("BIGON=Y\r\nCLPON=Y\r\n"));
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
   calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:16"));
@@ -158,6 +162,7 @@ TEST_F(PopupWindowsTest, AMemoEditIsKeptWhileMovingThroughTheGrid) {
                      {"SLM55", QStringLiteral("이구직0315550000")}});
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   QStringList loaded;
   QString saved;
@@ -325,6 +330,7 @@ TEST_F(PopupWindowsTest, ThePollShowsWhatAnotherPcLogged) {
                         {"CIDTELE", QStringLiteral("02  -111-2222")}, {"CIDSTAT", QStringLiteral("T")}});
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   ASSERT_EQ(grid->rowCount(), 1);
@@ -377,6 +383,7 @@ TEST_F(PopupWindowsTest, TheGridWidensForALaterWiderCall) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   for (int i = 0; i < 25; ++i) calls->RecordIncomingCall(incoming(QStringLiteral("0212345678"), "09:00"));
   IncomingCall wide = incoming(QStringLiteral("0212345678"), "09:01");
@@ -393,6 +400,7 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   calls->networkTimer()->stop();  // the test polls when it chooses
@@ -408,10 +416,13 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
   EXPECT_EQ(otherPc("09:04"), QStringLiteral("ok 4"));
   calls->RecordIncomingCall(incoming(QStringLiteral("0317770905"), "09:05"));
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   calls->RecordIncomingCall(incoming(QStringLiteral("0317770906"), "09:06"));
   EXPECT_EQ(otherPc("09:07"), QStringLiteral("ok 7"));
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   QStringList times;
   for (int row = 0; row < grid->rowCount(); ++row)
     times << grid->index(row, CallGridModel::kDateTime).data().toString().mid(11);
@@ -431,6 +442,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:01"));
@@ -440,6 +452,7 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   QList<int> waits;
   for (int tick = 0; tick < 4; ++tick) {
     calls->TimerNetworkTimer();
+    waitForFirstRead(*calls);
     waits << calls->networkTimer()->interval();
   }
   EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 4000}));
@@ -449,10 +462,25 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   EXPECT_EQ(grid->index(0, CallGridModel::kName).data().toString(), QStringLiteral("김구직"));
 
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
+  {
+    // Back, with another PC stopped while it held the log's index: the
+    // outage is over, and the status line no longer leads with it.
+    QProcess holder;
+    holder.start(QStringLiteral(CALL_LOG_WRITER), {log, QStringLiteral("lock-index"), QStringLiteral("600000")});
+    ASSERT_EQ(readyLineOf(holder, "the other PC's hold on the log's index"), "locked");
+    calls->TimerNetworkTimer();
+    waitForFirstRead(*calls);
+    EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral("읽지 못했습니다")))
+        << calls->statusLine()->text().toStdString();
+    EXPECT_EQ(calls->networkTimer()->interval(), 3000);
+    holder.kill();
+    holder.waitForFinished();
+  }
   EXPECT_EQ(writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"), QStringLiteral("CIDTIME=09:02"),
                       QStringLiteral("CIDTELE=02  -111-0902"), QStringLiteral("CIDSTAT=T")}),
             QStringLiteral("ok 2"));
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   EXPECT_EQ(calls->networkTimer()->interval(), 3000);
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->index(1, CallGridModel::kNumber).data().toString(), QStringLiteral("02  -111-0902"));
@@ -463,10 +491,17 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
 // The lines the program writes to its event log while alive.
 class EventLogLines {
  public:
-  EventLogLines() { s_previous = qInstallMessageHandler(&collect); }
+  EventLogLines() {
+    s_lines.clear();
+    s_previous = qInstallMessageHandler(&collect);
+  }
   ~EventLogLines() { qInstallMessageHandler(s_previous); }
   // Every line so far, its numbers written without blanks or dashes.
   QString digitsJoined() const { return s_lines.join(u'\n').remove(u' ').remove(u'-'); }
+  // The lines that hold text.
+  qsizetype count(const QString& text) const {
+    return std::count_if(s_lines.cbegin(), s_lines.cend(), [&text](const QString& line) { return line.contains(text); });
+  }
 
  private:
   static void collect(QtMsgType, const QMessageLogContext&, const QString& message) { s_lines << message; }
@@ -483,6 +518,7 @@ TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWrit
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
@@ -514,6 +550,15 @@ TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWrit
   EXPECT_EQ(grid->recNo(1), 2);
   EXPECT_EQ(digits(grid->index(1, CallGridModel::kNumber).data().toString()), QStringLiteral("0299998888"));
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("모두 데이터 폴더에 저장했습니다")));
+  // The event log tells of each call kept and then saved once, and of a
+  // call the log takes as it comes, nothing: no save failed.
+  EXPECT_EQ(events.count(QStringLiteral("데이터 폴더에 저장하지 못해")), 2);
+  EXPECT_EQ(events.count(QStringLiteral("보관했던 수신내역을 데이터 폴더에 저장했습니다: 키")), 2);
+  calls->RecordIncomingCall(incoming(QStringLiteral("0311112222"), "09:03"));
+  EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
+  EXPECT_FALSE(events.digitsJoined().contains(u"0311112222")) << events.digitsJoined().toStdString();
+  EXPECT_EQ(events.count(QStringLiteral("저장하지 못해")), 2);
+  EXPECT_EQ(events.count(QStringLiteral("저장했습니다: 키")), 2);
   EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "callmark/window/strip_window.h"
 #include "callmark/window/caller_window.h"
 #include "tests/support/next_dialog.h"
+#include "tests/callmark/window/first_read.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -364,6 +365,7 @@ TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=8\r\nCIDP1=N\r\nCIDP2=Y\r\n"));
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   ASSERT_TRUE(strip.callWindow()->serialReceiver()->isOpen(2));
   line(2).write("\x02" "1I031\xff\xfe" "7770000      \x03");
   ASSERT_TRUE(waitUntil([&] { return strip.tables().callLog.recordCount() == 1; }));
@@ -436,6 +438,7 @@ TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
     boxes.queueAnswers({agreed});
     TFormMainCallmark strip;
     strip.CallerStartUp();
+    waitForFirstRead(*strip.callWindow());
     TFormSLCallerMain* calls = strip.callWindow();
     QString saved;
     CallerHooks hooks = calls->hooks();

@@ -9,6 +9,7 @@
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "tests/support/run_program.h"
+#include "tests/callmark/window/first_read.h"
 #include "foundation/excel/excel_export.h"
 #include "foundation/widgets/message_boxes.h"
 #include "platform/failure.h"
@@ -55,6 +56,7 @@ class CallerCommandsTest : public CallmarkTest {
   // hook the commands call.
   TFormSLCallerMain* start(TFormMainCallmark& strip) {
     strip.CallerStartUp();
+    waitForFirstRead(*strip.callWindow());
     TFormSLCallerMain* calls = strip.callWindow();
     CallerHooks hooks = calls->hooks();
     hooks.newOffer = [this](const QString& number, const QString& line, const QString& key) {

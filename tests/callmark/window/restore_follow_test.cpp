@@ -9,6 +9,7 @@
 #include "office/backup/table_holds.h"
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/support/qstring_printing.h"
+#include "tests/callmark/window/first_read.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,6 +63,7 @@ void RestoreFollowTest::followARestore(bool waitingCallsFirst) {
   createCallerTables();
   TFormMainCallmark strip;
   strip.CallerStartUp();
+  waitForFirstRead(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->networkTimer()->stop();  // the test polls when it chooses
   calls->RecordIncomingCall(incoming("0317770901", "09:01"));
@@ -81,11 +83,13 @@ void RestoreFollowTest::followARestore(bool waitingCallsFirst) {
     TableHolds holds;
     EXPECT_EQ(holds.tryHold(tables), tables) << "held until callmark looks";
     calls->TimerNetworkTimer();
+    waitForFirstRead(*calls);
     EXPECT_EQ(holds.tryHold(tables), QStringList());
     EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("복구하는 동안")));
     // A call meanwhile waits on this PC; nothing opens a table again.
     calls->RecordIncomingCall(incoming("0317770902", "09:02"));
     calls->TimerNetworkTimer();
+    waitForFirstRead(*calls);
     EXPECT_EQ(gridTimes(*calls->callGrid()), QStringList{QStringLiteral("09:02")});
     // The swap: the archive's log takes the place of the live one, its
     // index goes.
@@ -99,6 +103,7 @@ void RestoreFollowTest::followARestore(bool waitingCallsFirst) {
     EXPECT_EQ(calls->recorder()->waitingCalls(), 0) << calls->recorder()->spoolFailure().toStdString();
   }
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("다시 열었습니다")));
   calls->writeWaitingCalls();
   EXPECT_EQ(gridTimes(*calls->callGrid()),

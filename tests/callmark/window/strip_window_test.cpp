@@ -1,5 +1,6 @@
 #include "tests/support/program_start.h"
 #include "tests/callmark/callmark_fixture.h"
+#include "tests/callmark/window/first_read.h"
 #include "callmark/calls/call_receiver.h"
 #include "callmark/calls/caller_tables.h"
 #include "foundation/widgets/message_boxes.h"
@@ -44,6 +45,7 @@ class StripStartUpTest : public CallmarkTest {
   void startUp(TFormMainCallmark& strip) {
     strip.callWindow()->addReceiver(std::make_unique<CountingReceiver>(m_starts, m_running));
     EXPECT_TRUE(strip.CallerStartUp());
+    waitForFirstRead(*strip.callWindow());
   }
 
   int m_starts = 0;
@@ -99,6 +101,7 @@ TEST_F(StripStartUpTest, ACompanyTableHeldElsewhereIsNotTakenForAnotherVersion) 
 
   held.reset();
   strip.callWindow()->TimerNetworkTimer();
+  waitForFirstRead(*strip.callWindow());
   EXPECT_TRUE(strip.tables().callLog.isOpen());
   EXPECT_TRUE(strip.tables().companies.isOpen());
   EXPECT_TRUE(boxes.shown().isEmpty());
@@ -148,6 +151,7 @@ TEST_F(StripStartUpTest, StartedWhileTheDataFolderIsAwayTheCallsAreKeptAndWritte
 
   createCallerTables();
   calls->TimerNetworkTimer();
+  waitForFirstRead(*calls);
   EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
   EXPECT_EQ(strip.tables().callLog.recordCount(), 1);
   EXPECT_EQ(calls->callGrid()->rowCount(), 1);

@@ -229,6 +229,49 @@ TEST_F(FullDiskTest, AnAppendRefusedBeforeAnotherCursorsAppendLeavesTheOthersRow
   EXPECT_GT(refused, 0);
 }
 
+// An append refused while its cursor holds the table's lock (a slice of
+// calls written under it), wherever the refusal takes the row back (the
+// count stepped back): the next append of the same hold takes the number
+// of the row taken back, and no blank row is left between.
+TEST_F(FullDiskTest, AnAppendTakenBackUnderTheTableLockGivesItsNumberToTheNext) {
+  restore();
+  int changes = 0;
+  {
+    const dbf::ScopedWriteFault counting({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, 0);
+    Table table;
+    openShared(table);
+    table.lockTable();
+    append(table, {QStringLiteral("4"), QStringLiteral("Dan"), QStringLiteral("B")});
+    changes = dbf::WriteFault::counted();
+    table.unlockTable();
+  }
+  int takenBack = 0;
+  for (int nth = 1; nth <= changes; ++nth) {
+    restore();
+    const QString context = QStringLiteral("change %1 of %2 refused").arg(nth).arg(changes);
+    Table table;
+    openShared(table);
+    table.lockTable();
+    try {
+      const dbf::ScopedWriteFault fault({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, nth);
+      table.append();
+      continue;
+    } catch (const Failure&) {
+    }
+    if (qFromLittleEndian<quint32>(tableBytes().constData() + 4) != 3) continue;  // the row stayed
+    ++takenBack;
+    append(table, {QStringLiteral("5"), QStringLiteral("Eom"), QStringLiteral("C")});
+    EXPECT_EQ(table.recNo(), 4) << context.toStdString();
+    table.unlockTable();
+    table.close();
+    const std::vector<RowOnDisk> seen = rows();
+    ASSERT_EQ(seen.size(), 4u) << context.toStdString();
+    EXPECT_EQ(seen[3], (RowOnDisk{"5", "Eom"})) << context.toStdString();
+    expectTagsHoldRows(context);
+  }
+  EXPECT_GT(takenBack, 0);
+}
+
 TEST_F(FullDiskTest, AChangeOfKeysRefusedAnywhereLeavesTheOldRowOrTheNew) { refuseEachChange(renameFirstRowToAaa, firstRowRenamedToAaa); }
 
 TEST_F(FullDiskTest, AChangeThatEmptiesAFullJournalFirstLeavesTheOldRowOrTheNew) {
