@@ -3,6 +3,7 @@
 // keyboard, and gives the keyboard back to the screen when it closes.
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
+#include "tests/support/small_screen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -630,9 +631,9 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsStandsAtItsStartOnceItHasItsSi
   EXPECT_EQ(down->value(), usersOwn);
 }
 
-// A window too wide for the screen: the keyboard going back from a box
-// past the screen's right edge to one near the start brings the start back
-// into view, the caption left of that box with it.
+// A window too wide for the screen: the keyboard on a box past the screen's
+// right edge shows that box whole, and going back to a box near the start
+// brings the start back into view, the caption left of that box with it.
 TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsAcrossShowsTheCaptionOfTheBoxWithTheKeyboard) {
   const QRect area = mainWindow.screen()->availableGeometry();
   QWidget screen(&mainWindow, Qt::Window);
@@ -653,6 +654,7 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsAcrossShowsTheCaptionOfTheBoxW
   QScrollBar* across = scroll->horizontalScrollBar();
   pastTheEdge->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return across->value() > 0; }, 3000)) << "the box was not brought into view";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bool(shownWhole(pastTheEdge)); }, 3000)) << shownWhole(pastTheEdge).message();
   nearStart->setFocus();
   EXPECT_TRUE(QTest::qWaitFor([&] { return across->value() == 0; }, 3000))
       << "the caption stays cut, scrolled to " << across->value();
