@@ -262,15 +262,18 @@ int valueShowing(const QScrollBar* bar, int start, int length, int view, bool fr
 }
 
 // The part across of a box at `at` that a view `width` wide shows, as its
-// start and length in the content: the box whole when it fits (shown from
-// the content's start as far as may be, it shows the caption left of it
-// too when both fit); of a box wider than the view, as much of it as the
-// content's start allows while a few letters of it show, else the view's
-// width of it from its start.
+// start and length in the content. A box at most half the view wide is
+// shown whole (shown from the content's start as far as may be, it shows
+// the caption left of it too when both fit), and so is a wider one that
+// fits the view when the content's start shows none of it. A wider box
+// whose first letters the content's start shows (a window's memo, opening
+// with the keyboard) leaves the content at its start; one wider than the
+// view shows the view's width of it from its start.
 std::pair<int, int> spanAcross(const QRect& at, int width) {
   constexpr int kStartShown = 40;  // a few letters of a box
-  if (at.width() <= width) return {at.left(), at.width()};
-  return {at.left(), at.left() + kStartShown <= width ? width - at.left() : width};
+  const bool startShown = at.left() + kStartShown <= width;
+  if (at.width() <= width && (at.width() <= width / 2 || !startShown)) return {at.left(), at.width()};
+  return {at.left(), startShown ? std::min(at.width(), width - at.left()) : width};
 }
 
 // The scroll area a window's content stands in when the screen cannot hold
