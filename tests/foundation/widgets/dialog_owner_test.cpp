@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -640,6 +641,7 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsAcrossShowsTheCaptionOfTheBoxW
   auto* caption = new QLabel(QStringLiteral("업체상호"), &screen);
   auto* nearStart = new QLineEdit(&screen);
   auto* pastTheEdge = new QLineEdit(&screen);
+  pastTheEdge->setMinimumWidth(200);  // wider than a few letters
   auto* row = new QHBoxLayout(&screen);
   row->addWidget(caption);
   row->addWidget(nearStart);
@@ -708,6 +710,30 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsOpensAtItsStartWithTheKeyboard
   screen.close();
   QTest::qWait(200);
   EXPECT_TRUE(opensAtItsStart()) << "opened again";
+}
+
+// A window too wide for the screen that opens with the keyboard on a box
+// wider than half the screen, whose first letters its start shows (a
+// record's memo running past the right edge): it opens at its start, not
+// scrolled to show the box's end.
+TEST_F(ScreenOwnerTest, AWindowOpensAtItsStartWithTheKeyboardOnAWideBoxItsStartShows) {
+  const QRect area = mainWindow.screen()->availableGeometry();
+  QWidget screen(&mainWindow, Qt::Window);
+  auto* memo = new QTextEdit(&screen);
+  memo->setFixedWidth(area.width() * 3 / 4);
+  auto* row = new QHBoxLayout(&screen);
+  row->addSpacing(area.width() / 2);
+  row->addWidget(memo);
+  row->addSpacing(area.width() / 2);
+  memo->setFocus();
+  showInFront(&screen);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  ASSERT_TRUE(activate(&screen));
+  const QScrollArea* scroll = screen.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr) << "the content does not scroll";
+  QTest::qWait(300);  // the window manager's last word on its size
+  EXPECT_EQ(QApplication::focusWidget(), memo);
+  EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
 }
 
 // A box opened from the main window while a stay-on-top window is open
