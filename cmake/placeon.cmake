@@ -34,3 +34,12 @@ function(placeon_ship_templates from to)
     DEPENDS ${templates} VERBATIM)
   add_custom_target(shipped_templates DEPENDS ${stamp})
 endfunction()
+
+# placeon_small_screen_test(BINARY): runs the tests of BINARY named
+# *OnASmallScreen* on an offscreen screen of 800x600, the smallest the
+# programs are made for (tests/support/small_screen.h); elsewhere they skip.
+function(placeon_small_screen_test binary)
+  add_test(NAME ${binary}_on_a_small_screen COMMAND ${binary} --gtest_filter=*OnASmallScreen*)
+  set_tests_properties(${binary}_on_a_small_screen PROPERTIES ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/support/offscreen_800x600.json")
+endfunction()

@@ -2,10 +2,10 @@
 
 #include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_door.h"
+#include "foundation/routines/reason_groups.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 
-#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -15,9 +15,8 @@ namespace {
 // The row numbers, the first `listed` of them when there are more.
 QString rowNumbers(const QList<int>& rows, qsizetype listed = -1) {
   QStringList numbers;
-  for (qsizetype i = 0; i < rows.size() && (listed < 0 || i < listed); ++i) numbers.append(QString::number(rows[i]));
-  if (listed >= 0 && rows.size() > listed) numbers.append(QStringLiteral("..."));
-  return numbers.join(QStringLiteral(", "));
+  for (int row : rows) numbers.append(QString::number(row));
+  return firstOf(numbers, listed);
 }
 
 // A filter may hide most of a sheet: the box names the first of them.
@@ -30,25 +29,22 @@ constexpr qsizetype kListedRefusedRows = 5;
 // row after it meets) is one line with its count and its first rows, its
 // own lines joined into one.
 QString refusalLines(const QList<std::pair<int, QString>>& rows, qsizetype listed) {
-  QStringList reasons;
-  QHash<QString, QList<int>> rowsOf;
-  for (const auto& [row, reason] : rows) {
-    QList<int>& given = rowsOf[reason];
-    if (given.isEmpty()) reasons.append(reason);
-    given.append(row);
-  }
+  QList<std::pair<QString, QString>> refused;
+  for (const auto& [row, reason] : rows) refused.append({QString::number(row), reason});
+  const QList<ReasonGroup> groups = groupByReason(refused);
   QString lines;
-  for (qsizetype i = 0; i < reasons.size() && i < listed; ++i) {
-    const QList<int>& given = rowsOf[reasons[i]];
-    if (given.size() == 1) {
-      lines += QStringLiteral("\r  엑셀 %1행 %2").arg(given[0]).arg(reasons[i]);
+  for (qsizetype i = 0; i < groups.size() && i < listed; ++i) {
+    const ReasonGroup& group = groups[i];
+    if (group.subjects.size() == 1) {
+      lines += QStringLiteral("\r  엑셀 %1행 %2").arg(group.subjects[0], group.reason);
       continue;
     }
     lines += QStringLiteral("\r  %1 - %2건 (엑셀 행: %3)")
-                 .arg(QString(reasons[i]).replace(u'\r', u' '), QLocale(QLocale::English).toString(given.size()),
-                      rowNumbers(given, kListedRefusedRows));
+                 .arg(QString(group.reason).replace(u'\r', u' '),
+                      QLocale(QLocale::English).toString(group.subjects.size()),
+                      firstOf(group.subjects, kListedRefusedRows));
   }
-  if (reasons.size() > listed) lines += QStringLiteral("\r  ...");
+  if (groups.size() > listed) lines += QStringLiteral("\r  ...");
   return lines;
 }
 
@@ -135,7 +131,9 @@ QString importReport(const ImportCounts& counts) {
   if (counts.askedAndApplied > 0)
     report += QStringLiteral("\r이미 반영된 수납과 같지만 물어본 뒤 다시 반영한 자료가 %1개 입니다.").arg(counts.askedAndApplied);
   if (!counts.emptyRows.isEmpty())
-    report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: %1").arg(rowNumbers(counts.emptyRows));
+    report += QStringLiteral("\r열쇠 칸이 비어 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
+                  .arg(counts.emptyRows.size())
+                  .arg(rowNumbers(counts.emptyRows, kListedRefusedRows));
   if (!counts.refusedRows.isEmpty())
     report += QStringLiteral("\r저장할 수 없는 글자가 있어서 제외된 자료가 %1개 입니다. (엑셀 행: %2)")
                   .arg(counts.refusedRows.size())

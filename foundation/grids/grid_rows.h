@@ -9,7 +9,8 @@ class QTableView;
 
 // Shows model in grid as such a grid: read-only, whole rows selected one at
 // a time, no row headers, Tab leaving it for the next field; named "DBGrid1",
-// as the screens name their grid.
+// as the screens name their grid. A current row in view stays in view as the
+// grid changes size.
 void setUpRowGrid(QTableView* grid, QAbstractItemModel* model);
 
 // Paints the grid's column titles in colour (a form's colour, so the titles

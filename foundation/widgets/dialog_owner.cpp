@@ -19,6 +19,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -260,6 +261,21 @@ int valueShowing(const QScrollBar* bar, int start, int length, int view, bool fr
   return fromStart ? least : std::clamp(bar->value(), least, most);
 }
 
+// The part across of a box at `at` that a view `width` wide shows, as its
+// start and length in the content. A box at most half the view wide is
+// shown whole (shown from the content's start as far as may be, it shows
+// the caption left of it too when both fit), and so is a wider one that
+// fits the view when the content's start shows none of it. A wider box
+// whose first letters the content's start shows (a window's memo, opening
+// with the keyboard) leaves the content at its start; one wider than the
+// view shows the view's width of it from its start.
+std::pair<int, int> spanAcross(const QRect& at, int width) {
+  constexpr int kStartShown = 40;  // a few letters of a box
+  const bool startShown = at.left() + kStartShown <= width;
+  if (at.width() <= width && (at.width() <= width / 2 || !startShown)) return {at.left(), at.width()};
+  return {at.left(), startShown ? std::min(at.width(), width - at.left()) : width};
+}
+
 // The scroll area a window's content stands in when the screen cannot hold
 // it: it asks for the room the content needs, not a scroll area's usual few
 // hundred pixels, so that a window sized to its layout again (its parts
@@ -268,12 +284,12 @@ int valueShowing(const QScrollBar* bar, int start, int length, int view, bool fr
 // It keeps the box with the keyboard in view: scrolled to when it takes
 // the keyboard, and again, from the content's start, whenever the view
 // changes size until the user scrolls or the keyboard moves on. Across, it
-// shows as much of the content's start as the box allows: a box's caption
-// stands to its left, and a box the keyboard comes back to leaves it cut
-// no more than it must. A box is
-// brought into view as the window opens, before the window manager has
-// given the window its final size; scrolled for a smaller view then, the
-// content would open scrolled off its start for nothing.
+// shows the box whole (spanAcross), scrolled from the content's start no
+// further than that takes: a box's caption stands to its left, and a box
+// the keyboard comes back to leaves the content cut no more than it must. A
+// box is brought into view as the window opens, before the window manager
+// has given the window its final size; scrolled for a smaller view then,
+// the content would open scrolled off its start for nothing.
 class ContentScrollArea : public QScrollArea {
  public:
   explicit ContentScrollArea(QWidget* parent) : QScrollArea(parent) {
@@ -291,9 +307,8 @@ class ContentScrollArea : public QScrollArea {
   }
 
   // Brings box, which has the keyboard, into view: from its start, the
-  // whole of it down (of a box taller than half the view, that half), a few
-  // letters of it across (a line wider than the view need not end in
-  // sight).
+  // whole of it down (of a box taller than half the view, that half), and
+  // across as spanAcross says.
   void showKeyboardBox(QWidget* box) {
     if (!widget() || !widget()->isAncestorOf(box)) return;
     m_shown = box;
@@ -326,11 +341,12 @@ class ContentScrollArea : public QScrollArea {
   }
 
   void scrollTo(const QWidget* box, bool fromStart) {
-    constexpr int kStartShown = 40;  // across: a few letters of the box
     const QRect at(box->mapTo(widget(), QPoint(0, 0)), box->size());
     QScrollBar* across = horizontalScrollBar();
     QScrollBar* down = verticalScrollBar();
-    across->setValue(valueShowing(across, at.left(), std::min(at.width(), kStartShown), viewport()->width(), true));
+    const int width = viewport()->width();
+    const auto [start, length] = spanAcross(at, width);
+    across->setValue(valueShowing(across, start, length, width, true));
     const int view = viewport()->height();
     down->setValue(valueShowing(down, at.top(), std::min(at.height(), view / 2), view, fromStart));
   }

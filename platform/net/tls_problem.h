@@ -10,7 +10,8 @@ namespace net {
 
 enum class TlsProblem {
   Untrusted,  // no authority the program trusts vouches for it (self-signed, unknown issuer)
-  Expired,    // outside its validity period
+  Expired,    // its validity period has ended
+  NotYetValid,  // its validity period has not begun (a clock set wrong, here or there)
   WrongHost,  // issued for another host than the one connected to
   Other,      // the handshake failed otherwise
 };
@@ -19,7 +20,7 @@ enum class TlsProblem {
 QString tlsProblemText(TlsProblem problem);
 
 // The problem a TLS library's error text names (libcurl's error buffer,
-// OpenSSL's verify messages); Other when it names none of the three.
+// OpenSSL's verify messages); Other when it names none of the others.
 TlsProblem tlsProblemOfText(QStringView detail);
 
 // detail in brackets, then the problem it names, for the user. The problem

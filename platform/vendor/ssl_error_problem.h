@@ -15,8 +15,9 @@ inline net::TlsProblem tlsProblemOf(const QList<QSslError>& errors) {
   for (const QSslError& error : errors) {
     switch (error.error()) {
       case QSslError::CertificateExpired:
-      case QSslError::CertificateNotYetValid:
         return net::TlsProblem::Expired;
+      case QSslError::CertificateNotYetValid:
+        return net::TlsProblem::NotYetValid;
       case QSslError::HostNameMismatch:
         return net::TlsProblem::WrongHost;
       case QSslError::SelfSignedCertificate:

@@ -118,10 +118,15 @@ QString CashReceiptApprovalLink::codeText(qint32 code) {
 }
 
 QString CashReceiptApprovalLink::failureText(qint32 code) const {
+  // The library's send error after the request left is a connection that
+  // broke before an answer came: the request may have been taken, nothing
+  // failed to go out.
+  if (code == vendor::kCashApprovalSendError && m_library->lastRequestLeft()) return QStringLiteral("연결 끊김");
   if (code != vendor::kCashApprovalCipherError) return codeText(code);
   switch (m_library->lastTlsProblem()) {
     case net::TlsProblem::Untrusted: return QStringLiteral("인증서 신뢰불가");
     case net::TlsProblem::Expired: return QStringLiteral("인증서 기간만료");
+    case net::TlsProblem::NotYetValid: return QStringLiteral("인증서 기간시작전");
     case net::TlsProblem::WrongHost: return QStringLiteral("인증서 주소불일치");
     case net::TlsProblem::Other: break;
   }

@@ -107,8 +107,9 @@ class CashReceiptApprovalLink {
   // used instead).
   static QString codeText(qint32 code);
   // codeText, except that a failed handshake names what failed of the
-  // server's certificate (untrusted, expired, another host's) in a text
-  // that fits the result field.
+  // server's certificate (untrusted, expired, not yet valid, another
+  // host's) in a text that fits the result field, and a send error after
+  // the request left is named as the connection broken ("연결 끊김").
   QString failureText(qint32 code) const;
 
   // The service's address as the settings name it.

@@ -1,6 +1,7 @@
 #include "cms/billing/bills/bill_rules.h"
 
 #include "cms/members/records/bill_states.h"
+#include "cms/members/records/cms_codes.h"
 
 #include <QStringList>
 
@@ -18,7 +19,7 @@ bool skippedInPass1(const QString& method, const QString& state) {
 
 bool copyProtected(const QString& method, const QString& state) {
   if (method == u"2") return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kCancelled});
-  if (method == u"3") return bill_state::isPaid(state);
+  if (method == kCardMethod) return bill_state::isPaid(state);
   return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived, bill_state::kCancelled});
 }
 
@@ -26,7 +27,7 @@ bool skippedInPass2(const QString& method, const QString& state) {
   // A deleted extra withdrawal stays deleted: the start-month and maturity
   // rules below would plan it for withdrawal again.
   if (state == bill_state::kExtraDeleted) return true;
-  if (method == u"2" || method == u"3") return bill_state::isPaid(state);
+  if (method == u"2" || method == kCardMethod) return bill_state::isPaid(state);
   return in(state, {bill_state::kWithdrawn, bill_state::kCollected, bill_state::kReceived, bill_state::kCarried,
                     bill_state::kPrevious});
 }
@@ -63,7 +64,7 @@ bool passesAccountRule(BillRow& bill, const QString& method, const QString& stat
     stop(bill, QStringLiteral("등록회원아님(") + state + u')');
     return false;
   }
-  if (method == u"3") {
+  if (method == kCardMethod) {
     if (state == u"1") return true;
     hold(bill, words);
     return false;
@@ -76,7 +77,7 @@ bool passesAccountRule(BillRow& bill, const QString& method, const QString& stat
 QString billAccountStateField(const QString& method) {
   if (method == u"1") return QStringLiteral("SLCMS21");
   if (method == u"2") return QStringLiteral("SLCMS61");
-  if (method == u"3") return QStringLiteral("SLCMS71");
+  if (method == kCardMethod) return QStringLiteral("SLCMS71");
   return QStringLiteral("SLCMS81");
 }
 

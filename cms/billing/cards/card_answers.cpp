@@ -53,4 +53,16 @@ AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm) {
   return cardAnswerOutcome(kind, CardWireAnswer{comm.outcome(), comm.resultCode()});
 }
 
+QString cardUnknownWords(const TCardComm& comm, const QString& error) {
+  switch (comm.outcome()) {
+    case TCardComm::Outcome::NotConnected: return QStringLiteral("서비스에 연결하지 못함");
+    case TCardComm::Outcome::NotSent: return QStringLiteral("보내는 도중 연결이 끊김");
+    case TCardComm::Outcome::NoReply: return QStringLiteral("응답이 오지 않음");
+    case TCardComm::Outcome::Stopped:
+    case TCardComm::Outcome::Refused:
+    case TCardComm::Outcome::Approved: break;
+  }
+  return error;
+}
+
 const QList<CardAnswerRule>& cardAnswerTable() { return kTable; }

@@ -26,6 +26,12 @@ AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const CardWireAnswer& answ
 // The outcome of the exchange comm made last, a request of kind.
 AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm);
 
+// Why the answer of the exchange comm made last is not known, in words for
+// the office (a journal row's note, a run's box): error is the exchange's
+// error text, which for a reply lost or cut names only the wire's count
+// ("Length error:0"); the service's own refusal is its own words.
+QString cardUnknownWords(const TCardComm& comm, const QString& error);
+
 // One line of the table, for the documentation and the tests: "charge
 // Y: Done". Its answer: "Y", "N:" and a result code ("N:*" any), or an
 // outcome of the exchange.

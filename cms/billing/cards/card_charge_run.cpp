@@ -6,6 +6,7 @@
 #include "cms/members/records/bill_states.h"
 #include "cms/members/records/cms_codes.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/routines/reason_groups.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -15,6 +16,7 @@
 #include "platform/text/cp949.h"
 
 #include <QDir>
+#include <QLocale>
 
 #include <algorithm>
 
@@ -142,7 +144,23 @@ QString cardRunSummary(const CardRunResult& result) {
 bool cardRunHasNews(const CardRunResult& result) { return result.settled || result.unsettled || result.skipped; }
 
 QString cardRunReport(const CardRunResult& result) {
-  return (QStringList{cardRunSummary(result)} + result.documents).join(u'\n');
+  // A reason given for more bills than these is one line with its count.
+  constexpr qsizetype kListedBills = 5;
+  QList<std::pair<QString, QString>> billsAndReasons;
+  for (const QString& line : result.documents) {
+    const qsizetype colon = line.indexOf(u": "_s);
+    billsAndReasons.append(colon < 0 ? std::pair{QString(), line} : std::pair{line.left(colon), line.mid(colon + 2)});
+  }
+  QStringList lines{cardRunSummary(result)};
+  for (const ReasonGroup& group : groupByReason(billsAndReasons)) {
+    if (group.subjects.size() > kListedBills) {
+      lines.append(group.reason + u" - "_s + QLocale(QLocale::English).toString(group.subjects.size()) + u"건 ("_s +
+                   firstOf(group.subjects, kListedBills) + u')');
+      continue;
+    }
+    for (const QString& bill : group.subjects) lines.append(bill.isEmpty() ? group.reason : bill + u": "_s + group.reason);
+  }
+  return lines.join(u'\n');
 }
 
 CardChargeRun::CardChargeRun(CardRunInput input, BankLinkNotifier notifier)
@@ -163,6 +181,7 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
   CardRequestSettler settler(m_input.dataFolder, m_notifier, journal);
   m_settler = &settler;
   const CardRequestSettler::Result settled = settler.settle();
+  m_leftOpen = settled.leftOpen;
   result.documents += settled.lines;
   result.successes += settled.charged;
   result.settled += settled.settled;
@@ -205,6 +224,8 @@ void CardChargeRun::noteExchange(const TCardComm& comm) {
 
 void CardChargeRun::chargeBill(Bill& bill, CardRunResult& result) {
   const QString document = bill.document(m_input.period);
+  // A bill whose request the run's settling left is named and counted there.
+  if (m_leftOpen.contains(document)) return;
   const QString name = cardBillName(document);
   DocumentLock lock(m_input.dataFolder, cardServiceName(), document);
   if (!lock.isHeld()) {
@@ -281,8 +302,7 @@ void CardChargeRun::sendCharge(Bill& bill, const QString& document, CardRunResul
       CardRequestSettler::Result asked;
       if (!m_settler->ask(entry, asked)) {
         noteAsked(asked);
-        result.documents.append(name + u": 응답이 없고 조회도 되지 않아 결과를 알 수 없음 ("_s + sequence +
-                                u") - 다음 실행에서 다시 조회"_s);
+        result.documents.append(name + u": 응답이 없고 조회도 되지 않아 결과를 알 수 없음 - 다음 실행에서 다시 조회"_s);
         ++result.unsettled;
         return;
       }

@@ -5,6 +5,7 @@
 #include "cms/members/link/bank_link_channel.h"
 
 #include <QFile>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -106,7 +107,9 @@ struct CardRunResult {
 // earlier charge is unsettled count as failed), and why it ended early when
 // the card channel could not be opened.
 QString cardRunSummary(const CardRunResult& result);
-// The closing line, then what happened to each bill, one a line.
+// The closing line, then what happened to each bill, one a line; what
+// happened to many bills alike is one line with their count and the first
+// of them.
 QString cardRunReport(const CardRunResult& result);
 // Whether the report holds news beyond the grid's: earlier charges settled,
 // bills passed over unsettled or held by another run.
@@ -147,6 +150,7 @@ class CardChargeRun {
   CardRunLock* m_lock = nullptr;
   RequestJournal* m_journal = nullptr;
   CardRequestSettler* m_settler = nullptr;
+  QSet<QString> m_leftOpen;  // CardRequestSettler::Result::leftOpen of the run's settling
   int m_sequence = 0;
   bool m_stopAsked = false;
   bool m_noChannel = false;

@@ -165,7 +165,7 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
         case AnswerOutcome::Unknown:
           if (query.outcome() == TCardComm::Outcome::NotConnected || query.stopAsked())
             return unknown(u"카드결제 서비스에 조회하지 못했습니다 ("_s + key + u")."_s);
-          unclear.append(key + u": "_s + (said.isEmpty() ? u"조회 응답 없음"_s : said));
+          unclear.append(key + u": "_s + cardUnknownWords(query, said));
           break;
       }
     }

@@ -334,8 +334,8 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   result.noChannel = result.noChannel || query.outcome() == TCardComm::Outcome::NotConnected;
   const AnswerOutcome held = cardAnswerOutcome(CardRequestKind::Query, query);
   if (held == AnswerOutcome::Unknown) {
-    m_journal.leaveOpen(entry, (isCharge(entry) ? u"출금 결과 확인 필요: "_s : u"취소 결과 확인 필요: "_s) +
-                                   (said.isEmpty() ? u"조회 응답 없음"_s : said));
+    m_journal.leaveOpen(entry, (isCharge(entry) ? u"출금 결과 확인 필요: 조회 "_s : u"취소 결과 확인 필요: 조회 "_s) +
+                                   cardUnknownWords(query, said));
     return false;
   }
   // The approval held under the key is another member's (the key went out
@@ -394,6 +394,7 @@ CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
     if (!lock.isHeld()) {
       result.lines.append(name + u": "_s + heldElsewhereNote());
       ++result.heldElsewhere;
+      result.leftOpen.insert(listed.request.document);
       continue;
     }
     // Another run may have settled it between the listing and the lock.
@@ -404,6 +405,7 @@ CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
     if (entry->state == RequestState::Apart) {
       result.lines.append(name + u": 따로 둔 "_s + what + u" 요청 ("_s + entry->readableNote() + u')');
       ++result.open;
+      result.leftOpen.insert(listed.request.document);
       continue;
     }
     if (entry->state == RequestState::Opened) {
@@ -416,11 +418,14 @@ CardRequestSettler::Result CardRequestSettler::settle(const QString& document) {
       m_journal.setApart(*entry, u"청구 자료를 찾을 수 없음"_s);
       result.lines.append(name + u": 이전 "_s + what + u" 요청의 청구 자료를 찾을 수 없어 따로 둠"_s);
       ++result.open;
+      result.leftOpen.insert(listed.request.document);
       continue;
     }
     if (entry->state == RequestState::Sending && !ask(*entry, result)) {
-      result.lines.append(name + u": 이전 "_s + what + u"의 결과를 아직 알 수 없음 - 다음 실행에서 다시 조회"_s);
+      result.lines.append(name + u": 이전 "_s + (isCharge(*entry) ? u"출금"_s : u"출금취소"_s) +
+                          u"의 결과를 아직 알 수 없음 - 다음 실행에서 다시 조회"_s);
       ++result.open;
+      result.leftOpen.insert(listed.request.document);
       continue;
     }
     book(*entry);

@@ -3,6 +3,7 @@
 #include "cms/members/link/bank_link_channel.h"
 #include "cms/members/records/card_bills.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -83,6 +84,9 @@ class CardRequestSettler {
     int cancelled = 0;  // cancels booked as made
     int settled = 0;    // rows closed
     int open = 0;       // rows left open or apart (named)
+    // The documents of the rows left open, apart or to another run, each
+    // named and counted once.
+    QSet<QString> leftOpen;
     int heldElsewhere = 0;
     bool noChannel = false;  // the service could not be reached: the rest was left
     bool stopAsked = false;

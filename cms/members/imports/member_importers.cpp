@@ -28,6 +28,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kNoHost = u"xx"_s;
+// Why a layout-2 row whose customer the host table does not hold is not
+// stored, as the import's closing box names it.
+const QString kNoHostCustomerReason = u"전화번호, 휴대폰번호, 고객명으로 찾은 고객이 없습니다"_s;
 
 // The host fields layout 3 and the host-key rebuild read or write; WEM98,
 // the mark of customers the CMS brought in, is written only where it exists.
@@ -472,7 +475,9 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
     if (!stateText.contains(u"해지"_s))
       listFailure(u" ] "_s + xIntToStrPad(m_rows, 4) + u"  [미확인] "_s + cell(cells, 0) + u" - "_s +
                   xPadRight(name, 16) + u" - "_s + payer + u" - "_s + xPadRight(name, 16) + u" - "_s + stateText);
-    return u"E"_s;
+    // Refused by name, not passed over as a blank row: its key is there,
+    // its customer is not.
+    return u"X"_s + kNoHostCustomerReason;
   }
   const MemberAccount typed{memberBankText(cell(cells, 3)), account, cell(cells, 5).trimmed(), birth};
   if (const dbf::Table* stored = storedMember(key); stored && replacesKnownPayer(*stored, payer)) {

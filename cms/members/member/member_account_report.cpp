@@ -1,5 +1,6 @@
 #include "cms/members/member/member_account_report.h"
 
+#include "cms/members/records/bill_states.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/reports/cms_report_settings.h"
 #include "foundation/routines/mask_routines.h"
@@ -30,7 +31,7 @@ QString methodStateWord(const dbf::Table& m) {
     const QString state = m.text(u"SLCMS61");
     return state == u"1" ? u"가상계좌(등록회원)"_s : state == u"2" ? u"가상계좌(해지회원)"_s : u"가상계좌"_s;
   }
-  if (method == u"3") return u"신용카드(등록회원)"_s;
+  if (method == kCardMethod) return u"신용카드(등록회원)"_s;
   if (method == u"4") return u"현금기타(등록회원)"_s;
   return u"자동이체(해당없음)"_s;
 }
@@ -48,7 +49,7 @@ QStringList accountBlock(const dbf::Table& m) {
                                                                           : u"기타"_s;
     return {text(u"SLCMS63"), text(u"SLCMS65"), text(u"SLCMS64"), text(u"SLCMS62"), word, {}, {}, {}};
   }
-  if (method == u"3")
+  if (method == kCardMethod)
     return {text(u"SLCMS72"), u"****"_s + text(u"SLCMS73").mid(4, 16), text(u"SLCMS74"),
             u"**"_s + text(u"SLCMS75").mid(2, 12), text(u"SLCMS76"), {}, {}, {}};
   return QStringList(8);
@@ -153,7 +154,7 @@ bool TSLPrt61::Print() {
   tokens.header = headerTokens(CustomerNo);
   tokens.accept = [this, &history] {
     if (AmountsOnly && qint64(history.number(u"SLCMSP05")) == 0) return false;
-    return !CompletedOnly || isCmsPaidEvent(history.text(u"SLCMSP04"));
+    return !CompletedOnly || bill_state::isPaid(history.text(u"SLCMSP04"));
   };
   tokens.row = [&history](int number) { return eventTokens(history, number); };
   TemplateListReport report(layout, tokens);

@@ -2,6 +2,7 @@
 
 #include "foundation/routines/mask_routines.h"
 #include "cms/members/records/bookings_in_flight.h"
+#include "cms/members/records/bill_states.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_amounts.h"
 #include "cms/members/reports/cms_report_settings.h"
@@ -40,12 +41,12 @@ HistoryRow rowOf(const dbf::Table& h) {
 bool listed(const HistoryRow& row, HistoryView view, HistoryFilter filter) {
   if (view != HistoryView::All && row.method != QString::number(int(view))) return false;
   if (filter.amountsOnly && row.amount == 0) return false;
-  if (filter.completedOnly && !isCmsPaidEvent(row.code)) return false;
+  if (filter.completedOnly && !bill_state::isPaid(row.code)) return false;
   return true;
 }
 
 bool countsInTotal(const HistoryRow& row, HistoryView view) {
-  return view == HistoryView::Virtual || view == HistoryView::Card || isCmsPaidEvent(row.code);
+  return view == HistoryView::Virtual || view == HistoryView::Card || bill_state::isPaid(row.code);
 }
 
 QString maskedCard(const QString& number) { return number.isEmpty() ? number : u"****"_s + number.mid(4); }
@@ -56,7 +57,7 @@ qint64 paidInHistory(const QString& dataFolder, const QString& customerNo) {
   dbf::Table history;
   xOpenSLCMSP(dataFolder, history, true, false);
   walkMember(history, customerNo, [&] {
-    if (isCmsPaidEvent(history.text(u"SLCMSP04"))) total += qint64(history.number(u"SLCMSP05"));
+    if (bill_state::isPaid(history.text(u"SLCMSP04"))) total += qint64(history.number(u"SLCMSP05"));
     return true;
   });
   return total;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 
 // The states of a month's bill (BCMS21). The payment history (SLCMSP04)
@@ -20,7 +21,10 @@ inline const QString kCarried = QStringLiteral("18");    // carried over into th
 inline const QString kPrevious = QStringLiteral("19");   // the previous month's bill pending
 inline const QString kExtraDeleted = QStringLiteral("99");  // an extra withdrawal taken out of the month
 
-// Whether a bill in state has been paid: withdrawn or collected.
-inline bool isPaid(QStringView state) { return state == kWithdrawn || state == kCollected; }
+// The paid rule: whether a bill in state has been paid (withdrawn or
+// collected), and whether a history event of that code (SLCMSP04) is a
+// payment, the only events that count into a member's total paid (a
+// raw field's bytes too, as a table walk reads them).
+inline bool isPaid(QAnyStringView state) { return state == kWithdrawn || state == kCollected; }
 
 }  // namespace bill_state

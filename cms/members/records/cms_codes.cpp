@@ -50,7 +50,6 @@ QString cmsHistoryWord(const QString& code) {
   return wordIn(words, code, QStringLiteral("기타"));
 }
 
-bool isCmsPaidEvent(const QString& code) { return code == u"11" || code == u"12"; }
 
 QString cmsLatestResultWord(const QString& code) {
   static const QList<CmsCode> words = {{QStringLiteral("10"), QString()},

@@ -45,8 +45,6 @@ QString cmsActiveStateWord(const QString& code);
 // History code (SLCMSP04): "11" and "21" 완료, "12" 수금, "13" and "23"
 // 접수, "15" and "25" 실패, "16" and "26" 취소, "22" 해지; anything else 기타.
 QString cmsHistoryWord(const QString& code);
-// The paid events, the only ones that count into the total paid: "11", "12".
-bool isCmsPaidEvent(const QString& code);
 
 // Latest collection result (SLCMS24) beside its date: "10" shows nothing,
 // "11" 완료, "13" 접수, "15" 실패; any other value, blank included, 기타.

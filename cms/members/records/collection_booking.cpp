@@ -1,5 +1,6 @@
 #include "cms/members/records/collection_booking.h"
 
+#include "cms/members/records/bill_states.h"
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
 
@@ -24,7 +25,7 @@ void bookCollection(dbf::Table& history, dbf::Table& members, const CollectionBo
 
 void addPaidToMember(dbf::Table& members, const QString& customerNo, qint64 paidChange, const QString& state,
                      const QString& date) {
-  const bool paid = state == u"11" || state == u"12";
+  const bool paid = bill_state::isPaid(state);
   if (paidChange == 0 && !paid) return;
   members.setOrder(members.orderOf(u"SLCMS01"));
   const QString key = xPadRight(customerNo, 10);

@@ -1,6 +1,7 @@
 #include "cms/members/register/member_table_jobs.h"
 
 #include "cms/members/imports/failure_list.h"
+#include "cms/members/records/bill_states.h"
 #include "cms/members/records/bookings_in_flight.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
@@ -47,7 +48,7 @@ PaidTotalsResult recomputePaidTotals(const QString& dataFolder, const TableJobSt
         return false;
       }
       const QByteArrayView state = fieldBytes(history, code);
-      if (state == QByteArrayView("11") || state == QByteArrayView("12"))
+      if (bill_state::isPaid(QLatin1StringView(state)))
         totals[fieldBytes(history, customer).toByteArray()] += amountOf(fieldBytes(history, amount));
       return true;
     });

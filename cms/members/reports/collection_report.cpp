@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 
+#include "cms/members/records/bill_states.h"
 #include "cms/members/reports/cms_report_settings.h"
 #include "cms/members/reports/report_range_dialogs.h"
 #include "foundation/routines/mask_routines.h"
@@ -50,7 +51,7 @@ struct Totals {
     monthly += amountOf(bill, u"BCMS07");
     due += billDue;
     const QString state = bill.text(u"BCMS21");
-    (state == u"11" || state == u"12" ? collected : other) += billDue;
+    (bill_state::isPaid(state) ? collected : other) += billDue;
   }
 
   TemplateEntries tokens() const {

@@ -3,6 +3,7 @@
 // keyboard, and gives the keyboard back to the screen when it closes.
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/widgets/message_boxes.h"
+#include "tests/support/small_screen.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -21,6 +22,7 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
@@ -630,15 +632,16 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsStandsAtItsStartOnceItHasItsSi
   EXPECT_EQ(down->value(), usersOwn);
 }
 
-// A window too wide for the screen: the keyboard going back from a box
-// past the screen's right edge to one near the start brings the start back
-// into view, the caption left of that box with it.
+// A window too wide for the screen: the keyboard on a box past the screen's
+// right edge shows that box whole, and going back to a box near the start
+// brings the start back into view, the caption left of that box with it.
 TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsAcrossShowsTheCaptionOfTheBoxWithTheKeyboard) {
   const QRect area = mainWindow.screen()->availableGeometry();
   QWidget screen(&mainWindow, Qt::Window);
   auto* caption = new QLabel(QStringLiteral("업체상호"), &screen);
   auto* nearStart = new QLineEdit(&screen);
   auto* pastTheEdge = new QLineEdit(&screen);
+  pastTheEdge->setMinimumWidth(200);  // wider than a few letters
   auto* row = new QHBoxLayout(&screen);
   row->addWidget(caption);
   row->addWidget(nearStart);
@@ -653,6 +656,7 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsAcrossShowsTheCaptionOfTheBoxW
   QScrollBar* across = scroll->horizontalScrollBar();
   pastTheEdge->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return across->value() > 0; }, 3000)) << "the box was not brought into view";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bool(shownWhole(pastTheEdge)); }, 3000)) << shownWhole(pastTheEdge).message();
   nearStart->setFocus();
   EXPECT_TRUE(QTest::qWaitFor([&] { return across->value() == 0; }, 3000))
       << "the caption stays cut, scrolled to " << across->value();
@@ -706,6 +710,30 @@ TEST_F(ScreenOwnerTest, AWindowWhoseContentScrollsOpensAtItsStartWithTheKeyboard
   screen.close();
   QTest::qWait(200);
   EXPECT_TRUE(opensAtItsStart()) << "opened again";
+}
+
+// A window too wide for the screen that opens with the keyboard on a box
+// wider than half the screen, whose first letters its start shows (a
+// record's memo running past the right edge): it opens at its start, not
+// scrolled to show the box's end.
+TEST_F(ScreenOwnerTest, AWindowOpensAtItsStartWithTheKeyboardOnAWideBoxItsStartShows) {
+  const QRect area = mainWindow.screen()->availableGeometry();
+  QWidget screen(&mainWindow, Qt::Window);
+  auto* memo = new QTextEdit(&screen);
+  memo->setFixedWidth(area.width() * 3 / 4);
+  auto* row = new QHBoxLayout(&screen);
+  row->addSpacing(area.width() / 2);
+  row->addWidget(memo);
+  row->addSpacing(area.width() / 2);
+  memo->setFocus();
+  showInFront(&screen);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen));
+  ASSERT_TRUE(activate(&screen));
+  const QScrollArea* scroll = screen.findChild<QScrollArea*>();
+  ASSERT_NE(scroll, nullptr) << "the content does not scroll";
+  QTest::qWait(300);  // the window manager's last word on its size
+  EXPECT_EQ(QApplication::focusWidget(), memo);
+  EXPECT_EQ(scroll->horizontalScrollBar()->value(), 0);
 }
 
 // A box opened from the main window while a stay-on-top window is open

@@ -48,7 +48,7 @@ TEST_F(LedgerImportersTest, ACodeTheRegistersFilterHidesIsStillFound) {
   EXPECT_EQ(boxes.shown().last().message,
             QStringLiteral("전체 자료갯수 4중에 \r자료가 공백이라서 제외된 자료가 1개 이고\r"
                            "기존에 존재하는 자료라서 제외된 자료가 2개 입니다.\r"
-                           "열쇠 칸이 비어 있어서 제외된 자료의 엑셀 행: 3\r\r정상적으로 1개의 자료가 처리되었습니다."));
+                           "열쇠 칸이 비어 있어서 제외된 자료가 1개 입니다. (엑셀 행: 3)\r\r정상적으로 1개의 자료가 처리되었습니다."));
   EXPECT_EQ(rowsAsPeerReads("ILM.DBF", "ILM01"),
             (QStringList{QStringLiteral("+3"), QStringLiteral("+40"), QStringLiteral("+12")}));
   // The register gets its order, filter and row back.

@@ -16,6 +16,7 @@
 #include "placement/search/quick_search_dialog.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/support/run_program.h"
+#include "tests/support/small_screen.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -269,6 +270,26 @@ TEST_F(SeekerRegisterScreenTest, KeepsItsWidthAsItsCountsGrow) {
   QApplication::processEvents();
   EXPECT_EQ(screen->layout()->totalMinimumSize().width(), least);
   EXPECT_EQ(screen->width(), opened);
+}
+
+// On an 800x600 screen, the register (wider and taller than the screen)
+// opens on its current row, the last, shown whole above the grid's bar
+// across; a command past the screen's right edge that takes the keyboard is
+// shown whole, not its first letter.
+TEST_F(SeekerRegisterScreenTest, OnASmallScreenTheCurrentRowAndTheCommandWithTheKeyboardAreShownWhole) {
+  SKIP_UNLESS_ON_A_SMALL_SCREEN();
+  for (int code = 6; code <= 60; ++code) seeker(code, "대기자", "대기", "X");
+  screen = std::make_unique<TFormIKSupRep>();
+  screen->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(screen.get()));
+  const QTableView* grid = screen->grid();
+  const auto currentRowShown = [grid] { return shownWhole(grid->viewport(), grid->visualRect(grid->currentIndex())); };
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bool(currentRowShown()); }, 3000)) << currentRowShown().message();
+  EXPECT_EQ(grid->currentIndex().row(), grid->model()->rowCount() - 1);
+  QPushButton* multiple = screen->button(QStringLiteral("BitBtnMul"));
+  ASSERT_FALSE(shownWhole(multiple)) << "the command stands in view from the start: nothing is looked at";
+  multiple->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return bool(shownWhole(multiple)); }, 3000)) << shownWhole(multiple).message();
 }
 
 // F5 seeks among the rows the grid shows, even when the state in force has

@@ -127,7 +127,7 @@ TEST_F(FtpClientTest, AcrossTheNetworkTheAccountGoesOnlyInsideTls) {
       {"this PC offering TLS", {true, QStringLiteral("good"), false}, true, {}},
       {"no TLS", {false, {}, outside}, true, QStringLiteral("TEST.INI [FTP] HOST에 암호화 연결(FTPS)을 받는 서버를")},
       {"untrusted", {true, QStringLiteral("good"), outside}, false, QStringLiteral("인증서를 신뢰할 수 없습니다")},
-      {"expired", {true, QStringLiteral("expired"), outside}, true, QStringLiteral("유효기간이 지났거나")},
+      {"expired", {true, QStringLiteral("expired"), outside}, true, QStringLiteral("유효기간이 지났습니다")},
       {"another host's", {true, QStringLiteral("wrong-host"), outside}, true,
        QStringLiteral("접속한 서버 주소의 것이 아닙니다")},
   };

@@ -184,7 +184,8 @@ TEST(HttpClient, APostGoesInClearOnlyToThisPcAndAFailingCertificateIsNamed) {
   } cases[] = {
       {"good", true, {}},
       {"good", false, QStringLiteral("인증서를 신뢰할 수 없습니다")},
-      {"expired", true, QStringLiteral("유효기간이 지났거나")},
+      {"expired", true, QStringLiteral("유효기간이 지났습니다")},
+      {"not-yet-valid", true, QStringLiteral("유효기간이 아직 시작되지 않았습니다")},
       {"wrong-host", true, QStringLiteral("접속한 서버 주소의 것이 아닙니다")},
   };
   for (const auto& c : cases) {

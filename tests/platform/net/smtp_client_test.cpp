@@ -86,7 +86,7 @@ TEST(SmtpClient, RefusedSendsNeverShowThePassword) {
       {"unknown certificate", login, QStringLiteral("Pw5803x"), false, {"connect", "starttls"},
        QStringLiteral("인증서를 신뢰할 수 없습니다")},
       {"expired certificate", login + QStringList{"--certificate", "expired"}, QStringLiteral("Pw5803x"), true,
-       {"connect", "starttls"}, QStringLiteral("유효기간이 지났거나")},
+       {"connect", "starttls"}, QStringLiteral("유효기간이 지났습니다")},
       {"another host's certificate", login + QStringList{"--certificate", "wrong-host"}, QStringLiteral("Pw5803x"),
        true, {"connect", "starttls"}, QStringLiteral("접속한 서버 주소의 것이 아닙니다")},
       {"refused recipient", login + QStringList{"--refuse", "seeker@example.kr"}, QStringLiteral("Pw5803x"), true,

@@ -161,7 +161,8 @@ TEST_F(CashReceiptApprovalTest, TheRegistrationCheckReadsTheReply) {
 }
 
 // Without a server nothing goes out; a certificate that fails says what of
-// it failed (untrusted, expired, another host's) in the result field.
+// it failed (untrusted, expired, not yet valid, another host's) in the
+// result field.
 // Nothing left this PC: the answer says "not sent", so no network cancel
 // follows it.
 TEST_F(CashReceiptApprovalTest, WithoutServerConnectionOrTrustedCertificateNothingIsApprovedAndNothingLeft) {
@@ -179,6 +180,8 @@ TEST_F(CashReceiptApprovalTest, WithoutServerConnectionOrTrustedCertificateNothi
       {QStringLiteral("127.0.0.1"), QStringLiteral("good"), QStringLiteral("/nonexistent.pem"),
        QStringLiteral("인증서 신뢰불가")},
       {QStringLiteral("127.0.0.1"), QStringLiteral("expired"), QStringLiteral("ca"), QStringLiteral("인증서 기간만료")},
+      {QStringLiteral("127.0.0.1"), QStringLiteral("not-yet-valid"), QStringLiteral("ca"),
+       QStringLiteral("인증서 기간시작전")},
       {QStringLiteral("127.0.0.1"), QStringLiteral("wrong-host"), QStringLiteral("ca"),
        QStringLiteral("인증서 주소불일치")},
   };

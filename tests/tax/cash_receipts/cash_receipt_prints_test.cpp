@@ -307,7 +307,9 @@ TEST_F(CashReceiptPrintsTest, TheCancelCommandTakesOnlyApprovedOrPlannedRows) {
   cancelFor(QStringLiteral("잘못발급"));
   EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC23"}).at(1), QStringLiteral("+1000-00002|승인완료|응답없음"));
   ASSERT_EQ(boxes.shown().size(), 2);
-  EXPECT_TRUE(boxes.shown()[1].message.startsWith(u"1000-00002: 응답없음 (송신에러)")) << boxes.shown()[1].message.toStdString();
+  // It went out: what broke is the answer's way back, never a send.
+  EXPECT_TRUE(boxes.shown()[1].message.startsWith(u"1000-00002: 응답없음 (연결 끊김)")) << boxes.shown()[1].message.toStdString();
+  EXPECT_FALSE(boxes.shown()[1].message.contains(u"송신에러")) << boxes.shown()[1].message.toStdString();
   // The next cancel undoes that one by a network cancel first.
   cancelFor(QStringLiteral("고객요청"));
   const QString today = QDate::currentDate().toString(QStringLiteral("yyyy.MM.dd"));

@@ -8,11 +8,13 @@
 #include "foundation/widgets/message_boxes.h"
 #include "tax/invoices/tax_numbering.h"
 #include "tests/support/next_dialog.h"
+#include "tests/support/small_screen.h"
 #include "tests/tax/tax_fixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -119,6 +121,46 @@ TEST_F(TaxItemScreenTest, AWrongBusinessNumberLeavesTheWindowItsSize) {
   ASSERT_NE(error, nullptr);
   EXPECT_TRUE(error->isVisible());
   EXPECT_EQ(content->sizeHint(), needed);
+}
+
+// On an 800x600 screen the entry scrolls across; each box that takes the
+// keyboard is shown whole, a line's amounts (an amount typed is read as it
+// is typed) and each header box with its caption beside it.
+TEST_F(TaxItemScreenTest, OnASmallScreenTheBoxWithTheKeyboardIsShownWholeWithItsCaption) {
+  SKIP_UNLESS_ON_A_SMALL_SCREEN();
+  open(TFormSLTaxItem::kNew);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(entry.get()));
+  ASSERT_NE(entry->findChild<QScrollArea*>(), nullptr) << "the entry fits the screen: nothing is looked at";
+  // The caption standing left of a box in the form's grid of captions and boxes.
+  const auto captionOf = [this](QWidget* box) -> QWidget* {
+    for (const QGridLayout* grid : entry->findChildren<QGridLayout*>()) {
+      const int index = grid->indexOf(box);
+      if (index < 0) continue;
+      int row = 0, column = 0, rows = 0, columns = 0;
+      grid->getItemPosition(index, &row, &column, &rows, &columns);
+      const QLayoutItem* left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+      return left ? qobject_cast<QLabel*>(left->widget()) : nullptr;
+    }
+    return nullptr;
+  };
+  QList<QWidget*> boxes;
+  for (TxEdit* box : entry->findChildren<TxEdit*>())
+    if (!box->objectName().contains(u'_') && box->isEnabled()) boxes.append(box);
+  for (const char* field : {"SLTAXB04", "SLTAXB08", "SLTAXB10"})
+    boxes.append(entry->rowBox(kTaxLineCount, QString::fromLatin1(field)));
+  // Each box is come to from the box farthest right, so that one left of
+  // the view comes into it with its caption.
+  QWidget* farthestRight = boxes.last();
+  for (QWidget* box : boxes) {
+    SCOPED_TRACE(box->objectName().toStdString());
+    farthestRight->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bool(shownWhole(farthestRight)); }, 3000));
+    box->setFocus(Qt::TabFocusReason);
+    QWidget* caption = captionOf(box);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWhole(box) && (!caption || shownWhole(caption)); }, 3000))
+        << "the box " << shownWhole(box).message() << ", its caption "
+        << (caption ? shownWhole(caption).message() : "none");
+  }
 }
 
 TEST_F(TaxItemScreenTest, ModifyingStoresDenseCodesAndMovesTheLinesToANewNumber) {

@@ -1,5 +1,6 @@
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_charge_run.h"
+#include "foundation/journal/manual_settlement.h"
 #include "foundation/net/peer_wait.h"
 #include "tests/support/sent_codes.h"
 #include "tests/cms/billing/cards/card_fixture.h"
@@ -123,6 +124,35 @@ TEST_F(CardRunTest, AChargeNobodyCanConfirmIsQueriedByTheNextRunInsteadOfCharged
   EXPECT_EQ(request(1).mid(44, 15), QByteArray("S20240507000001"));
   EXPECT_EQ(bills(), QStringList{u"P1|11|2024.05.07|000001||10000"_s});
   EXPECT_EQ(history().size(), 1);
+}
+
+// Charges whose answers are lost and whose queries are lost too, run after
+// run: a bill is named and counted once in a run (never again as a bill
+// passed over), what happened to many bills alike is one line with their
+// count and the first of them, and the open requests say why in words,
+// never the wire's "Length error:0".
+TEST_F(CardRunTest, LostAnswersOfManyBillsAreOneLineWithTheirCountAndTheirReasonInWords) {
+  constexpr int kBills = 7;
+  for (int n = 1; n <= kBills; ++n) addCardBill(QString::number(n), u"05"_s, u"10"_s, 1000 * n);
+  const QString lostNow = u"응답이 없고 조회도 되지 않아 결과를 알 수 없음 - 다음 실행에서 다시 조회 - 7건 ("_s;
+  const QString lostBefore = u"이전 출금의 결과를 아직 알 수 없음 - 다음 실행에서 다시 조회 - 7건 ("_s;
+  for (const QString& expected : {lostNow, lostBefore}) {
+    SCOPED_TRACE(expected.toStdString());
+    // Each charge and its query silent; then each query of the next run.
+    startCardService(QList<QJsonArray>(expected == lostNow ? 2 * kBills : kBills, silent()));
+    const CardRunResult result = runDays({u"05"_s});
+    const QString report = cardRunReport(result);
+    EXPECT_EQ(cardRunSummary(result), u"성공(0),  실패(7)"_s);
+    const QStringList lines = report.split(u'\n');
+    ASSERT_EQ(lines.size(), 2) << report.toStdString();
+    EXPECT_TRUE(lines[1].startsWith(expected)) << report.toStdString();
+    EXPECT_TRUE(lines[1].endsWith(u", ...)"_s)) << report.toStdString();
+    const QList<OpenRequest> open = listOpenRequests(dataFolder());
+    ASSERT_EQ(open.size(), kBills);
+    for (const OpenRequest& request : open)
+      EXPECT_EQ(request.note, u"출금 결과 확인 필요: 조회 응답이 오지 않음"_s);
+  }
+  EXPECT_EQ(bills().filter(u"|10||||"_s).size(), kBills);
 }
 
 // The key went out twice (another PC's number): the approval the service

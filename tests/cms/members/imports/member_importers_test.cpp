@@ -539,7 +539,7 @@ TEST_F(Layout2Test, MembersAreFoundInTheHostByPhoneOrNameOrListed) {
             row({"A3", "103", "없는사람이름", "2030.01", "정상", "010-5555-6666", ""}) +
             row({"A4", "104", "없는사람이름", "", "해지", "", ""}) +
             row({"A5", "777", "중복", "", "정상", "", "010-1234-5678"}) + row({"A6", "", "빈칸", "", "", "", ""}) + u"]"_s);
-  EXPECT_EQ(importMembers(QStringLiteral("2"), grid, QStringLiteral("skip")), u"NNEEDE");
+  EXPECT_EQ(importMembers(QStringLiteral("2"), grid, QStringLiteral("skip")), u"NNXXDE");
   EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS42", "SLCMS11", "SLCMS31", "SLCMS32", "SLCMS06", "SLCMS16",
                      "SLCMS14", "SLCMS04", "SLCMS21"}),
             QStringList({"+30|00000000777||||||||||",
@@ -561,11 +561,41 @@ TEST_F(Layout2Test, OnlyWholeNumbersMatchAndAnApprovedMembersPayerNumberStays) {
   };
   const QList<QStringList> grid = sheet(u"[['caption'],"_s + row(u"B1"_s, u"201"_s, u"가"_s, u"2345678"_s, u""_s) +
                                         row(u"B2"_s, u"556"_s, u"최전화"_s, u""_s, u"02-1234-5678"_s) + u"]"_s);
-  EXPECT_EQ(importMembers(QStringLiteral("2"), grid, QStringLiteral("skip")), u"ED");
+  EXPECT_EQ(importMembers(QStringLiteral("2"), grid, QStringLiteral("skip")), u"XD");
   EXPECT_EQ(members({"SLCMS02", "SLCMS21"}), QStringList({"+30|00000000777|", "+11|00000000555|11"}));
   EXPECT_EQ(list("PNERR.TXT"),
             QStringLiteral("   1 ]    1  [미확인] B1 - 가               - 00000000201 - 가               - 정상\r\n\r\n"
                            "   2  [승인회원] B2 - 최전화           - 00000000555 -> 00000000556 (납부자번호 유지)\r\n\r\n"));
+}
+
+// A sheet of many members whose customers the host table lacks: the
+// closing box names why they were not stored, once, with their count and
+// first rows, and never as rows with a blank key; the failure list names
+// each row the office must look at.
+TEST_F(Layout2Test, ManyRowsWithoutTheirCustomerAreOneReasonWithItsCountInTheClosingBox) {
+  constexpr int kRows = 300;
+  QList<QStringList> grid{{u"관리번호"_s, u"납부자번호"_s}};
+  for (int n = 1; n <= kRows; ++n)
+    grid.append({u"R%1"_s.arg(n), QString::number(5000 + n), u"없는고객%1"_s.arg(n), u"국민"_s, u"1-2"_s, u"예금주"_s,
+                 u"800101"_s, u"2024.01"_s, u"2024.02"_s, QString(), u"15"_s, u"5000"_s, u"0"_s,
+                 n % 2 ? u"정상"_s : u"해지"_s, u"0"_s, u"0"_s, u"02-9999-%1"_s.arg(n, 4, 10, QChar(u'0'))});
+  TSLCashGuestimport importer;
+  importer.Layout = u"2"_s;
+  overJobSeekers(importer);
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  const ImportDialogue yes{[](const QString&) { return true; }, [](const QString&) {}};
+  const SheetImportResult result =
+      runSheetImport(dataFolder(), memberSheetImport(importer), gridRows(grid), u"skip"_s, yes);
+  importer.End();
+  ASSERT_TRUE(result.ran);
+  const QString box = importReport(result.counts);
+  EXPECT_TRUE(box.contains(u"\r  전화번호, 휴대폰번호, 고객명으로 찾은 고객이 없습니다 - 300건 (엑셀 행: 2, 3, 4, 5, 6, ...)"_s))
+      << box.toStdString();
+  EXPECT_FALSE(box.contains(u"열쇠 칸"_s)) << box.toStdString();
+  EXPECT_FALSE(box.contains(u"301"_s)) << "every row is listed: " << box.toStdString();
+  EXPECT_EQ(members({"SLCMS02"}), QStringList{u"+30|00000000777"_s});
+  // The failure list names the rows not cancelled ("해지"), one line each.
+  EXPECT_EQ(list("PNERR.TXT").count(u"[미확인]"_s), kRows / 2);
 }
 
 TEST_F(Layout2Test, Layout3IsRefusedOnTheJobSeekerTable) {
