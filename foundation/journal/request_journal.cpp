@@ -92,8 +92,8 @@ void openJournal(const QString& dataFolder, dbf::Table& table, bool* lost = null
 
 QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
 
-// The identities the data folder keeps under codes (sent_under.h): a row
-// keeps what it went out under by its code, and reads as the identity.
+// A row keeps what it went out under whole, or by its code (sent_under.h)
+// where its key leaves no room: it reads as the identity.
 QString identityOfCode(const QString& dataFolder, const QString& service, const QString& under) {
   if (!under.startsWith(u'@')) return under;
   return sentUnderOf(dataFolder, service, under).value_or(under);
@@ -276,6 +276,9 @@ QString identityChange(const QString& went, const QString& now) {
     // A part the identity of now does not name is one an earlier version
     // kept (the service's address as written): it is not held against it.
     if (!after.contains(it.key()) || after.value(it.key()) == it.value()) continue;
+    // A host an earlier version kept by its address is held against the
+    // host by the call that goes to it (namesSameHost).
+    if (it.key() == u"H" && (isEarlierHostPart(it.value()) || isEarlierHostPart(after.value(it.key())))) continue;
     if (!kNames.contains(it.key()))
       changes.append(u"서비스 주소나 아이디가 바뀜"_s);
     else
@@ -405,18 +408,18 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
     throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + request.document);
   JournalRequest stamped = request;
   if (stamped.under.isEmpty()) stamped.under = m_identities.value(request.service);
-  // The row keeps what it goes out under by its code: the identity is kept
-  // once for every row and document that went out under it.
-  JournalRequest stored = stamped;
-  if (!stored.under.isEmpty()) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
-  if (storedKey(stored).size() > kKeyWidth)
-    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
   // What the row goes out under is the folder's before the row is: a
   // journal whose rows went out under identities the folder never did is
   // another office's (journal_check.h). A folder without its name yet
-  // notes them all when it gets it.
+  // begins its list when a vouch gives it one.
   if (!stamped.under.isEmpty() && readFolderIdentity(m_dataFolder))
     noteWentOutUnder(m_dataFolder, request.service, stamped.under);
+  // The row keeps the identity whole; a key that leaves it no room keeps
+  // its code, which the folder's list holds it under.
+  JournalRequest stored = stamped;
+  if (storedKey(stored).size() > kKeyWidth) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
+  if (storedKey(stored).size() > kKeyWidth)
+    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
   closeSuperseded(request);
   dbf::Table table;
   openJournal(m_dataFolder, table);

@@ -60,7 +60,7 @@ struct JournalRequest {
   QString key;       // the key or sequence the request goes out under
   qint64 amount = 0;
   // Who the request went out as: the identity the service knows the office
-  // by (business or merchant number, the service's address), as the
+  // by (business or merchant number, user ID, the service's host), as the
   // service's code writes it (requestIdentity). Every later call about the
   // request goes under it. Empty on a row of an earlier version.
   QString under;
@@ -68,10 +68,12 @@ struct JournalRequest {
 
 // What a request goes out under, kept with its row: the parts the service
 // keeps the office's requests apart by, "<name>=<value>" joined by ';'
-// ("N=1234567890;U=3KQ9ZT"): N the business number, J the 종사업장
-// number, M the merchant number, U the service's address and the member's
-// id there. A value
-// longer than 10 characters is kept as a fingerprint of itself.
+// ("N=1234567890;J=;H=0K3QZ7A"): N the business number, J the 종사업장
+// number (empty for none), M the merchant number, U the user ID the
+// messages carry, H the service's host (hostPart, sent_under.h: by name).
+// A value longer than 10 characters is kept as a fingerprint of itself.
+// Each service names its own parts: the e-tax service N, J and H, the
+// cash-receipt service M and H, the card and bank services U and H.
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
 // What changed from went to now, in words ("NO 1234567890 → 1234567899"),
 // empty when nothing did (or went is empty: a row of an earlier version).
@@ -91,9 +93,10 @@ struct JournalEntry {
   QString note;    // why the row stays open or was set apart, and the plan an addition keeps at its end
   QString opened;  // when the row was written, "yyyy.MM.dd HH:mm:ss"
   qint64 row = 0;  // the row in the journal table
-  // What the row keeps of request.under: its code (sent_under.h), or the
-  // identity itself in a row of an earlier version. The row's fingerprint
-  // is made of it, so that a row reads alike in every folder.
+  // What the row keeps of request.under: the identity itself, or its code
+  // (sent_under.h) where the key left no room for it, as a row of an
+  // earlier version may. The row's fingerprint is made of it, so that a row
+  // reads alike in every folder.
   QString keptUnder;
 
   bool isSettled() const { return state == RequestState::Closed; }

@@ -154,7 +154,6 @@ std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves,
       const LeftOutSettings leftOut =
           keepGuardedSettings(fileName, move.staged, move.target, takenBack.value(move.name));
       for (const QString& key : leftOut.kept) result.keptSettings.append(move.name + u' ' + key);
-      if (isSentUnderFile(fileName)) keepEveryIdentity(move.staged, move.target);
       if (isNumberMarksFile(fileName))
         for (const QString& key : keepHigherMarks(move.staged, move.target)) result.keptSettings.append(move.name + u' ' + key);
       for (const QString& key : leftOut.absent) result.absentSettings.append(move.name + u' ' + key);

@@ -38,16 +38,6 @@ QHash<QString, QString> sectionOf(const QString& file, const QString& section) {
 
 }  // namespace
 
-bool isSentUnderFile(const QString& fileName) { return fs::sameNameIgnoringCase(fileName, u"SLSENT.INI"_s); }
-
-void keepEveryIdentity(const QString& staged, const QString& live) {
-  const QHash<QString, QString> archived = sectionOf(staged, u"SENT"_s), own = sectionOf(live, u"SENT"_s);
-  QList<ini::KeptKey> kept;
-  for (auto it = own.cbegin(); it != own.cend(); ++it)
-    if (archived.value(it.key()) != it.value()) kept.append({u"SENT"_s, it.key(), it.value()});
-  if (!kept.isEmpty()) ini::rewriteKeys(staged, kept);
-}
-
 bool isNumberMarksFile(const QString& fileName) { return fs::sameNameIgnoringCase(fileName, u"SLNUMBER.INI"_s); }
 
 QStringList keepHigherMarks(const QString& staged, const QString& live) {

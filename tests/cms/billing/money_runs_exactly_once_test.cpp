@@ -622,8 +622,10 @@ void journalOfABranch(MoneyRunFaultTest& test) {
 }
 
 // The seal as a version before this one wrote it: the journal file's number
-// on disk (as this process sees it) in place of the folder's name.
-void writeSealOfAnEarlierVersion() {
+// on disk (as this process sees it) in place of the folder's name; with
+// untrustedTo, the rows up to it marked untrusted, as that version marked
+// the rows of a journal it sealed anew.
+void writeSealOfAnEarlierVersion(qint64 untrustedTo = 0) {
   const QString folder = MoneyRunFaultTest::dataFolder();
   QFile seal(folder + u"/SLREQ.CHK"_s);
   ASSERT_TRUE(seal.open(QIODevice::ReadOnly));
@@ -632,32 +634,35 @@ void writeSealOfAnEarlierVersion() {
   struct stat status {};
   ASSERT_EQ(::stat(QFile::encodeName(folder + u"/SLREQ.DBF"_s).constData(), &status), 0);
   parts[0] = u'@' + QString::number(quint64(status.st_ino), 36).toUpper();
+  if (untrustedTo > 0) parts = parts.mid(0, 3) << QString::number(untrustedTo + 1);
   MoneyRunFaultTest::writeFile(seal.fileName(), parts.join(u' ') + u"\r\n"_s);
 }
 // The data folder as a version before this one left it: that seal, and no
 // name of the folder yet.
-void sealOfAnEarlierVersion() {
-  writeSealOfAnEarlierVersion();
+// With untrustedTo, the seal marks the journal's first rows untrusted.
+void sealOfAnEarlierVersion(qint64 untrustedTo = 0) {
+  writeSealOfAnEarlierVersion(untrustedTo);
   ASSERT_TRUE(QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s));
 }
+void sealOfAnEarlierVersionHere(MoneyRunFaultTest&) { sealOfAnEarlierVersion(); }
+void sealOfAnEarlierVersionWithRowsUntrusted(MoneyRunFaultTest&) { sealOfAnEarlierVersion(8); }
 
-// The first run after this version, where the seal was written: the seal
-// is carried over to the folder's name, and the documents put back are
-// booked from the journal.
-void sealOfAnEarlierVersionThenDocumentsRestored(MoneyRunFaultTest& test) {
-  sealOfAnEarlierVersion();
-  documentsRestored(test);
-  EXPECT_TRUE(QFileInfo::exists(MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s));
-}
-
-// The same, the folder moved first: the seal cannot be read here, and the
-// run stops saying so. Run where the seal was written (its file's number as
-// that PC sees it), the seal is carried over and the next run goes on.
-void sealOfAnEarlierVersionThenFolderMoved(MoneyRunFaultTest& test) {
-  sealOfAnEarlierVersion();
-  test.moveFolderWhole();
-  expectStopsNaming(test, u"이전 방식"_s);
-  writeSealOfAnEarlierVersion();
+// A file beside the journal (its seal, the folder's name) replaced by
+// something that is no plain file: the run stops at once, sending nothing
+// and naming the file. The file put back, the runs go on.
+enum class NotAFile { Fifo, Link, Folder };
+void journalSideFileReplaced(MoneyRunFaultTest& test, const QString& name, NotAFile kind) {
+  const QString path = MoneyRunFaultTest::dataFolder() + u'/' + name;
+  const QString kept = test.root() + u"/kept-"_s + name;
+  ASSERT_TRUE(QFile::rename(path, kept));
+  switch (kind) {
+    case NotAFile::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+    case NotAFile::Link: ASSERT_TRUE(QFile::link(kept, path)); break;
+    case NotAFile::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+  }
+  expectStopsNaming(test, name);
+  if (!QFile::remove(path)) QDir().rmdir(path);
+  ASSERT_TRUE(QFile::rename(kept, path));
 }
 
 // --- What a request went out under ---------------------------------------------
@@ -708,6 +713,18 @@ void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
   test.setNh({{"UserID", u"pelnor"_s}});
 }
 
+// The card service's address set to another host after the charges: a
+// cancel goes to the host its charge went to, or nowhere; the run sends
+// nothing and says why. Set back, the next run cancels.
+void cardServiceMovedToAnotherHost(MoneyRunFaultTest& test) {
+  test.setNh({{"CardHost", u"127.0.0.2"_s}});
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(MoneyRun::CardCancel), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"서비스의 주소가 달라 보내지 않습니다"_s)) << said.toStdString();
+  test.setNh({{"CardHost", u"127.0.0.1"_s}});
+}
+
 // The supplier's business number changed after the invoices were
 // registered (the office became a new corporation): each invoice is
 // withdrawn under the number it went out under, which it keeps.
@@ -755,6 +772,19 @@ void restoredOntoANewPcAfterAUserIdChange(MoneyRunFaultTest& test) {
   for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
   MoneyRunFaultTest::removeSeal();
   cardUserIdChangedAfterTheCharge(test);
+}
+
+// A file of codes as an earlier version kept them beside the journal
+// (LOG/SLSENT.INI) planted after the approvals: the first receipt's code
+// said to stand for another merchant number, and the file padded to the
+// settings' ceiling. The folder's own list names what the receipt went out
+// under, and its cancel goes under that.
+void codeFilePlanted(MoneyRunFaultTest&) {
+  const QString code = underIn(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLECASH.DBF"_s, {u"SLEC13"_s}).value(0));
+  ASSERT_FALSE(code.isEmpty()) << "the receipt keeps no code";
+  const QByteArray planted = "[SENT]\r\n" + code.mid(1).toLatin1() + "=CASH M=2208162138;H=0000000\r\n";
+  MoneyRunFaultTest::writeFile(MoneyRunFaultTest::dataFolder() + u"/LOG/SLSENT.INI"_s,
+                               QString::fromLatin1(planted + QByteArray(1000 * 1000 - planted.size(), ';')));
 }
 
 // The service's address written "localhost" where it was 127.0.0.1 after
@@ -1156,25 +1186,35 @@ void vouchedAfter(MoneyRunFaultTest& test, Between act, const QString& why, cons
   expectBookedFromTheJournal(test);
 }
 
-// Another office's journal copied in without a seal, the service down
-// before: an administrator's vouch is refused, naming what its rows went out
-// under, nothing is sealed, and the run still stops. The office puts its own
-// back.
-void journalOfAnotherOfficeWithoutASealVouched(MoneyRunFaultTest& test) {
+// Another office's journal copied in without a seal, or moved in (on the
+// same disk: its file keeps its number) with a seal of an earlier version
+// naming that number, the service down before: an administrator's vouch is
+// refused, naming what its rows went out under, nothing is sealed, and the
+// run still stops. The office puts its own back.
+void journalOfAnotherOfficeVouched(MoneyRunFaultTest& test, bool withAnEarlierSeal) {
   const QString office = test.root() + u"/office"_s;
   test.keepJournal(office);
   QTemporaryDir elsewhere;
   test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
   MoneyRunFaultTest::removeSeal();
-  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  if (withAnEarlierSeal) {
+    MoneyRunFaultTest::copySeal(elsewhere.path());
+    writeSealOfAnEarlierVersion();
+  }
+  const QString why = withAnEarlierSeal ? u"이전 방식"_s : u"봉인(SLREQ.CHK)이 없어"_s;
+  expectStopsNaming(test, why);
   try {
     vouchAsAdministrator();
     ADD_FAILURE() << "another office's journal was vouched for";
   } catch (const Failure& refused) {
     EXPECT_TRUE(refused.text().contains(u"이 자료폴더가 보낸 적 없는 사업자 정보"_s)) << refused.text().toStdString();
   }
-  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  expectStopsNaming(test, why);
   test.putJournalBack(office, true);
+}
+void journalOfAnotherOfficeWithoutASealVouched(MoneyRunFaultTest& test) { journalOfAnotherOfficeVouched(test, false); }
+void journalOfAnotherOfficeWithAnEarlierSealVouched(MoneyRunFaultTest& test) {
+  journalOfAnotherOfficeVouched(test, true);
 }
 
 }  // namespace
@@ -1622,17 +1662,23 @@ std::vector<FaultCase> journalFileCases() {
             folderMoved},
            {"card_charge_documents_restored_then_run_through_a_share", MoneyRun::CardCharge, "",
             documentsRestoredThenRunThroughAShare},
-           {"card_charge_journal_of_a_branch_begun_from_a_copy", MoneyRun::CardCharge, "", journalOfABranch},
-           {"card_charge_seal_of_an_earlier_version_then_documents_restored", MoneyRun::CardCharge, "",
-            sealOfAnEarlierVersionThenDocumentsRestored},
-           {"card_charge_seal_of_an_earlier_version_then_folder_moved", MoneyRun::CardCharge, "",
-            sealOfAnEarlierVersionThenFolderMoved}})
+           {"card_charge_journal_of_a_branch_begun_from_a_copy", MoneyRun::CardCharge, "", journalOfABranch}})
     cases.push_back(acted(name, run, stopAt, between));
+  for (const QString& name : {u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s})
+    for (const auto& [kind, word] : QList<std::pair<NotAFile, std::string>>{
+             {NotAFile::Fifo, "fifo"}, {NotAFile::Link, "link"}, {NotAFile::Folder, "folder"}})
+      cases.push_back(acted(("card_charge_" + QString(name).replace(u'.', u'_').toLower().toStdString() +
+                             "_replaced_by_a_" + word)
+                                .c_str(),
+                            MoneyRun::CardCharge, "CARD.charge.sent",
+                            [name, kind](MoneyRunFaultTest& test) { journalSideFileReplaced(test, name, kind); }));
   // Nothing is charged by the first run (the service is down).
   for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
            {"card_charge_journal_of_another_office", journalOfAnotherOfficeWithOurSeal},
            {"card_charge_journal_of_another_office_with_its_seal", journalOfAnotherOfficeWithItsSeal},
-           {"card_charge_journal_of_another_office_without_a_seal_vouched", journalOfAnotherOfficeWithoutASealVouched}}) {
+           {"card_charge_journal_of_another_office_without_a_seal_vouched", journalOfAnotherOfficeWithoutASealVouched},
+           {"card_charge_journal_of_another_office_with_an_earlier_seal_vouched",
+            journalOfAnotherOfficeWithAnEarlierSealVouched}}) {
     FaultCase c = acted(name, MoneyRun::CardCharge, "", between);
     c.faults = {u"down"_s};
     cases.push_back(c);
@@ -1740,7 +1786,8 @@ std::vector<FaultCase> identityCases() {
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
            {"cash_cancel_merchant_number_changed_after_the_approval", businessNoChangedAfterRegistration},
            {"cash_cancel_restored_onto_a_new_pc_after_a_merchant_number_change",
-            restoredOntoANewPcAfterANumberChange}}) {
+            restoredOntoANewPcAfterANumberChange},
+           {"cash_cancel_code_file_of_an_earlier_version_planted_and_padded", codeFilePlanted}}) {
     FaultCase c = faultCase(name, MoneyRun::CashCancel);
     c.before = before;
     cases.push_back(c);
@@ -1748,7 +1795,8 @@ std::vector<FaultCase> identityCases() {
   // A card charged under the user ID of then is cancelled under it.
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
            {"card_cancel_user_id_changed_after_the_charge", cardUserIdChangedAfterTheCharge},
-           {"card_cancel_restored_onto_a_new_pc_after_a_user_id_change", restoredOntoANewPcAfterAUserIdChange}}) {
+           {"card_cancel_restored_onto_a_new_pc_after_a_user_id_change", restoredOntoANewPcAfterAUserIdChange},
+           {"card_cancel_service_moved_to_another_host_after_the_charge", cardServiceMovedToAnotherHost}}) {
     FaultCase c = faultCase(name, MoneyRun::CardCancel);
     c.before = before;
     cases.push_back(c);
@@ -1866,11 +1914,15 @@ std::vector<FaultCase> documentsRestoredCases() {
 // for the journal as it stands.
 std::vector<FaultCase> vouchedCases() {
   const QString lastRows = u"이 자료폴더의 마지막 요청 기록"_s;
+  const QString earlierWayOut = u"이 자료폴더의 요청 기록(SLREQ.DBF)이 맞으면"_s;
   std::vector<FaultCase> cases;
   for (const auto& [name, act, why, wayOut] : QList<std::tuple<const char*, Between, QString, QString>>{
            {"seal_lost", sealLost, u"봉인(SLREQ.CHK)이 없어"_s, u"봉인(SLREQ.CHK)의 사본이 있으면"_s},
+           {"seal_of_an_earlier_version", sealOfAnEarlierVersionHere, u"이전 방식"_s, earlierWayOut},
+           {"seal_of_an_earlier_version_with_rows_untrusted", sealOfAnEarlierVersionWithRowsUntrusted,
+            u"이전 방식"_s, earlierWayOut},
            {"seal_of_an_earlier_version_on_another_PC", sealOfAnEarlierVersionOnAnotherPC, u"이전 방식"_s,
-            u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하세요"_s},
+            earlierWayOut},
            {"folder_name_lost", folderNameLost, u"자료폴더의 고유번호(SLFOLDER.ID)가 없어"_s,
             u"SLFOLDER.ID가 있으면 제자리에"_s},
            {"journal_shorter_than_its_seal", journalShorterThanItsSeal, u"봉인(SLREQ.CHK)보다 짧음"_s, lastRows},

@@ -367,6 +367,11 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
     }
   }
   const QByteArray kept = bytesOf(own);
+  // The codes of what requests went out under, as an earlier version kept
+  // them beside the journal: the office's stay as they are.
+  const QString codes = data() + QStringLiteral("/LOG/SLSENT.INI");
+  writeFile(codes, QStringLiteral("[SENT]\r\nK1AB=CARD U=pelnor;H=0A1B2C\r\n"));
+  const QByteArray keptCodes = bytesOf(codes);
   const struct {
     const char* what;
     ArchiveFiles files;
@@ -374,6 +379,11 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
       {"the office's own, older", {{"SLBACK.DBF", slback()}, {"SLREQ.DBF", older}}},
       {"a forged one in small letters, with a memo file",
        {{"SLBACK.DBF", slback()}, {"slreq.dbf", tableBytes(root(), journal, 9)}, {"SLREQ.SMT", "forged"}}},
+      {"an earlier version's codes, one planted for the office's next identity, padded",
+       {{"SLBACK.DBF", slback()},
+        {"LOG/SLSENT.INI",
+         QByteArray("[SENT]\r\nK1AB=CARD U=other;H=0A1B2C\r\nZZ9Q=CASH M=2208162138;H=0A1B2C\r\n") +
+             QByteArray(200 * 1024, ';')}}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -382,6 +392,7 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
     const RestoreResult result = restoreBackup(zip, data(), kPassword);
     ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
     EXPECT_EQ(bytesOf(own), kept);
+    EXPECT_EQ(bytesOf(codes), keptCodes);
     EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/SLREQ.SMT")));
     const QString text = restoreResultText(result, zip, data());
     EXPECT_TRUE(text.contains(QStringLiteral("자금 요청 기록(") + c.files[1].first)) << text.toStdString();
