@@ -1,5 +1,6 @@
 #include "foundation/journal/sent_under.h"
 
+#include "foundation/journal/document_marks.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "platform/ini/ini_file.h"
@@ -83,4 +84,13 @@ std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& ser
     for (const auto& [listed, under] : folder->wentOutUnder)
       if (listed == service && sentUnderCode(service, under) == code) return under;
   return earlierSentUnderOf(dataFolder, folder, service, code);
+}
+
+std::optional<QString> documentSentUnder(const QString& dataFolder, const QString& service, const QString& code,
+                                         const QString& document) {
+  if (code.isEmpty()) return std::nullopt;
+  if (std::optional<QString> kept = sentUnderOf(dataFolder, service, code)) return kept;
+  throw Failure(Failure::Kind::InvalidArgument,
+                documentLabel(document) + u": 이 자료폴더가 보낸 적 없는 사업자 정보("_s + code +
+                    u")로 나간 문서여서 보내지 않습니다 (다른 사무소의 백업에서 되돌린 문서로 보임)"_s);
 }

@@ -62,3 +62,10 @@ QString keepSentUnder(const QString& dataFolder, const QString& service, const Q
 // The identity of service the code stands for; none when the folder's
 // list holds no identity of the service under it.
 std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& service, const QString& code);
+// What document (a journal name, document_marks.h) went out under by the
+// code it keeps: none when it keeps none (a document of an earlier
+// version). A code the folder's list does not hold is a document that went
+// out under an identity this folder never used (put back from another
+// office's backup): it goes nowhere, Failure(InvalidArgument) naming it.
+std::optional<QString> documentSentUnder(const QString& dataFolder, const QString& service, const QString& code,
+                                         const QString& document);

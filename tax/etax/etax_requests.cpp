@@ -119,8 +119,9 @@ QString etaxDocumentIdentity(const QString& dataFolder, const QString& key) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   if (seekRegistered(headers, trimmedKey) || seekByKey(headers, trimmedKey)) {
-    if (const std::optional<QString> kept =
-            sentUnderOf(dataFolder, etaxServiceName(), underIn(headers.text(u"SLTAX27"))))
+    if (const std::optional<QString> kept = documentSentUnder(dataFolder, etaxServiceName(),
+                                                              underIn(headers.text(u"SLTAX27")),
+                                                              etaxRowDocument(headers.text(u"SLTAX01"))))
       return *kept;
   }
   if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};

@@ -11,6 +11,7 @@
 #include "tests/support/share_mount.h"
 
 #include "foundation/journal/journal_vouch.h"
+#include "foundation/journal/sent_under.h"
 
 #include "cms/members/member/member_history.h"
 #include "cms/members/register/member_table_jobs.h"
@@ -304,14 +305,27 @@ void lostChargeTheServiceHolds(MoneyRunFaultTest& test) {
 }
 
 // The service holds none for the second bill, only the first's charge of
-// the same day: the last question carries its answer, and the yes frees
-// the mark.
+// the same day; the journal lost with it holds no card row of the days
+// before the lock file's day, whose sequences cannot all be known: the last
+// question says the service may hold the charge, naming those days, and
+// the yes frees the mark.
 void lostChargeTheServiceHoldsNone(MoneyRunFaultTest& test) {
   const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
   ASSERT_TRUE(freed.asked) << freed.said.toStdString();
-  EXPECT_EQ(freed.asked->held, OrphanAnswer::Held::No) << freed.asked->said.toStdString();
-  EXPECT_TRUE(freed.asked->said.contains(u"2024.05.07"_s)) << freed.asked->said.toStdString();
+  EXPECT_EQ(freed.asked->held, OrphanAnswer::Held::Unknown) << freed.asked->said.toStdString();
+  for (const QString& named : {u"2024.05.01부터 2024.05.06까지"_s, u"서비스에 있을 수 있음"_s})
+    EXPECT_TRUE(freed.asked->said.contains(named)) << freed.asked->said.toStdString();
   EXPECT_FALSE(freed.stands());
+}
+
+// The same charge held at the service, 처리안됨 pressed on a PC whose card
+// user ID is another (a setting of each PC): the service is asked under
+// every user ID the folder's charges went out under, and the charge is
+// found.
+void lostChargeSettledFromAPcWithAnotherUserId(MoneyRunFaultTest& test) {
+  test.setNh({{"UserID", u"another"_s}});
+  lostChargeTheServiceHolds(test);
+  test.setNh({{"UserID", u"pelnor"_s}});
 }
 
 // The service cannot be asked (down), or which sequence the charge went
@@ -772,6 +786,38 @@ void restoredOntoANewPcAfterAUserIdChange(MoneyRunFaultTest& test) {
   for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
   MoneyRunFaultTest::removeSeal();
   cardUserIdChangedAfterTheCharge(test);
+}
+
+// The documents a cancel starts from put back from another office's backup:
+// each keeps the code of an identity this folder never went out under. The
+// cancel goes nowhere, naming the document; the office's own put back, the
+// next run cancels.
+void documentsOfAnotherOffice(MoneyRunFaultTest& test) {
+  const bool card = test.GetParam().run == MoneyRun::CardCancel;
+  const QString file = card ? MoneyRunFaultTest::billFile(kMoneyPeriod) : u"SLECASH.DBF"_s;
+  const QString field = card ? u"BCMS79"_s : u"SLEC13"_s;
+  const QString foreign = sentUnderCode(card ? u"CARD"_s : u"CASH"_s, u"M=2208162138;U=other;H=0000000"_s);
+  dbf::Table book;
+  book.setTableName(MoneyRunFaultTest::dataFolder() + u'/' + file);
+  book.open();
+  QHash<qint64, QString> own;
+  const auto rewrite = [&](const std::function<QString(qint64)>& code) {
+    for (book.goTop(); !book.eof(); book.skip()) {
+      if (underIn(book.text(field)).isEmpty()) continue;
+      book.lockRecord();
+      if (!own.contains(book.recNo())) own.insert(book.recNo(), underIn(book.text(field)));
+      setUnderKeepingText(book, field, code(book.recNo()));
+      book.unlockRecord();
+    }
+    book.commit();
+  };
+  rewrite([&](qint64) { return foreign; });
+  ASSERT_FALSE(own.isEmpty()) << "no document keeps a code";
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"이 자료폴더가 보낸 적 없는 사업자 정보("_s + foreign)) << said.toStdString();
+  rewrite([&](qint64 row) { return own.value(row); });
 }
 
 // A file of codes as an earlier version kept them beside the journal
@@ -1603,6 +1649,8 @@ std::vector<FaultCase> settledByHandCases() {
               "CARD.charge.sent", {}, lostChargeTheServiceHolds),
       settled("card_charge_journal_lost_then_not_done_the_service_holds_none", MoneyRun::CardCharge,
               "CARD.charge.sent#2", {u"ok"_s, u"lose"_s}, lostChargeTheServiceHoldsNone),
+      settled("card_charge_journal_lost_then_not_done_from_a_pc_with_another_user_id", MoneyRun::CardCharge,
+              "CARD.charge.sent", {}, lostChargeSettledFromAPcWithAnotherUserId),
       settled("card_charge_journal_lost_then_not_done_the_service_down", MoneyRun::CardCharge, "CARD.charge.sent",
               {u"lose"_s}, lostChargeTheServiceDown),
       settled("card_charge_journal_lost_then_not_done_its_numbers_unknown", MoneyRun::CardCharge,
@@ -1787,7 +1835,8 @@ std::vector<FaultCase> identityCases() {
            {"cash_cancel_merchant_number_changed_after_the_approval", businessNoChangedAfterRegistration},
            {"cash_cancel_restored_onto_a_new_pc_after_a_merchant_number_change",
             restoredOntoANewPcAfterANumberChange},
-           {"cash_cancel_code_file_of_an_earlier_version_planted_and_padded", codeFilePlanted}}) {
+           {"cash_cancel_code_file_of_an_earlier_version_planted_and_padded", codeFilePlanted},
+           {"cash_cancel_receipts_of_another_offices_backup", documentsOfAnotherOffice}}) {
     FaultCase c = faultCase(name, MoneyRun::CashCancel);
     c.before = before;
     cases.push_back(c);
@@ -1796,7 +1845,8 @@ std::vector<FaultCase> identityCases() {
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
            {"card_cancel_user_id_changed_after_the_charge", cardUserIdChangedAfterTheCharge},
            {"card_cancel_restored_onto_a_new_pc_after_a_user_id_change", restoredOntoANewPcAfterAUserIdChange},
-           {"card_cancel_service_moved_to_another_host_after_the_charge", cardServiceMovedToAnotherHost}}) {
+           {"card_cancel_service_moved_to_another_host_after_the_charge", cardServiceMovedToAnotherHost},
+           {"card_cancel_bills_of_another_offices_backup", documentsOfAnotherOffice}}) {
     FaultCase c = faultCase(name, MoneyRun::CardCancel);
     c.before = before;
     cases.push_back(c);
