@@ -56,6 +56,12 @@ QString untrustedRow(const JournalEntry& entry, const QString& found) {
 JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
   JournalCheck check;
   if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) {
+    // A journal gone while its seal vouched for rows stops the runs as a
+    // shorter one does: begun anew, it would forget what went out.
+    if (const SealReading lost = readSealOfAMissingJournal(dataFolder); lost.doubt != SealDoubt::None) {
+      check.sealDoubt = lost.doubt;
+      check.mismatches.append(lost.why);
+    }
     for (const MarkedDocument& marked : markedDocuments(dataFolder))
       check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark +
                               u")가 있으나 요청 기록(SLREQ.DBF)이 없음"_s);

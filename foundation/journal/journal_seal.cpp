@@ -119,7 +119,7 @@ SealReading readJournalSeal(const QString& dataFolder, RequestJournal& journal) 
 }
 
 SealReading readJournalSeal(const QString& dataFolder) {
-  if (!QFileInfo::exists(journalPath(dataFolder))) return {};
+  if (!QFileInfo::exists(journalPath(dataFolder))) return readSealOfAMissingJournal(dataFolder);
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   return readJournalSeal(dataFolder, journal);
 }
@@ -141,10 +141,17 @@ void sealJournal(RequestJournal& journal, const JournalEntry& last) {
   writeSeal(dataFolder, {folder->name, last.row, journalFingerprint(last), seal ? seal->trustedFrom : 1});
 }
 
-bool startJournalSeal(const QString& dataFolder) {
-  const std::optional<Seal> before = readSeal(dataFolder);
-  writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1});
-  return before && before->count > 0;
+void startJournalSeal(const QString& dataFolder) { writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1}); }
+
+SealReading readSealOfAMissingJournal(const QString& dataFolder) {
+  SealReading reading;
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (!seal || seal->count == 0) return reading;
+  reading.doubt = SealDoubt::Shorter;
+  reading.sealedRows = seal->count;
+  reading.why = u"요청 기록(SLREQ.DBF)이 없음 (봉인(SLREQ.CHK)은 요청 기록 "_s + QString::number(seal->count) +
+                u"건을 확인함: 지웠거나 옮긴 기록)"_s;
+  return reading;
 }
 
 void writeVouchedSeal(const QString& dataFolder, const SealReading& reading) {

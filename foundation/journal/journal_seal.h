@@ -51,7 +51,8 @@ struct SealReading {
 
 // Reads the seal against journal, changing nothing.
 SealReading readJournalSeal(const QString& dataFolder, RequestJournal& journal);
-// The same for the data folder's journal; no doubt where there is none.
+// The same for the data folder's journal; for a journal that is gone,
+// readSealOfAMissingJournal.
 SealReading readJournalSeal(const QString& dataFolder);
 
 // Writes the seal reading says is due (none when it says nothing is): a
@@ -65,9 +66,12 @@ void writeDueSeal(const QString& dataFolder, const SealReading& reading);
 // row, or one whose last row is not the journal's is left as it is.
 void sealJournal(RequestJournal& journal, const JournalEntry& last);
 // Seals a journal just made where none was, empty, in the folder's name
-// (made now when it has none); true when a seal of the folder vouched for
-// rows before (the journal was lost: the run says so).
-bool startJournalSeal(const QString& dataFolder);
+// (made now when it has none).
+void startJournalSeal(const QString& dataFolder);
+// What the seal says of a journal that is gone: SealDoubt::Shorter when it
+// vouched for rows (the journal was deleted or moved: its rows say what
+// went out), no doubt when there is no seal or it vouched for none.
+SealReading readSealOfAMissingJournal(const QString& dataFolder);
 // Writes the seal a person vouches with (journal_vouch.h): reading's rows,
 // its last row, every row trusted, in the folder's name. REQUIRES: the
 // folder has a name.

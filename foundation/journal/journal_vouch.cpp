@@ -1,9 +1,9 @@
 #include "foundation/journal/journal_vouch.h"
 
 #include "foundation/audit/audit_log.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/folder_identity.h"
 #include "foundation/journal/journal_check.h"
-#include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/journal/sent_under.h"
 #include "platform/failure.h"
@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -120,13 +121,43 @@ QString vouchMeaning(const SealReading& reading) {
          u"기록은 봉인하지 않습니다."_s;
 }
 
-QString vouchForJournal(const QString& dataFolder, const SealReading& answered, const QString& who) {
-  RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  const SealReading now = readJournalSeal(dataFolder, journal);
+namespace {
+
+// Writes who vouched, when and why to the audit log and beside the seal,
+// once the seal stands.
+void recordVouch(const QString& dataFolder, const SealReading& vouched, const QString& folderName, const QString& who) {
+  {
+    dbf::Table audit;
+    xOpenSLEVENT(dataFolder, audit, true, false);
+    xLogEvent(u"REQ"_s, u"봉인"_s, wordsOf(vouched.doubt).code, QString::number(vouched.rows) + u"건"_s, audit);
+  }
+  logVouch(dataFolder, vouched, folderName, who);
+}
+
+void refuseChanged(const SealReading& now, const SealReading& answered) {
   if (now.doubt == SealDoubt::None) throw Failure(Failure::Kind::NotFound, u"봉인이 이미 요청 기록을 확인합니다."_s);
-  if (now.doubt != answered.doubt || now.rows != answered.rows || now.lastRow != answered.lastRow)
+  if (now.doubt != answered.doubt || now.rows != answered.rows || now.lastRow != answered.lastRow ||
+      now.sealedRows != answered.sealedRows)
     throw Failure(Failure::Kind::InvalidArgument,
                   u"그 사이에 요청 기록이나 봉인이 바뀌었습니다. 새로고침하여 다시 확인하세요."_s);
+}
+
+}  // namespace
+
+QString vouchForJournal(const QString& dataFolder, const SealReading& answered, const QString& who) {
+  // A journal that is gone is begun anew, empty: the person vouched that
+  // its rows are lost.
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) {
+    const SealReading now = readSealOfAMissingJournal(dataFolder);
+    refuseChanged(now, answered);
+    beginJournalAnew(dataFolder);
+    recordVouch(dataFolder, now, makeFolderIdentity(dataFolder), who);
+    return u"요청 기록을 새로 시작하고 봉인하였습니다. 없어진 요청 기록 "_s + QString::number(now.sealedRows) +
+           u"건에 있던 요청의 문서를 백업에서 되돌리면 다시 보낼 수 있습니다.\r\r"_s + afterVouch(dataFolder);
+  }
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  const SealReading now = readJournalSeal(dataFolder, journal);
+  refuseChanged(now, answered);
   const FolderIdentity wentOut = folderWentOutUnder(dataFolder, journal);
   if (const QStringList elsewhere = wentOutElsewhere(journal, wentOut); !elsewhere.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument,
@@ -135,12 +166,7 @@ QString vouchForJournal(const QString& dataFolder, const SealReading& answered, 
   const QString folderName = makeFolderIdentity(dataFolder, wentOut.wentOutUnder);
   // The seal first: the logs tell of a vouch that took.
   writeVouchedSeal(dataFolder, now);
-  {
-    dbf::Table audit;
-    xOpenSLEVENT(dataFolder, audit, true, false);
-    xLogEvent(u"REQ"_s, u"봉인"_s, wordsOf(now.doubt).code, QString::number(now.rows) + u"건"_s, audit);
-  }
-  logVouch(dataFolder, now, folderName, who);
+  recordVouch(dataFolder, now, folderName, who);
   return u"요청 기록 "_s + QString::number(now.rows) + u"건을 이 자료폴더의 기록으로 다시 봉인하였습니다.\r\r"_s +
          afterVouch(dataFolder);
 }

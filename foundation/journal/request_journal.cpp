@@ -72,20 +72,28 @@ QString writer() {
   return QSysInfo::machineHostName().left(30) + u':' + QString::number(QCoreApplication::applicationPid());
 }
 
-// Opens the journal, making it where there is none: sealed first, empty, so
-// that its first rows are sealed as they are written. lost, when given,
-// tells whether a seal vouched for rows of a journal that is gone.
-void openJournal(const QString& dataFolder, dbf::Table& table, bool* lost = nullptr) {
-  const QString path = fs::resolveCase(dataFolder + u'/' + kJournalTable);
-  if (!QFileInfo::exists(path)) {
-    const bool hadRows = startJournalSeal(dataFolder);
-    try {
-      dbf::Table::create(path, journalFields());
-      if (lost) *lost = hadRows;
-    } catch (const Failure&) {
-      // Another PC may have created it meanwhile.
-      if (!QFileInfo::exists(fs::resolveCase(path))) throw;
-    }
+QString journalPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u'/' + kJournalTable); }
+
+// Makes the journal where there is none, sealed first, empty, so that its
+// first rows are sealed as they are written.
+void createJournal(const QString& dataFolder) {
+  startJournalSeal(dataFolder);
+  try {
+    dbf::Table::create(journalPath(dataFolder), journalFields());
+  } catch (const Failure&) {
+    // Another PC may have created it meanwhile.
+    if (!QFileInfo::exists(journalPath(dataFolder))) throw;
+  }
+}
+
+// Opens the journal, making it where there is none; a journal gone while
+// its seal vouched for rows stops whatever opens it: its rows said what
+// went out, and only a person begins it anew (beginJournalAnew).
+void openJournal(const QString& dataFolder, dbf::Table& table) {
+  if (!QFileInfo::exists(journalPath(dataFolder))) {
+    if (const SealReading lost = readSealOfAMissingJournal(dataFolder); lost.doubt != SealDoubt::None)
+      throwJournalMismatch({{lost.why}, lost.doubt});
+    createJournal(dataFolder);
   }
   openIndexedTable(table, dataFolder, kJournalTable, journalTags(), 1, true, false);
 }
@@ -297,13 +305,9 @@ RequestJournal::RequestJournal(const QString& dataFolder, Check check) : m_dataF
   if (check == Check::Documents) {
     const JournalCheck checked = checkJournalAgainstDocuments(m_dataFolder);
     if (!checked.ok()) throwJournalMismatch(checked);
-    m_notice = checked.notice;
   }
   dbf::Table table;
-  bool lost = false;
-  openJournal(m_dataFolder, table, &lost);
-  if (lost)
-    m_notice = u"요청 기록(SLREQ.DBF)이 없어 새로 시작하였습니다. 그 전에 보낸 요청은 기록에 없습니다."_s;
+  openJournal(m_dataFolder, table);
   m_trustedFrom = journalTrustedFrom(m_dataFolder);
 }
 
@@ -472,8 +476,7 @@ bool RequestJournal::sending(JournalEntry& entry) {
         return false;
       }
     throwJournalMismatch({{documentLabel(entry.request.document) + u": 문서의 진행 중인 요청 표시("_s + found +
-                           u")가 요청 기록(SLREQ.DBF)에 없음"_s},
-                          {}});
+                           u")가 요청 기록(SLREQ.DBF)에 없음"_s}});
   }
   reached(entry, "marked");
   write(entry, RequestState::Sending, entry.answer, {});
@@ -616,6 +619,10 @@ bool RequestJournal::addedBefore(const JournalEntry& entry, const QString& name,
 
 void RequestJournal::reached(const JournalEntry& entry, const char* step) const {
   reachJournalPoint(entry.request.service + u'.' + entry.request.kind + u'.' + QString::fromLatin1(step));
+}
+
+void beginJournalAnew(const QString& dataFolder) {
+  if (!QFileInfo::exists(journalPath(dataFolder))) createJournal(dataFolder);
 }
 
 DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, const QString& document)

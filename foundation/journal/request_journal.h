@@ -227,9 +227,6 @@ class RequestJournal {
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
-  // What the journal said for the run's report (it was begun anew where
-  // none was); empty mostly.
-  const QString& notice() const { return m_notice; }
   // Whether a seal vouches for the row (journal_seal.h): a closed row no
   // seal vouches for tells nothing of what went out.
   bool trusted(const JournalEntry& entry) const { return entry.row >= m_trustedFrom; }
@@ -246,10 +243,13 @@ class RequestJournal {
   bool addedBefore(const JournalEntry& entry, const QString& name, const QString& found);
 
   QString m_dataFolder;
-  QString m_notice;
   QHash<QString, QString> m_identities;  // service -> what this run sends under
   qint64 m_trustedFrom = 1;
 };
+
+// Makes the journal anew where it is gone, empty and sealed: a person
+// vouched that the rows it held are lost (journal_vouch.h).
+void beginJournalAnew(const QString& dataFolder);
 
 // A request's service and what it asks of it, as the office says them
 // ("현금영수증", "발행"); a request as every message names it: its

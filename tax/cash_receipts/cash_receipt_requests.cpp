@@ -156,7 +156,6 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
 
 QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book) {
   QStringList lines;
-  if (!m_journal->notice().isEmpty()) lines.append(m_journal->notice());
   for (const JournalEntry& listed : m_journal->unsettled(cashService())) {
     const QString& document = listed.request.document;
     if (!document.startsWith(prefix)) {

@@ -60,7 +60,6 @@ bool tSLCardBillCancel::cancel(QString& error) {
   const QString service = QString::fromUtf16(kCardService);
   const QString document = cardBillDocument(period(Month), PayerNo, Discriminator);
   RequestJournal journal(DataFolder);
-  if (!journal.notice().isEmpty()) m_show(journal.notice());
   try {
     journal.sendUnder(service, cardRequestIdentity());
   } catch (const Failure& changed) {

@@ -99,7 +99,6 @@ int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 1);
   m_dataFolder = openerDataFolder();
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
-  if (!m_journal->notice().isEmpty()) m_summary.append(m_journal->notice());
   m_journal->sendUnder(kBankServiceName, bankRequestIdentity());
   // One PC sends a date's file at a time: a second file of the date would
   // stand beside the first at the service.

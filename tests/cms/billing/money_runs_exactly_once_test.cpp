@@ -50,13 +50,44 @@ QString expectStopsNaming(MoneyRunFaultTest& test, const QString& label) {
 
 const QString kFirstBill = u"청구 2024.05 P1-000001"_s;
 
+// What an administrator's vouch does, as the request screen makes it.
+QString vouchAsAdministrator() {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  return vouchForJournal(folder, readJournalSeal(folder), u"시험"_s);
+}
+
+// The journal's files deleted, its seal kept.
+void deleteJournal(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+}
+// The same, and an administrator begins it anew where the seal said it
+// held rows (nothing opens it until then).
+void loseJournal(MoneyRunFaultTest& test) {
+  deleteJournal(test);
+  if (readJournalSeal(MoneyRunFaultTest::dataFolder()).doubt == SealDoubt::None) return;
+  const QString said = vouchAsAdministrator();
+  EXPECT_TRUE(said.contains(u"요청 기록을 새로 시작하고 봉인하였습니다"_s)) << said.toStdString();
+}
+
 // The journal deleted while the first bill's request is in flight; the
 // office puts it back.
 void journalDeleted(MoneyRunFaultTest& test) {
   const QString office = test.root() + u"/office"_s;
   test.keepJournal(office);
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   expectStopsNaming(test, kFirstBill);
+  test.putJournalBack(office, true);
+}
+
+// The journal deleted with nothing in flight, its seal kept: the run stops
+// as for a journal shorter than its seal, never begins it anew by itself.
+void journalDeletedWithNothingInFlight(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  deleteJournal(test);
+  const QString stopped = expectStopsNaming(test, u"요청 기록(SLREQ.DBF)이 없음 (봉인(SLREQ.CHK)은 요청 기록"_s);
+  EXPECT_TRUE(stopped.contains(u"다시 봉인[F7]"_s)) << stopped.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(MoneyRunFaultTest::dataFolder() + u"/SLREQ.DBF"_s)) << "the journal was begun anew";
   test.putJournalBack(office, true);
 }
 
@@ -232,7 +263,7 @@ void approvalOfAnotherReceiptTyped(MoneyRunFaultTest& test) {
 // The journal lost with the second bill's charge in flight: the key of the
 // first bill's charge typed for it, which the service holds for member 1.
 void keyOfAnotherMemberTyped(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   ASSERT_EQ(marked.size(), 1);
@@ -252,10 +283,11 @@ void keyOfAnotherMemberTyped(MoneyRunFaultTest& test) {
 // naming them, and the office settles each mark by hand as the service
 // holds it (asked where it can be, typed where it cannot).
 void journalLostThenSettled(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   ASSERT_FALSE(marked.isEmpty());
   expectStopsNaming(test, documentLabel(marked.first().document));
+  loseJournal(test);
   registerManualBookings();
   for (const MarkedDocument& document : marked)
     settleMarkByHand(MoneyRunFaultTest::dataFolder(), document.document, document.mark, true, u"시험"_s,
@@ -273,7 +305,7 @@ struct LostMarkFreed {
   bool stands() const { return readDocumentMark(MoneyRunFaultTest::dataFolder(), mark.document).mark == mark.mark; }
 };
 LostMarkFreed notDoneOnTheLostMark(MoneyRunFaultTest& test, bool yes) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   EXPECT_EQ(marked.size(), 1);
@@ -394,7 +426,7 @@ void lostChargeBesideAnApprovalOfAnotherAmount(MoneyRunFaultTest& test) {
     ASSERT_TRUE(numbers.isHeld());
     numbers.noteHandedOut(u"2024.05.07"_s, 2);
   }
-  for (const QString& name : test.journalFiles()) QFile::remove(folder + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(folder);
   ASSERT_EQ(marked.size(), 1);
@@ -424,7 +456,7 @@ void killAtPoint(const QString& point) {
 }
 void notDoneKilledAt(MoneyRunFaultTest& test, const QString& point) {
   const QString folder = MoneyRunFaultTest::dataFolder();
-  for (const QString& name : test.journalFiles()) QFile::remove(folder + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(folder);
   ASSERT_EQ(marked.size(), 1);
@@ -448,7 +480,7 @@ void notDoneKilledAtTheMark(MoneyRunFaultTest& test) { notDoneKilledAt(test, u"C
 // offers the 연동문서번호 the invoice holds, which is the one the service
 // holds, and the settle by it says what it did of the invoice.
 void journalLostThenTheOfferedKeySettled(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   const qsizetype asked = test.ledger().size();
   const QString stopped = test.runWorkers("etax-send", "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << stopped.toStdString();
@@ -459,6 +491,7 @@ void journalLostThenTheOfferedKeySettled(MoneyRunFaultTest& test) {
   const QString held = heldFor(test, listed.first().document);
   ASSERT_FALSE(held.isEmpty());
   EXPECT_EQ(listed.first().offered, held);
+  loseJournal(test);
   const QString said = settleMarkByHand(MoneyRunFaultTest::dataFolder(), listed.first().document, listed.first().mark,
                                         true, u"시험"_s, listed.first().offered);
   EXPECT_TRUE(said.startsWith(u"세금계산서 0000000001: "_s)) << said.toStdString();
@@ -783,7 +816,7 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
 // keeps.
 void cardUserIdChangedAfterTheCharge(MoneyRunFaultTest& test) { test.setNh({{"UserID", u"another"_s}}); }
 void restoredOntoANewPcAfterAUserIdChange(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   MoneyRunFaultTest::removeSeal();
   cardUserIdChangedAfterTheCharge(test);
 }
@@ -844,7 +877,7 @@ void serviceSpelledAnotherWay(MoneyRunFaultTest&) {
 // The same after a restore onto a new PC: the journal is empty there, and
 // the invoices still name the number they went out under.
 void restoredOntoANewPcAfterANumberChange(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   MoneyRunFaultTest::removeSeal();
   setBusinessNo(test, kOtherBusinessNo);
 }
@@ -1180,11 +1213,6 @@ void writeUnsentRow(const QString& folder, const QString& key) {
   journal.closeUnsent(row, u"보내지 않음"_s);
 }
 
-// What an administrator's vouch does, as the request screen makes it.
-QString vouchAsAdministrator() {
-  const QString folder = MoneyRunFaultTest::dataFolder();
-  return vouchForJournal(folder, readJournalSeal(folder), u"시험"_s);
-}
 
 // Each way a seal comes to be unable to vouch for the office's own journal.
 void sealLost(MoneyRunFaultTest&) { MoneyRunFaultTest::removeSeal(); }
@@ -1689,6 +1717,7 @@ std::vector<FaultCase> journalFileCases() {
   std::vector<FaultCase> cases = {
       acted("card_charge_journal_put_back_older_without_its_seal", MoneyRun::CardCharge, "CARD.charge.sent",
             journalOlderWithoutItsSeal),
+      acted("card_charge_journal_deleted_with_nothing_in_flight", MoneyRun::CardCharge, "", journalDeletedWithNothingInFlight),
       acted("card_charge_row_appended_as_a_booking_under_way", MoneyRun::CardCharge, "", finishingRowAppended),
       acted("cash_issue_row_appended_for_a_receipt_that_does_not_exist", MoneyRun::CashIssue, "",
             rowAppendedForAnAbsentReceipt),
