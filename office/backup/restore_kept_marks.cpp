@@ -18,14 +18,15 @@ const QString kKeptSection = u"SLCMS02KEPT"_s;
 constexpr int kNumberWidth = 11;
 
 // The mark value as a number of its kind (key "0": the digits alone; "_"
-// and the kind's text), when the kind keeps a number after it that the
-// field can hold.
+// and the kind's text), when the number it marks handed out fits the field
+// with its kind's text (a kind whose last number went out is full, and its
+// mark stands).
 std::optional<qint64> markOf(const QString& key, const QString& value) {
   const qsizetype kindWidth = key == u"0" ? 0 : key.size() - 1;
   bool ok = false;
   const qint64 mark = value.trimmed().toLongLong(&ok);
   if (!ok || mark < 0) return std::nullopt;
-  if (kindWidth + QString::number(mark + 1).size() > kNumberWidth) return std::nullopt;
+  if (kindWidth + QString::number(mark).size() > kNumberWidth) return std::nullopt;
   return mark;
 }
 

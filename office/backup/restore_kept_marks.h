@@ -8,8 +8,9 @@
 // request journal: a restore never lowers them. The archive's copy of the
 // file takes, for each kind, the higher of the office's mark and its own,
 // and every number the office kept by itself besides its own; a mark of
-// the archive that leaves its kind no number the field can hold (past the
-// field's width, or no number) is refused, and the office's stands.
+// the archive that marks no number the field can hold (past the field's
+// width, or no number) is refused, and the office's stands. A mark of a
+// kind's last number (a day's 9999) is taken: the kind is full.
 
 // Whether fileName (a settings file of the LOG folder) is one of marks.
 bool isNumberMarksFile(const QString& fileName);

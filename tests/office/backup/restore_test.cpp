@@ -235,9 +235,14 @@ TEST_F(RestoreTest, TheMarksOfPayerNumbersKeepTheHigherOfEachKind) {
        "[SLCMS02]\r\n0=6\r\n_260101-=7\r\n_251231-=3\r\n",
        {"SLCMS02 0=10", "SLCMS02 _260101-=7", "SLCMS02 _251231-=3", "SLCMS02KEPT _260101-9990=1"}, {}},
       {"marks past the field's width", "[SLCMS02]\r\n0=10\r\n",
-       "[SLCMS02]\r\n0=99999999999\r\n_260102-=9999\r\n_260103-=x\r\n",
+       "[SLCMS02]\r\n0=999999999999\r\n_260102-=10000\r\n_260103-=x\r\n",
        {"SLCMS02 0=10", "SLCMS02 _260102-=-", "SLCMS02 _260103-=-"},
        {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _260102-", "LOG/SLNUMBER.INI [SLCMS02] _260103-"}},
+      // The last number of a kind handed out: the kind is full, and a typed
+      // number below it is no number never handed out.
+      {"kinds full to the field's width", "[SLCMS02]\r\n0=10\r\n_261217-=5000\r\n",
+       "[SLCMS02]\r\n0=99999999999\r\n_261217-=9999\r\n",
+       {"SLCMS02 0=99999999999", "SLCMS02 _261217-=9999"}, {}},
       {"an office with no marks", "", "[SLCMS02]\r\n0=42\r\n", {"SLCMS02 0=42"}, {}},
   };
   int n = 0;
