@@ -1,12 +1,15 @@
 #include "foundation/journal/sent_under.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "platform/ini/ini_file.h"
 #include "platform/net/host_names.h"
 
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 namespace {
 
@@ -84,6 +87,16 @@ std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& ser
     for (const auto& [listed, under] : folder->wentOutUnder)
       if (listed == service && sentUnderCode(service, under) == code) return under;
   return earlierSentUnderOf(dataFolder, folder, service, code);
+}
+
+QStringList codesNeverUsed(const QString& dataFolder) {
+  QStringList never;
+  const QHash<QString, QSet<QString>> kept = sentUnderCodes(dataFolder);
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+    for (const QString& code : it.value())
+      if (!sentUnderOf(dataFolder, it.key(), code)) never.append(requestServiceWord(it.key()) + u' ' + code);
+  never.sort();
+  return never;
 }
 
 std::optional<QString> documentSentUnder(const QString& dataFolder, const QString& service, const QString& code,

@@ -1,5 +1,6 @@
 #include "office/backup/backup_restore.h"
 
+#include "foundation/journal/sent_under.h"
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
@@ -261,6 +262,9 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   RestoreResult result = settings;
   result.fileCount = fileCount;
   result.leftOut = plan.leftOut;
+  // Documents of another office's backup keep codes of identities this
+  // folder never went out under: they go nowhere, and the office is told.
+  result.codesNeverUsed = codesNeverUsed(dataFolder);
   return result;
 }
 

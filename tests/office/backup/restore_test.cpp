@@ -1,5 +1,6 @@
 // A restore against tables that are not whole, tables of another layout,
 // tables other programs hold, and the office's own request journal.
+#include "foundation/journal/sent_under.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_messages.h"
@@ -403,6 +404,40 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
     EXPECT_TRUE(text.contains(QStringLiteral("자금 요청 기록(") + c.files[1].first)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("지금의 것을 그대로 두었습니다"))) << text.toStdString();
   }
+}
+
+// Receipts put back that went out under an identity this folder never did
+// (another office's backup) are named by the restore: their cancels go
+// nowhere. Those of the office's own identities are not.
+TEST_F(RestoreTest, DocumentsOfAnIdentityTheOfficeNeverUsedAreNamed) {
+  makeFolderIdentity(data());
+  const QString own = keepSentUnder(data(), QStringLiteral("CASH"), QStringLiteral("M=1234567891;H=0000001"));
+  const QString foreign = sentUnderCode(QStringLiteral("CASH"), QStringLiteral("M=2208162138;H=0000001"));
+  QDir().mkpath(made());
+  const QString book = made() + QStringLiteral("/SLECASH.DBF");
+  QFile::remove(book);
+  // The fields the book's openers and the codes are read by.
+  dbf::Table::create(book, fieldList({"SLEC01 C10", "SLEC04 C10", "SLEC13 C60", "SLEC18 C10", "SLEC65 C10"}));
+  {
+    dbf::Table table;
+    table.setFolder(made());
+    table.setTableName(QStringLiteral("SLECASH.DBF"));
+    table.open();
+    for (const QString& code : {own, foreign}) {
+      table.append();
+      table.setText(u"SLEC18", QStringLiteral("1000-0000") + QString::number(table.recordCount()));
+      table.setText(u"SLEC13", QStringLiteral("2024.05.07 ") + code);
+      table.commit();
+      table.unlockRecord();
+    }
+  }
+  const QString zip = archive(QStringLiteral("foreign.zip"), {{"SLBACK.DBF", slback()}, {"SLECASH.DBF", bytesOf(book)}});
+  const RestoreResult result = restoreBackup(zip, data(), kPassword);
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+  EXPECT_EQ(result.codesNeverUsed, QStringList{QStringLiteral("현금영수증 ") + foreign});
+  const QString text = restoreResultText(result, zip, data());
+  EXPECT_TRUE(text.contains(QStringLiteral("이 자료폴더가 보낸 적 없는 사업자 정보")) && text.contains(foreign))
+      << text.toStdString();
 }
 
 // What a restore offers back, by what the archive holds and what the data
