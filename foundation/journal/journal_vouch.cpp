@@ -162,7 +162,10 @@ QString vouchForJournal(const QString& dataFolder, const SealReading& answered, 
   if (const QStringList elsewhere = wentOutElsewhere(journal, wentOut); !elsewhere.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument,
                   u"이 요청 기록은 봉인하지 않습니다.\r\r"_s + elsewhere.join(u'\r') +
-                      u"\r\r이 자료폴더의 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요."_s);
+                      u"\r\r이 자료폴더의 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요.\r"_s
+                      u"요청 기록이 이 자료폴더의 것이고 자료폴더의 고유번호(SLFOLDER.ID)가 다른 곳의 것으로 "_s
+                      u"바뀌었으면,\r이 자료폴더의 SLFOLDER.ID를 제자리에 두거나, 사본이 없으면 그 파일을 치운 뒤 "_s
+                      u"다시 봉인하세요."_s);
   const QString folderName = makeFolderIdentity(dataFolder, wentOut.wentOutUnder);
   // The seal first: the logs tell of a vouch that took.
   writeVouchedSeal(dataFolder, now);

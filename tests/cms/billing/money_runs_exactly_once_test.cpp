@@ -694,7 +694,8 @@ void sealOfAnEarlierVersion(qint64 untrustedTo = 0) {
 void sealOfAnEarlierVersionHere(MoneyRunFaultTest&) { sealOfAnEarlierVersion(); }
 void sealOfAnEarlierVersionWithRowsUntrusted(MoneyRunFaultTest&) { sealOfAnEarlierVersion(8); }
 
-// A file beside the journal (its seal, the folder's name) replaced by
+// A file beside the journal (its seal, the folder's name, the card runs'
+// numbers) replaced by
 // something that is no plain file: the run stops at once, sending nothing
 // and naming the file. The file put back, the runs go on.
 enum class NotAFile { Fifo, Link, Folder };
@@ -710,6 +711,29 @@ void journalSideFileReplaced(MoneyRunFaultTest& test, const QString& name, NotAF
   expectStopsNaming(test, name);
   if (!QFile::remove(path)) QDir().rmdir(path);
   ASSERT_TRUE(QFile::rename(kept, path));
+}
+
+// The folder's name replaced by another office's (its own name and list):
+// the seal names another folder, and a vouch is refused naming the folder's
+// name as well as the journal; the file taken away, as the refusal says,
+// the vouch takes, the folder's list begun from what its documents went out
+// under, and the runs go on.
+void folderNameOfAnotherOffice(MoneyRunFaultTest& test) {
+  QTemporaryDir elsewhere;
+  makeFolderIdentity(elsewhere.path());
+  const QString name = MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s;
+  ASSERT_TRUE(QFile::remove(name));
+  ASSERT_TRUE(QFile::copy(elsewhere.path() + u"/SLFOLDER.ID"_s, name));
+  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 다른 자료폴더의 것임"_s);
+  try {
+    vouchAsAdministrator();
+    ADD_FAILURE() << "vouched under another office's folder name";
+  } catch (const Failure& refused) {
+    EXPECT_TRUE(refused.text().contains(u"SLFOLDER.ID를 제자리에 두거나"_s)) << refused.text().toStdString();
+  }
+  ASSERT_TRUE(QFile::remove(name));
+  const QString said = vouchAsAdministrator();
+  EXPECT_TRUE(said.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << said.toStdString();
 }
 
 // --- What a request went out under ---------------------------------------------
@@ -1739,9 +1763,10 @@ std::vector<FaultCase> journalFileCases() {
             folderMoved},
            {"card_charge_documents_restored_then_run_through_a_share", MoneyRun::CardCharge, "",
             documentsRestoredThenRunThroughAShare},
-           {"card_charge_journal_of_a_branch_begun_from_a_copy", MoneyRun::CardCharge, "", journalOfABranch}})
+           {"card_charge_journal_of_a_branch_begun_from_a_copy", MoneyRun::CardCharge, "", journalOfABranch},
+           {"card_charge_folder_name_of_another_office", MoneyRun::CardCharge, "", folderNameOfAnotherOffice}})
     cases.push_back(acted(name, run, stopAt, between));
-  for (const QString& name : {u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s})
+  for (const QString& name : {u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s, u"SLCARD.LCK"_s})
     for (const auto& [kind, word] : QList<std::pair<NotAFile, std::string>>{
              {NotAFile::Fifo, "fifo"}, {NotAFile::Link, "link"}, {NotAFile::Folder, "folder"}})
       cases.push_back(acted(("card_charge_" + QString(name).replace(u'.', u'_').toLower().toStdString() +
