@@ -168,6 +168,7 @@ QString vouchForJournal(const QString& dataFolder, const SealReading& answered, 
                       u"다시 봉인하세요."_s);
   const QString folderName = makeFolderIdentity(dataFolder, wentOut.wentOutUnder);
   // The seal first: the logs tell of a vouch that took.
+  reachJournalPoint(u"SEAL.vouch.sealing"_s);
   writeVouchedSeal(dataFolder, now);
   recordVouch(dataFolder, now, folderName, who);
   return u"요청 기록 "_s + QString::number(now.rows) + u"건을 이 자료폴더의 기록으로 다시 봉인하였습니다.\r\r"_s +

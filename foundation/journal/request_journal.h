@@ -305,5 +305,5 @@ void setJournalPointHook(JournalPointHook hook);
 // come out whole after being stopped part-way (the month's bill build:
 // "BILL.build.blank", "BILL.build.appended", "BILL.build.written"), or at a
 // step before a request's row ("ETAX.register.read": what it goes out
-// under is read).
+// under is read), or a vouch about to write its seal ("SEAL.vouch.sealing").
 void reachJournalPoint(const QString& point);

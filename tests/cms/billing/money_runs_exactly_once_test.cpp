@@ -736,6 +736,27 @@ void folderNameOfAnotherOffice(MoneyRunFaultTest& test) {
   EXPECT_TRUE(said.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << said.toStdString();
 }
 
+// A vouch for the seal lost, killed just before it writes the seal: nothing
+// tells of a vouch that never took (no SLSEAL.LOG line, no audit row), the
+// runs still stop for the seal, and a vouch made again takes.
+void vouchKilledBeforeItsSeal(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::removeSeal();
+  const QString log = MoneyRunFaultTest::dataFolder() + u"/SLSEAL.LOG"_s;
+  g_killAt = u"SEAL.vouch.sealing"_s;
+  setJournalPointHook(killAtPoint);
+  try {
+    vouchAsAdministrator();
+    ADD_FAILURE() << "the vouch was not stopped";
+  } catch (const Killed&) {
+  }
+  setJournalPointHook(nullptr);
+  EXPECT_FALSE(QFileInfo::exists(log)) << test.bytesOf(log).toStdString();
+  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  const QString said = vouchAsAdministrator();
+  EXPECT_TRUE(said.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << said.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(log));
+}
+
 // --- What a request went out under ---------------------------------------------
 
 // The business number the runs send under: the supplier's for the e-tax
@@ -1764,7 +1785,8 @@ std::vector<FaultCase> journalFileCases() {
            {"card_charge_documents_restored_then_run_through_a_share", MoneyRun::CardCharge, "",
             documentsRestoredThenRunThroughAShare},
            {"card_charge_journal_of_a_branch_begun_from_a_copy", MoneyRun::CardCharge, "", journalOfABranch},
-           {"card_charge_folder_name_of_another_office", MoneyRun::CardCharge, "", folderNameOfAnotherOffice}})
+           {"card_charge_folder_name_of_another_office", MoneyRun::CardCharge, "", folderNameOfAnotherOffice},
+           {"card_charge_vouch_killed_before_its_seal", MoneyRun::CardCharge, "", vouchKilledBeforeItsSeal}})
     cases.push_back(acted(name, run, stopAt, between));
   for (const QString& name : {u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s, u"SLCARD.LCK"_s})
     for (const auto& [kind, word] : QList<std::pair<NotAFile, std::string>>{
