@@ -70,9 +70,10 @@ struct JournalRequest {
 // keeps the office's requests apart by, "<name>=<value>" joined by ';'
 // ("N=1234567890;J=;H=0K3QZ7A"): N the business number, J the 종사업장
 // number (empty for none), M the merchant number, U the user ID the
-// messages carry, H the service's host (hostPart, sent_under.h: by name).
+// messages carry, H the service's host (hostPart, sent_under.h: by name),
+// C the supplier an invoice names (its name, representative and address).
 // A value longer than 10 characters is kept as a fingerprint of itself.
-// Each service names its own parts: the e-tax service N, J and H, the
+// Each service names its own parts: the e-tax service N, J, H and C, the
 // cash-receipt service M and H, the card and bank services U and H.
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
 // What changed from went to now, in words ("NO 1234567890 → 1234567899"),

@@ -200,6 +200,11 @@ class EtaxRequests {
       m_link.holdSettings(false);
       m_link.goUnder({});
     });
+    if (const QString refusal = update ? etaxSupplierChangeRefusal(kept, m_link.settings()) : QString();
+        !refusal.isEmpty()) {
+      m_count.documents.append(name + QStringLiteral(": ") + refusal);
+      return;
+    }
 
     std::optional<JournalEntry> entry;
     const auto open = [&](const QString& key) {
