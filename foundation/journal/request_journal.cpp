@@ -12,6 +12,7 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
 #include <QMap>
@@ -90,6 +91,11 @@ void createJournal(const QString& dataFolder) {
 // its seal vouched for rows stops whatever opens it: its rows said what
 // went out, and only a person begins it anew (beginJournalAnew).
 void openJournal(const QString& dataFolder, dbf::Table& table) {
+  // Never read through a link (another folder's journal) nor a pipe, which
+  // would hold the run.
+  if (!fs::isRegularOrMissing(journalPath(dataFolder)))
+    throw Failure(Failure::Kind::IoError, journalPath(dataFolder) +
+                                              u": 요청 기록이 일반 파일이 아닙니다 (링크, 파이프 또는 폴더)"_s);
   if (!QFileInfo::exists(journalPath(dataFolder))) {
     if (const SealReading lost = readSealOfAMissingJournal(dataFolder); lost.doubt != SealDoubt::None)
       throwJournalMismatch({{lost.why}, lost.doubt});

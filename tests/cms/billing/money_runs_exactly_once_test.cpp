@@ -694,8 +694,8 @@ void sealOfAnEarlierVersion(qint64 untrustedTo = 0) {
 void sealOfAnEarlierVersionHere(MoneyRunFaultTest&) { sealOfAnEarlierVersion(); }
 void sealOfAnEarlierVersionWithRowsUntrusted(MoneyRunFaultTest&) { sealOfAnEarlierVersion(8); }
 
-// A file beside the journal (its seal, the folder's name, the card runs'
-// numbers) replaced by
+// The journal or a file beside it (its seal, the folder's name, the card
+// runs' numbers) replaced by
 // something that is no plain file: the run stops at once, sending nothing
 // and naming the file. The file put back, the runs go on.
 enum class NotAFile { Fifo, Link, Folder };
@@ -1788,7 +1788,7 @@ std::vector<FaultCase> journalFileCases() {
            {"card_charge_folder_name_of_another_office", MoneyRun::CardCharge, "", folderNameOfAnotherOffice},
            {"card_charge_vouch_killed_before_its_seal", MoneyRun::CardCharge, "", vouchKilledBeforeItsSeal}})
     cases.push_back(acted(name, run, stopAt, between));
-  for (const QString& name : {u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s, u"SLCARD.LCK"_s})
+  for (const QString& name : {u"SLREQ.DBF"_s, u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s, u"SLCARD.LCK"_s})
     for (const auto& [kind, word] : QList<std::pair<NotAFile, std::string>>{
              {NotAFile::Fifo, "fifo"}, {NotAFile::Link, "link"}, {NotAFile::Folder, "folder"}})
       cases.push_back(acted(("card_charge_" + QString(name).replace(u'.', u'_').toLower().toStdString() +
