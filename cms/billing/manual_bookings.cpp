@@ -80,9 +80,15 @@ std::optional<Orphan> cardOrphan(const QString& dataFolder, const QString& docum
   const QString state = text(bills, u"BCMS21");
   const QString card = cardBillDocument(document.section(u'|', 1, 1), text(bills, u"BCMS02"), text(bills, u"BCMS23"));
   const qint64 due = qint64(bills.number(u"BCMS96"));
-  if (state == bill_state::kPlanned || state == bill_state::kFailed)
-    return Orphan{{cardServiceName(), card, QString::fromUtf16(kCardChargeKind), typed.simplified(), due},
+  if (state == bill_state::kPlanned || state == bill_state::kFailed) {
+    // The charge went out under one of the folder's user IDs, whatever this
+    // PC is set to: the typed key is asked and booked under the one the
+    // service holds it under.
+    const QStringList key = typed.simplified().split(u' ');
+    const QString under = key.size() == 2 ? cardIdentityHolding(dataFolder, key[0], key[1]) : QString();
+    return Orphan{{cardServiceName(), card, QString::fromUtf16(kCardChargeKind), typed.simplified(), due, under},
                   u"출금일 순번"_s};
+  }
   const QString receiptKind = text(bills, u"BCMS52");
   if (state != bill_state::kWithdrawn || receiptKind == u"1" || receiptKind == u"2") return std::nullopt;
   return Orphan{{cardServiceName(), card, QString::fromUtf16(kCardCancelKind),

@@ -10,7 +10,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <optional>
 
@@ -270,14 +272,20 @@ MarkSwap swapDocumentMark(const QString& dataFolder, const QString& document, co
   return MarkSwap::Done;
 }
 
-QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
-  QList<MarkedDocument> marked;
+namespace {
+
+// Calls visit with the table of each kind of document that keeps a mark
+// (and what its documents went out under), and how a row of it names its
+// document: the cash-receipt book, the invoice book, the members, the bank
+// request dates and the bills of every month.
+using DocumentName = std::function<QString(const dbf::Table&)>;
+void visitDocumentTables(const QString& dataFolder, const std::function<void(Kind, dbf::Table&, const DocumentName&)>& visit) {
   const auto scan = [&](const QString& file, Kind kind, const std::function<void(dbf::Table&)>& open,
-                        const std::function<QString(const dbf::Table&)>& name) {
+                        const DocumentName& name) {
     if (!QFileInfo::exists(fs::resolveCase(dataFolder + u'/' + file))) return;
     dbf::Table table;
     open(table);
-    collectMarks(table, markField(kind), [&] { return name(table); }, marked);
+    visit(kind, table, name);
   };
   scan(u"SLECASH.DBF"_s, Kind::CashReceipt, [&](dbf::Table& t) { xOpenSLECASH(dataFolder, t, true, false); },
        [](const dbf::Table& t) { return u"SLEC|"_s + t.text(u"SLEC18").trimmed(); });
@@ -300,7 +308,43 @@ QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
                .join(u'|');
          });
   }
+}
+
+// The service a document of kind went out to and the field it keeps the
+// code of what it went out under in (sent_under.h); none for a kind that
+// keeps none.
+std::optional<std::pair<QString, QString>> underField(Kind kind) {
+  switch (kind) {
+    case Kind::CashReceipt: return std::pair{u"CASH"_s, u"SLEC13"_s};
+    case Kind::Invoice: return std::pair{u"ETAX"_s, u"SLTAX27"_s};
+    case Kind::Bill: return std::pair{u"CARD"_s, u"BCMS79"_s};
+    default: return std::nullopt;
+  }
+}
+
+}  // namespace
+
+QList<MarkedDocument> markedDocuments(const QString& dataFolder) {
+  QList<MarkedDocument> marked;
+  visitDocumentTables(dataFolder, [&](Kind kind, dbf::Table& table, const DocumentName& name) {
+    collectMarks(table, markField(kind), [&] { return name(table); }, marked);
+  });
   return marked;
+}
+
+QHash<QString, QSet<QString>> sentUnderCodes(const QString& dataFolder) {
+  QHash<QString, QSet<QString>> codes;
+  visitDocumentTables(dataFolder, [&](Kind kind, dbf::Table& table, const DocumentName&) {
+    const std::optional<std::pair<QString, QString>> kept = underField(kind);
+    if (!kept) return;
+    table.setOrder(0);
+    table.goTop();
+    table.walk([&] {
+      if (const QString code = underIn(table.text(kept->second)); !code.isEmpty()) codes[kept->first].insert(code);
+      return true;
+    });
+  });
+  return codes;
 }
 
 namespace {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -108,6 +110,10 @@ struct MarkedDocument {
   QString mark;
 };
 QList<MarkedDocument> markedDocuments(const QString& dataFolder);
+// The codes of what they went out under (sent_under.h) that the data
+// folder's documents keep, by service: its receipts ("CASH"), invoices
+// ("ETAX") and bills ("CARD").
+QHash<QString, QSet<QString>> sentUnderCodes(const QString& dataFolder);
 
 // Why the document may not be changed now: a request about it is in
 // flight (it carries a mark), and what that request carries must stay as

@@ -3,11 +3,11 @@
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
+#include "platform/text/cp949.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace {
 
@@ -26,6 +26,21 @@ bool isName(const QString& line) {
   return kName.match(line).hasMatch();
 }
 
+bool isEarlierFingerprint(const QString& line) {
+  static const QRegularExpression kFingerprint(u"^U [0-9A-Z]{7}$"_s);
+  return kFingerprint.match(line).hasMatch();
+}
+
+// The fingerprint a line of an earlier version kept of under of service.
+QString earlierFingerprint(const QString& service, const QString& under) {
+  quint32 hash = 2166136261u;
+  for (const char byte : (service + u'|' + under).toUtf8()) {
+    hash ^= quint8(byte);
+    hash *= 16777619u;
+  }
+  return u"U "_s + QString::number(hash, 36).toUpper().rightJustified(7, u'0');
+}
+
 QString newName() {
   static const char kLetters[] = "0123456789ABCDEFGHJKLMNPQRSTVWXZ";
   QString name = u"F"_s;
@@ -34,12 +49,10 @@ QString newName() {
 }
 
 void write(const QString& dataFolder, const FolderIdentity& identity) {
-  QSaveFile file(identityPath(dataFolder));
-  if (!file.open(QIODevice::WriteOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
   QString text = identity.name + u"\r\n"_s;
-  for (const QString& under : identity.wentOutUnder) text += under + u"\r\n"_s;
-  file.write(text.toLatin1());
-  if (!file.commit()) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+  for (const QString& earlier : identity.earlierFingerprints) text += earlier + u"\r\n"_s;
+  for (const auto& [service, under] : identity.wentOutUnder) text += service + u' ' + under + u"\r\n"_s;
+  fs::writeRecordFile(identityPath(dataFolder), cp949::encode(text));
 }
 
 // The folder's lock, for what changes its file: two PCs never write it at once.
@@ -57,53 +70,54 @@ class FolderLock {
 
 }  // namespace
 
+bool FolderIdentity::holds(const QString& service, const QString& under) const {
+  return wentOutUnder.contains(WentOut{service, under}) || earlierFingerprints.contains(earlierFingerprint(service, under));
+}
+
 std::optional<FolderIdentity> readFolderIdentity(const QString& dataFolder) {
-  QFile file(identityPath(dataFolder));
-  if (!file.exists()) return std::nullopt;
-  if (!file.open(QIODevice::ReadOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
-  QStringList lines = QString::fromLatin1(file.read(kLongestFile)).split(u'\n');
+  const std::optional<QByteArray> bytes = fs::readRecordFile(identityPath(dataFolder), kLongestFile);
+  if (!bytes) return std::nullopt;
+  QStringList lines = cp949::decode(*bytes).split(u'\n');
   for (QString& line : lines) line = line.trimmed();
   lines.removeAll(QString());
   if (lines.isEmpty() || !isName(lines.first())) return std::nullopt;
-  return FolderIdentity{lines.takeFirst(), lines};
+  FolderIdentity identity{lines.takeFirst(), {}, {}};
+  for (const QString& line : lines) {
+    if (isEarlierFingerprint(line)) {
+      identity.earlierFingerprints.append(line);
+    } else if (const qsizetype space = line.indexOf(u' '); space > 0) {
+      const WentOut wentOut{line.left(space), line.mid(space + 1)};
+      if (!identity.wentOutUnder.contains(wentOut)) identity.wentOutUnder.append(wentOut);
+    }
+  }
+  return identity;
 }
 
-QString makeFolderIdentity(const QString& dataFolder, const QStringList& wentOutUnder) {
+QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& wentOutUnder) {
   if (const std::optional<FolderIdentity> made = readFolderIdentity(dataFolder)) return made->name;
   const FolderLock lock(dataFolder);
   // Another PC may have made it while this one waited for the lock.
   if (const std::optional<FolderIdentity> made = readFolderIdentity(dataFolder)) return made->name;
-  const FolderIdentity identity{newName(), wentOutUnder};
+  const FolderIdentity identity{newName(), wentOutUnder, {}};
   write(dataFolder, identity);
   return identity.name;
 }
 
-QString wentOutFingerprint(const QString& service, const QString& under) {
-  quint32 hash = 2166136261u;
-  for (const char byte : (service + u'|' + under).toUtf8()) {
-    hash ^= quint8(byte);
-    hash *= 16777619u;
-  }
-  return u"U "_s + QString::number(hash, 36).toUpper().rightJustified(7, u'0');
-}
-
 void noteWentOutUnder(const QString& dataFolder, const QString& service, const QString& under) {
-  const QString fingerprint = wentOutFingerprint(service, under);
-  if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder);
-      read && read->wentOutUnder.contains(fingerprint))
+  if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder); read && read->holds(service, under))
     return;
   const FolderLock lock(dataFolder);
   std::optional<FolderIdentity> identity = readFolderIdentity(dataFolder);
   if (!identity) throw Failure(Failure::Kind::NotFound, identityPath(dataFolder) + u": 자료폴더의 고유번호가 없습니다"_s);
-  if (identity->wentOutUnder.contains(fingerprint)) return;
-  identity->wentOutUnder.append(fingerprint);
+  if (identity->holds(service, under)) return;
+  identity->wentOutUnder.append({service, under});
   write(dataFolder, *identity);
 }
 
-QStringList wentOutElsewhere(RequestJournal& journal, const QStringList& wentOutUnder) {
+QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder) {
   QStringList lines;
   for (const auto& [service, under] : journal.identities())
-    if (!wentOutUnder.contains(wentOutFingerprint(service, under)))
+    if (!folder || !folder->holds(service, under))
       lines.append(u"요청 기록에 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 "_s + requestServiceWord(service) +
                    u" 요청이 있음 ("_s + under + u": 다른 사무소나 이 자료폴더를 복사해 만든 지점의 기록으로 보임)"_s);
   return lines;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 class RequestJournal;
 
@@ -17,21 +19,33 @@ class RequestJournal;
 // carries the file and no restore takes it: a folder made apart has
 // another name, so another office's journal and seal are not this one's.
 //
-// Below the name the file lists what the folder's requests went out under
-// (a fingerprint of each service and identity: requestIdentity), one a
-// line, added when a request first goes out under it. A journal is this
-// office's only while its rows went out under identities the list holds:
-// a branch begun from a copy of the folder carries the name, but its rows
-// go out under its own business, merchant and user numbers. Lines are only
-// ever added, under the folder's lock.
+// Below the name the file lists, whole, every identity the folder's
+// requests went out under ("<service> <identity>", requestIdentity), one a
+// line, added when a request first goes out under it. It is the folder's
+// one list of them: the short code a document keeps of what it went out
+// under (sent_under.h) is found here. A journal is this office's only while
+// its rows went out under identities the list holds: a branch begun from a
+// copy of the folder carries the name, but its rows go out under its own
+// business, merchant and user numbers. Lines are only ever added, under the
+// folder's lock. A line of an earlier version keeps a fingerprint of the
+// identity ("U " and seven letters or digits) and still counts for it.
 //
+// The file is read and written only as a plain file: a link, a FIFO, a
+// folder or a file past its ceiling in its place is refused at once.
 // File errors throw Failure(IoError).
 
 inline constexpr char kFolderIdentityFile[] = "SLFOLDER.ID";
 
+// A service and the identity its requests went out under there.
+using WentOut = std::pair<QString, QString>;
+
 struct FolderIdentity {
-  QString name;                 // "F" and 24 letters or digits
-  QStringList wentOutUnder;     // fingerprints (wentOutFingerprint), in the order added
+  QString name;                     // "F" and 24 letters or digits
+  QList<WentOut> wentOutUnder;      // in the order added
+  QStringList earlierFingerprints;  // what an earlier version listed of them
+
+  // Whether the folder's requests went out under under of service.
+  bool holds(const QString& service, const QString& under) const;
 };
 
 // The folder's identity as its file holds it; none when there is no file
@@ -39,18 +53,16 @@ struct FolderIdentity {
 std::optional<FolderIdentity> readFolderIdentity(const QString& dataFolder);
 
 // The folder's name, made now when it has none; wentOutUnder is written
-// below a name made now (the identities of the rows a seal of an earlier
-// version vouched for). Two PCs making it at once keep one name.
-QString makeFolderIdentity(const QString& dataFolder, const QStringList& wentOutUnder = {});
+// below a name made now (what a vouch finds the folder's documents went
+// out under). Two PCs making it at once keep one name.
+QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& wentOutUnder = {});
 
-// The fingerprint the list keeps of identity under of service.
-QString wentOutFingerprint(const QString& service, const QString& under);
-
-// Adds the fingerprint of under of service to the list unless it holds it.
-// REQUIRES: the folder has a name.
+// Adds under of service to the list unless it holds it.
+// REQUIRES: the folder has a name (Failure(NotFound) otherwise).
 void noteWentOutUnder(const QString& dataFolder, const QString& service, const QString& under);
 
-// What journal's rows went out under that wentOutUnder (a folder's list)
-// lacks, one line per identity naming it: the rows are another office's,
-// or a branch's begun from a copy of this folder. Empty when it lacks none.
-QStringList wentOutElsewhere(RequestJournal& journal, const QStringList& wentOutUnder);
+// What journal's rows went out under that folder's list (none: a folder
+// without its list) lacks, one line per identity naming it: the rows are
+// another office's, or a branch's begun from a copy of this folder. Empty
+// when it lacks none.
+QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder);

@@ -56,6 +56,12 @@ QString untrustedRow(const JournalEntry& entry, const QString& found) {
 JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
   JournalCheck check;
   if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) {
+    // A journal gone while its seal vouched for rows stops the runs as a
+    // shorter one does: begun anew, it would forget what went out.
+    if (const SealReading lost = readSealOfAMissingJournal(dataFolder); lost.doubt != SealDoubt::None) {
+      check.sealDoubt = lost.doubt;
+      check.mismatches.append(lost.why);
+    }
     for (const MarkedDocument& marked : markedDocuments(dataFolder))
       check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark +
                               u")가 있으나 요청 기록(SLREQ.DBF)이 없음"_s);
@@ -68,9 +74,13 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
     journal.emplace(dataFolder, RequestJournal::Check::None);
     open = journal->unsettled();
     seal = readJournalSeal(dataFolder, *journal);
-    writeDueSeal(dataFolder, *journal, seal);
+    writeDueSeal(dataFolder, seal);
   } catch (const Failure& failure) {
-    check.mismatches.append(u"요청 기록(SLREQ.DBF)을 읽을 수 없음: "_s + failure.text());
+    // The file that failed is named by the failure: the journal, its seal
+    // or the folder's name, any of which may be a FIFO, a link or a folder.
+    check.mismatches.append(u"요청 기록(SLREQ.DBF)이나 그 곁의 파일을 읽을 수 없음: "_s + failure.text() +
+                            u"\r그 자리에 있는 것이 이 자료폴더의 파일이 아니면 치우고 사본을 제자리에 두세요. "_s
+                            u"사본이 없으면 치운 뒤 관리자가 '송신 요청 정리' 화면에서 다시 봉인합니다."_s);
     for (const MarkedDocument& marked : markedDocuments(dataFolder))
       check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark + u")가 있음"_s);
     return check;
@@ -81,8 +91,7 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
   const bool trusted = seal.doubt == SealDoubt::None;
   check.sealDoubt = seal.doubt;
   if (trusted) {
-    const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
-    check.mismatches += wentOutElsewhere(*journal, folder ? folder->wentOutUnder : QStringList());
+    check.mismatches += wentOutElsewhere(*journal, readFolderIdentity(dataFolder));
   } else {
     check.mismatches.append(seal.why);
   }

@@ -45,7 +45,6 @@
 
 struct JournalCheck {
   QStringList mismatches;  // "<document label>: <what is wrong>"
-  QString notice;          // for the run's report: the journal was begun anew
   SealDoubt sealDoubt = SealDoubt::None;  // why the seal cannot vouch, one of the mismatches
   bool ok() const { return mismatches.isEmpty(); }
 };

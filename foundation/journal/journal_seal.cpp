@@ -4,12 +4,9 @@
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <sys/stat.h>
 
 #include <limits>
 #include <optional>
@@ -19,8 +16,8 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // The seal as its file holds it: the folder it was written in (its name,
-// folder_identity.h; a seal of an earlier version names the journal file
-// by its number on disk, "@" and letters), the rows the journal held when
+// folder_identity.h; a seal of an earlier version named the journal file
+// by its number on disk, "@" and letters, and is never read for it), the rows the journal held when
 // it was sealed last, the fingerprint of the last of them, and the first
 // row the seal vouches for (the rows before it were in the journal when an
 // earlier version sealed it anew, and are not trusted).
@@ -41,22 +38,13 @@ QString sealPath(const QString& dataFolder) {
 }
 QString journalPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s); }
 
-// The journal file's number on this PC's view of the disk, as a seal of an
-// earlier version names it; empty when the journal is missing. It is read
-// only to carry such a seal over to the folder's name, on a PC that sees
-// the number the seal was written with.
-QString journalFileNumber(const QString& dataFolder) {
-  struct stat status {};
-  if (::stat(QFile::encodeName(journalPath(dataFolder)).constData(), &status) != 0) return {};
-  return u'@' + QString::number(quint64(status.st_ino), 36).toUpper();
-}
-
 // "<folder> <count> <fingerprint> [<first row trusted>]"; none when the
 // seal is missing or unreadable.
 std::optional<Seal> readSeal(const QString& dataFolder) {
-  QFile file(sealPath(dataFolder));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  const QStringList parts = QString::fromLatin1(file.read(80)).trimmed().split(u' ');
+  constexpr qint64 kLongestSeal = 80;
+  const std::optional<QByteArray> bytes = fs::readRecordFile(sealPath(dataFolder), kLongestSeal);
+  if (!bytes) return std::nullopt;
+  const QStringList parts = QString::fromLatin1(*bytes).trimmed().split(u' ');
   bool ok = false, fromOk = true;
   const qint64 count = parts.value(1).toLongLong(&ok);
   const qint64 trustedFrom = parts.size() > 3 ? parts[3].toLongLong(&fromOk) : 1;
@@ -65,12 +53,9 @@ std::optional<Seal> readSeal(const QString& dataFolder) {
 }
 
 void writeSeal(const QString& dataFolder, const Seal& seal) {
-  QSaveFile file(sealPath(dataFolder));
-  if (!file.open(QIODevice::WriteOnly)) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
   QString text = seal.folder + u' ' + QString::number(seal.count) + u' ' + seal.fingerprint;
   if (seal.trustedFrom > 1) text += u' ' + QString::number(seal.trustedFrom);
-  file.write((text + u"\r\n"_s).toLatin1());
-  if (!file.commit()) throw Failure(Failure::Kind::IoError, file.fileName() + u": "_s + file.errorString());
+  fs::writeRecordFile(sealPath(dataFolder), (text + u"\r\n"_s).toLatin1());
 }
 
 // Whether the journal's row numbered row is the one the seal saw there
@@ -88,20 +73,19 @@ bool vouches(const QString& dataFolder, const Seal& seal, RequestJournal& journa
     reading.why = words;
     return false;
   };
-  if (seal.ofAnEarlierVersion()) {
-    if (seal.folder != journalFileNumber(dataFolder))
-      return doubt(SealDoubt::EarlierVersion,
-                   u"봉인(SLREQ.CHK)이 이전 방식(요청 기록 파일의 디스크 번호)이라 이 PC에서는 확인할 수 없음 - "_s
-                   u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하면 자료폴더의 고유번호로 바뀝니다"_s);
-  } else {
-    const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
-    if (!folder)
-      return doubt(SealDoubt::NoFolderName, u"자료폴더의 고유번호("_s + QString::fromLatin1(kFolderIdentityFile) +
-                                                u")가 없어 봉인(SLREQ.CHK)이 이 자료폴더의 것인지 알 수 없음"_s);
-    if (seal.folder != folder->name)
-      return doubt(SealDoubt::OtherFolder,
-                   u"봉인(SLREQ.CHK)이 다른 자료폴더의 것임 (다른 곳의 요청 기록을 봉인과 함께 옮겨 온 것으로 보임)"_s);
-  }
+  // A seal of an earlier version names the journal by a number the disk
+  // gave its file, which another journal moved in or linked on the same
+  // disk shows as well: it vouches for nothing.
+  if (seal.ofAnEarlierVersion())
+    return doubt(SealDoubt::EarlierVersion,
+                 u"봉인(SLREQ.CHK)이 이전 방식(요청 기록 파일의 디스크 번호)이라 이 자료폴더의 기록인지 확인할 수 없음"_s);
+  const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
+  if (!folder)
+    return doubt(SealDoubt::NoFolderName, u"자료폴더의 고유번호("_s + QString::fromLatin1(kFolderIdentityFile) +
+                                              u")가 없어 봉인(SLREQ.CHK)이 이 자료폴더의 것인지 알 수 없음"_s);
+  if (seal.folder != folder->name)
+    return doubt(SealDoubt::OtherFolder,
+                 u"봉인(SLREQ.CHK)이 다른 자료폴더의 것임 (다른 곳의 요청 기록을 봉인과 함께 옮겨 온 것으로 보임)"_s);
   if (reading.rows < seal.count)
     return doubt(SealDoubt::Shorter, u"요청 기록이 봉인(SLREQ.CHK)보다 짧음 ("_s + QString::number(seal.count) +
                                          u"건 중 "_s + QString::number(reading.rows) +
@@ -130,30 +114,18 @@ SealReading readJournalSeal(const QString& dataFolder, RequestJournal& journal) 
     return reading;
   }
   reading.sealedRows = seal->count;
-  reading.due = vouches(dataFolder, *seal, journal, reading) && seal->ofAnEarlierVersion();
+  vouches(dataFolder, *seal, journal, reading);
   return reading;
 }
 
 SealReading readJournalSeal(const QString& dataFolder) {
-  if (!QFileInfo::exists(journalPath(dataFolder))) return {};
+  if (!QFileInfo::exists(journalPath(dataFolder))) return readSealOfAMissingJournal(dataFolder);
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   return readJournalSeal(dataFolder, journal);
 }
 
-void writeDueSeal(const QString& dataFolder, RequestJournal& journal, const SealReading& reading) {
-  if (!reading.due) return;
-  std::optional<Seal> seal = readSeal(dataFolder);
-  if (!seal) {
-    writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1});
-    return;
-  }
-  // The PC that wrote the seal of an earlier version vouches for its rows:
-  // what they went out under is the folder's.
-  QStringList wentOut;
-  for (const auto& [service, under] : journal.identities()) wentOut.append(wentOutFingerprint(service, under));
-  seal->folder = makeFolderIdentity(dataFolder, wentOut);
-  for (const auto& [service, under] : journal.identities()) noteWentOutUnder(dataFolder, service, under);
-  writeSeal(dataFolder, *seal);
+void writeDueSeal(const QString& dataFolder, const SealReading& reading) {
+  if (reading.due) writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1});
 }
 
 void sealJournal(RequestJournal& journal, const JournalEntry& last) {
@@ -169,10 +141,17 @@ void sealJournal(RequestJournal& journal, const JournalEntry& last) {
   writeSeal(dataFolder, {folder->name, last.row, journalFingerprint(last), seal ? seal->trustedFrom : 1});
 }
 
-bool startJournalSeal(const QString& dataFolder) {
-  const std::optional<Seal> before = readSeal(dataFolder);
-  writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1});
-  return before && before->count > 0;
+void startJournalSeal(const QString& dataFolder) { writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1}); }
+
+SealReading readSealOfAMissingJournal(const QString& dataFolder) {
+  SealReading reading;
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (!seal || seal->count == 0) return reading;
+  reading.doubt = SealDoubt::Shorter;
+  reading.sealedRows = seal->count;
+  reading.why = u"요청 기록(SLREQ.DBF)이 없음 (봉인(SLREQ.CHK)은 요청 기록 "_s + QString::number(seal->count) +
+                u"건을 확인함: 지웠거나 옮긴 기록)"_s;
+  return reading;
 }
 
 void writeVouchedSeal(const QString& dataFolder, const SealReading& reading) {

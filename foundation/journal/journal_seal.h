@@ -15,13 +15,14 @@ struct JournalEntry;
 //
 // A seal that cannot vouch is never written anew by a run: sealing would
 // forget what the journal's rows say went out, and a document put back
-// from an archive would go again. Only a journal begun where none was, an
-// empty one, and a seal of an earlier version read on the PC that wrote it
-// (carried over to the folder's name) are sealed without a word more; any
-// other is vouched for by a person (journal_vouch.h).
+// from an archive would go again. Only a journal begun where none was, or
+// an empty one, is sealed without a word more; any other, a seal of an
+// earlier version among them, is vouched for by a person
+// (journal_vouch.h).
 //
-// File errors throw Failure(IoError); engine failures of the journal throw
-// Failure.
+// The seal is read and written only as a plain file: a link, a FIFO or a
+// folder in its place is refused at once. File errors throw
+// Failure(IoError); engine failures of the journal throw Failure.
 
 inline constexpr char kJournalSealFile[] = "SLREQ.CHK";
 
@@ -29,7 +30,7 @@ inline constexpr char kJournalSealFile[] = "SLREQ.CHK";
 enum class SealDoubt {
   None,
   Missing,         // no seal, while the journal has rows
-  EarlierVersion,  // a seal of an earlier version, naming the journal file by a number this PC does not see
+  EarlierVersion,  // a seal of an earlier version, naming the journal file by its number on disk
   NoFolderName,    // the folder's name (SLFOLDER.ID) is gone while the seal names one
   OtherFolder,     // the seal names another data folder
   Shorter,         // the journal holds fewer rows than the seal
@@ -44,30 +45,33 @@ struct SealReading {
   QString lastRow;      // the fingerprint of the last of them, empty when none
   qint64 sealedRows = 0;  // the rows the seal says the journal held (0 without a seal)
   // No doubt, but a seal is due without a word: none yet for a journal
-  // without rows, or one of an earlier version to carry over.
+  // without rows.
   bool due = false;
 };
 
 // Reads the seal against journal, changing nothing.
 SealReading readJournalSeal(const QString& dataFolder, RequestJournal& journal);
-// The same for the data folder's journal; no doubt where there is none.
+// The same for the data folder's journal; for a journal that is gone,
+// readSealOfAMissingJournal.
 SealReading readJournalSeal(const QString& dataFolder);
 
 // Writes the seal reading says is due (none when it says nothing is): a
 // journal without rows sealed in the folder's name (made now when it has
-// none), a seal of an earlier version carried over to the folder's name
-// (made now, with what the journal's rows went out under).
-void writeDueSeal(const QString& dataFolder, RequestJournal& journal, const SealReading& reading);
+// none).
+void writeDueSeal(const QString& dataFolder, const SealReading& reading);
 
 // Seals the journal on to last, its last row, when the seal vouches for
 // the rows before it (never fewer rows than it holds already). A seal of
-// another folder, of an earlier version, none past the journal's first
+// another folder or of an earlier version, none past the journal's first
 // row, or one whose last row is not the journal's is left as it is.
 void sealJournal(RequestJournal& journal, const JournalEntry& last);
 // Seals a journal just made where none was, empty, in the folder's name
-// (made now when it has none); true when a seal of the folder vouched for
-// rows before (the journal was lost: the run says so).
-bool startJournalSeal(const QString& dataFolder);
+// (made now when it has none).
+void startJournalSeal(const QString& dataFolder);
+// What the seal says of a journal that is gone: SealDoubt::Shorter when it
+// vouched for rows (the journal was deleted or moved: its rows say what
+// went out), no doubt when there is no seal or it vouched for none.
+SealReading readSealOfAMissingJournal(const QString& dataFolder);
 // Writes the seal a person vouches with (journal_vouch.h): reading's rows,
 // its last row, every row trusted, in the folder's name. REQUIRES: the
 // folder has a name.

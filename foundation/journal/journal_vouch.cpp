@@ -1,6 +1,7 @@
 #include "foundation/journal/journal_vouch.h"
 
 #include "foundation/audit/audit_log.h"
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/folder_identity.h"
 #include "foundation/journal/journal_check.h"
 #include "foundation/journal/request_journal.h"
@@ -11,6 +12,9 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 #include <algorithm>
 
@@ -34,9 +38,9 @@ DoubtWords wordsOf(SealDoubt doubt) {
       return {u"봉인없음"_s, u"봉인(SLREQ.CHK)의 사본이 있으면 제자리에 두세요."_s + noCopy,
               u"봉인이 없는 요청 기록이 다른 사무소나 지점에서 옮겨 온 것이 아닌지, 고친 것이 아닌지 확인하세요."_s};
     case SealDoubt::EarlierVersion:
-      return {u"이전방식"_s, u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하세요.\r그 PC를 쓸 수 없으면 "_s,
-              u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하면 봉인하지 않아도 됩니다. "
-              u"그 PC를 쓸 수 없을 때만 봉인하세요."_s};
+      return {u"이전방식"_s, u"이 자료폴더의 요청 기록(SLREQ.DBF)이 맞으면\r"_s,
+              u"봉인이 이전 방식이어서 요청 기록이 이 자료폴더의 것인지 알 수 없습니다. 다른 사무소나 지점의 "
+              u"요청 기록을 옮겨 오거나 연결한 것이 아닌지 확인하세요."_s};
     case SealDoubt::NoFolderName:
       return {u"번호없음"_s, u"자료폴더 전체 사본에 SLFOLDER.ID가 있으면 제자리에 두세요."_s + noCopy,
               u"자료폴더의 고유번호(SLFOLDER.ID)를 새로 만듭니다. 자료폴더 전체 사본에 그 파일이 있으면 "
@@ -61,14 +65,20 @@ DoubtWords wordsOf(SealDoubt doubt) {
   return {};
 }
 
-// What the folder's list holds of what its requests went out under; for a
-// folder without its name yet, the list a vouch begins it with: what its
-// documents went out under, which the journal cannot forge.
-QStringList folderWentOutUnder(const QString& dataFolder) {
-  if (const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder)) return folder->wentOutUnder;
-  QStringList kept;
-  for (const auto& [service, under] : keptSentIdentities(dataFolder)) kept.append(wentOutFingerprint(service, under));
-  return kept;
+// The folder's list of what its requests went out under; for a folder
+// without its name yet, the list a vouch begins it with: what the journal's
+// rows went out under, each held against the codes the folder's documents
+// of its service keep (sent_under.h), which the journal alone cannot forge.
+// A service none of whose documents keeps a code has nothing to hold its
+// rows against: the person vouches for them.
+FolderIdentity folderWentOutUnder(const QString& dataFolder, RequestJournal& journal) {
+  if (std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder)) return *folder;
+  const QHash<QString, QSet<QString>> kept = sentUnderCodes(dataFolder);
+  FolderIdentity begun;
+  for (const auto& [service, under] : journal.identities())
+    if (!kept.contains(service) || kept[service].contains(sentUnderCode(service, under)))
+      begun.wentOutUnder.append({service, under});
+  return begun;
 }
 
 // Appends the vouch's line to the log beside the seal.
@@ -111,26 +121,56 @@ QString vouchMeaning(const SealReading& reading) {
          u"기록은 봉인하지 않습니다."_s;
 }
 
-QString vouchForJournal(const QString& dataFolder, const SealReading& answered, const QString& who) {
-  RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  const SealReading now = readJournalSeal(dataFolder, journal);
-  if (now.doubt == SealDoubt::None) throw Failure(Failure::Kind::NotFound, u"봉인이 이미 요청 기록을 확인합니다."_s);
-  if (now.doubt != answered.doubt || now.rows != answered.rows || now.lastRow != answered.lastRow)
-    throw Failure(Failure::Kind::InvalidArgument,
-                  u"그 사이에 요청 기록이나 봉인이 바뀌었습니다. 새로고침하여 다시 확인하세요."_s);
-  const QStringList wentOut = folderWentOutUnder(dataFolder);
-  if (const QStringList elsewhere = wentOutElsewhere(journal, wentOut); !elsewhere.isEmpty())
-    throw Failure(Failure::Kind::InvalidArgument,
-                  u"이 요청 기록은 봉인하지 않습니다.\r\r"_s + elsewhere.join(u'\r') +
-                      u"\r\r이 자료폴더의 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요."_s);
-  const QString folderName = makeFolderIdentity(dataFolder, wentOut);
+namespace {
+
+// Writes who vouched, when and why to the audit log and beside the seal,
+// once the seal stands.
+void recordVouch(const QString& dataFolder, const SealReading& vouched, const QString& folderName, const QString& who) {
   {
     dbf::Table audit;
     xOpenSLEVENT(dataFolder, audit, true, false);
-    xLogEvent(u"REQ"_s, u"봉인"_s, wordsOf(now.doubt).code, QString::number(now.rows) + u"건"_s, audit);
+    xLogEvent(u"REQ"_s, u"봉인"_s, wordsOf(vouched.doubt).code, QString::number(vouched.rows) + u"건"_s, audit);
   }
-  logVouch(dataFolder, now, folderName, who);
+  logVouch(dataFolder, vouched, folderName, who);
+}
+
+void refuseChanged(const SealReading& now, const SealReading& answered) {
+  if (now.doubt == SealDoubt::None) throw Failure(Failure::Kind::NotFound, u"봉인이 이미 요청 기록을 확인합니다."_s);
+  if (now.doubt != answered.doubt || now.rows != answered.rows || now.lastRow != answered.lastRow ||
+      now.sealedRows != answered.sealedRows)
+    throw Failure(Failure::Kind::InvalidArgument,
+                  u"그 사이에 요청 기록이나 봉인이 바뀌었습니다. 새로고침하여 다시 확인하세요."_s);
+}
+
+}  // namespace
+
+QString vouchForJournal(const QString& dataFolder, const SealReading& answered, const QString& who) {
+  // A journal that is gone is begun anew, empty: the person vouched that
+  // its rows are lost.
+  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) {
+    const SealReading now = readSealOfAMissingJournal(dataFolder);
+    refuseChanged(now, answered);
+    beginJournalAnew(dataFolder);
+    recordVouch(dataFolder, now, makeFolderIdentity(dataFolder), who);
+    return u"요청 기록을 새로 시작하고 봉인하였습니다. 없어진 요청 기록 "_s + QString::number(now.sealedRows) +
+           u"건에 있던 요청의 문서를 백업에서 되돌리면 다시 보낼 수 있습니다.\r\r"_s + afterVouch(dataFolder);
+  }
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  const SealReading now = readJournalSeal(dataFolder, journal);
+  refuseChanged(now, answered);
+  const FolderIdentity wentOut = folderWentOutUnder(dataFolder, journal);
+  if (const QStringList elsewhere = wentOutElsewhere(journal, wentOut); !elsewhere.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument,
+                  u"이 요청 기록은 봉인하지 않습니다.\r\r"_s + elsewhere.join(u'\r') +
+                      u"\r\r이 자료폴더의 요청 기록(SLREQ.DBF)과 봉인을 제자리에 두세요.\r"_s
+                      u"요청 기록이 이 자료폴더의 것이고 자료폴더의 고유번호(SLFOLDER.ID)가 다른 곳의 것으로 "_s
+                      u"바뀌었으면,\r이 자료폴더의 SLFOLDER.ID를 제자리에 두거나, 사본이 없으면 그 파일을 치운 뒤 "_s
+                      u"다시 봉인하세요."_s);
+  const QString folderName = makeFolderIdentity(dataFolder, wentOut.wentOutUnder);
+  // The seal first: the logs tell of a vouch that took.
+  reachJournalPoint(u"SEAL.vouch.sealing"_s);
   writeVouchedSeal(dataFolder, now);
+  recordVouch(dataFolder, now, folderName, who);
   return u"요청 기록 "_s + QString::number(now.rows) + u"건을 이 자료폴더의 기록으로 다시 봉인하였습니다.\r\r"_s +
          afterVouch(dataFolder);
 }

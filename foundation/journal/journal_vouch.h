@@ -14,10 +14,12 @@
 // The vouch writes a new seal for every row of the journal, each trusted
 // to tell what went out (a document put back from an archive is booked
 // from its row, never sent again), in the folder's name. A folder without
-// its name gets one, its list begun with what the folder's documents went
-// out under (LOG/SLSENT.INI, sent_under.h), never with what the journal
-// says. Who vouched, when and why is written to the audit log and to
-// SLSEAL.LOG beside the seal. Nothing else the check holds changes: a
+// its name (one of an earlier version, or one that lost SLFOLDER.ID) gets
+// one, its list begun with what the journal's rows went out under, each
+// held against the codes the folder's documents keep (sent_under.h): a
+// journal whose service's documents keep none of its codes is another's. A seal of an earlier version is vouched for so, like
+// any other. Once the seal is written, who vouched, when and why goes to
+// the audit log and to SLSEAL.LOG beside the seal. Nothing else the check holds changes: a
 // journal whose rows went out under identities the folder never used
 // (another office's, a branch's) is refused, before the vouch and after
 // it, and every mark without a row still stops the runs.

@@ -2,8 +2,10 @@
 
 #include "foundation/journal/document_marks.h"
 #include "platform/failure.h"
+#include "platform/fs/path_case.h"
 
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 
@@ -104,10 +106,14 @@ OrphanAnswer OrphanAnswer::notAsked() {
 void registerManualBooking(const QString& service, ManualBooking booking) { bookings()[service] = std::move(booking); }
 
 QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
-  RequestJournal journal(dataFolder, RequestJournal::Check::None);
   QList<OpenRequest> listed;
   QSet<QString> marks;
-  for (const JournalEntry& entry : journal.unsettled()) {
+  // A journal that is gone lists no rows (nor is it made here: its seal may
+  // say it held rows, and only a vouch begins it anew).
+  const bool journalThere = QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s));
+  const QList<JournalEntry> open =
+      journalThere ? RequestJournal(dataFolder, RequestJournal::Check::None).unsettled() : QList<JournalEntry>();
+  for (const JournalEntry& entry : open) {
     const QString mark = journalRowMark(entry);
     marks.insert(mark);
     listed.append({entry.row, entry.request.service, entry.request.kind, entry.request.document,

@@ -12,6 +12,7 @@
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
 #include <QMap>
@@ -72,28 +73,41 @@ QString writer() {
   return QSysInfo::machineHostName().left(30) + u':' + QString::number(QCoreApplication::applicationPid());
 }
 
-// Opens the journal, making it where there is none: sealed first, empty, so
-// that its first rows are sealed as they are written. lost, when given,
-// tells whether a seal vouched for rows of a journal that is gone.
-void openJournal(const QString& dataFolder, dbf::Table& table, bool* lost = nullptr) {
-  const QString path = fs::resolveCase(dataFolder + u'/' + kJournalTable);
-  if (!QFileInfo::exists(path)) {
-    const bool hadRows = startJournalSeal(dataFolder);
-    try {
-      dbf::Table::create(path, journalFields());
-      if (lost) *lost = hadRows;
-    } catch (const Failure&) {
-      // Another PC may have created it meanwhile.
-      if (!QFileInfo::exists(fs::resolveCase(path))) throw;
-    }
+QString journalPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u'/' + kJournalTable); }
+
+// Makes the journal where there is none, sealed first, empty, so that its
+// first rows are sealed as they are written.
+void createJournal(const QString& dataFolder) {
+  startJournalSeal(dataFolder);
+  try {
+    dbf::Table::create(journalPath(dataFolder), journalFields());
+  } catch (const Failure&) {
+    // Another PC may have created it meanwhile.
+    if (!QFileInfo::exists(journalPath(dataFolder))) throw;
+  }
+}
+
+// Opens the journal, making it where there is none; a journal gone while
+// its seal vouched for rows stops whatever opens it: its rows said what
+// went out, and only a person begins it anew (beginJournalAnew).
+void openJournal(const QString& dataFolder, dbf::Table& table) {
+  // Never read through a link (another folder's journal) nor a pipe, which
+  // would hold the run.
+  if (!fs::isRegularOrMissing(journalPath(dataFolder)))
+    throw Failure(Failure::Kind::IoError, journalPath(dataFolder) +
+                                              u": 요청 기록이 일반 파일이 아닙니다 (링크, 파이프 또는 폴더)"_s);
+  if (!QFileInfo::exists(journalPath(dataFolder))) {
+    if (const SealReading lost = readSealOfAMissingJournal(dataFolder); lost.doubt != SealDoubt::None)
+      throwJournalMismatch({{lost.why}, lost.doubt});
+    createJournal(dataFolder);
   }
   openIndexedTable(table, dataFolder, kJournalTable, journalTags(), 1, true, false);
 }
 
 QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
 
-// The identities the data folder keeps under codes (sent_under.h): a row
-// keeps what it went out under by its code, and reads as the identity.
+// A row keeps what it went out under whole, or by its code (sent_under.h)
+// where its key leaves no room: it reads as the identity.
 QString identityOfCode(const QString& dataFolder, const QString& service, const QString& under) {
   if (!under.startsWith(u'@')) return under;
   return sentUnderOf(dataFolder, service, under).value_or(under);
@@ -276,6 +290,9 @@ QString identityChange(const QString& went, const QString& now) {
     // A part the identity of now does not name is one an earlier version
     // kept (the service's address as written): it is not held against it.
     if (!after.contains(it.key()) || after.value(it.key()) == it.value()) continue;
+    // A host an earlier version kept by its address is held against the
+    // host by the call that goes to it (namesSameHost).
+    if (it.key() == u"H" && (isEarlierHostPart(it.value()) || isEarlierHostPart(after.value(it.key())))) continue;
     if (!kNames.contains(it.key()))
       changes.append(u"서비스 주소나 아이디가 바뀜"_s);
     else
@@ -294,13 +311,9 @@ RequestJournal::RequestJournal(const QString& dataFolder, Check check) : m_dataF
   if (check == Check::Documents) {
     const JournalCheck checked = checkJournalAgainstDocuments(m_dataFolder);
     if (!checked.ok()) throwJournalMismatch(checked);
-    m_notice = checked.notice;
   }
   dbf::Table table;
-  bool lost = false;
-  openJournal(m_dataFolder, table, &lost);
-  if (lost)
-    m_notice = u"요청 기록(SLREQ.DBF)이 없어 새로 시작하였습니다. 그 전에 보낸 요청은 기록에 없습니다."_s;
+  openJournal(m_dataFolder, table);
   m_trustedFrom = journalTrustedFrom(m_dataFolder);
 }
 
@@ -405,18 +418,18 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
     throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + request.document);
   JournalRequest stamped = request;
   if (stamped.under.isEmpty()) stamped.under = m_identities.value(request.service);
-  // The row keeps what it goes out under by its code: the identity is kept
-  // once for every row and document that went out under it.
-  JournalRequest stored = stamped;
-  if (!stored.under.isEmpty()) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
-  if (storedKey(stored).size() > kKeyWidth)
-    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
   // What the row goes out under is the folder's before the row is: a
   // journal whose rows went out under identities the folder never did is
   // another office's (journal_check.h). A folder without its name yet
-  // notes them all when it gets it.
+  // begins its list when a vouch gives it one.
   if (!stamped.under.isEmpty() && readFolderIdentity(m_dataFolder))
     noteWentOutUnder(m_dataFolder, request.service, stamped.under);
+  // The row keeps the identity whole; a key that leaves it no room keeps
+  // its code, which the folder's list holds it under.
+  JournalRequest stored = stamped;
+  if (storedKey(stored).size() > kKeyWidth) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
+  if (storedKey(stored).size() > kKeyWidth)
+    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
   closeSuperseded(request);
   dbf::Table table;
   openJournal(m_dataFolder, table);
@@ -469,8 +482,7 @@ bool RequestJournal::sending(JournalEntry& entry) {
         return false;
       }
     throwJournalMismatch({{documentLabel(entry.request.document) + u": 문서의 진행 중인 요청 표시("_s + found +
-                           u")가 요청 기록(SLREQ.DBF)에 없음"_s},
-                          {}});
+                           u")가 요청 기록(SLREQ.DBF)에 없음"_s}});
   }
   reached(entry, "marked");
   write(entry, RequestState::Sending, entry.answer, {});
@@ -613,6 +625,10 @@ bool RequestJournal::addedBefore(const JournalEntry& entry, const QString& name,
 
 void RequestJournal::reached(const JournalEntry& entry, const char* step) const {
   reachJournalPoint(entry.request.service + u'.' + entry.request.kind + u'.' + QString::fromLatin1(step));
+}
+
+void beginJournalAnew(const QString& dataFolder) {
+  if (!QFileInfo::exists(journalPath(dataFolder))) createJournal(dataFolder);
 }
 
 DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, const QString& document)

@@ -60,7 +60,7 @@ struct JournalRequest {
   QString key;       // the key or sequence the request goes out under
   qint64 amount = 0;
   // Who the request went out as: the identity the service knows the office
-  // by (business or merchant number, the service's address), as the
+  // by (business or merchant number, user ID, the service's host), as the
   // service's code writes it (requestIdentity). Every later call about the
   // request goes under it. Empty on a row of an earlier version.
   QString under;
@@ -68,10 +68,13 @@ struct JournalRequest {
 
 // What a request goes out under, kept with its row: the parts the service
 // keeps the office's requests apart by, "<name>=<value>" joined by ';'
-// ("N=1234567890;U=3KQ9ZT"): N the business number, J the 종사업장
-// number, M the merchant number, U the service's address and the member's
-// id there. A value
-// longer than 10 characters is kept as a fingerprint of itself.
+// ("N=1234567890;J=;H=0K3QZ7A"): N the business number, J the 종사업장
+// number (empty for none), M the merchant number, U the user ID the
+// messages carry, H the service's host (hostPart, sent_under.h: by name),
+// C the supplier an invoice names (its name, representative and address).
+// A value longer than 10 characters is kept as a fingerprint of itself.
+// Each service names its own parts: the e-tax service N, J, H and C, the
+// cash-receipt service M and H, the card and bank services U and H.
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
 // What changed from went to now, in words ("NO 1234567890 → 1234567899"),
 // empty when nothing did (or went is empty: a row of an earlier version).
@@ -91,9 +94,10 @@ struct JournalEntry {
   QString note;    // why the row stays open or was set apart, and the plan an addition keeps at its end
   QString opened;  // when the row was written, "yyyy.MM.dd HH:mm:ss"
   qint64 row = 0;  // the row in the journal table
-  // What the row keeps of request.under: its code (sent_under.h), or the
-  // identity itself in a row of an earlier version. The row's fingerprint
-  // is made of it, so that a row reads alike in every folder.
+  // What the row keeps of request.under: the identity itself, or its code
+  // (sent_under.h) where the key left no room for it, as a row of an
+  // earlier version may. The row's fingerprint is made of it, so that a row
+  // reads alike in every folder.
   QString keptUnder;
 
   bool isSettled() const { return state == RequestState::Closed; }
@@ -224,9 +228,6 @@ class RequestJournal {
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
-  // What the journal said for the run's report (it was begun anew where
-  // none was); empty mostly.
-  const QString& notice() const { return m_notice; }
   // Whether a seal vouches for the row (journal_seal.h): a closed row no
   // seal vouches for tells nothing of what went out.
   bool trusted(const JournalEntry& entry) const { return entry.row >= m_trustedFrom; }
@@ -243,10 +244,13 @@ class RequestJournal {
   bool addedBefore(const JournalEntry& entry, const QString& name, const QString& found);
 
   QString m_dataFolder;
-  QString m_notice;
   QHash<QString, QString> m_identities;  // service -> what this run sends under
   qint64 m_trustedFrom = 1;
 };
+
+// Makes the journal anew where it is gone, empty and sealed: a person
+// vouched that the rows it held are lost (journal_vouch.h).
+void beginJournalAnew(const QString& dataFolder);
 
 // A request's service and what it asks of it, as the office says them
 // ("현금영수증", "발행"); a request as every message names it: its
@@ -302,5 +306,5 @@ void setJournalPointHook(JournalPointHook hook);
 // come out whole after being stopped part-way (the month's bill build:
 // "BILL.build.blank", "BILL.build.appended", "BILL.build.written"), or at a
 // step before a request's row ("ETAX.register.read": what it goes out
-// under is read).
+// under is read), or a vouch about to write its seal ("SEAL.vouch.sealing").
 void reachJournalPoint(const QString& point);

@@ -1,22 +1,22 @@
 #include "foundation/journal/sent_under.h"
 
+#include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "platform/ini/ini_file.h"
 #include "platform/net/host_names.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 namespace {
 
 using namespace Qt::StringLiterals;
 
-const QString kSection = u"SENT"_s;
-
-QString sentFile(const QString& dataFolder) { return fs::resolveCase(dataFolder + u"/LOG/SLSENT.INI"_s); }
+// The length of a host part of now; an earlier version's are shorter.
+constexpr int kHostPartLength = 7;
 
 QString fingerprint(const QString& text, int length) {
   quint32 hash = 2166136261u;
@@ -27,11 +27,29 @@ QString fingerprint(const QString& text, int length) {
   return QString::number(hash, 36).toUpper().rightJustified(7, u'0').right(length);
 }
 
+// The identity of service an earlier version kept under code in
+// LOG/SLSENT.INI, when it is the identity's own code and folder (none: a
+// folder without its list yet) holds it.
+std::optional<QString> earlierSentUnderOf(const QString& dataFolder, const std::optional<FolderIdentity>& folder,
+                                          const QString& service, const QString& code) {
+  if (folder && folder->earlierFingerprints.isEmpty()) return std::nullopt;  // a folder of now kept none there
+  const QString file = fs::resolveCase(dataFolder + u"/LOG/SLSENT.INI"_s);
+  if (!QFileInfo::exists(file)) return std::nullopt;
+  const QString kept = ini::readValue(file, u"SENT"_s, code.mid(1), QString());
+  if (!kept.startsWith(service + u' ')) return std::nullopt;
+  const QString identity = kept.mid(service.size() + 1);
+  if (sentUnderCode(service, identity) != code || (folder && !folder->holds(service, identity))) return std::nullopt;
+  return identity;
+}
+
 }  // namespace
 
-QString hostPart(const QString& host) { return fingerprint(net::namedAddresses(host).value(0), 6); }
+QString hostPart(const QString& host) { return fingerprint(net::hostKey(host), kHostPartLength); }
+
+bool isEarlierHostPart(const QString& kept) { return kept.size() < kHostPartLength; }
 
 bool namesSameHost(const QString& kept, const QString& host) {
+  if (!isEarlierHostPart(kept)) return kept == hostPart(host);
   for (const QString& address : net::namedAddresses(host))
     if (fingerprint(address, 6) == kept) return true;
   return false;
@@ -49,39 +67,43 @@ bool hasIdentityPart(const QString& identity, const QString& name) {
   return false;
 }
 
+QString sentUnderCode(const QString& service, const QString& identity) {
+  return u'@' + fingerprint(service + u'|' + identity, 4);
+}
+
 QString keepSentUnder(const QString& dataFolder, const QString& service, const QString& identity) {
-  const QString code = u'@' + fingerprint(service + u'|' + identity, 4);
-  const QString kept = service + u' ' + identity;
-  const QString file = sentFile(dataFolder);
-  const QString held = QFileInfo::exists(file) ? ini::readValue(file, kSection, code.mid(1), QString()) : QString();
-  if (held == kept) return code;
-  if (!held.isEmpty())
-    throw Failure(Failure::Kind::Corruption, file + u": "_s + code + u" 이(가) 다른 사업자 정보로 쓰여 있습니다"_s);
-  const DocumentLock lock(dataFolder, u"SENT"_s, code, std::chrono::milliseconds(10000));
-  QDir().mkpath(QFileInfo(file).path());
-  ini::writeValue(file, kSection, code.mid(1), kept);
+  const QString code = sentUnderCode(service, identity);
+  if (const std::optional<QString> held = sentUnderOf(dataFolder, service, code); held && *held != identity)
+    throw Failure(Failure::Kind::Corruption, QString::fromLatin1(kFolderIdentityFile) + u": "_s + code +
+                                                 u" 이(가) 다른 사업자 정보로 쓰여 있습니다"_s);
+  noteWentOutUnder(dataFolder, service, identity);
   return code;
 }
 
 std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& service, const QString& code) {
-  // A code stands for one identity for good: what was read once is kept.
-  static QHash<QString, QString> read;
-  const QString file = sentFile(dataFolder);
-  if (code.size() != 5) return std::nullopt;
-  QString kept = read.value(file + u'|' + code);
-  if (kept.isEmpty() && QFileInfo::exists(file)) {
-    kept = ini::readValue(file, kSection, code.mid(1), QString());
-    if (!kept.isEmpty()) read.insert(file + u'|' + code, kept);
-  }
-  if (!kept.startsWith(service + u' ')) return std::nullopt;
-  return kept.mid(service.size() + 1);
+  if (code.size() != 5 || !code.startsWith(u'@')) return std::nullopt;
+  const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
+  if (folder)
+    for (const auto& [listed, under] : folder->wentOutUnder)
+      if (listed == service && sentUnderCode(service, under) == code) return under;
+  return earlierSentUnderOf(dataFolder, folder, service, code);
 }
 
-QList<std::pair<QString, QString>> keptSentIdentities(const QString& dataFolder) {
-  const QString file = sentFile(dataFolder);
-  QList<std::pair<QString, QString>> kept;
-  if (!QFileInfo::exists(file)) return kept;
-  for (const auto& [code, value] : ini::readSection(file, kSection))
-    if (const qsizetype space = value.indexOf(u' '); space > 0) kept.append({value.left(space), value.mid(space + 1)});
-  return kept;
+QStringList codesNeverUsed(const QString& dataFolder) {
+  QStringList never;
+  const QHash<QString, QSet<QString>> kept = sentUnderCodes(dataFolder);
+  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
+    for (const QString& code : it.value())
+      if (!sentUnderOf(dataFolder, it.key(), code)) never.append(requestServiceWord(it.key()) + u' ' + code);
+  never.sort();
+  return never;
+}
+
+std::optional<QString> documentSentUnder(const QString& dataFolder, const QString& service, const QString& code,
+                                         const QString& document) {
+  if (code.isEmpty()) return std::nullopt;
+  if (std::optional<QString> kept = sentUnderOf(dataFolder, service, code)) return kept;
+  throw Failure(Failure::Kind::InvalidArgument,
+                documentLabel(document) + u": 이 자료폴더가 보낸 적 없는 사업자 정보("_s + code +
+                    u")로 나간 문서여서 보내지 않습니다 (다른 사무소의 백업에서 되돌린 문서로 보임)"_s);
 }

@@ -95,6 +95,9 @@ bool isIndexFile(const QString& name) {
 BackupEntryKind kindIn(const Source& source, const QString& name) {
   if (source.take == Take::Settings) {
     if (fs::sameNameIgnoringCase(name, SecretStore::fileName())) return BackupEntryKind::SecretStore;
+    // Where an earlier version kept the codes of what the office's requests
+    // went out under: the journal's, never carried.
+    if (fs::sameNameIgnoringCase(name, QStringLiteral("SLSENT.INI"))) return BackupEntryKind::RequestJournal;
     if (isPerPcSetting(name)) return BackupEntryKind::PerPcSetting;
   }
   if (isIndexFile(name) || leftOut(source, name)) return BackupEntryKind::Other;

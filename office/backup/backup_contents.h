@@ -46,7 +46,7 @@ enum class BackupEntryKind {
   Taken,           // a file a backup writes
   SecretStore,     // the secret store's file (LOG/SECRETS.DAT)
   PerPcSetting,    // a settings file of one PC (LOG/SLSTRING.INI ...)
-  RequestJournal,  // the request journal (SLREQ.DBF, its memo file)
+  RequestJournal,  // the request journal (SLREQ.DBF, its memo file, LOG/SLSENT.INI of an earlier version)
   OfficeForm,      // a print form of SYS: the office's own
   Other,           // not a file of a backup (a folder entry among them)
 };

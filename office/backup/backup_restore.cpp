@@ -1,5 +1,6 @@
 #include "office/backup/backup_restore.h"
 
+#include "foundation/journal/sent_under.h"
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
@@ -154,7 +155,6 @@ std::optional<RestoreResult> keepGuardedKeys(const QList<FileSwap::Move>& moves,
       const LeftOutSettings leftOut =
           keepGuardedSettings(fileName, move.staged, move.target, takenBack.value(move.name));
       for (const QString& key : leftOut.kept) result.keptSettings.append(move.name + u' ' + key);
-      if (isSentUnderFile(fileName)) keepEveryIdentity(move.staged, move.target);
       if (isNumberMarksFile(fileName))
         for (const QString& key : keepHigherMarks(move.staged, move.target)) result.keptSettings.append(move.name + u' ' + key);
       for (const QString& key : leftOut.absent) result.absentSettings.append(move.name + u' ' + key);
@@ -262,6 +262,9 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   RestoreResult result = settings;
   result.fileCount = fileCount;
   result.leftOut = plan.leftOut;
+  // Documents of another office's backup keep codes of identities this
+  // folder never went out under: they go nowhere, and the office is told.
+  result.codesNeverUsed = codesNeverUsed(dataFolder);
   return result;
 }
 

@@ -91,6 +91,7 @@ struct RestoreResult {
   QStringList keptSettings;        // "LOG/FILE.INI [SECTION] Key" whose archive value gave way to the office's own
   QStringList absentSettings;      // ... whose archive value was left out where the office has none
   QStringList takenBackSettings;   // ... taken back from the archive as the user said (RestoreOptions::takeBack)
+  QStringList codesNeverUsed;      // what restored documents went out under that the office never did (codesNeverUsed)
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one
   QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
   QString keptFolder;              // RollbackFailed: where the replaced files are kept

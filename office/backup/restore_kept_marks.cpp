@@ -18,14 +18,15 @@ const QString kKeptSection = u"SLCMS02KEPT"_s;
 constexpr int kNumberWidth = 11;
 
 // The mark value as a number of its kind (key "0": the digits alone; "_"
-// and the kind's text), when the kind keeps a number after it that the
-// field can hold.
+// and the kind's text), when the number it marks handed out fits the field
+// with its kind's text (a kind whose last number went out is full, and its
+// mark stands).
 std::optional<qint64> markOf(const QString& key, const QString& value) {
   const qsizetype kindWidth = key == u"0" ? 0 : key.size() - 1;
   bool ok = false;
   const qint64 mark = value.trimmed().toLongLong(&ok);
   if (!ok || mark < 0) return std::nullopt;
-  if (kindWidth + QString::number(mark + 1).size() > kNumberWidth) return std::nullopt;
+  if (kindWidth + QString::number(mark).size() > kNumberWidth) return std::nullopt;
   return mark;
 }
 
@@ -37,16 +38,6 @@ QHash<QString, QString> sectionOf(const QString& file, const QString& section) {
 }
 
 }  // namespace
-
-bool isSentUnderFile(const QString& fileName) { return fs::sameNameIgnoringCase(fileName, u"SLSENT.INI"_s); }
-
-void keepEveryIdentity(const QString& staged, const QString& live) {
-  const QHash<QString, QString> archived = sectionOf(staged, u"SENT"_s), own = sectionOf(live, u"SENT"_s);
-  QList<ini::KeptKey> kept;
-  for (auto it = own.cbegin(); it != own.cend(); ++it)
-    if (archived.value(it.key()) != it.value()) kept.append({u"SENT"_s, it.key(), it.value()});
-  if (!kept.isEmpty()) ini::rewriteKeys(staged, kept);
-}
 
 bool isNumberMarksFile(const QString& fileName) { return fs::sameNameIgnoringCase(fileName, u"SLNUMBER.INI"_s); }
 

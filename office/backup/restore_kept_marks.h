@@ -8,16 +8,9 @@
 // request journal: a restore never lowers them. The archive's copy of the
 // file takes, for each kind, the higher of the office's mark and its own,
 // and every number the office kept by itself besides its own; a mark of
-// the archive that leaves its kind no number the field can hold (past the
-// field's width, or no number) is refused, and the office's stands.
-
-// The identities the office's requests and documents went out under
-// (LOG/SLSENT.INI) are its record too: a restore keeps every one of the
-// office's besides the archive's.
-bool isSentUnderFile(const QString& fileName);
-// Makes staged, the archive's copy of that file, keep every identity of
-// live besides its own (the office's where both name a code).
-void keepEveryIdentity(const QString& staged, const QString& live);
+// the archive that marks no number the field can hold (past the field's
+// width, or no number) is refused, and the office's stands. A mark of a
+// kind's last number (a day's 9999) is taken: the kind is full.
 
 // Whether fileName (a settings file of the LOG folder) is one of marks.
 bool isNumberMarksFile(const QString& fileName);

@@ -189,6 +189,10 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
       if (!result.takenBackSettings.isEmpty())
         text += QStringLiteral("\r\r다음 설정은 이 자료폴더에 없어 답하신 대로 백업파일의 값을 다시 썼습니다.\r") +
                 keptSettingLines(result.takenBackSettings);
+      if (!result.codesNeverUsed.isEmpty())
+        text += QStringLiteral("\r\r복구한 문서 가운데 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 것이 있습니다"
+                               "(다른 사무소의 백업으로 보임).\r그 문서의 취소·조회·수정은 어디로도 보내지 않습니다.\r") +
+                keptSettingLines(result.codesNeverUsed);
       return text;
     }
     case RestoreOutcome::Running:

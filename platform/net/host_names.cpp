@@ -7,11 +7,40 @@
 #include <algorithm>
 
 namespace net {
+namespace {
 
-QStringList namedAddresses(const QString& host) {
+QString plainName(const QString& host) {
   QString name = host.trimmed().toLower();
   if (name.startsWith(u'[') && name.endsWith(u']')) name = name.mid(1, name.size() - 2);
   if (name.endsWith(u'.')) name.chop(1);
+  return name;
+}
+
+// The address name writes out, in its one written form; empty when name is
+// no address.
+QString writtenAddress(const QString& name) {
+  const QByteArray text = name.toLatin1();
+  unsigned char address[sizeof(in6_addr)] = {};
+  char canonical[INET6_ADDRSTRLEN] = {};
+  for (const int family : {AF_INET, AF_INET6})
+    if (::inet_pton(family, text.constData(), address) == 1 &&
+        ::inet_ntop(family, address, canonical, sizeof canonical))
+      return QString::fromLatin1(canonical);
+  return {};
+}
+
+}  // namespace
+
+QString hostKey(const QString& host) {
+  const QString name = plainName(host);
+  if (const QString address = writtenAddress(name); !address.isEmpty()) return QStringLiteral("address ") + address;
+  if (name == QStringLiteral("localhost") || name.endsWith(QStringLiteral(".localhost")))
+    return QStringLiteral("address 127.0.0.1");
+  return QStringLiteral("name ") + name;
+}
+
+QStringList namedAddresses(const QString& host) {
+  const QString name = plainName(host);
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;

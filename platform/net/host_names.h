@@ -12,4 +12,10 @@ namespace net {
 // for gives itself, lower-cased, alone.
 QStringList namedAddresses(const QString& host);
 
+// The text a host is told apart by, asking no resolver: an address written
+// out as its address ("address 127.0.0.1"), a name of the PC's own loopback
+// ("localhost") as the loopback's address, any other name as itself
+// ("name cash.example"), lower-cased, without brackets or a final dot.
+QString hostKey(const QString& host);
+
 }  // namespace net

@@ -94,7 +94,8 @@ QString cashDocumentIdentity(const QString& dataFolder, const QString& document)
     book.setOrder(book.orderOf(u"SLEC18"));
     const QString number = document.section(u'|', 1);
     if (book.seek(number) && book.text(u"SLEC18").trimmed() == number)
-      if (const std::optional<QString> kept = sentUnderOf(dataFolder, service, underIn(book.text(u"SLEC13"))))
+      if (const std::optional<QString> kept =
+              documentSentUnder(dataFolder, service, underIn(book.text(u"SLEC13")), document))
         return *kept;
   }
   if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
@@ -155,7 +156,6 @@ QString CashReceiptRequests::describe(const CashAnswer& answer) {
 
 QStringList CashReceiptRequests::settle(const QString& prefix, const CashBook& book) {
   QStringList lines;
-  if (!m_journal->notice().isEmpty()) lines.append(m_journal->notice());
   for (const JournalEntry& listed : m_journal->unsettled(cashService())) {
     const QString& document = listed.request.document;
     if (!document.startsWith(prefix)) {

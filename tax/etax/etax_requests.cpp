@@ -89,10 +89,29 @@ std::optional<QString> journaledDocument(const QString& dataFolder, const QStrin
 
 QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
 
+namespace {
+
+// The supplier as an invoice names it, kept as a fingerprint ("C").
+QString supplierNamed(const EtaxSettings& settings) {
+  return QStringList{settings.COMP, settings.NAME, settings.ADDR1, settings.ADDR2, settings.UP, settings.JONG}.join(u'|');
+}
+
+}  // namespace
+
 QString etaxRequestIdentity(const EtaxSettings& settings) {
   // The 종사업장 number by its digits (ten at most), empty for none.
   const QString branch = withoutPlaceholder("NOJONG", settings.NOJONG).remove(QRegularExpression(u"[^0-9]"_s));
-  return requestIdentity({{u"N"_s, settings.corpNum()}, {u"J"_s, branch}, {u"H"_s, hostPart(QUrl(settings.SERVICE).host())}});
+  return requestIdentity({{u"N"_s, settings.corpNum()},
+                          {u"J"_s, branch},
+                          {u"H"_s, hostPart(QUrl(settings.SERVICE).host())},
+                          {u"C"_s, u"supplier|"_s + supplierNamed(settings)}});
+}
+
+QString etaxSupplierChangeRefusal(const QString& kept, const EtaxSettings& settings) {
+  const QString named = identityPart(kept, u"C"_s);
+  if (named.isEmpty() || named == identityPart(etaxRequestIdentity(settings), u"C"_s)) return {};
+  return u"보낼 때의 공급자(상호, 대표자, 주소, 업태, 종목)가 지금과 달라 수정하지 않음 - "_s
+         u"보낼 때의 공급자로 되돌려 수정하거나 수정세금계산서를 새로 발행하세요"_s;
 }
 
 namespace {
@@ -119,8 +138,9 @@ QString etaxDocumentIdentity(const QString& dataFolder, const QString& key) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   if (seekRegistered(headers, trimmedKey) || seekByKey(headers, trimmedKey)) {
-    if (const std::optional<QString> kept =
-            sentUnderOf(dataFolder, etaxServiceName(), underIn(headers.text(u"SLTAX27"))))
+    if (const std::optional<QString> kept = documentSentUnder(dataFolder, etaxServiceName(),
+                                                              underIn(headers.text(u"SLTAX27")),
+                                                              etaxRowDocument(headers.text(u"SLTAX01"))))
       return *kept;
   }
   if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};

@@ -34,9 +34,17 @@ inline constexpr char16_t kEtaxAttachKind[] = u"attach";
 
 QString etaxServiceName();                       // "ETAX"
 // What a request goes out under at the service of settings (the business
-// number, its 종사업장 number, the service's address), kept with its
-// journal row (request_journal.h) and its invoice (sent_under.h).
+// number "N", its 종사업장 number "J", the service's host "H" and the
+// supplier as its invoices name it, "C": a fingerprint of its name,
+// representative, address, business type and item), kept with its journal
+// row (request_journal.h) and its invoice (sent_under.h).
 QString etaxRequestIdentity(const EtaxSettings& settings);
+// Why an update of an invoice that went out under kept may not go out with
+// the supplier of settings: the supplier it named then is not the one of
+// now (an update names the supplier whole, and the service's invoice would
+// name one that never issued it). Empty when it may, or kept names none
+// (an invoice of an earlier version).
+QString etaxSupplierChangeRefusal(const QString& kept, const EtaxSettings& settings);
 // What the invoice that holds key (or, where the invoice keeps none, its
 // registration the journal holds as made) went out under (sent_under.h);
 // empty when neither tells: a document of an earlier version.

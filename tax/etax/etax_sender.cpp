@@ -104,7 +104,6 @@ class EtaxRequests {
   // are named: the batch books them into its bills.
   void settle() {
     m_journal.sendUnder(etaxServiceName(), etaxRequestIdentity(m_link.settings()));
-    if (!m_journal.notice().isEmpty()) m_count.documents.append(m_journal.notice());
     for (const JournalEntry& listed : m_journal.unsettled(etaxServiceName())) {
       const QString& document = listed.request.document;
       const QString name = numberOf(document);
@@ -201,6 +200,11 @@ class EtaxRequests {
       m_link.holdSettings(false);
       m_link.goUnder({});
     });
+    if (const QString refusal = update ? etaxSupplierChangeRefusal(kept, m_link.settings()) : QString();
+        !refusal.isEmpty()) {
+      m_count.documents.append(name + QStringLiteral(": ") + refusal);
+      return;
+    }
 
     std::optional<JournalEntry> entry;
     const auto open = [&](const QString& key) {

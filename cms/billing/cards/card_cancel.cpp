@@ -24,8 +24,10 @@ bool seekBill(const QString& dataFolder, const QString& month, dbf::Table& bills
   return bills.seek(xPadRight(payerNo.trimmed(), 11) + xPadRight(discriminator.trimmed(), 6));
 }
 
+// A call that never connected says why when it was refused before it tried
+// (a service other than the one the charge went to).
 QString errorOf(const TCardComm& comm, const QString& error) {
-  return comm.outcome() == TCardComm::Outcome::NotConnected ? QStringLiteral("통신오류") : error;
+  return comm.outcome() == TCardComm::Outcome::NotConnected && error.isEmpty() ? QStringLiteral("통신오류") : error;
 }
 
 QString unknownText(const JournalEntry& entry) {
@@ -58,7 +60,6 @@ bool tSLCardBillCancel::cancel(QString& error) {
   const QString service = QString::fromUtf16(kCardService);
   const QString document = cardBillDocument(period(Month), PayerNo, Discriminator);
   RequestJournal journal(DataFolder);
-  if (!journal.notice().isEmpty()) m_show(journal.notice());
   try {
     journal.sendUnder(service, cardRequestIdentity());
   } catch (const Failure& changed) {

@@ -13,6 +13,7 @@
 #include "platform/dbf/expression.h"
 #include "platform/dbf/file_lock.h"
 #include "platform/failure.h"
+#include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
 #include <QDir>
@@ -109,6 +110,13 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
 }
 
 CardRunLock::CardRunLock(const QString& dataFolder) : m_file(QDir(dataFolder).filePath(QStringLiteral("SLCARD.LCK"))) {
+  // Never opened through a link nor taken for a lock another PC holds: a
+  // link, a pipe or a folder in its place stops the run naming it. Taken
+  // away, the next run finds the day's numbers in the journal and the books.
+  if (!fs::isRegularOrMissing(m_file.fileName()))
+    throw Failure(Failure::Kind::IoError,
+                  m_file.fileName() + u": 카드 출금 순번 기록(SLCARD.LCK)이 일반 파일이 아닙니다 (링크, 파이프 또는 폴더).\r"_s
+                                      u"그 자리의 것을 치우면 다음 출금이 그날의 순번을 요청 기록과 장부에서 찾습니다."_s);
   m_held = m_file.open(QIODevice::ReadWrite) && dbf::lock::tryLock(m_file.handle(), 0, 1, dbf::lock::Mode::Write);
 }
 
@@ -176,7 +184,6 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
   m_sequence = std::max({m_input.lastSequence.trimmed().toInt(),
                          lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
                          lastCardSequenceInJournal(journal, m_input.chargeDate), lock.lastHandedOut(m_input.chargeDate)});
-  if (!journal.notice().isEmpty()) result.documents.append(journal.notice());
   journal.sendUnder(cardServiceName(), cardRequestIdentity());
   CardRequestSettler settler(m_input.dataFolder, m_notifier, journal);
   m_settler = &settler;

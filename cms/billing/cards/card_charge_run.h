@@ -63,7 +63,8 @@ int lastCardSequence(const QString& dataFolder, const QString& period, const QSt
 // waiting; released when the object goes (or the process ends). Its file
 // (SLCARD.LCK in the data folder) also keeps the last number handed out and
 // its day, so that a number of any month's run, answered or not, is never
-// handed out again that day. File errors throw Failure(IoError).
+// handed out again that day. Anything but a plain file in the file's place
+// (a link, a pipe, a folder) and file errors throw Failure(IoError).
 class CardRunLock {
  public:
   explicit CardRunLock(const QString& dataFolder);

@@ -8,6 +8,7 @@
 #include "cms/members/records/bill_states.h"
 #include "cms/members/records/cms_codes.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/folder_identity.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -38,6 +39,9 @@ struct CardTraces {
   };
   QString lastDay;
   QString firstOfMonth;
+  // The first day the journal's card rows went out on: from then on every
+  // sequence handed out has its row, and a day's highest is known.
+  QString journalSince;
   QHash<QString, Day> days;
 
   void add(const QString& date, const QString& sequence, bool bookedHere, bool ofTheMonth) {
@@ -56,6 +60,9 @@ CardTraces cardTraces(const QString& dataFolder, const QString& period) {
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   for (const JournalEntry& entry : journal.all(cardServiceName())) {
     const QStringList key = entry.request.key.split(u' ');
+    if (QDate::fromString(key.value(0), u"yyyy.MM.dd"_s).isValid() &&
+        (traces.journalSince.isEmpty() || key.value(0) < traces.journalSince))
+      traces.journalSince = key.value(0);
     traces.add(key.value(0), key.value(1), false, entry.request.document.startsWith(period + u'|'));
   }
   dbf::Table bills;
@@ -102,7 +109,77 @@ QString firstChargeDay(const QString& period, const CardTraces& traces) {
 
 QString amountText(qint64 amount) { return QLocale(QLocale::Korean).toString(amount) + u"원"_s; }
 
+// Every identity the folder's card requests went out under (its list,
+// folder_identity.h): a charge may have gone under any, whatever this PC is
+// set to now. None listed: this PC's.
+QStringList cardIdentities(const QString& dataFolder) {
+  QStringList identities;
+  if (const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder))
+    for (const auto& [service, under] : folder->wentOutUnder)
+      if (service == cardServiceName()) identities.append(under);
+  return identities.isEmpty() ? QStringList{QString()} : identities;
+}
+
+// What one query answered of the lost charge.
+struct Asked {
+  std::optional<OrphanAnswer> settles;  // Yes, or an Unknown that ends the asking
+  bool issued = false;                  // the service holds an approval under the key
+  QString unclear;                      // what leaves the key unclear
+};
+
+Asked askOnce(const QString& on, int sequence, const QString& under, const QString& member, qint64 due) {
+  TCardComm query({});
+  query.Init();
+  query.goUnder(under);
+  query.Date = on;
+  query.Sequence = cardSequenceText(sequence);
+  QString said;
+  query.QueryApproval(said);
+  const QString key = cardRequestKey(on, cardSequenceText(sequence));
+  switch (cardAnswerOutcome(CardRequestKind::Query, query)) {
+    case AnswerOutcome::Done: {
+      if (query.Reply.memberNo() != member) return {std::nullopt, true, {}};
+      const qint64 amount = query.Reply.amount().toLongLong();
+      // An approval of the member no book holds, of another amount, may be
+      // this charge's all the same (the due changed since): never taken
+      // for "none".
+      if (amount != due) return {std::nullopt, true, key + u": 이 회원의 다른 금액("_s + amountText(amount) + u") 승인"_s};
+      return {OrphanAnswer{Held::Yes, u"카드결제 서비스에 이 청구의 출금(출금일 순번 "_s + key + u", 승인번호 "_s +
+                                          query.Reply.approvalNo() + u", "_s + amountText(amount) +
+                                          u")이 있어 처리안됨으로 정리하지 않습니다. 처리됨으로 정리하며 출금일 순번에 "_s +
+                                          key + u"를 입력하세요."_s},
+              true,
+              {}};
+    }
+    case AnswerOutcome::NotDone: return {};
+    case AnswerOutcome::Unknown:
+      if (query.outcome() == TCardComm::Outcome::NotConnected || query.stopAsked())
+        return {unknown(u"카드결제 서비스에 조회하지 못했습니다 ("_s + key +
+                        (said.isEmpty() ? QString() : u": "_s + said) + u")."_s),
+                false,
+                {}};
+      return {std::nullopt, false, key + u": "_s + cardUnknownWords(query, said)};
+  }
+  return {};
+}
+
 }  // namespace
+
+QString cardIdentityHolding(const QString& dataFolder, const QString& date, const QString& sequence) {
+  const QStringList identities = cardIdentities(dataFolder);
+  if (identities.size() == 1) return identities.first();
+  for (const QString& under : identities) {
+    TCardComm query({});
+    query.Init();
+    query.goUnder(under);
+    query.Date = date;
+    query.Sequence = sequence;
+    QString said;
+    query.QueryApproval(said);
+    if (cardAnswerOutcome(CardRequestKind::Query, query) == AnswerOutcome::Done) return under;
+  }
+  return {};
+}
 
 OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& charge) {
   dbf::Table bills;
@@ -122,51 +199,34 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
     return unknown(u"출금 순번 기록(SLCARD.LCK)의 날짜("_s + day + u")가 장부의 마지막 카드 출금일("_s +
                    traces.lastDay + u")보다 앞서 어느 날 보냈는지 알 수 없습니다."_s);
   // Every day from the bill's first run to the last day a number went out
-  // (the lock file's: no number goes out without it): on each, the
-  // sequences up to the highest known, as many beyond it as charges may
-  // have been lost (each took the next number), and one more for a number
-  // handed out to a request stopped before it left.
+  // (the lock file's: no number goes out without it), under every identity
+  // the folder's charges went out under: on each, the sequences up to the
+  // highest known or held at the service, and as many beyond it as charges
+  // may have been lost (each took the next number), and one more for a
+  // number handed out to a request stopped before it left. A day's highest
+  // is known on the lock file's day, and on a day the journal ran (every
+  // sequence handed out has its row); on any other (the journal begun anew
+  // since, a day's refused charges charged again later under other dates)
+  // the service may hold a charge past what was asked.
   const int beyond = lostCardCharges(dataFolder) + 1;
   const QString first = firstChargeDay(period, traces);
-  QStringList unclear;
+  const QStringList identities = cardIdentities(dataFolder);
+  QStringList unclear, unbounded;
   int asked = 0;
   for (QDate date = QDate::fromString(first, u"yyyy.MM.dd"_s); date.toString(u"yyyy.MM.dd"_s) <= day;
        date = date.addDays(1)) {
     const QString on = date.toString(u"yyyy.MM.dd"_s);
     const CardTraces::Day known = traces.days.value(on);
-    const int last = std::max(on == day ? lock.lastHandedOut(day) : 0, known.last) + beyond;
-    for (int sequence = 1; sequence <= last; ++sequence) {
+    if (on != day && (traces.journalSince.isEmpty() || traces.journalSince > on)) unbounded.append(on);
+    int highest = std::max(on == day ? lock.lastHandedOut(day) : 0, known.last);
+    for (int sequence = 1; sequence <= highest + beyond; ++sequence) {
       if (known.booked.contains(sequence)) continue;
-      TCardComm query({});
-      query.Init();
-      query.Date = on;
-      query.Sequence = cardSequenceText(sequence);
-      QString said;
-      query.QueryApproval(said);
-      ++asked;
-      const QString key = cardRequestKey(on, cardSequenceText(sequence));
-      switch (cardAnswerOutcome(CardRequestKind::Query, query)) {
-        case AnswerOutcome::Done: {
-          if (query.Reply.memberNo() != member) break;
-          const qint64 amount = query.Reply.amount().toLongLong();
-          // An approval of the member no book holds, of another amount, may
-          // be this charge's all the same (the due changed since): never
-          // taken for "none".
-          if (amount != charge.amount) {
-            unclear.append(key + u": 이 회원의 다른 금액("_s + amountText(amount) + u") 승인"_s);
-            break;
-          }
-          return {Held::Yes, u"카드결제 서비스에 이 청구의 출금(출금일 순번 "_s + key + u", 승인번호 "_s +
-                                 query.Reply.approvalNo() + u", "_s + amountText(amount) +
-                                 u")이 있어 처리안됨으로 정리하지 않습니다. 처리됨으로 정리하며 출금일 순번에 "_s + key +
-                                 u"를 입력하세요."_s};
-        }
-        case AnswerOutcome::NotDone: break;
-        case AnswerOutcome::Unknown:
-          if (query.outcome() == TCardComm::Outcome::NotConnected || query.stopAsked())
-            return unknown(u"카드결제 서비스에 조회하지 못했습니다 ("_s + key + u")."_s);
-          unclear.append(key + u": "_s + cardUnknownWords(query, said));
-          break;
+      for (const QString& under : identities) {
+        const Asked answer = askOnce(on, sequence, under, member, charge.amount);
+        ++asked;
+        if (answer.settles) return *answer.settles;
+        if (answer.issued) highest = std::max(highest, sequence);
+        if (!answer.unclear.isEmpty()) unclear.append(answer.unclear);
       }
     }
   }
@@ -174,6 +234,10 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
     return unknown(u"카드결제 서비스의 조회로 알 수 없는 순번이 있습니다 - "_s + unclear.join(u", "_s) + u'.');
   if (asked == 0)
     return unknown(u"출금 순번 기록(SLCARD.LCK)의 날짜("_s + day + u")가 이 청구의 달보다 앞서 어느 날 보냈는지 알 수 없습니다."_s);
+  if (!unbounded.isEmpty())
+    return unknown(u"카드결제 서비스에 조회한 "_s + QString::number(asked) + u"건에는 이 청구의 승인이 없으나, "_s +
+                   unbounded.first() + (unbounded.size() > 1 ? u"부터 "_s + unbounded.last() + u"까지"_s : QString()) +
+                   u"는 요청 기록이 없어 그날 보낸 출금 순번을 모두 알 수 없습니다. 서비스에 있을 수 있음."_s);
   return {Held::No, u"카드결제 서비스에 "_s + first + u"부터 "_s + day + u"까지 날마다 출금 순번(장부에 있는 순번 제외) "_s +
                         QString::number(asked) + u"건을 조회하였으나 이 청구의 승인은 없습니다."_s};
 }

@@ -262,7 +262,8 @@ QString cardRequestIdentity() {
 QString cardBillIdentity(const QString& dataFolder, const QString& document) {
   dbf::Table bills;
   if (seekCardBill(dataFolder, document, bills))
-    if (const std::optional<QString> kept = sentUnderOf(dataFolder, cardServiceName(), underIn(fieldText(bills, u"BCMS79"))))
+    if (const std::optional<QString> kept =
+            documentSentUnder(dataFolder, cardServiceName(), underIn(fieldText(bills, u"BCMS79")), document))
       return *kept;
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   const std::optional<JournalEntry> charged =

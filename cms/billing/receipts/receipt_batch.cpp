@@ -206,7 +206,6 @@ class IssueRun {
         m_books(dataFolder, period) {}
 
   ReceiptBatchCounts run(const QList<ReceiptRow>& rows) {
-    if (!m_journal.notice().isEmpty()) m_counts.documents.append(m_journal.notice());
     CashReceiptApprovalLink link(m_dataFolder);
     CashReceiptRequests requests(m_dataFolder, link);
     m_requests = &requests;

@@ -10,6 +10,7 @@
 #include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/member_amounts.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
@@ -62,8 +63,8 @@ void copyRequestFields(const dbf::Table& members, dbf::Table& day) {
 }  // namespace
 
 QString bankRequestIdentity() {
-  return requestIdentity({{QStringLiteral("S"), bankLinkEndpoint(BankService::Cash).host},
-                          {QStringLiteral("U"), bankLinkLogin().userId}});
+  return requestIdentity({{QStringLiteral("U"), bankLinkLogin().userId},
+                          {QStringLiteral("H"), hostPart(bankLinkEndpoint(BankService::Cash).host)}});
 }
 
 QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
@@ -98,7 +99,6 @@ int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 1);
   m_dataFolder = openerDataFolder();
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
-  if (!m_journal->notice().isEmpty()) m_summary.append(m_journal->notice());
   m_journal->sendUnder(kBankServiceName, bankRequestIdentity());
   // One PC sends a date's file at a time: a second file of the date would
   // stand beside the first at the service.

@@ -72,7 +72,6 @@ VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtC
 VirtualAccountRequests::~VirtualAccountRequests() = default;
 
 void VirtualAccountRequests::settleEarlier() {
-  if (!m_journal.notice().isEmpty()) m_summary.append(m_journal.notice());
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
   for (const JournalEntry& listed : m_journal.unsettled(kVirtualService)) {

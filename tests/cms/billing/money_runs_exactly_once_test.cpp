@@ -11,6 +11,7 @@
 #include "tests/support/share_mount.h"
 
 #include "foundation/journal/journal_vouch.h"
+#include "foundation/journal/sent_under.h"
 
 #include "cms/members/member/member_history.h"
 #include "cms/members/register/member_table_jobs.h"
@@ -49,13 +50,44 @@ QString expectStopsNaming(MoneyRunFaultTest& test, const QString& label) {
 
 const QString kFirstBill = u"청구 2024.05 P1-000001"_s;
 
+// What an administrator's vouch does, as the request screen makes it.
+QString vouchAsAdministrator() {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  return vouchForJournal(folder, readJournalSeal(folder), u"시험"_s);
+}
+
+// The journal's files deleted, its seal kept.
+void deleteJournal(MoneyRunFaultTest& test) {
+  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+}
+// The same, and an administrator begins it anew where the seal said it
+// held rows (nothing opens it until then).
+void loseJournal(MoneyRunFaultTest& test) {
+  deleteJournal(test);
+  if (readJournalSeal(MoneyRunFaultTest::dataFolder()).doubt == SealDoubt::None) return;
+  const QString said = vouchAsAdministrator();
+  EXPECT_TRUE(said.contains(u"요청 기록을 새로 시작하고 봉인하였습니다"_s)) << said.toStdString();
+}
+
 // The journal deleted while the first bill's request is in flight; the
 // office puts it back.
 void journalDeleted(MoneyRunFaultTest& test) {
   const QString office = test.root() + u"/office"_s;
   test.keepJournal(office);
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   expectStopsNaming(test, kFirstBill);
+  test.putJournalBack(office, true);
+}
+
+// The journal deleted with nothing in flight, its seal kept: the run stops
+// as for a journal shorter than its seal, never begins it anew by itself.
+void journalDeletedWithNothingInFlight(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  deleteJournal(test);
+  const QString stopped = expectStopsNaming(test, u"요청 기록(SLREQ.DBF)이 없음 (봉인(SLREQ.CHK)은 요청 기록"_s);
+  EXPECT_TRUE(stopped.contains(u"다시 봉인[F7]"_s)) << stopped.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(MoneyRunFaultTest::dataFolder() + u"/SLREQ.DBF"_s)) << "the journal was begun anew";
   test.putJournalBack(office, true);
 }
 
@@ -231,7 +263,7 @@ void approvalOfAnotherReceiptTyped(MoneyRunFaultTest& test) {
 // The journal lost with the second bill's charge in flight: the key of the
 // first bill's charge typed for it, which the service holds for member 1.
 void keyOfAnotherMemberTyped(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   ASSERT_EQ(marked.size(), 1);
@@ -251,10 +283,11 @@ void keyOfAnotherMemberTyped(MoneyRunFaultTest& test) {
 // naming them, and the office settles each mark by hand as the service
 // holds it (asked where it can be, typed where it cannot).
 void journalLostThenSettled(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   ASSERT_FALSE(marked.isEmpty());
   expectStopsNaming(test, documentLabel(marked.first().document));
+  loseJournal(test);
   registerManualBookings();
   for (const MarkedDocument& document : marked)
     settleMarkByHand(MoneyRunFaultTest::dataFolder(), document.document, document.mark, true, u"시험"_s,
@@ -272,7 +305,7 @@ struct LostMarkFreed {
   bool stands() const { return readDocumentMark(MoneyRunFaultTest::dataFolder(), mark.document).mark == mark.mark; }
 };
 LostMarkFreed notDoneOnTheLostMark(MoneyRunFaultTest& test, bool yes) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   EXPECT_EQ(marked.size(), 1);
@@ -304,14 +337,27 @@ void lostChargeTheServiceHolds(MoneyRunFaultTest& test) {
 }
 
 // The service holds none for the second bill, only the first's charge of
-// the same day: the last question carries its answer, and the yes frees
-// the mark.
+// the same day; the journal lost with it holds no card row of the days
+// before the lock file's day, whose sequences cannot all be known: the last
+// question says the service may hold the charge, naming those days, and
+// the yes frees the mark.
 void lostChargeTheServiceHoldsNone(MoneyRunFaultTest& test) {
   const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
   ASSERT_TRUE(freed.asked) << freed.said.toStdString();
-  EXPECT_EQ(freed.asked->held, OrphanAnswer::Held::No) << freed.asked->said.toStdString();
-  EXPECT_TRUE(freed.asked->said.contains(u"2024.05.07"_s)) << freed.asked->said.toStdString();
+  EXPECT_EQ(freed.asked->held, OrphanAnswer::Held::Unknown) << freed.asked->said.toStdString();
+  for (const QString& named : {u"2024.05.01부터 2024.05.06까지"_s, u"서비스에 있을 수 있음"_s})
+    EXPECT_TRUE(freed.asked->said.contains(named)) << freed.asked->said.toStdString();
   EXPECT_FALSE(freed.stands());
+}
+
+// The same charge held at the service, 처리안됨 pressed on a PC whose card
+// user ID is another (a setting of each PC): the service is asked under
+// every user ID the folder's charges went out under, and the charge is
+// found.
+void lostChargeSettledFromAPcWithAnotherUserId(MoneyRunFaultTest& test) {
+  test.setNh({{"UserID", u"another"_s}});
+  lostChargeTheServiceHolds(test);
+  test.setNh({{"UserID", u"pelnor"_s}});
 }
 
 // The service cannot be asked (down), or which sequence the charge went
@@ -380,7 +426,7 @@ void lostChargeBesideAnApprovalOfAnotherAmount(MoneyRunFaultTest& test) {
     ASSERT_TRUE(numbers.isHeld());
     numbers.noteHandedOut(u"2024.05.07"_s, 2);
   }
-  for (const QString& name : test.journalFiles()) QFile::remove(folder + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(folder);
   ASSERT_EQ(marked.size(), 1);
@@ -410,7 +456,7 @@ void killAtPoint(const QString& point) {
 }
 void notDoneKilledAt(MoneyRunFaultTest& test, const QString& point) {
   const QString folder = MoneyRunFaultTest::dataFolder();
-  for (const QString& name : test.journalFiles()) QFile::remove(folder + u'/' + name);
+  loseJournal(test);
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(folder);
   ASSERT_EQ(marked.size(), 1);
@@ -434,7 +480,7 @@ void notDoneKilledAtTheMark(MoneyRunFaultTest& test) { notDoneKilledAt(test, u"C
 // offers the 연동문서번호 the invoice holds, which is the one the service
 // holds, and the settle by it says what it did of the invoice.
 void journalLostThenTheOfferedKeySettled(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   const qsizetype asked = test.ledger().size();
   const QString stopped = test.runWorkers("etax-send", "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << stopped.toStdString();
@@ -445,6 +491,7 @@ void journalLostThenTheOfferedKeySettled(MoneyRunFaultTest& test) {
   const QString held = heldFor(test, listed.first().document);
   ASSERT_FALSE(held.isEmpty());
   EXPECT_EQ(listed.first().offered, held);
+  loseJournal(test);
   const QString said = settleMarkByHand(MoneyRunFaultTest::dataFolder(), listed.first().document, listed.first().mark,
                                         true, u"시험"_s, listed.first().offered);
   EXPECT_TRUE(said.startsWith(u"세금계산서 0000000001: "_s)) << said.toStdString();
@@ -622,8 +669,10 @@ void journalOfABranch(MoneyRunFaultTest& test) {
 }
 
 // The seal as a version before this one wrote it: the journal file's number
-// on disk (as this process sees it) in place of the folder's name.
-void writeSealOfAnEarlierVersion() {
+// on disk (as this process sees it) in place of the folder's name; with
+// untrustedTo, the rows up to it marked untrusted, as that version marked
+// the rows of a journal it sealed anew.
+void writeSealOfAnEarlierVersion(qint64 untrustedTo = 0) {
   const QString folder = MoneyRunFaultTest::dataFolder();
   QFile seal(folder + u"/SLREQ.CHK"_s);
   ASSERT_TRUE(seal.open(QIODevice::ReadOnly));
@@ -632,32 +681,80 @@ void writeSealOfAnEarlierVersion() {
   struct stat status {};
   ASSERT_EQ(::stat(QFile::encodeName(folder + u"/SLREQ.DBF"_s).constData(), &status), 0);
   parts[0] = u'@' + QString::number(quint64(status.st_ino), 36).toUpper();
+  if (untrustedTo > 0) parts = parts.mid(0, 3) << QString::number(untrustedTo + 1);
   MoneyRunFaultTest::writeFile(seal.fileName(), parts.join(u' ') + u"\r\n"_s);
 }
 // The data folder as a version before this one left it: that seal, and no
 // name of the folder yet.
-void sealOfAnEarlierVersion() {
-  writeSealOfAnEarlierVersion();
+// With untrustedTo, the seal marks the journal's first rows untrusted.
+void sealOfAnEarlierVersion(qint64 untrustedTo = 0) {
+  writeSealOfAnEarlierVersion(untrustedTo);
   ASSERT_TRUE(QFile::remove(MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s));
 }
+void sealOfAnEarlierVersionHere(MoneyRunFaultTest&) { sealOfAnEarlierVersion(); }
+void sealOfAnEarlierVersionWithRowsUntrusted(MoneyRunFaultTest&) { sealOfAnEarlierVersion(8); }
 
-// The first run after this version, where the seal was written: the seal
-// is carried over to the folder's name, and the documents put back are
-// booked from the journal.
-void sealOfAnEarlierVersionThenDocumentsRestored(MoneyRunFaultTest& test) {
-  sealOfAnEarlierVersion();
-  documentsRestored(test);
-  EXPECT_TRUE(QFileInfo::exists(MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s));
+// The journal or a file beside it (its seal, the folder's name, the card
+// runs' numbers) replaced by
+// something that is no plain file: the run stops at once, sending nothing
+// and naming the file. The file put back, the runs go on.
+enum class NotAFile { Fifo, Link, Folder };
+void journalSideFileReplaced(MoneyRunFaultTest& test, const QString& name, NotAFile kind) {
+  const QString path = MoneyRunFaultTest::dataFolder() + u'/' + name;
+  const QString kept = test.root() + u"/kept-"_s + name;
+  ASSERT_TRUE(QFile::rename(path, kept));
+  switch (kind) {
+    case NotAFile::Fifo: ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0); break;
+    case NotAFile::Link: ASSERT_TRUE(QFile::link(kept, path)); break;
+    case NotAFile::Folder: ASSERT_TRUE(QDir().mkdir(path)); break;
+  }
+  expectStopsNaming(test, name);
+  if (!QFile::remove(path)) QDir().rmdir(path);
+  ASSERT_TRUE(QFile::rename(kept, path));
 }
 
-// The same, the folder moved first: the seal cannot be read here, and the
-// run stops saying so. Run where the seal was written (its file's number as
-// that PC sees it), the seal is carried over and the next run goes on.
-void sealOfAnEarlierVersionThenFolderMoved(MoneyRunFaultTest& test) {
-  sealOfAnEarlierVersion();
-  test.moveFolderWhole();
-  expectStopsNaming(test, u"이전 방식"_s);
-  writeSealOfAnEarlierVersion();
+// The folder's name replaced by another office's (its own name and list):
+// the seal names another folder, and a vouch is refused naming the folder's
+// name as well as the journal; the file taken away, as the refusal says,
+// the vouch takes, the folder's list begun from what its documents went out
+// under, and the runs go on.
+void folderNameOfAnotherOffice(MoneyRunFaultTest& test) {
+  QTemporaryDir elsewhere;
+  makeFolderIdentity(elsewhere.path());
+  const QString name = MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s;
+  ASSERT_TRUE(QFile::remove(name));
+  ASSERT_TRUE(QFile::copy(elsewhere.path() + u"/SLFOLDER.ID"_s, name));
+  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 다른 자료폴더의 것임"_s);
+  try {
+    vouchAsAdministrator();
+    ADD_FAILURE() << "vouched under another office's folder name";
+  } catch (const Failure& refused) {
+    EXPECT_TRUE(refused.text().contains(u"SLFOLDER.ID를 제자리에 두거나"_s)) << refused.text().toStdString();
+  }
+  ASSERT_TRUE(QFile::remove(name));
+  const QString said = vouchAsAdministrator();
+  EXPECT_TRUE(said.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << said.toStdString();
+}
+
+// A vouch for the seal lost, killed just before it writes the seal: nothing
+// tells of a vouch that never took (no SLSEAL.LOG line, no audit row), the
+// runs still stop for the seal, and a vouch made again takes.
+void vouchKilledBeforeItsSeal(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::removeSeal();
+  const QString log = MoneyRunFaultTest::dataFolder() + u"/SLSEAL.LOG"_s;
+  g_killAt = u"SEAL.vouch.sealing"_s;
+  setJournalPointHook(killAtPoint);
+  try {
+    vouchAsAdministrator();
+    ADD_FAILURE() << "the vouch was not stopped";
+  } catch (const Killed&) {
+  }
+  setJournalPointHook(nullptr);
+  EXPECT_FALSE(QFileInfo::exists(log)) << test.bytesOf(log).toStdString();
+  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  const QString said = vouchAsAdministrator();
+  EXPECT_TRUE(said.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << said.toStdString();
+  EXPECT_TRUE(QFileInfo::exists(log));
 }
 
 // --- What a request went out under ---------------------------------------------
@@ -708,6 +805,18 @@ void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
   test.setNh({{"UserID", u"pelnor"_s}});
 }
 
+// The card service's address set to another host after the charges: a
+// cancel goes to the host its charge went to, or nowhere; the run sends
+// nothing and says why. Set back, the next run cancels.
+void cardServiceMovedToAnotherHost(MoneyRunFaultTest& test) {
+  test.setNh({{"CardHost", u"127.0.0.2"_s}});
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(MoneyRun::CardCancel), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"서비스의 주소가 달라 보내지 않습니다"_s)) << said.toStdString();
+  test.setNh({{"CardHost", u"127.0.0.1"_s}});
+}
+
 // The supplier's business number changed after the invoices were
 // registered (the office became a new corporation): each invoice is
 // withdrawn under the number it went out under, which it keeps.
@@ -752,9 +861,54 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
 // keeps.
 void cardUserIdChangedAfterTheCharge(MoneyRunFaultTest& test) { test.setNh({{"UserID", u"another"_s}}); }
 void restoredOntoANewPcAfterAUserIdChange(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   MoneyRunFaultTest::removeSeal();
   cardUserIdChangedAfterTheCharge(test);
+}
+
+// The documents a cancel starts from put back from another office's backup:
+// each keeps the code of an identity this folder never went out under. The
+// cancel goes nowhere, naming the document; the office's own put back, the
+// next run cancels.
+void documentsOfAnotherOffice(MoneyRunFaultTest& test) {
+  const bool card = test.GetParam().run == MoneyRun::CardCancel;
+  const QString file = card ? MoneyRunFaultTest::billFile(kMoneyPeriod) : u"SLECASH.DBF"_s;
+  const QString field = card ? u"BCMS79"_s : u"SLEC13"_s;
+  const QString foreign = sentUnderCode(card ? u"CARD"_s : u"CASH"_s, u"M=2208162138;U=other;H=0000000"_s);
+  dbf::Table book;
+  book.setTableName(MoneyRunFaultTest::dataFolder() + u'/' + file);
+  book.open();
+  QHash<qint64, QString> own;
+  const auto rewrite = [&](const std::function<QString(qint64)>& code) {
+    for (book.goTop(); !book.eof(); book.skip()) {
+      if (underIn(book.text(field)).isEmpty()) continue;
+      book.lockRecord();
+      if (!own.contains(book.recNo())) own.insert(book.recNo(), underIn(book.text(field)));
+      setUnderKeepingText(book, field, code(book.recNo()));
+      book.unlockRecord();
+    }
+    book.commit();
+  };
+  rewrite([&](qint64) { return foreign; });
+  ASSERT_FALSE(own.isEmpty()) << "no document keeps a code";
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"이 자료폴더가 보낸 적 없는 사업자 정보("_s + foreign)) << said.toStdString();
+  rewrite([&](qint64 row) { return own.value(row); });
+}
+
+// A file of codes as an earlier version kept them beside the journal
+// (LOG/SLSENT.INI) planted after the approvals: the first receipt's code
+// said to stand for another merchant number, and the file padded to the
+// settings' ceiling. The folder's own list names what the receipt went out
+// under, and its cancel goes under that.
+void codeFilePlanted(MoneyRunFaultTest&) {
+  const QString code = underIn(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLECASH.DBF"_s, {u"SLEC13"_s}).value(0));
+  ASSERT_FALSE(code.isEmpty()) << "the receipt keeps no code";
+  const QByteArray planted = "[SENT]\r\n" + code.mid(1).toLatin1() + "=CASH M=2208162138;H=0000000\r\n";
+  MoneyRunFaultTest::writeFile(MoneyRunFaultTest::dataFolder() + u"/LOG/SLSENT.INI"_s,
+                               QString::fromLatin1(planted + QByteArray(1000 * 1000 - planted.size(), ';')));
 }
 
 // The service's address written "localhost" where it was 127.0.0.1 after
@@ -768,7 +922,7 @@ void serviceSpelledAnotherWay(MoneyRunFaultTest&) {
 // The same after a restore onto a new PC: the journal is empty there, and
 // the invoices still name the number they went out under.
 void restoredOntoANewPcAfterANumberChange(MoneyRunFaultTest& test) {
-  for (const QString& name : test.journalFiles()) QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+  deleteJournal(test);
   MoneyRunFaultTest::removeSeal();
   setBusinessNo(test, kOtherBusinessNo);
 }
@@ -1104,11 +1258,6 @@ void writeUnsentRow(const QString& folder, const QString& key) {
   journal.closeUnsent(row, u"보내지 않음"_s);
 }
 
-// What an administrator's vouch does, as the request screen makes it.
-QString vouchAsAdministrator() {
-  const QString folder = MoneyRunFaultTest::dataFolder();
-  return vouchForJournal(folder, readJournalSeal(folder), u"시험"_s);
-}
 
 // Each way a seal comes to be unable to vouch for the office's own journal.
 void sealLost(MoneyRunFaultTest&) { MoneyRunFaultTest::removeSeal(); }
@@ -1156,25 +1305,35 @@ void vouchedAfter(MoneyRunFaultTest& test, Between act, const QString& why, cons
   expectBookedFromTheJournal(test);
 }
 
-// Another office's journal copied in without a seal, the service down
-// before: an administrator's vouch is refused, naming what its rows went out
-// under, nothing is sealed, and the run still stops. The office puts its own
-// back.
-void journalOfAnotherOfficeWithoutASealVouched(MoneyRunFaultTest& test) {
+// Another office's journal copied in without a seal, or moved in (on the
+// same disk: its file keeps its number) with a seal of an earlier version
+// naming that number, the service down before: an administrator's vouch is
+// refused, naming what its rows went out under, nothing is sealed, and the
+// run still stops. The office puts its own back.
+void journalOfAnotherOfficeVouched(MoneyRunFaultTest& test, bool withAnEarlierSeal) {
   const QString office = test.root() + u"/office"_s;
   test.keepJournal(office);
   QTemporaryDir elsewhere;
   test.putJournalBack(anotherOfficesJournal(elsewhere.path()));
   MoneyRunFaultTest::removeSeal();
-  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  if (withAnEarlierSeal) {
+    MoneyRunFaultTest::copySeal(elsewhere.path());
+    writeSealOfAnEarlierVersion();
+  }
+  const QString why = withAnEarlierSeal ? u"이전 방식"_s : u"봉인(SLREQ.CHK)이 없어"_s;
+  expectStopsNaming(test, why);
   try {
     vouchAsAdministrator();
     ADD_FAILURE() << "another office's journal was vouched for";
   } catch (const Failure& refused) {
     EXPECT_TRUE(refused.text().contains(u"이 자료폴더가 보낸 적 없는 사업자 정보"_s)) << refused.text().toStdString();
   }
-  expectStopsNaming(test, u"봉인(SLREQ.CHK)이 없어"_s);
+  expectStopsNaming(test, why);
   test.putJournalBack(office, true);
+}
+void journalOfAnotherOfficeWithoutASealVouched(MoneyRunFaultTest& test) { journalOfAnotherOfficeVouched(test, false); }
+void journalOfAnotherOfficeWithAnEarlierSealVouched(MoneyRunFaultTest& test) {
+  journalOfAnotherOfficeVouched(test, true);
 }
 
 }  // namespace
@@ -1563,6 +1722,8 @@ std::vector<FaultCase> settledByHandCases() {
               "CARD.charge.sent", {}, lostChargeTheServiceHolds),
       settled("card_charge_journal_lost_then_not_done_the_service_holds_none", MoneyRun::CardCharge,
               "CARD.charge.sent#2", {u"ok"_s, u"lose"_s}, lostChargeTheServiceHoldsNone),
+      settled("card_charge_journal_lost_then_not_done_from_a_pc_with_another_user_id", MoneyRun::CardCharge,
+              "CARD.charge.sent", {}, lostChargeSettledFromAPcWithAnotherUserId),
       settled("card_charge_journal_lost_then_not_done_the_service_down", MoneyRun::CardCharge, "CARD.charge.sent",
               {u"lose"_s}, lostChargeTheServiceDown),
       settled("card_charge_journal_lost_then_not_done_its_numbers_unknown", MoneyRun::CardCharge,
@@ -1601,6 +1762,7 @@ std::vector<FaultCase> journalFileCases() {
   std::vector<FaultCase> cases = {
       acted("card_charge_journal_put_back_older_without_its_seal", MoneyRun::CardCharge, "CARD.charge.sent",
             journalOlderWithoutItsSeal),
+      acted("card_charge_journal_deleted_with_nothing_in_flight", MoneyRun::CardCharge, "", journalDeletedWithNothingInFlight),
       acted("card_charge_row_appended_as_a_booking_under_way", MoneyRun::CardCharge, "", finishingRowAppended),
       acted("cash_issue_row_appended_for_a_receipt_that_does_not_exist", MoneyRun::CashIssue, "",
             rowAppendedForAnAbsentReceipt),
@@ -1623,16 +1785,24 @@ std::vector<FaultCase> journalFileCases() {
            {"card_charge_documents_restored_then_run_through_a_share", MoneyRun::CardCharge, "",
             documentsRestoredThenRunThroughAShare},
            {"card_charge_journal_of_a_branch_begun_from_a_copy", MoneyRun::CardCharge, "", journalOfABranch},
-           {"card_charge_seal_of_an_earlier_version_then_documents_restored", MoneyRun::CardCharge, "",
-            sealOfAnEarlierVersionThenDocumentsRestored},
-           {"card_charge_seal_of_an_earlier_version_then_folder_moved", MoneyRun::CardCharge, "",
-            sealOfAnEarlierVersionThenFolderMoved}})
+           {"card_charge_folder_name_of_another_office", MoneyRun::CardCharge, "", folderNameOfAnotherOffice},
+           {"card_charge_vouch_killed_before_its_seal", MoneyRun::CardCharge, "", vouchKilledBeforeItsSeal}})
     cases.push_back(acted(name, run, stopAt, between));
+  for (const QString& name : {u"SLREQ.DBF"_s, u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s, u"SLCARD.LCK"_s})
+    for (const auto& [kind, word] : QList<std::pair<NotAFile, std::string>>{
+             {NotAFile::Fifo, "fifo"}, {NotAFile::Link, "link"}, {NotAFile::Folder, "folder"}})
+      cases.push_back(acted(("card_charge_" + QString(name).replace(u'.', u'_').toLower().toStdString() +
+                             "_replaced_by_a_" + word)
+                                .c_str(),
+                            MoneyRun::CardCharge, "CARD.charge.sent",
+                            [name, kind](MoneyRunFaultTest& test) { journalSideFileReplaced(test, name, kind); }));
   // Nothing is charged by the first run (the service is down).
   for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
            {"card_charge_journal_of_another_office", journalOfAnotherOfficeWithOurSeal},
            {"card_charge_journal_of_another_office_with_its_seal", journalOfAnotherOfficeWithItsSeal},
-           {"card_charge_journal_of_another_office_without_a_seal_vouched", journalOfAnotherOfficeWithoutASealVouched}}) {
+           {"card_charge_journal_of_another_office_without_a_seal_vouched", journalOfAnotherOfficeWithoutASealVouched},
+           {"card_charge_journal_of_another_office_with_an_earlier_seal_vouched",
+            journalOfAnotherOfficeWithAnEarlierSealVouched}}) {
     FaultCase c = acted(name, MoneyRun::CardCharge, "", between);
     c.faults = {u"down"_s};
     cases.push_back(c);
@@ -1740,7 +1910,9 @@ std::vector<FaultCase> identityCases() {
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
            {"cash_cancel_merchant_number_changed_after_the_approval", businessNoChangedAfterRegistration},
            {"cash_cancel_restored_onto_a_new_pc_after_a_merchant_number_change",
-            restoredOntoANewPcAfterANumberChange}}) {
+            restoredOntoANewPcAfterANumberChange},
+           {"cash_cancel_code_file_of_an_earlier_version_planted_and_padded", codeFilePlanted},
+           {"cash_cancel_receipts_of_another_offices_backup", documentsOfAnotherOffice}}) {
     FaultCase c = faultCase(name, MoneyRun::CashCancel);
     c.before = before;
     cases.push_back(c);
@@ -1748,7 +1920,9 @@ std::vector<FaultCase> identityCases() {
   // A card charged under the user ID of then is cancelled under it.
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
            {"card_cancel_user_id_changed_after_the_charge", cardUserIdChangedAfterTheCharge},
-           {"card_cancel_restored_onto_a_new_pc_after_a_user_id_change", restoredOntoANewPcAfterAUserIdChange}}) {
+           {"card_cancel_restored_onto_a_new_pc_after_a_user_id_change", restoredOntoANewPcAfterAUserIdChange},
+           {"card_cancel_service_moved_to_another_host_after_the_charge", cardServiceMovedToAnotherHost},
+           {"card_cancel_bills_of_another_offices_backup", documentsOfAnotherOffice}}) {
     FaultCase c = faultCase(name, MoneyRun::CardCancel);
     c.before = before;
     cases.push_back(c);
@@ -1866,11 +2040,15 @@ std::vector<FaultCase> documentsRestoredCases() {
 // for the journal as it stands.
 std::vector<FaultCase> vouchedCases() {
   const QString lastRows = u"이 자료폴더의 마지막 요청 기록"_s;
+  const QString earlierWayOut = u"이 자료폴더의 요청 기록(SLREQ.DBF)이 맞으면"_s;
   std::vector<FaultCase> cases;
   for (const auto& [name, act, why, wayOut] : QList<std::tuple<const char*, Between, QString, QString>>{
            {"seal_lost", sealLost, u"봉인(SLREQ.CHK)이 없어"_s, u"봉인(SLREQ.CHK)의 사본이 있으면"_s},
+           {"seal_of_an_earlier_version", sealOfAnEarlierVersionHere, u"이전 방식"_s, earlierWayOut},
+           {"seal_of_an_earlier_version_with_rows_untrusted", sealOfAnEarlierVersionWithRowsUntrusted,
+            u"이전 방식"_s, earlierWayOut},
            {"seal_of_an_earlier_version_on_another_PC", sealOfAnEarlierVersionOnAnotherPC, u"이전 방식"_s,
-            u"전에 돈이 오가는 작업을 하던 PC에서 한 번 작업하세요"_s},
+            earlierWayOut},
            {"folder_name_lost", folderNameLost, u"자료폴더의 고유번호(SLFOLDER.ID)가 없어"_s,
             u"SLFOLDER.ID가 있으면 제자리에"_s},
            {"journal_shorter_than_its_seal", journalShorterThanItsSeal, u"봉인(SLREQ.CHK)보다 짧음"_s, lastRows},

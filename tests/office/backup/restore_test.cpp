@@ -1,5 +1,6 @@
 // A restore against tables that are not whole, tables of another layout,
 // tables other programs hold, and the office's own request journal.
+#include "foundation/journal/sent_under.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_messages.h"
@@ -235,9 +236,14 @@ TEST_F(RestoreTest, TheMarksOfPayerNumbersKeepTheHigherOfEachKind) {
        "[SLCMS02]\r\n0=6\r\n_260101-=7\r\n_251231-=3\r\n",
        {"SLCMS02 0=10", "SLCMS02 _260101-=7", "SLCMS02 _251231-=3", "SLCMS02KEPT _260101-9990=1"}, {}},
       {"marks past the field's width", "[SLCMS02]\r\n0=10\r\n",
-       "[SLCMS02]\r\n0=99999999999\r\n_260102-=9999\r\n_260103-=x\r\n",
+       "[SLCMS02]\r\n0=999999999999\r\n_260102-=10000\r\n_260103-=x\r\n",
        {"SLCMS02 0=10", "SLCMS02 _260102-=-", "SLCMS02 _260103-=-"},
        {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _260102-", "LOG/SLNUMBER.INI [SLCMS02] _260103-"}},
+      // The last number of a kind handed out: the kind is full, and a typed
+      // number below it is no number never handed out.
+      {"kinds full to the field's width", "[SLCMS02]\r\n0=10\r\n_261217-=5000\r\n",
+       "[SLCMS02]\r\n0=99999999999\r\n_261217-=9999\r\n",
+       {"SLCMS02 0=99999999999", "SLCMS02 _261217-=9999"}, {}},
       {"an office with no marks", "", "[SLCMS02]\r\n0=42\r\n", {"SLCMS02 0=42"}, {}},
   };
   int n = 0;
@@ -367,6 +373,11 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
     }
   }
   const QByteArray kept = bytesOf(own);
+  // The codes of what requests went out under, as an earlier version kept
+  // them beside the journal: the office's stay as they are.
+  const QString codes = data() + QStringLiteral("/LOG/SLSENT.INI");
+  writeFile(codes, QStringLiteral("[SENT]\r\nK1AB=CARD U=pelnor;H=0A1B2C\r\n"));
+  const QByteArray keptCodes = bytesOf(codes);
   const struct {
     const char* what;
     ArchiveFiles files;
@@ -374,6 +385,11 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
       {"the office's own, older", {{"SLBACK.DBF", slback()}, {"SLREQ.DBF", older}}},
       {"a forged one in small letters, with a memo file",
        {{"SLBACK.DBF", slback()}, {"slreq.dbf", tableBytes(root(), journal, 9)}, {"SLREQ.SMT", "forged"}}},
+      {"an earlier version's codes, one planted for the office's next identity, padded",
+       {{"SLBACK.DBF", slback()},
+        {"LOG/SLSENT.INI",
+         QByteArray("[SENT]\r\nK1AB=CARD U=other;H=0A1B2C\r\nZZ9Q=CASH M=2208162138;H=0A1B2C\r\n") +
+             QByteArray(200 * 1024, ';')}}},
   };
   int n = 0;
   for (const auto& c : cases) {
@@ -382,11 +398,46 @@ TEST_F(RestoreTest, TheRequestJournalIsNeverTakenFromAnArchive) {
     const RestoreResult result = restoreBackup(zip, data(), kPassword);
     ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
     EXPECT_EQ(bytesOf(own), kept);
+    EXPECT_EQ(bytesOf(codes), keptCodes);
     EXPECT_FALSE(QFileInfo::exists(data() + QStringLiteral("/SLREQ.SMT")));
     const QString text = restoreResultText(result, zip, data());
     EXPECT_TRUE(text.contains(QStringLiteral("자금 요청 기록(") + c.files[1].first)) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("지금의 것을 그대로 두었습니다"))) << text.toStdString();
   }
+}
+
+// Receipts put back that went out under an identity this folder never did
+// (another office's backup) are named by the restore: their cancels go
+// nowhere. Those of the office's own identities are not.
+TEST_F(RestoreTest, DocumentsOfAnIdentityTheOfficeNeverUsedAreNamed) {
+  makeFolderIdentity(data());
+  const QString own = keepSentUnder(data(), QStringLiteral("CASH"), QStringLiteral("M=1234567891;H=0000001"));
+  const QString foreign = sentUnderCode(QStringLiteral("CASH"), QStringLiteral("M=2208162138;H=0000001"));
+  QDir().mkpath(made());
+  const QString book = made() + QStringLiteral("/SLECASH.DBF");
+  QFile::remove(book);
+  // The fields the book's openers and the codes are read by.
+  dbf::Table::create(book, fieldList({"SLEC01 C10", "SLEC04 C10", "SLEC13 C60", "SLEC18 C10", "SLEC65 C10"}));
+  {
+    dbf::Table table;
+    table.setFolder(made());
+    table.setTableName(QStringLiteral("SLECASH.DBF"));
+    table.open();
+    for (const QString& code : {own, foreign}) {
+      table.append();
+      table.setText(u"SLEC18", QStringLiteral("1000-0000") + QString::number(table.recordCount()));
+      table.setText(u"SLEC13", QStringLiteral("2024.05.07 ") + code);
+      table.commit();
+      table.unlockRecord();
+    }
+  }
+  const QString zip = archive(QStringLiteral("foreign.zip"), {{"SLBACK.DBF", slback()}, {"SLECASH.DBF", bytesOf(book)}});
+  const RestoreResult result = restoreBackup(zip, data(), kPassword);
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+  EXPECT_EQ(result.codesNeverUsed, QStringList{QStringLiteral("현금영수증 ") + foreign});
+  const QString text = restoreResultText(result, zip, data());
+  EXPECT_TRUE(text.contains(QStringLiteral("이 자료폴더가 보낸 적 없는 사업자 정보")) && text.contains(foreign))
+      << text.toStdString();
 }
 
 // What a restore offers back, by what the archive holds and what the data

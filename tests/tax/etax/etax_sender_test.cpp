@@ -1,9 +1,12 @@
 #include "tax/etax/etax_sender.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/sent_under.h"
 #include "platform/failure.h"
 #include "tax/etax/etax_link.h"
+#include "tax/etax/etax_requests.h"
 #include "tax/etax/etax_screen_rules.h"
+#include "tax/etax/etax_settings.h"
 #include "tax/invoices/tax_book_services.h"
 #include "tests/support/sent_codes.h"
 #include "tests/tax/etax/etax_fixture.h"
@@ -81,6 +84,36 @@ TEST_F(EtaxSenderTest, SendsTheMarkedTargetsAndKeepsEachRowsOutcome) {
                         QStringLiteral("+0000000005|연동완료||"),
                     }));
   EXPECT_EQ(operations().count(QStringLiteral("UpdateTaxInvoice")), 1);
+}
+
+// An invoice registered under the supplier of then, updated after the
+// office saved another name: the update would name a supplier that never
+// issued the invoice, and goes nowhere, named; the supplier of then put
+// back, it goes.
+TEST_F(EtaxSenderTest, AnUpdateNeverNamesASupplierTheInvoiceDidNotGoOutAs) {
+  startService(R"({"CheckMgtNumIsExists": {"by": "MgtKey", "answers": {"pn240301000000000": "1"}}})");
+  makeFolderIdentity(dataFolder());
+  const EtaxSettings then = readEtaxSettings(dataFolder(), perPcSettingsFolder());
+  const QString code = keepSentUnder(dataFolder(), etaxServiceName(), etaxRequestIdentity(then));
+  addTarget(QStringLiteral("0000000001"), QStringLiteral("수정예정"),
+            {{"SLTAX99", QStringLiteral("1234")},
+             {"SLTAX28", QStringLiteral("pn240301000000000")},
+             {"SLTAX27", QStringLiteral("2024.03.05 ") + code}});
+  const struct {
+    const char* what;
+    QString company;
+    int updates;
+  } cases[] = {{"another name saved", QStringLiteral("새법인소개소"), 0}, {"the name of then", then.COMP, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    setEtax(QStringLiteral("COMP"), c.company);
+    EtaxLink link;
+    const EtaxSendCount count =
+        sendEtaxRows(dataFolder(), sendTargetQuery({QStringLiteral("1234"), 4, QString(), 0}), link);
+    EXPECT_EQ(operations().count(QStringLiteral("UpdateTaxInvoice")), c.updates);
+    EXPECT_EQ(count.documents.join(u'\n').contains(QStringLiteral("보낼 때의 공급자")), c.updates == 0)
+        << count.documents.join(u'\n').toStdString();
+  }
 }
 
 TEST_F(EtaxSenderTest, WithoutMarksTheRangeDecides) {

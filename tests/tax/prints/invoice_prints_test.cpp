@@ -572,8 +572,10 @@ TEST_F(InvoicePrintTest, AReprintNamesTheNumbersTheInvoiceWentOutUnder) {
   issued.SGS_FRNOJONG = QStringLiteral("0001");
   useSupplier(issued);
   {
-    // The first went out as the e-tax link sends it: under the identity of then.
+    // The first went out as the e-tax link sends it: under the identity of
+    // then, which the folder's list keeps.
     const EtaxSettings then = readEtaxSettings(dataFolder(), perPcSettingsFolder());
+    makeFolderIdentity(dataFolder());
     const QString code = keepSentUnder(dataFolder(), etaxServiceName(), etaxRequestIdentity(then));
     dbf::Table table;
     xOpenSLTAX(dataFolder(), table, true, false);
