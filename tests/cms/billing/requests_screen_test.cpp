@@ -173,14 +173,18 @@ TEST_F(RequestScreenTest, NotDoneFreesTheBillOnlyForAnAdministratorAndAMarkWitho
 }
 
 
-// 처리안됨 on a mark whose request the lost journal took asks the card
-// service of every day's sequences since the first of the bill's month
-// before the last question: a charge it holds (here under the first key
-// asked) is refused by name with one question asked; holding none, the
-// last question says so and the mark goes.
+// 처리안됨 on a mark whose request the lost journal took (an administrator
+// vouched that its rows are lost) asks the card service of every day's
+// sequences since the first of the bill's month before the last question:
+// a charge it holds (here under the first key asked) is refused by name
+// with one question asked; holding none, the last question says the
+// service may hold it all the same, naming the days the journal no longer
+// covers, and the yes frees the mark.
 TEST_F(RequestScreenTest, NotDoneOnAMarkWithoutARequestAsksTheCardServiceFirst) {
   for (const QString& name : QDir(dataFolder()).entryList({u"SLREQ.*"_s}, QDir::Files))
     if (!name.endsWith(u".CHK"_s, Qt::CaseInsensitive)) QFile::remove(dataFolder() + u'/' + name);
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  vouchForJournal(dataFolder(), readJournalSeal(dataFolder()), u"관리자"_s);
   const QString mark = readDocumentMark(dataFolder(), kScreenBill).mark;
   ScriptedMessageBoxes boxes;
   TFormSLRequests screen;
@@ -204,8 +208,8 @@ TEST_F(RequestScreenTest, NotDoneOnAMarkWithoutARequestAsksTheCardServiceFirst) 
   QTest::keyClick(&screen, Qt::Key_F6);
   ASSERT_GE(boxes.shown().size(), 4);
   const QString last = boxes.shown()[3].message;
-  EXPECT_TRUE(last.contains(u"승인은 없습니다"_s)) << last.toStdString();
-  EXPECT_FALSE(last.contains(u"이미 처리되어 있을 수"_s)) << last.toStdString();
+  for (const QString& named : {u"2024.05.01부터 2024.05.06까지"_s, u"서비스에 있을 수 있음"_s})
+    EXPECT_TRUE(last.contains(named)) << last.toStdString();
   EXPECT_TRUE(readDocumentMark(dataFolder(), kScreenBill).mark.isEmpty());
   EXPECT_EQ(bills(), QStringList{u"P1|10||"_s});
   screen.close();
