@@ -144,8 +144,10 @@ QString nothingStorableMessage(const ImportCounts& counts) {
 
 // The question of mode "init" before the new table takes the old one's
 // place: the rows it cannot store and why, the old rows it would delete for
-// good and what each holds, the old rows it keeps and why.
-QString replaceQuestion(const ImportCounts& counts, const QStringList& carried) {
+// good and what each holds, the old rows it keeps and why. Without a record
+// key (keyed false) an old row whose sheet row was refused cannot be told
+// from one the sheet lacks, and the question says it may be either.
+QString replaceQuestion(const ImportCounts& counts, const QStringList& carried, bool keyed) {
   QString question;
   if (refusedCount(counts) > 0) question += refusedRowsText(counts) + u"\r\r"_s;
   if (!counts.refusedLostRows.isEmpty())
@@ -153,7 +155,10 @@ QString replaceQuestion(const ImportCounts& counts, const QStringList& carried) 
                     counts.refusedLostRows.size()) +
                 bulleted(counts.refusedLostRows) + u"\r\r"_s;
   if (!counts.lostRows.isEmpty())
-    question += u"기존 자료 중 다음 %1건은 새로 저장할 엑셀 자료에 없어서 삭제됩니다."_s.arg(counts.lostRows.size()) +
+    question += (keyed || refusedCount(counts) == 0
+                     ? u"기존 자료 중 다음 %1건은 새로 저장할 엑셀 자료에 없어서 삭제됩니다."_s
+                     : u"기존 자료 중 다음 %1건은 새로 저장할 엑셀 자료에 없거나 그 행의 값이 올바르지 않아 삭제됩니다."_s)
+                        .arg(counts.lostRows.size()) +
                 bulleted(counts.lostRows) + u"\r\r"_s;
   if (!carried.isEmpty())
     question += u"엑셀에 없는 다음 자료는 삭제하지 않고 그대로 둡니다."_s + bulleted(carried) + u"\r\r"_s;
@@ -318,7 +323,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
           dialogue.tell(nothingStorableMessage(counts));
           return false;
         }
-        return dialogue.ask(replaceQuestion(counts, carried));
+        return dialogue.ask(replaceQuestion(counts, carried, bool(import.recordKey)));
       };
       result.counts = importRowsReplacing(*import.target, rows, importRow,
                                           {.emptied = emptied,

@@ -1558,19 +1558,22 @@ TEST_F(ImportRound, EveryOwnExportOnTwoSheetsIsRefusedNamingThem) {
 // names, at its question, that row's record as one deleted for a value
 // that is not right, never as one the sheet lacks: for every import that
 // knows its records by a key its rows spell, which is every one but those
-// named here.
+// named here; those say the record may be either.
 TEST_F(ImportRound, EveryReplacingImportNamesTheRecordOfARefusedRowAsRefused) {
   const QStringList keyless = {u"상담일지"_s, u"출고현황"_s};
   forEveryOwnExport([&](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
-    if (!own.initOffered || keyless.contains(import.name)) return;
-    ASSERT_TRUE(import.open(dataFolder(), sample.month)->sheetImport().recordKey) << "give its rows a record key";
+    if (!own.initOffered) return;
+    const bool keyed = !keyless.contains(import.name);
+    ASSERT_EQ(bool(import.open(dataFolder(), sample.month)->sheetImport().recordKey), keyed)
+        << "give its rows a record key";
     QList<QStringList> sheet = own.rows;
     sheet[1] = sample.amount >= 0 ? with(sheet[1], sample.amount, u"12a3"_s)
                                   : with(sheet[1], 1, u"가"_s.repeated(130));
     asked.clear();
     EXPECT_FALSE(run(import, sample, sheet, u"init"_s, false).ran);
     const QString question = asked.value(asked.size() - 1);
-    EXPECT_TRUE(question.contains(u"1건은 엑셀의 행이 값이 올바르지 않아 저장되지 않으므로 삭제됩니다."_s))
+    EXPECT_TRUE(question.contains(keyed ? u"1건은 엑셀의 행이 값이 올바르지 않아 저장되지 않으므로 삭제됩니다."_s
+                                        : u"건은 새로 저장할 엑셀 자료에 없거나 그 행의 값이 올바르지 않아 삭제됩니다."_s))
         << question.toStdString();
     EXPECT_FALSE(question.contains(u"없어서 삭제됩니다"_s)) << question.toStdString();
     EXPECT_EQ(sorted(dump(own.tables)), own.whole);
