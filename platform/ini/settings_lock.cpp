@@ -183,6 +183,40 @@ QString replacedFile(const QString& path) {
   return info.isSymLink() ? info.symLinkTarget() : path;
 }
 
+// A link, a folder, a pipe or a device where the lock file belongs: no
+// save of the folder's settings can be had until it is taken away, so the
+// refusal names it and says so.
+[[noreturn]] void refuseLockNoPlainFile(const QString& settingsFile, const QString& lockFile) {
+  refuseSettingsWrite(settingsFile,
+                      QStringLiteral("잠금 파일 %1 이(가) 보통 파일이 아닙니다(링크, 폴더 또는 파이프). "
+                                     "그 자리에 있는 것을 지우거나 옮긴 뒤 다시 하십시오")
+                          .arg(shownSettingsPath(lockFile)));
+}
+
+bool isPlainFileOrAbsent(const QString& file) {
+  struct stat info {};
+  return ::lstat(QFile::encodeName(file).constData(), &info) != 0 || S_ISREG(info.st_mode);
+}
+
+// Opens the lock file, made new when absent. Never through a link and
+// never waiting on a pipe: what is no plain file is refused naming it.
+int openLockFile(const QString& settingsFile, const QString& lockFile) {
+  int fd = -1;
+  do fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  while (fd == -1 && errno == EINTR);
+  if (fd == -1) {
+    const int error = errno;
+    if (!isPlainFileOrAbsent(lockFile)) refuseLockNoPlainFile(settingsFile, lockFile);
+    refuseSettingsWrite(settingsFile, settingsSystemReason(error));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    refuseLockNoPlainFile(settingsFile, lockFile);
+  }
+  return fd;
+}
+
 }  // namespace
 
 void setWritePointHook(WritePointHook hook) { g_hook = hook; }
@@ -193,11 +227,8 @@ void reachWritePoint(const QString& path, const char* point) {
 
 SettingsLock::SettingsLock(const QString& settingsFile) {
   const QFileInfo info(settingsFile);
-  const QString lockFile = info.absoluteDir().filePath(kLockFileName);
   m_offset = lockOffsetOf(info.fileName());
-  do m_fd = ::open(QFile::encodeName(lockFile).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-  while (m_fd == -1 && errno == EINTR);
-  if (m_fd == -1) refuseSettingsWrite(settingsFile, settingsSystemReason(errno));
+  m_fd = openLockFile(settingsFile, info.absoluteDir().filePath(kLockFileName));
   bool held = false;
   try {
     held = dbf::lock::lock(m_fd, m_offset, 1, dbf::lock::Mode::Write, kLockWait);

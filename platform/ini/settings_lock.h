@@ -19,7 +19,8 @@ namespace ini {
 // renaming, and a lock on it would stay with the file replaced. Waits up
 // to ten seconds for a writer elsewhere. Throws Failure(IoError) naming the
 // settings file when the lock file cannot be made or the lock is not had
-// in time.
+// in time, and naming the lock file too when what stands in its place is
+// no plain file (a link, a folder, a pipe), with the way out: remove it.
 class SettingsLock {
  public:
   explicit SettingsLock(const QString& settingsFile);

@@ -413,6 +413,41 @@ TEST_F(IniFileTest, RefusesWhatIsNoSettingsFileWithoutHanging) {
   EXPECT_TRUE(QFileInfo(path(QStringLiteral("ZERO.INI"))).isSymLink());  // left as it was
 }
 
+// Whatever stands where the lock file belongs and is no plain file stops
+// every save of the folder's settings until it is taken away: the refusal
+// names the lock file and says to remove it, and never writes through it.
+TEST_F(IniFileTest, ALockFileThatIsNoPlainFileIsNamedInTheRefusal) {
+  const QString lock = path(QStringLiteral(".SETTINGS.LCK"));
+  put(QStringLiteral("ELSEWHERE"), "kept");
+  const struct {
+    const char* what;
+    std::function<bool()> plant;
+  } cases[] = {
+      {"link", [&] { return QFile::link(path(QStringLiteral("ELSEWHERE")), lock); }},
+      {"dangling link", [&] { return QFile::link(path(QStringLiteral("GONE")), lock); }},
+      {"folder", [&] { return QDir(m_dir.path()).mkdir(QStringLiteral(".SETTINGS.LCK")); }},
+      {"FIFO", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+  };
+  const QString file = path(QStringLiteral("SET.INI"));
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.plant()) << c.what;
+    try {
+      ini::writeValue(file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+      ADD_FAILURE() << "saved beside a " << c.what;
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.kind(), Failure::Kind::IoError);
+      EXPECT_TRUE(f.text().contains(lock)) << c.what << ": " << f.text().toStdString();
+      EXPECT_TRUE(f.text().contains(QStringLiteral("지우거나 옮긴 뒤 다시 하십시오"))) << f.text().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(file)) << c.what;
+    EXPECT_EQ(bytesOf(QStringLiteral("ELSEWHERE")), "kept") << c.what;
+    ASSERT_TRUE(QFile::remove(lock) || QDir(m_dir.path()).rmdir(QStringLiteral(".SETTINGS.LCK"))) << c.what;
+  }
+  // Once it is taken away the save goes through.
+  ini::writeValue(file, QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"));
+  EXPECT_EQ(ini::readValue(file, QStringLiteral("S"), QStringLiteral("K"), {}), u"v");
+}
+
 // A write cut off at any point (the process gone, as at a power cut or a
 // kill) leaves the file as it was or as it was being written, never half of
 // it; nothing it wrote stays beside it under a name, but for a write cut
