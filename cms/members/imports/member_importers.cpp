@@ -18,6 +18,7 @@
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
+#include "platform/failure.h"
 
 #include <tuple>
 #include "platform/dbf/environment.h"
@@ -175,13 +176,23 @@ QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openD
   return {};
 }
 
+QStringList importOpenRequestDocuments(const QString& dataFolder) {
+  try {
+    return openRequestDocuments(dataFolder);
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::Busy) throw;
+    throw Failure(Failure::Kind::Busy, u"은행 송신(돈이 오가는 작업)이 요청 기록(SLREQ.DBF)을 쓰고 있어 지금은 회원을 "
+                                       u"가져올 수 없습니다.\r송신이 끝난 뒤에 다시 가져오십시오."_s);
+  }
+}
+
 // A request for the account under way at the bank, or a money request in
 // flight carrying the member or one of its bills, refuses the change.
 QString TSLCashGuestimport::accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed) {
   if (!accountChanged(storedAccountOf(member), typed)) return {};
   if (accountUnderRequest(member.text(u"SLCMS21"), member.text(u"SLCMS24")))
     return u"계좌를 은행에 신청 중이라 은행, 계좌번호, 예금주, 생년월일을 바꿀 수 없습니다"_s;
-  if (!m_openDocuments) m_openDocuments = openRequestDocuments(member.folder());
+  if (!m_openDocuments) m_openDocuments = importOpenRequestDocuments(member.folder());
   return inFlightRefusal(member, memberDocument(member.text(u"SLCMS01")), *m_openDocuments);
 }
 
@@ -257,7 +268,7 @@ QStringList TSLCashGuestimport::CarryOver() {
   if (!m_replaced) return {};
   QStringList kept;
   // The journal is read once for every member the sheet left out.
-  const QStringList openDocuments = openRequestDocuments(m_replaced->folder());
+  const QStringList openDocuments = importOpenRequestDocuments(m_replaced->folder());
   m_replaced->setOrder(0);
   for (m_replaced->goTop(); !m_replaced->eof(); m_replaced->skip()) {
     const QString customer = m_replaced->text(u"SLCMS01");

@@ -230,6 +230,11 @@ class TSLCashRepImport : public MemberUpdateImport {
 // members in a row), or the bank has not answered the file that carries its
 // request ("N2", "U2", "D2"). Empty when it may.
 QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openDocuments);
+// The journal's open documents, as openRequestDocuments reads them, for an
+// import: a journal a bank send (or another money run) holds alone stops
+// the import with Failure(Busy) that says so and to try again once the
+// send is done.
+QStringList importOpenRequestDocuments(const QString& dataFolder);
 
 // Members put on hold (SLCMS21 "13") by customer number (cell 0); a member
 // a request in flight carries is refused, named with why.

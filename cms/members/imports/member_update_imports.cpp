@@ -37,7 +37,7 @@ void setUnlessBlank(dbf::Table& table, QStringView field, const QString& value) 
 }  // namespace
 
 QString MemberUpdateImport::inFlight() {
-  if (!m_openDocuments) m_openDocuments = openRequestDocuments(m_members.folder());
+  if (!m_openDocuments) m_openDocuments = importOpenRequestDocuments(m_members.folder());
   return memberInFlightRefusal(m_members, *m_openDocuments);
 }
 

@@ -9,6 +9,8 @@
 #include "foundation/excel/sheet_import.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
+#include "platform/dbf/table.h"
+#include "platform/failure.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/members/cms_member_fixture.h"
@@ -17,6 +19,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -404,6 +409,54 @@ TEST_F(MemberImportTest, ReplacingTheMembersKeepsEveryMemberARequestInFlightCarr
   }
   // The sheet's other members came in beside them.
   EXPECT_EQ(memberAsPeerReads(u"8"_s, {u"SLCMS03"_s}), u"김영희");
+}
+
+// While a bank send holds the request journal alone, an import that must
+// read it (a row changing a stored member's account, the members replaced,
+// a member put on hold) stops saying so and to try again once the send is
+// done, never naming only the table; nothing is written.
+TEST_F(MemberImportTest, AnImportMeetingTheJournalHeldByABankSendSaysToTryAgainAfterIt) {
+  addMember(u"7"_s, {{"SLCMS21", u"11"_s}, {"SLCMS42", u"04 국민은행"_s}, {"SLCMS43", u"999"_s}});
+  { RequestJournal made(dataFolder(), RequestJournal::Check::None); }
+  dbf::Table send;
+  send.setFolder(dataFolder());
+  send.setTableName(u"SLREQ.DBF"_s);
+  send.setExclusive(true);
+  send.open();
+  const QStringList row7 = sheet(kLayout1).value(1);
+  const struct {
+    const char* what;
+    std::function<void()> import;
+  } cases[] = {
+      {"a row changing the account",
+       [&] {
+         TSLCashGuestimport importer;
+         overJobSeekers(importer);
+         ASSERT_EQ(importer.Begin(dataFolder()), u"");
+         const auto end = qScopeGuard([&] { importer.End(); });
+         importer.ImportRow(u"over"_s, row7);
+       }},
+      {"the members replaced", [&] { importMembers(u"1"_s, sheet(kLayout1), u"init"_s); }},
+      {"a member put on hold",
+       [&] {
+         TSLCashNapImport importer;
+         importer.Begin(dataFolder());
+         const auto end = qScopeGuard([&] { importer.End(); });
+         importer.ImportRow(u"skip"_s, {u"7"_s});
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    try {
+      c.import();
+      ADD_FAILURE() << "imported beside the send";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.kind(), Failure::Kind::Busy);
+      EXPECT_TRUE(f.text().contains(u"은행 송신"_s) && f.text().contains(u"송신이 끝난 뒤에 다시"_s))
+          << f.text().toStdString();
+    }
+    EXPECT_EQ(members({"SLCMS21", "SLCMS43"}), QStringList({"+7|11|999"}));
+  }
 }
 
 // A layout-1 row of a member: its customer, name (and holder), monthly
