@@ -20,6 +20,7 @@
 #include "foundation/tables/table_openers.h"
 #include "platform/failure.h"
 
+#include <algorithm>
 #include <tuple>
 #include "platform/dbf/environment.h"
 #include "platform/dbf/expression.h"
@@ -281,6 +282,22 @@ QStringList TSLCashGuestimport::CarryOver() {
     kept.append(u"관리번호 %1 %2: %3"_s.arg(customer.trimmed(), m_replaced->text(u"SLCMS03").trimmed(), reason));
   }
   return kept;
+}
+
+void TSLCashGuestimport::RemoveRowsCutOff() {
+  // Past the deleted flag, an appended row is blanks only.
+  const auto allBlank = [this] {
+    const QByteArrayView bytes = m_members.recordBytes();
+    return std::all_of(bytes.begin() + 1, bytes.end(), [](char byte) { return byte == ' '; });
+  };
+  m_members.setOrder(0);
+  for (m_members.goTop(); !m_members.eof(); m_members.skip()) {
+    if (!allBlank()) continue;
+    m_members.lockRecord();
+    m_members.deleteRecord();
+    finishRow(m_members);
+  }
+  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
 }
 
 QString TSLCashGuestimport::customerOfPayer(const QString& payer) {

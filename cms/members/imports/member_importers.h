@@ -97,6 +97,10 @@ class TSLCashGuestimport {
   // or the payments to its account, without a member. A line naming each
   // kept member and why.
   QStringList CarryOver();
+  // A batch that goes on after it was cut off: removes every member row
+  // left all blank, one a row was appended as and never written into (the
+  // run cut off between the two); the row is written again, whole.
+  void RemoveRowsCutOff();
 
  private:
   QString findHost(const QString& text);

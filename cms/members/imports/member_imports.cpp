@@ -89,7 +89,10 @@ SheetImport memberSheetImport(TSLCashGuestimport& import) {
   sheetImport.carryOver = [&import] { return import.CarryOver(); };
   // A batch that goes on hands the rows applied before again (kReplayMode):
   // the members they wrote are not written over by a later row of the sheet.
-  sheetImport.begin = [](const QString&, bool) {};
+  // A member row it left blank, cut off as it was appended, goes first.
+  sheetImport.begin = [&import](const QString&, bool goingOn) {
+    if (goingOn) import.RemoveRowsCutOff();
+  };
   return sheetImport;
 }
 

@@ -459,6 +459,29 @@ TEST_F(MemberImportTest, AnImportMeetingTheJournalHeldByABankSendSaysToTryAgainA
   }
 }
 
+// A run cut off between appending a member row and writing into it leaves
+// the row all blank: the batch going on removes it (the row is written
+// again, whole), and no member with anything in it; a batch begun anew
+// leaves the table as it is.
+TEST_F(MemberImportTest, ABatchGoingOnRemovesTheMemberRowItsCutOffLeftBlank) {
+  for (const bool goingOn : {true, false}) {
+    SCOPED_TRACE(goingOn ? "going on" : "begun anew");
+    QFile::remove(dataPath("SLCMS.DBF"));
+    QFile::remove(dataPath("SLCMS.NSX"));
+    dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF")->fields);
+    addMember(u"7"_s, {{"SLCMS03", u"홍길동"_s}});
+    addRow("SLCMS.DBF", {});
+    addMember(u"8"_s);
+    TSLCashGuestimport importer;
+    overJobSeekers(importer);
+    ASSERT_EQ(importer.Begin(dataFolder()), u"");
+    memberSheetImport(importer).begin(QString(), goingOn);
+    importer.End();
+    EXPECT_EQ(members({"SLCMS03"}), goingOn ? QStringList({"+7|홍길동", "-|", "+8|"})
+                                            : QStringList({"+7|홍길동", "+|", "+8|"}));
+  }
+}
+
 // A layout-1 row of a member: its customer, name (and holder), monthly
 // amount and payer number, an account at 국민.
 QStringList layout1Row(const QString& customer, const QString& name, const QString& amount, const QString& payer) {
