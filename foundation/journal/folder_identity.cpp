@@ -41,6 +41,55 @@ QString earlierFingerprint(const QString& service, const QString& under) {
   return u"U "_s + QString::number(hash, 36).toUpper().rightJustified(7, u'0');
 }
 
+// A line that keeps the whole of a part: "= <service> <part> <fields>".
+const QString kWholeMark = u"= "_s;
+
+// A field of a whole as its line keeps it: every character that could end
+// the line, split it or not survive CP949 as '%' and its UTF-8 bytes in hex.
+QString escapedWholeField(const QString& field) {
+  QString kept;
+  for (qsizetype at = 0; at < field.size();) {
+    const qsizetype units = cp949::unitsAt(field, at);
+    const QString character = field.mid(at, units);
+    at += units;
+    const QChar first = character.front();
+    const bool plain = units == 1 && first != u'%' && first != u'|' && !first.isSpace() && first.unicode() >= 0x20 &&
+                       first.unicode() != 0x7F && cp949::firstUnencodable(character) < 0;
+    kept += plain ? character : QString::fromLatin1(character.toUtf8().toPercentEncoding());
+  }
+  return kept;
+}
+
+QString wholeFieldOf(const QString& kept) {
+  return QString::fromUtf8(QByteArray::fromPercentEncoding(kept.toUtf8()));
+}
+
+QString wholeLine(const WholePart& whole) {
+  QStringList fields;
+  for (const QString& field : whole.fields) fields.append(escapedWholeField(field));
+  return kWholeMark + whole.service + u' ' + whole.part + u' ' + fields.join(u'|');
+}
+
+// The whole a line keeps; none when the line is no such line.
+std::optional<WholePart> wholeOfLine(const QString& line) {
+  if (!line.startsWith(kWholeMark)) return std::nullopt;
+  const QStringList words = line.mid(kWholeMark.size()).split(u' ');
+  if (words.size() != 3 || words[0].isEmpty() || !words[1].contains(u'=')) return std::nullopt;
+  WholePart whole{words[0], words[1], {}};
+  for (const QString& field : words[2].split(u'|')) whole.fields.append(wholeFieldOf(field));
+  return whole;
+}
+
+// The whole identity keeps of part of service: the first whose fields make
+// the fingerprint part names.
+const WholePart* wholeFor(const FolderIdentity& identity, const QString& service, const QString& part) {
+  const QString name = part.section(u'=', 0, 0);
+  for (const WholePart& whole : identity.wholeParts)
+    if (whole.service == service && whole.part == part && requestIdentity({{name, whole.fields.join(u'|')}}) == part)
+      return &whole;
+  return nullptr;
+}
+
 QString newName() {
   static const char kLetters[] = "0123456789ABCDEFGHJKLMNPQRSTVWXZ";
   QString name = u"F"_s;
@@ -52,7 +101,13 @@ void write(const QString& dataFolder, const FolderIdentity& identity) {
   QString text = identity.name + u"\r\n"_s;
   for (const QString& earlier : identity.earlierFingerprints) text += earlier + u"\r\n"_s;
   for (const auto& [service, under] : identity.wentOutUnder) text += service + u' ' + under + u"\r\n"_s;
-  fs::writeRecordFile(identityPath(dataFolder), cp949::encode(text));
+  for (const WholePart& whole : identity.wholeParts) text += wholeLine(whole) + u"\r\n"_s;
+  const QByteArray bytes = cp949::encode(text);
+  // Past its ceiling no PC could read the file again.
+  if (bytes.size() > kLongestFile)
+    throw Failure(Failure::Kind::IoError, identityPath(dataFolder) + u": 자료폴더의 고유번호 파일이 최대 크기("_s +
+                                              QString::number(kLongestFile) + u"바이트)를 넘게 되어 더 적지 않습니다"_s);
+  fs::writeRecordFile(identityPath(dataFolder), bytes);
 }
 
 // The folder's lock, for what changes its file: two PCs never write it at once.
@@ -74,6 +129,16 @@ bool FolderIdentity::holds(const QString& service, const QString& under) const {
   return wentOutUnder.contains(WentOut{service, under}) || earlierFingerprints.contains(earlierFingerprint(service, under));
 }
 
+std::optional<QStringList> FolderIdentity::wholeOf(const QString& service, const QString& identity,
+                                                   const QString& name) const {
+  for (const QString& part : identity.split(u';', Qt::SkipEmptyParts))
+    if (part.section(u'=', 0, 0) == name) {
+      const WholePart* whole = wholeFor(*this, service, part);
+      return whole ? std::optional(whole->fields) : std::nullopt;
+    }
+  return std::nullopt;
+}
+
 std::optional<FolderIdentity> readFolderIdentity(const QString& dataFolder) {
   const std::optional<QByteArray> bytes = fs::readRecordFile(identityPath(dataFolder), kLongestFile);
   if (!bytes) return std::nullopt;
@@ -81,9 +146,11 @@ std::optional<FolderIdentity> readFolderIdentity(const QString& dataFolder) {
   for (QString& line : lines) line = line.trimmed();
   lines.removeAll(QString());
   if (lines.isEmpty() || !isName(lines.first())) return std::nullopt;
-  FolderIdentity identity{lines.takeFirst(), {}, {}};
+  FolderIdentity identity{lines.takeFirst(), {}, {}, {}};
   for (const QString& line : lines) {
-    if (isEarlierFingerprint(line)) {
+    if (line.startsWith(kWholeMark)) {
+      if (std::optional<WholePart> whole = wholeOfLine(line)) identity.wholeParts.append(*whole);
+    } else if (isEarlierFingerprint(line)) {
       identity.earlierFingerprints.append(line);
     } else if (const qsizetype space = line.indexOf(u' '); space > 0) {
       const WentOut wentOut{line.left(space), line.mid(space + 1)};
@@ -98,7 +165,7 @@ QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& went
   const FolderLock lock(dataFolder);
   // Another PC may have made it while this one waited for the lock.
   if (const std::optional<FolderIdentity> made = readFolderIdentity(dataFolder)) return made->name;
-  const FolderIdentity identity{newName(), wentOutUnder, {}};
+  const FolderIdentity identity{newName(), wentOutUnder, {}, {}};
   write(dataFolder, identity);
   return identity.name;
 }
@@ -111,6 +178,17 @@ void noteWentOutUnder(const QString& dataFolder, const QString& service, const Q
   if (!identity) throw Failure(Failure::Kind::NotFound, identityPath(dataFolder) + u": 자료폴더의 고유번호가 없습니다"_s);
   if (identity->holds(service, under)) return;
   identity->wentOutUnder.append({service, under});
+  write(dataFolder, *identity);
+}
+
+void keepWholePart(const QString& dataFolder, const QString& service, const QString& name, const QStringList& fields) {
+  const QString part = requestIdentity({{name, fields.join(u'|')}});
+  if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder); !read || wholeFor(*read, service, part))
+    return;
+  const FolderLock lock(dataFolder);
+  std::optional<FolderIdentity> identity = readFolderIdentity(dataFolder);
+  if (!identity || wholeFor(*identity, service, part)) return;
+  identity->wholeParts.append({service, part, fields});
   write(dataFolder, *identity);
 }
 

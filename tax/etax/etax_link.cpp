@@ -16,6 +16,7 @@
 #include "tax/etax/invoice_record.h"
 #include "tax/etax/management_keys.h"
 #include "tax/etax/statement_tokens.h"
+#include "tax/etax/supplier_sent.h"
 #include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_line_reader.h"
 
@@ -65,6 +66,7 @@ void EtaxLink::LoadEtaxSettings(const QString& dataFolder) {
   m_settings = readEtaxSettings(dataFolder, m_secretFolder);
   if (const QString number = identityPart(m_under, u"N"_s); !number.isEmpty()) m_settings.NO = number;
   if (hasIdentityPart(m_under, u"J"_s)) m_settings.NOJONG = identityPart(m_under, u"J"_s);
+  useEtaxSupplierWentOut(dataFolder, m_under, m_settings);
 }
 
 IdentitySend EtaxLink::SendMemberPage(const QString& dataFolder, const EtaxSettings& page, const EtaxSettings& opened,

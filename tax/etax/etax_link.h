@@ -102,12 +102,13 @@ class EtaxLink {
   EtaxWireAnswer CheckKey(const QString& dataFolder, const QString& key);
 
   // Reads dataFolder's SLETAX.INI into settings(), unless the settings are
-  // held; under an identity given (goUnder), the business number is the
-  // identity's.
+  // held; under an identity given (goUnder), the business and 종사업장
+  // numbers are the identity's, and so is the supplier where the data
+  // folder keeps it whole (supplier_sent.h).
   void LoadEtaxSettings(const QString& dataFolder);
   // The calls go under identity (etaxRequestIdentity's text, as a request
-  // or a document kept it): its business number in place of the settings'
-  // own, and only to a service whose host names what its host named (else
+  // or a document kept it): its business number and supplier in place of
+  // the settings' own, and only to a service whose host names what its host named (else
   // callRefusal says so). Empty: the settings' own.
   void goUnder(const QString& identity) { m_under = identity; }
   // While held, the settings read last stand for every call: a request

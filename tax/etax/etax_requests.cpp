@@ -14,6 +14,7 @@
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_settings.h"
+#include "tax/etax/supplier_sent.h"
 #include "tax/identity/office_identity.h"
 #include "tax/invoices/tax_book_rows.h"
 #include "platform/fs/path_case.h"
@@ -89,22 +90,13 @@ std::optional<QString> journaledDocument(const QString& dataFolder, const QStrin
 
 QString etaxServiceName() { return QString::fromUtf16(kEtaxService); }
 
-namespace {
-
-// The supplier as an invoice names it, kept as a fingerprint ("C").
-QString supplierNamed(const EtaxSettings& settings) {
-  return QStringList{settings.COMP, settings.NAME, settings.ADDR1, settings.ADDR2, settings.UP, settings.JONG}.join(u'|');
-}
-
-}  // namespace
-
 QString etaxRequestIdentity(const EtaxSettings& settings) {
   // The 종사업장 number by its digits (ten at most), empty for none.
   const QString branch = withoutPlaceholder("NOJONG", settings.NOJONG).remove(QRegularExpression(u"[^0-9]"_s));
   return requestIdentity({{u"N"_s, settings.corpNum()},
                           {u"J"_s, branch},
                           {u"H"_s, hostPart(QUrl(settings.SERVICE).host())},
-                          {u"C"_s, u"supplier|"_s + supplierNamed(settings)}});
+                          {u"C"_s, etaxSupplierFields(settings).join(u'|')}});
 }
 
 QString etaxSupplierChangeRefusal(const QString& kept, const EtaxSettings& settings) {
@@ -131,6 +123,11 @@ std::optional<QString> etaxSupplierBranchOf(const dbf::Table& headers) {
   const std::optional<QString> kept = etaxSentUnderOf(headers);
   if (!kept || !hasIdentityPart(*kept, u"J"_s)) return std::nullopt;
   return identityPart(*kept, u"J"_s);
+}
+
+std::optional<EtaxSupplier> etaxSupplierOf(const dbf::Table& headers) {
+  const std::optional<QString> kept = etaxSentUnderOf(headers);
+  return kept ? etaxSupplierWentOut(headers.folder(), *kept) : std::nullopt;
 }
 
 QString etaxDocumentIdentity(const QString& dataFolder, const QString& key) {

@@ -15,6 +15,7 @@ class Table;
 class EtaxLink;
 class RequestJournal;
 struct EtaxSettings;
+struct EtaxSupplier;
 struct BookingPlace;
 struct JournalEntry;
 
@@ -41,9 +42,12 @@ QString etaxServiceName();                       // "ETAX"
 QString etaxRequestIdentity(const EtaxSettings& settings);
 // Why an update of an invoice that went out under kept may not go out with
 // the supplier of settings: the supplier it named then is not the one of
-// now (an update names the supplier whole, and the service's invoice would
-// name one that never issued it). Empty when it may, or kept names none
-// (an invoice of an earlier version).
+// settings (an update names the supplier whole, and the service's invoice
+// would name one that never issued it). Empty when it may, or kept names
+// none (an invoice of an earlier version). A link that goes under kept
+// names the supplier kept named where the data folder keeps it whole
+// (supplier_sent.h), so only an invoice whose supplier it does not keep
+// can meet this.
 QString etaxSupplierChangeRefusal(const QString& kept, const EtaxSettings& settings);
 // What the invoice that holds key (or, where the invoice keeps none, its
 // registration the journal holds as made) went out under (sent_under.h);
@@ -58,6 +62,11 @@ QString etaxSupplierNoOf(const dbf::Table& headers);
 // registered, or by an earlier version), and its prints name the office's
 // of now.
 std::optional<QString> etaxSupplierBranchOf(const dbf::Table& headers);
+// The supplier the invoice headers stands on went out as, whole
+// (supplier_sent.h); none when the data folder does not keep it (not
+// registered, or by an earlier version), and its prints name the office's
+// of now.
+std::optional<EtaxSupplier> etaxSupplierOf(const dbf::Table& headers);
 QString etaxRowDocument(const QString& number);  // "SLTAX|0000000001"
 QString etaxKeyDocument(const QString& key);     // "KEY|pn24..."
 // The document a withdrawal of key is about: the book's registered invoice

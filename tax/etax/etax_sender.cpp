@@ -16,6 +16,7 @@
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_service.h"
 #include "tax/etax/invoice_record.h"
+#include "tax/etax/supplier_sent.h"
 
 #include <QHash>
 #include <QScopeGuard>
@@ -208,6 +209,9 @@ class EtaxRequests {
 
     std::optional<JournalEntry> entry;
     const auto open = [&](const QString& key) {
+      // The supplier it goes out as is kept whole before it leaves: its
+      // prints and updates name it whatever the settings say later.
+      keepEtaxSupplier(m_dataFolder, m_link.settings());
       entry = m_journal.open({etaxServiceName(), document, QString::fromUtf16(update ? kEtaxUpdateKind : kEtaxRegisterKind),
                               key.trimmed(), qint64(record.grandTotal), under});
       return m_journal.sending(*entry);

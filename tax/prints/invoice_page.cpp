@@ -1,9 +1,11 @@
 #include "tax/prints/invoice_page.h"
 
 #include "foundation/routines/text_routines.h"
+#include "office/settings/identity_rules.h"
 #include "platform/failure.h"
 #include "platform/dbf/table.h"
 #include "tax/etax/etax_requests.h"
+#include "tax/etax/supplier_sent.h"
 #include "tax/invoices/tax_amounts.h"
 #include "tax/invoices/tax_line_reader.h"
 #include "tax/invoices/tax_settings.h"
@@ -72,8 +74,6 @@ InvoicePage readInvoicePage(const dbf::Table& headers, dbf::Table& lines, const 
   page.businessKind = headers.text(u"SLTAX09");
   page.businessItem = headers.text(u"SLTAX10");
   page.businessNo = headers.text(u"SLTAX04");
-  page.supplierNo = etaxSupplierNoOf(headers);
-  page.supplierBranchNo = etaxSupplierBranchOf(headers);
   page.branchNo = headers.text(u"SLTAX34");
   page.receiptOrClaim = headers.text(u"SLTAX21");
   page.issueDate = headers.text(u"SLTAX02");
@@ -151,10 +151,17 @@ QString InvoiceShowRules::bottomLine() const {
   return m_settings.SGS_SLINEOK == u"Y" ? m_settings.SGS_SLINE : QString();
 }
 
-QString printedSupplierNo(const InvoicePage& page, const TSGSet& settings) {
-  return page.supplierNo.isEmpty() ? settings.SGS_FRNO : page.supplierNo;
-}
-
-QString printedSupplierBranchNo(const InvoicePage& page, const TSGSet& settings) {
-  return page.supplierBranchNo.value_or(settings.SGS_FRNOJONG);
+TSGSet supplierAsSent(const dbf::Table& headers, TSGSet settings) {
+  if (const QString number = etaxSupplierNoOf(headers); !number.isEmpty()) settings.SGS_FRNO = number;
+  if (const std::optional<QString> branch = etaxSupplierBranchOf(headers)) settings.SGS_FRNOJONG = *branch;
+  if (const std::optional<EtaxSupplier> supplier = etaxSupplierOf(headers)) {
+    // As the office's own are read: a field left at its placeholder is blank.
+    settings.SGS_FRCOMP = withoutPlaceholder("COMP", supplier->COMP);
+    settings.SGS_FRNAME = withoutPlaceholder("NAME", supplier->NAME);
+    settings.SGS_FRADDR1 = withoutPlaceholder("ADDR1", supplier->ADDR1);
+    settings.SGS_FRADDR2 = withoutPlaceholder("ADDR2", supplier->ADDR2);
+    settings.SGS_FRUP = withoutPlaceholder("UP", supplier->UP);
+    settings.SGS_FRJONG = withoutPlaceholder("JONG", supplier->JONG);
+  }
+  return settings;
 }

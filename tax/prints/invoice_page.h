@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <array>
-#include <optional>
 
 struct TSGSet;
 
@@ -45,20 +44,19 @@ struct InvoicePage {
   QString branchNo;        // SLTAX34
   QString receiptOrClaim;  // SLTAX21 as stored
   QString issueDate;       // SLTAX02 "YYYY.MM.DD"
-  QString supplierNo;      // the business number it went out under (etaxSupplierNoOf); empty: the office's of now
-  std::optional<QString> supplierBranchNo;  // the 종사업장 number it went out under (etaxSupplierBranchOf); none: the office's of now
   std::array<InvoiceRow, kRows> rows;
   qint64 supplyTotal = 0;
   qint64 vatTotal = 0;
   qint64 grandTotal = 0;
 };
 
-// The supplier's business number a print of page names: the one the
-// invoice went out under, or the office's of now (settings) for one that
-// never went out.
-QString printedSupplierNo(const InvoicePage& page, const TSGSet& settings);
-// The supplier's 종사업장 number a print of page names, by the same rule.
-QString printedSupplierBranchNo(const InvoicePage& page, const TSGSet& settings);
+// settings with the supplier (SGS_FRNO, SGS_FRNOJONG, SGS_FRCOMP ...
+// SGS_FRJONG) the invoice headers stands on went out as: its business and
+// 종사업장 numbers and the supplier whole it named, each as it keeps it
+// (etax_requests.h); what it keeps none of (one that never went out, one of
+// an earlier version) stays the office's of now. Every print of a document
+// names its supplier from these settings.
+TSGSet supplierAsSent(const dbf::Table& headers, TSGSet settings);
 
 // The blank-space marker's text.
 extern const QString kInvoiceEndMarker;

@@ -105,9 +105,10 @@ void TFormSLPrt3SQuick::refuseOverflowing(const QPaintDevice& device, double pix
 }
 
 void TFormSLPrt3SQuick::FillInvoicePage() {
-  const InvoicePage page = readInvoicePage(*Headers, *Lines, Settings);
+  const TSGSet settings = supplierAsSent(*Headers, Settings);
+  const InvoicePage page = readInvoicePage(*Headers, *Lines, settings);
   m_number = page.number;
-  for (const FormText& text : officialInvoiceTexts(page, Settings)) {
+  for (const FormText& text : officialInvoiceTexts(page, settings)) {
     m_form.setText(kBuyerCopyPrefix + text.name, text.text);
     m_form.setText(kSupplierCopyPrefix + text.name, text.text);
   }

@@ -23,9 +23,10 @@ class Table;
 // and InvoiceCount invoices print, one after the other; without it the one
 // invoice the cursor stands on prints and the cursor does not move.
 //
-// The supplier is the one the data folder holds when each run of the
-// report starts (takeOfficeSupplier: the preview's and every print from
-// it), not the one of Settings; without its own
+// The supplier is the one each invoice went out as (supplierAsSent), else
+// the one the data folder holds when each run of the report starts
+// (takeOfficeSupplier: the preview's and every print from it), not the one
+// of Settings; without its own
 // business number, trade name or representative, or with one its page
 // could not have saved, nothing prints: Preview and Print throw
 // takeOfficeSupplier's Failure first.

@@ -81,8 +81,8 @@ QList<FormText> officialInvoiceTexts(const InvoicePage& page, const TSGSet& sett
   QList<FormText> texts = {
       {QStringLiteral("Page"), QString()},
       {QStringLiteral("Doc01"), rules.serial(page)},
-      {QStringLiteral("FrNo"), spacedNumber(printedSupplierNo(page, settings))},
-      {QStringLiteral("FrNoJong"), registrationNumber(printedSupplierBranchNo(page, settings))},
+      {QStringLiteral("FrNo"), spacedNumber(settings.SGS_FRNO)},
+      {QStringLiteral("FrNoJong"), registrationNumber(settings.SGS_FRNOJONG)},
       {QStringLiteral("FrComp"), settings.SGS_FRCOMP},
       {QStringLiteral("FrName"), settings.SGS_FRNAME},
       {QStringLiteral("FrAddr1"), settings.SGS_FRADDR1},

@@ -21,6 +21,7 @@ struct FormText {
   QString text;
 };
 
+// settings name the supplier: for a document, those of supplierAsSent.
 QList<FormText> officialInvoiceTexts(const InvoicePage& page, const TSGSet& settings);
 
 // The label of prefix numbered n in two digits: ("Mon", 1) gives "Mon01",

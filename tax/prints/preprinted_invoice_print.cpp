@@ -52,7 +52,8 @@ void TSLPrt3S::Print(const QString& title) {
 
 void TSLPrt3S::PrintInvoice() {
   if (m_key.isEmpty()) return;
-  const InvoicePage page = readInvoicePage(*Headers, *Lines, Settings);
+  m_invoiceSettings = supplierAsSent(*Headers, Settings);
+  const InvoicePage page = readInvoicePage(*Headers, *Lines, m_invoiceSettings);
   if (m_key == u"SLPRT#S2.TXT") {
     PrintFormA4(page, 2, 0.9, 0.5);
     PrintFormA4(page, 6, 0.9, 0.4);
@@ -78,13 +79,13 @@ void TSLPrt3S::PrintFormContinuous(const InvoicePage& page, int offset, double x
 // Forms 1 and 2: form 1 prints the business lines in small type in two
 // parts of 16 bytes, form 2 whole on one line.
 void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, double y, bool split) {
-  const TSGSet& set = Settings;
+  const TSGSet& set = m_invoiceSettings;
   const InvoiceShowRules rules(set);
   CellSheet c(*m_prtOn);
   const int r = m_prtOn->CurrentRow() + offset;
   c.place(r, 79, QString(), y, x + 0.5);
   c.place(r + 1, 68, rules.serial(page), y + 0.3, x);
-  c.place(r + 3, 18, spacedNumber(printedSupplierNo(page, set)), y, x);
+  c.place(r + 3, 18, spacedNumber(set.SGS_FRNO), y, x);
   c.place(r + 3, 54, spacedNumber(page.businessNo), y, x);
   c.place(r + 5, 15, set.SGS_FRCOMP, y, x);
   c.place(r + 5, 35, set.SGS_FRNAME, y, x);
@@ -158,7 +159,7 @@ void TSLPrt3S::printOwnForm(const InvoicePage& page, int offset, double x, doubl
 // Form 3: the serial, the amount header and the grand total whatever the
 // settings say; no bottom line.
 void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
-  const TSGSet& set = Settings;
+  const TSGSet& set = m_invoiceSettings;
   const InvoiceShowRules rules(set);
   CellSheet c(*m_prtOn);
   const int r = m_prtOn->CurrentRow() + offset;
@@ -167,7 +168,7 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
   const std::pair<int, int> serial[] = {{82, 20}, {86, 0}, {90, 0}, {93, 20}};
   for (int k = 0; k < 4; ++k) c.placeAt(r, serial[k].first, at(page.number, 4 + k), 30, serial[k].second);
 
-  c.placeAt(r + 2, 22, spacedNumber(printedSupplierNo(page, set)));
+  c.placeAt(r + 2, 22, spacedNumber(set.SGS_FRNO));
   c.placeAt(r + 2, 66, spacedNumber(page.businessNo));
   const auto name = [&](int column, const QString& text) {
     const QString trimmed = text.trimmed();
@@ -245,14 +246,14 @@ void TSLPrt3S::PrintForm183(const InvoicePage& page, int offset) {
 // Form 4: its own supply text of 11 cells; the serial whatever SGS_SEQOK
 // says; no bottom line.
 void TSLPrt3S::PrintForm182(const InvoicePage& page, int offset, double x, double y) {
-  const TSGSet& set = Settings;
+  const TSGSet& set = m_invoiceSettings;
   const InvoiceShowRules rules(set);
   CellSheet c(*m_prtOn);
   const int r = m_prtOn->CurrentRow() + offset;
   const std::pair<int, int> serial[] = {{60, 1}, {63, 2}, {69, 4}, {72, 5}, {75, 6}, {78, 7}};
   for (const auto& [column, position] : serial) c.place(r, column, at(page.number, position), y + 0.2, x);
 
-  c.place(r + 2, 18, spacedNumber(printedSupplierNo(page, set)), y, x);
+  c.place(r + 2, 18, spacedNumber(set.SGS_FRNO), y, x);
   const std::pair<int, int> buyer[] = {{51, 1}, {53, 2}, {55, 3}, {61, 5},  {63, 6},
                                        {70, 8}, {72, 9}, {74, 10}, {76, 11}, {78, 12}};
   for (const auto& [column, position] : buyer) c.place(r + 2, column, at(page.businessNo, position), y, x);

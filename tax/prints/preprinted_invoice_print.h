@@ -31,8 +31,9 @@ class Table;
 // An amount wider than its cell prints whole, reaching further left, and
 // pushes the amount of the cell to its left further left still
 // (CellSheet::placeAmountRow), so no digit is lost or hidden.
-// The supplier is the one the data folder holds when Print runs, whatever
-// Settings holds; without its own business number, trade name or
+// The supplier is the one each invoice went out as (supplierAsSent), else
+// the one the data folder holds when Print runs, whatever Settings holds;
+// without its own business number, trade name or
 // representative nothing prints (takeOfficeSupplier's Failure). Rows without an item line
 // print nothing. Engine and printer failures
 // throw Failure. User-interface thread only.
@@ -59,4 +60,5 @@ class TSLPrt3S {
 
   TxPrtOn* m_prtOn = nullptr;  // while Print runs
   QString m_key;
+  TSGSet m_invoiceSettings;  // Settings naming the supplier the invoice printed went out as (supplierAsSent)
 };

@@ -2,7 +2,6 @@
 
 #include "foundation/routines/text_routines.h"
 #include "platform/dbf/table.h"
-#include "tax/etax/etax_requests.h"
 #include "tax/invoices/tax_line_reader.h"
 #include "tax/invoices/tax_settings.h"
 
@@ -29,7 +28,6 @@ Statement readStatement(const dbf::Table& headers, dbf::Table& lines, const TSGS
   s.businessKind = headers.text(u"SLTAX09").trimmed();
   s.businessItem = headers.text(u"SLTAX10").trimmed();
   s.businessNo = spacedNumber(headers.text(u"SLTAX04"));
-  s.supplierNo = etaxSupplierNoOf(headers);
   s.receiptOrClaim = headers.text(u"SLTAX21");
   s.issueDate = headers.text(u"SLTAX02");
   s.arrears = statementDataAmountOf(headers, u"SLTAX16");

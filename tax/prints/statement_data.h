@@ -43,7 +43,6 @@ struct Statement {
   QString businessNo;      // SLTAX04 spaced (spacedNumber)
   QString receiptOrClaim;  // SLTAX21
   QString issueDate;       // SLTAX02 "YYYY.MM.DD"
-  QString supplierNo;      // the business number it went out under (etaxSupplierNoOf); empty: the office's of now
   qint64 arrears = 0;      // SLTAX16
   qint64 balance = 0;      // SLTAX18
   TaxTotals totals;        // over the item lines

@@ -8,6 +8,7 @@
 #include "tax/etax/statement_tokens.h"
 #include "tax/invoices/tax_amounts.h"
 #include "tax/prints/cell_sheet.h"
+#include "tax/prints/invoice_page.h"
 #include "tax/prints/statement_data.h"
 
 #include <QScopedValueRollback>
@@ -85,7 +86,6 @@ void TSLPrt3T::Print(const QString& title) {
   const QString form = Settings.SGS_GFORM.trimmed();
   const QString name = templateName(form);
   if ((form == u"3" || form == u"4") && !xLoadPrintForm(xPrintFormFile(name), m_template, kStatementPrintTemplateHighest)) return;
-  m_supplierNo = spacedNumber(Settings.SGS_FRNO);
 
   TxDBReport2 engine;
   engine.Title = title;
@@ -112,7 +112,8 @@ void TSLPrt3T::Print(const QString& title) {
 void TSLPrt3T::PrintStatement() {
   const QString form = Settings.SGS_GFORM.trimmed();
   if (templateName(form).isEmpty()) return;
-  const Statement s = readStatement(*Headers, *Lines, Settings);
+  m_statementSettings = supplierAsSent(*Headers, Settings);
+  const Statement s = readStatement(*Headers, *Lines, m_statementSettings);
   const int records = int(s.records.size());
   if (form == u"1") {
     const int pages = qMin(statementPages(records, kCopyLines), kMaxPages);
@@ -139,7 +140,7 @@ void TSLPrt3T::PrintStatement() {
 }
 
 void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, int rowOffset, int firstLine) {
-  const TSGSet& set = Settings;
+  const TSGSet& set = m_statementSettings;
   CellSheet c(*m_prtOn);
   const int r = m_prtOn->CurrentRow() + rowOffset;
   const double x = 0;
@@ -147,7 +148,7 @@ void TSLPrt3T::PrintCopyT2(const Statement& s, int page, int pages, double y, in
   c.place(r + 2, 6, s.issueDate.mid(0, 4), y - 0.1, x);
   c.place(r + 2, 14, s.issueDate.mid(5, 2), y - 0.1, x);
   c.place(r + 2, 21, s.issueDate.mid(8, 2), y - 0.1, x);
-  c.place(r + 4, 18, s.supplierNo.isEmpty() ? m_supplierNo : spacedNumber(s.supplierNo), y - 0.1, x);
+  c.place(r + 4, 18, spacedNumber(set.SGS_FRNO), y - 0.1, x);
   c.place(r + 4, 58, s.businessNo, y - 0.1, x);
   c.place(r + 6, 16, set.SGS_FRCOMP, y - 0.1, x);
   c.place(r + 6, 34, set.SGS_FRNAME, y - 0.1, x);
@@ -274,7 +275,7 @@ void TSLPrt3T::PrintPageTemplate(const Statement& s, int page, int pages, int fi
   sheet.issueDate = s.issueDate;
   sheet.company = s.company;
   sheet.ceo = s.ceo;
-  sheet.supplierNo = s.supplierNo.isEmpty() ? m_supplierNo : spacedNumber(s.supplierNo);
+  sheet.supplierNo = spacedNumber(m_statementSettings.SGS_FRNO);
   sheet.grandTotal = s.totals.total;
   sheet.supplyTotal = s.totals.supply;
   sheet.vatTotal = s.totals.vat;
@@ -296,7 +297,7 @@ void TSLPrt3T::PrintPageTemplate(const Statement& s, int page, int pages, int fi
                         line.isMarker()};
     sheet.lines.append(shown);
   }
-  const TemplateEntries tokens = statementTokens(sheet, Settings);
+  const TemplateEntries tokens = statementTokens(sheet, m_statementSettings);
   for (int i = 1; i <= kTemplatePrinted; ++i) {
     const QString line = m_template.value(i - 1);
     if (line.contains(QStringLiteral(".EOF"))) break;

@@ -30,8 +30,9 @@ class Table;
 //
 // The caller sets the fields, calls Print and frees the object. A missing
 // template of forms 3 and 4 is told by the loader and nothing prints; any
-// other SGS_GFORM prints nothing. The supplier is the one the data folder
-// holds when Print runs, whatever Settings holds (takeOfficeSupplier);
+// other SGS_GFORM prints nothing. The supplier is the one each document
+// went out as (supplierAsSent), else the one the data folder holds when
+// Print runs, whatever Settings holds (takeOfficeSupplier);
 // without its own business number, trade name or representative nothing
 // prints (takeOfficeSupplier's Failure). Engine and printer failures throw Failure. User-interface
 // thread only.
@@ -56,5 +57,5 @@ class TSLPrt3T {
 
   TxPrtOn* m_prtOn = nullptr;  // while Print runs
   QStringList m_template;
-  QString m_supplierNo;        // SGS_FRNO spaced
+  TSGSet m_statementSettings;  // Settings naming the supplier the document printed went out as (supplierAsSent)
 };

@@ -21,7 +21,6 @@
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_sender.h"
 #include "tax/prints/invoice_page.h"
-#include "tax/prints/statement_data.h"
 #include "tax/prints/official_invoice_texts.h"
 
 #include <QRegularExpression>
@@ -847,8 +846,9 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
   TSGSet settings;
   settings.SGS_FRNO = kOtherBusinessNo;
   const QString ours = QString(kOurSupplierNo).remove(u'-');
-  EXPECT_EQ(readStatement(headers, lines, settings).supplierNo, ours);
-  for (const FormText& text : officialInvoiceTexts(readInvoicePage(headers, lines, settings), settings))
+  const TSGSet asSent = supplierAsSent(headers, settings);
+  EXPECT_EQ(asSent.SGS_FRNO, ours);
+  for (const FormText& text : officialInvoiceTexts(readInvoicePage(headers, lines, asSent), asSent))
     if (text.name == u"FrNo"_s) {
       EXPECT_EQ(QString(text.text).remove(u' '), ours);
     }
