@@ -8,6 +8,7 @@
 #include "foundation/journal/sent_under.h"
 #include "platform/failure.h"
 #include "platform/net/host_names.h"
+#include "platform/text/cp949.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,6 +164,61 @@ TEST_F(SentUnderFolder, AFileBesideTheJournalThatIsNoPlainFileIsRefusedAtOnce) {
       QDir().rmdir(path);
       QFile::rename(kept, path);
     }
+}
+
+// A supplier kept whole beside the identity that fingerprints it reads
+// back exactly, however its text runs (separators, escapes, blanks at its
+// ends, line breaks), and nothing in it becomes a line of its own; a line
+// added later keeps it.
+TEST_F(SentUnderFolder, AWholePartReadsBackExactlyAndNothingInItBecomesALine) {
+  makeFolderIdentity(folder());
+  const QStringList fields{u"supplier"_s,       u"옛|소개소 %41%7C"_s, u" 김 대표 "_s,    u"부산시\t옛길　1"_s,
+                           u"3층\r\nETAX N=9"_s, u"="_s,               u"㈜한빛 😀"_s};
+  const QString identity = requestIdentity({{u"N"_s, u"1234567891"_s}, {u"C"_s, fields.join(u'|')}});
+  keepSentUnder(folder(), u"ETAX"_s, identity);
+  keepWholePart(folder(), u"ETAX"_s, u"C"_s, fields);
+  keepWholePart(folder(), u"ETAX"_s, u"C"_s, fields);
+  const auto read = [&] { return readFolderIdentity(folder()).value(); };
+  EXPECT_EQ(read().wholeOf(u"ETAX"_s, identity, u"C"_s), fields);
+  EXPECT_EQ(read().wholeParts.size(), 1);
+  EXPECT_EQ(read().wentOutUnder, (QList<WentOut>{{u"ETAX"_s, identity}}));
+  EXPECT_EQ(read().wholeOf(u"CASH"_s, identity, u"C"_s), std::nullopt);
+  EXPECT_EQ(read().wholeOf(u"ETAX"_s, u"N=1234567891"_s, u"C"_s), std::nullopt);
+  keepSentUnder(folder(), u"CASH"_s, u"M=1234567891"_s);
+  EXPECT_EQ(read().wholeOf(u"ETAX"_s, identity, u"C"_s), fields);
+}
+
+// Lines planted in the list: one whose fields do not make the fingerprint
+// it names, before the true one, counts for nothing; nothing is added past
+// the file's ceiling, and the list stays readable.
+TEST_F(SentUnderFolder, APlantedWholeCountsForNothingAndTheListKeepsItsCeiling) {
+  makeFolderIdentity(folder());
+  const QStringList fields{u"supplier"_s, u"한빛"_s, u"김대표"_s};
+  const QString identity = requestIdentity({{u"C"_s, fields.join(u'|')}});  // "C=" and its fingerprint
+  QFile list(file(u"SLFOLDER.ID"_s));
+  ASSERT_TRUE(list.open(QIODevice::Append));
+  list.write(cp949::encode(u"= ETAX "_s + identity + u" supplier|가짜|박대표\r\n= ETAX "_s + identity +
+                           u" supplier\r\n= ETAX\r\n"_s));
+  list.close();
+  EXPECT_EQ(readFolderIdentity(folder())->wholeOf(u"ETAX"_s, identity, u"C"_s), std::nullopt);
+  keepWholePart(folder(), u"ETAX"_s, u"C"_s, fields);
+  EXPECT_EQ(readFolderIdentity(folder())->wholeOf(u"ETAX"_s, identity, u"C"_s), fields);
+
+  const QByteArray before = [&] {
+    QFile in(file(u"SLFOLDER.ID"_s));
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+  }();
+  try {
+    keepWholePart(folder(), u"ETAX"_s, u"C"_s, {u"supplier"_s, QString(70 * 1024, u'가')});
+    ADD_FAILURE() << "kept past the ceiling";
+  } catch (const Failure& refused) {
+    EXPECT_EQ(refused.kind(), Failure::Kind::IoError);
+    EXPECT_TRUE(refused.text().contains(u"SLFOLDER.ID"_s)) << refused.text().toStdString();
+  }
+  QFile after(file(u"SLFOLDER.ID"_s));
+  ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+  EXPECT_EQ(after.readAll(), before);
+  EXPECT_EQ(readFolderIdentity(folder())->wholeOf(u"ETAX"_s, identity, u"C"_s), fields);
 }
 
 }  // namespace

@@ -116,6 +116,49 @@ TEST_F(EtaxSenderTest, AnUpdateNeverNamesASupplierTheInvoiceDidNotGoOutAs) {
   }
 }
 
+// An invoice registered, then updated after the office saved another
+// name, representative and address: the update names, exactly, the
+// supplier the invoice went out as, which the folder's list kept whole
+// when it went out.
+TEST_F(EtaxSenderTest, AnUpdateNamesTheSupplierTheInvoiceWentOutAs) {
+  startService(R"({"ledger": true})");
+  makeFolderIdentity(dataFolder());
+  const struct {
+    const char* key;
+    QString then, now;
+  } supplier[] = {{"COMP", QStringLiteral("옛|소개소 %41"), QStringLiteral("새법인소개소")},
+                  {"NAME", QStringLiteral("김 옛대표"), QStringLiteral("박새대표")},
+                  {"ADDR1", QStringLiteral("부산시  옛길 1"), QStringLiteral("서울시 새길 2")}};
+  for (const auto& field : supplier) setEtax(QString::fromLatin1(field.key), field.then);
+  addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX99", QStringLiteral("1234")}});
+  EtaxLink link;
+  const TaxBookSelection marked{QStringLiteral("1234"), 4, QString(), 0};
+  EXPECT_EQ(sendEtaxRows(dataFolder(), sendTargetQuery(marked), link).done, 1);
+
+  for (const auto& field : supplier) setEtax(QString::fromLatin1(field.key), field.now);
+  {
+    dbf::Table table;
+    xOpenSLTAX(dataFolder(), table, true, false);
+    table.goTop();
+    table.lockRecord();
+    table.setText(u"SLTAX29", QStringLiteral("수정예정"));
+    table.commit();
+    table.unlockRecord();
+  }
+  const EtaxSendCount count = sendEtaxRows(dataFolder(), sendTargetQuery(marked), link);
+  EXPECT_EQ(count.done, 1) << count.documents.join(u'\n').toStdString();
+  QList<QJsonObject> invoicers;
+  for (const QJsonObject& request : requests())
+    if (request[u"op"].toString().endsWith(u"TaxInvoice"))
+      invoicers.append(request[u"args"][u"Invoice"][u"InvoicerParty"].toObject());
+  ASSERT_EQ(invoicers.size(), 2);
+  for (const QJsonObject& invoicer : invoicers) {
+    EXPECT_EQ(invoicer[u"CorpName"].toString(), supplier[0].then);
+    EXPECT_EQ(invoicer[u"CEOName"].toString(), supplier[1].then);
+    EXPECT_TRUE(invoicer[u"Addr"].toString().startsWith(supplier[2].then)) << invoicer[u"Addr"].toString().toStdString();
+  }
+}
+
 TEST_F(EtaxSenderTest, WithoutMarksTheRangeDecides) {
   startService();
   addTarget(QStringLiteral("0000000001"), QStringLiteral("연동예정"), {{"SLTAX02", QStringLiteral("2024.02.28")}});

@@ -15,6 +15,7 @@
 #include "foundation/journal/sent_under.h"
 #include "tax/etax/etax_requests.h"
 #include "tax/etax/etax_settings.h"
+#include "tax/etax/supplier_sent.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/run_program.h"
 #include "tests/tax/prints/tax_print_fixture.h"
@@ -560,54 +561,79 @@ TEST_F(InvoicePrintTest, AnAmountTooWideForItsCellAtAnySizeIsNamed) {
   EXPECT_EQ(sheet.overflowing(printer, pixelsPerMm), named);
 }
 
-// An invoice that went out names, printed again, the business number and
-// the 종사업장 number it went out under, after the office changed both; one
-// that never went out names the office's of now.
-TEST_F(InvoicePrintTest, AReprintNamesTheNumbersTheInvoiceWentOutUnder) {
-  addStatement(QStringLiteral("1000-00001"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
-               QStringLiteral("2024.03.05"), plainLines(1));
-  addStatement(QStringLiteral("1000-00002"), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
-               QStringLiteral("2024.03.05"), plainLines(1));
-  TSGSet issued = invoiceSettings("5");
-  issued.SGS_FRNOJONG = QStringLiteral("0001");
-  useSupplier(issued);
+// Printed again after the office became a new corporation and saved another
+// name, representative and address, an invoice that went out names on every
+// form the whole supplier it went out as; one that went out under an earlier
+// version (which kept only the numbers) names the numbers it went out under
+// beside the supplier of now; one that never went out names the office's of
+// now.
+TEST_F(InvoicePrintTest, AReprintNamesTheSupplierTheInvoiceWentOutAs) {
+  for (const char* number : {"1000-00001", "1000-00002", "1000-00003"})
+    addStatement(QString::fromLatin1(number), QStringLiteral("211-86-12345"), QStringLiteral("한빛상사"),
+                 QStringLiteral("2024.03.05"), plainLines(1));
+  TSGSet then = invoiceSettings("5");
+  then.SGS_FRCOMP = QStringLiteral("옛|소개소%41");  // what the folder's list escapes reads back as it was
+  then.SGS_FRNAME = QStringLiteral("김옛대표");
+  then.SGS_FRADDR1 = QStringLiteral("부산시  옛길 1");
+  useSupplier(then);
   {
-    // The first went out as the e-tax link sends it: under the identity of
-    // then, which the folder's list keeps.
-    const EtaxSettings then = readEtaxSettings(dataFolder(), perPcSettingsFolder());
+    // As the e-tax link sends: the supplier kept whole, then the code of
+    // the identity with the invoice.
+    const EtaxSettings sent = readEtaxSettings(dataFolder(), perPcSettingsFolder());
     makeFolderIdentity(dataFolder());
-    const QString code = keepSentUnder(dataFolder(), etaxServiceName(), etaxRequestIdentity(then));
+    keepEtaxSupplier(dataFolder(), sent);
+    const QString identity = etaxRequestIdentity(sent);
+    const QString earlier = identity.left(identity.indexOf(QStringLiteral(";C=")));
     dbf::Table table;
     xOpenSLTAX(dataFolder(), table, true, false);
     table.setOrder(table.orderOf(u"SLTAX01"));
-    ASSERT_TRUE(table.seek(QStringLiteral("1000-00001")));
-    table.lockRecord();
-    table.setText(u"SLTAX27", QStringLiteral("2024.03.05"));
-    setUnderKeepingText(table, u"SLTAX27", code);
-    table.commit();
-    table.unlockRecord();
+    for (const auto& [number, under] : {std::pair{"1000-00001", identity}, std::pair{"1000-00002", earlier}}) {
+      ASSERT_TRUE(table.seek(QString::fromLatin1(number)));
+      table.lockRecord();
+      table.setText(u"SLTAX27", QStringLiteral("2024.03.05"));
+      setUnderKeepingText(table, u"SLTAX27", keepSentUnder(dataFolder(), etaxServiceName(), under));
+      table.commit();
+      table.unlockRecord();
+    }
   }
-  TSGSet now = issued;
+  TSGSet now = then;
   now.SGS_FRNO = QStringLiteral("211-81-00007");
   now.SGS_FRNOJONG = QStringLiteral("0002");
-  useSupplier(now);
+  now.SGS_FRCOMP = QStringLiteral("새법인소개소");
+  now.SGS_FRNAME = QStringLiteral("박새대표");
+  now.SGS_FRADDR1 = QStringLiteral("서울시 새길 2");
   openTables();
   const struct {
     const char* number;
-    const char* no;      // the supplier's number printed, blanks aside
+    const char* no;      // the supplier's number printed
     const char* branch;  // the 종사업장 number printed
-  } cases[] = {{"1000-00001", "1234567891", "0001"}, {"1000-00002", "211-81-00007", "0002"}};
+    const TSGSet& supplier;
+  } cases[] = {{"1000-00001", "1234567891", "0001", then},
+               {"1000-00002", "1234567891", "0001", now},
+               {"1000-00003", "211-81-00007", "0002", now}};
+  const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.number);
-    TSGSet printing = now;
-    takeOfficeSupplier(printing);
-    const QMap<QString, QString> shown = labels(QString::fromLatin1(c.number), printing);
-    EXPECT_EQ(QString(shown.value(QStringLiteral("FrNo"))).remove(u' '), QString::fromLatin1(c.no));
-    EXPECT_EQ(shown.value(QStringLiteral("FrNoJong")), QString::fromLatin1(c.branch));
+    const QString number = QString::fromLatin1(c.number);
+    ASSERT_TRUE(headers.seek(number));
     TSGSet formOne = now;
     formOne.SGS_SFORM = QStringLiteral("1");
-    const QString form1 = cp949::decode(printedOnForm(QString::fromLatin1(c.number), formOne));
-    EXPECT_TRUE(QString(form1).remove(u' ').contains(QString::fromLatin1(c.no))) << form1.toStdString();
+    const QString official = pdfText(printedOfficial(QStringLiteral("reprint.pdf"), now));
+    const QString prints[] = {official, cp949::decode(printedOnForm(number, formOne)),
+                              cp949::decode(printedStatement(number, now))};
+    for (const QString& printed : prints) {
+      const QString shown = withoutBlanks(printed);
+      EXPECT_TRUE(shown.contains(QString::fromLatin1(c.no))) << printed.toStdString();
+      for (const QString& text : {c.supplier.SGS_FRCOMP, c.supplier.SGS_FRNAME, c.supplier.SGS_FRADDR1})
+        EXPECT_TRUE(shown.contains(withoutBlanks(text))) << text.toStdString() << "\n" << printed.toStdString();
+      const TSGSet& other = &c.supplier == &then ? now : then;
+      EXPECT_FALSE(shown.contains(withoutBlanks(other.SGS_FRCOMP))) << printed.toStdString();
+    }
+    ASSERT_TRUE(headers.seek(number));
+    TSGSet printing = now;
+    takeOfficeSupplier(printing);
+    EXPECT_EQ(labels(number, supplierAsSent(headers, printing)).value(QStringLiteral("FrNoJong")),
+              QString::fromLatin1(c.branch));
   }
 }
 
