@@ -22,6 +22,8 @@
 #include "tax/etax/etax_sender.h"
 #include "tax/prints/invoice_page.h"
 #include "tax/prints/official_invoice_texts.h"
+#include "office/settings/identity_rules.h"
+#include "platform/ini/ini_file.h"
 
 #include <QRegularExpression>
 
@@ -821,11 +823,20 @@ void cardServiceMovedToAnotherHost(MoneyRunFaultTest& test) {
 // withdrawn under the number it went out under, which it keeps.
 void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
 
-// The issue states asked after the business number changed (as on closing
-// the link screen): each invoice is asked under the number it went out
-// under, and takes the state the service holds for it; printed again, it
-// names that number as the supplier's.
+// The issue states asked after the office became a new corporation (another
+// business number, name, representative and address), as on closing the
+// link screen: each invoice is asked under the number it went out under,
+// and takes the state the service holds for it; printed again, it names the
+// whole supplier it went out as.
 void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
+  const QString etaxFile = MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s;
+  const QStringList supplierKeys{u"COMP"_s, u"NAME"_s, u"ADDR1"_s};
+  QStringList sent, kept;
+  for (const QString& key : supplierKeys) {
+    kept.append(ini::readValue(etaxFile, u"ETAX"_s, key, QString()));
+    sent.append(withoutPlaceholder(key, kept.last().trimmed()).remove(u' '));
+    ini::writeValue(etaxFile, u"ETAX"_s, key, u"새법인 "_s + key);
+  }
   setBusinessNo(test, kOtherBusinessNo);
   EtaxLink link;
   checkEtaxStates(MoneyRunFaultTest::dataFolder(), link, QDate(2024, 5, 11));
@@ -837,21 +848,27 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
   EXPECT_EQ(asked, QStringList(2, QString(kOurSupplierNo).remove(u'-')));
   for (const QString& result : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX27"_s}))
     EXPECT_TRUE(textWithoutMark(result).startsWith(u"2024.05.11"_s)) << result.toStdString();
-  // Printed again, the invoice and its statement name the supplier's number
-  // it went out under.
+  // Printed again, each invoice names the supplier as it went out.
   dbf::Table headers, lines;
   xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
   xOpenSLTAXB(MoneyRunFaultTest::dataFolder(), lines, true, false);
-  headers.goTop();
-  TSGSet settings;
-  settings.SGS_FRNO = kOtherBusinessNo;
-  const QString ours = QString(kOurSupplierNo).remove(u'-');
-  const TSGSet asSent = supplierAsSent(headers, settings);
-  EXPECT_EQ(asSent.SGS_FRNO, ours);
-  for (const FormText& text : officialInvoiceTexts(readInvoicePage(headers, lines, asSent), asSent))
-    if (text.name == u"FrNo"_s) {
-      EXPECT_EQ(QString(text.text).remove(u' '), ours);
-    }
+  TSGSet now;
+  now.SGS_FRNO = kOtherBusinessNo;
+  now.SGS_FRCOMP = u"새법인 COMP"_s;
+  now.SGS_FRNAME = u"새법인 NAME"_s;
+  now.SGS_FRADDR1 = u"새법인 ADDR1"_s;
+  const QMap<QString, QString> expected{{u"FrNo"_s, QString(kOurSupplierNo).remove(u'-')},
+                                        {u"FrComp"_s, sent[0]},
+                                        {u"FrName"_s, sent[1]},
+                                        {u"FrAddr1"_s, sent[2]}};
+  for (headers.goTop(); !headers.eof(); headers.skip()) {
+    const TSGSet asSent = supplierAsSent(headers, now);
+    QMap<QString, QString> printed;
+    for (const FormText& text : officialInvoiceTexts(readInvoicePage(headers, lines, asSent), asSent))
+      if (expected.contains(text.name)) printed.insert(text.name, QString(text.text).remove(u' '));
+    EXPECT_EQ(printed, expected) << headers.text(u"SLTAX01").toStdString();
+  }
+  for (qsizetype k = 0; k < supplierKeys.size(); ++k) ini::writeValue(etaxFile, u"ETAX"_s, supplierKeys[k], kept[k]);
   setBusinessNo(test, ourBusinessNo(test));
 }
 
