@@ -3,6 +3,7 @@
 // member put back from it instead of registering the member again, and the
 // restore names the members the bank holds that the archive lacks; a
 // restore killed at any step of its swap leaves the same.
+#include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_send.h"
 #include "cms/members/approval/approval_tables.h"
@@ -150,6 +151,33 @@ TEST_F(RestoredMembersTest, AMemberPlannedAgainAfterTheBanksAnswerGoesWithTheNex
   EXPECT_EQ(runSend(kNextDate), 0);
   EXPECT_EQ(requestsPerPayer(3), (QStringList{kPayer1 + ":2", kPayer2 + ":2"}));
   EXPECT_EQ(states({"1", "2"}), (QStringList{"U2|2024.03.06", "N2|2024.03.06"}));
+}
+
+// The date cancelled at the bank after its file went in: the bank holds
+// nothing of its members. Put back from an archive, they go again, and the
+// restore names none of them.
+TEST_F(RestoredMembersTest, MembersOfADateTheBankCancelledAreSentAgainAndNeverNamed) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
+  const QString archive = archiveOfMembers();
+  addPlanned(QStringLiteral("3"), kPayer3, QStringLiteral("N1"));
+  // The cancel's empty file, then the receipt check listing nothing.
+  const QJsonArray emptyFile{recv(), send(reply('S', 'Y')), recv(2), send(reply('H', 'Y')), send(reply('T', 'Y')),
+                             send(reply('E'))};
+  startService({dialogue(5, {reply('H', 'Y'), reply('T', 'Y')}), emptyFile, resultsDialogue(),
+                dialogue(4, {reply('H', 'Y'), reply('T', 'Y')})});
+  ASSERT_EQ(runSend(kDate), 0);
+  TSLCashBankCancel cancel(hooks());
+  cancel.date = kDate;
+  ASSERT_EQ(cancel.Run(), 0);
+  ASSERT_EQ(states({"1", "2", "3"}), (QStringList{"N1|2024.03.05", "U1|2024.03.05", "N1|2024.03.05"}));
+
+  const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
+  ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
+  EXPECT_TRUE(restored.lacked.isEmpty()) << restoreResultText(restored, archive, dataFolder()).toStdString();
+  EXPECT_EQ(runSend(kNextDate), 0);
+  EXPECT_EQ(requestsPerPayer(4), (QStringList{kPayer1 + ":2", kPayer2 + ":2", kPayer3 + ":1"}));
+  EXPECT_EQ(states({"1", "2"}), (QStringList{"N2|2024.03.06", "U2|2024.03.06"}));
 }
 
 // The restore killed after each step of its swap, then settled at the next
