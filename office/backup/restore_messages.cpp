@@ -41,11 +41,11 @@ QString kindText(BackupEntryKind kind) {
 }
 
 // The names, one a line, up to the most a message lists, then the count of
-// the rest.
-QString namedLines(const QStringList& names, qsizetype atMost) {
+// the rest in its counting word ("개" files, "건" documents).
+QString namedLines(const QStringList& names, qsizetype atMost, const QString& countWord = QStringLiteral("개")) {
   QStringList lines;
   for (qsizetype i = 0; i < names.size() && i < atMost; ++i) lines.append(QStringLiteral("  ") + names[i]);
-  if (names.size() > atMost) lines.append(QStringLiteral("  외 %1개").arg(names.size() - atMost));
+  if (names.size() > atMost) lines.append(QStringLiteral("  외 %1%2").arg(names.size() - atMost).arg(countWord));
   return lines.join(QLatin1Char('\r'));
 }
 
@@ -174,7 +174,7 @@ QString lackedDocumentsText(const QList<LackedDocuments>& lacked) {
                            "(백업파일을 만든 뒤에 보낸 것).\r서비스에는 그대로 있으니 다시 보내지 말고, 같은 번호로 "
                            "다시 입력하십시오. 다시 입력한 것은 보내지 않고 요청 기록대로 반영합니다.\r")
                 .arg(documents.what, QString::number(documents.names.size())) +
-            namedLines(documents.names, kFilesNamedAtMost);
+            namedLines(documents.names, kFilesNamedAtMost, QStringLiteral("건"));
   }
   return text;
 }
