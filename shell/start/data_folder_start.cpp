@@ -8,7 +8,6 @@
 #include "organiser/family/owner_purge.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
 #include "tax/invoices/tax_invoice_tables.h"
-#include "cms/members/approval/bank_held_requests.h"
 #include "cms/members/records/cms_member_tables.h"
 #include "cms/billing/billing_tables.h"
 #include "cms/billing/manual_bookings.h"
@@ -31,7 +30,6 @@ void prepareDataFolderAtStart() {
   registerOrganiserTables();
   installOrganiserFamilyPurge();
   registerManualBookings();
-  registerBankMembersLackedCheck();
   runShowingFailure([] {
     // The program folder named in the environment may not be there yet at
     // the first start: it is made, so that the data folder, which is the
