@@ -511,7 +511,10 @@ void TSLCashBankSend::AnswerEachRequest() {
   }
 }
 
-bool TSLCashBankSend::BookedFromTheJournal(const dbf::Table& members) {
+bool TSLCashBankSend::BookedFromTheJournal(dbf::Table& members) {
+  // Read again under the member's lock: another PC may have changed the row
+  // before letting the lock go.
+  members.go(members.recNo());
   std::optional<JournalEntry> sent = registrationPutBack(*m_journal, members);
   if (!sent) return false;
   m_journal->bookAgain(*sent, bankRequestPlaces(m_dataFolder, *sent));

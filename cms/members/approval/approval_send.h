@@ -134,10 +134,11 @@ class TSLCashBankSend {
   void AnswerEachRequest();
   // The D lines of the reply, up to its T line: the refusals.
   QList<CmsReply> RefusalReplies() const;
-  // Books the member at members' row from the journal when the bank holds
-  // a request the row shows nothing of (put back from an older archive),
-  // named in the summary; false when it goes with the file.
-  bool BookedFromTheJournal(const dbf::Table& members);
+  // Books the member at members' row (read again: its lock is held) from
+  // the journal when the bank holds a request the row shows nothing of (put
+  // back from an older archive), named in the summary; false when it goes
+  // with the file.
+  bool BookedFromTheJournal(dbf::Table& members);
   // Whether the member may be sent: its lock is held here and its last
   // request is settled; otherwise it is named in the summary.
   bool MaySend(const QString& customer, const QString& name);
