@@ -153,6 +153,17 @@ TEST_F(RestoredMembersTest, AMemberPlannedAgainAfterTheBanksAnswerGoesWithTheNex
   EXPECT_EQ(states({"1", "2"}), (QStringList{"U2|2024.03.06", "N2|2024.03.06"}));
 }
 
+// A folder that never sent holds nothing the bank could: the restore's
+// check reads no journal into being.
+TEST_F(RestoredMembersTest, ARestoreIntoAFolderThatNeverSentMakesNoJournal) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  const QString archive = archiveOfMembers();
+  const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
+  ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
+  EXPECT_TRUE(restored.lacked.isEmpty()) << restoreResultText(restored, archive, dataFolder()).toStdString();
+  EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/SLREQ.DBF")));
+}
+
 // The date cancelled at the bank after its file went in: the bank holds
 // nothing of its members. Put back from an archive, they go again, and the
 // restore names none of them.
