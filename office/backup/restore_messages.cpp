@@ -8,8 +8,8 @@
 
 namespace {
 
-// The left-out files and the kept settings a message lists before it counts
-// the rest.
+// The left-out files (and the documents a service holds that the folder
+// lacks) and the kept settings a message lists before it counts the rest.
 constexpr qsizetype kFilesNamedAtMost = 10;
 constexpr qsizetype kSettingLinesAtMost = 30;
 // Keys of one file's section that share a line.
