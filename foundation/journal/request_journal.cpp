@@ -425,10 +425,12 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   if (!stamped.under.isEmpty() && readFolderIdentity(m_dataFolder))
     noteWentOutUnder(m_dataFolder, request.service, stamped.under);
   // The row keeps the identity whole; a key that leaves it no room keeps
-  // its code, which the folder's list holds it under.
+  // its code, which the folder's list holds it under. The field is counted
+  // in bytes: a key holding a name would otherwise lose the identity's end.
   JournalRequest stored = stamped;
-  if (storedKey(stored).size() > kKeyWidth) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
-  if (storedKey(stored).size() > kKeyWidth)
+  const auto pastTheField = [&stored] { return cp949::byteWidth(storedKey(stored)) > kKeyWidth; };
+  if (pastTheField()) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
+  if (pastTheField())
     throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
   closeSuperseded(request);
   dbf::Table table;

@@ -243,8 +243,12 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   FileSwap swap(staging.filePath(QStringLiteral("old")));
   swap.keepJournal(dataFolder, staging.path());
   const FileSwap::Result swapped = swap.run(moves + indexRemovals(moves, dataFolder));
+  QList<LackedDocuments> lacked;
   switch (swapped.outcome) {
     case FileSwap::Outcome::Done:
+      // Read while the swap's journal stands: a restore cut short from here
+      // on is finished at the next start, which names them then.
+      lacked = lackedDocuments(dataFolder);
       clearSwap(staging, dataFolder);
       break;
     case FileSwap::Outcome::RolledBack:
@@ -265,6 +269,7 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   // Documents of another office's backup keep codes of identities this
   // folder never went out under: they go nowhere, and the office is told.
   result.codesNeverUsed = codesNeverUsed(dataFolder);
+  result.lacked = lacked;
   return result;
 }
 

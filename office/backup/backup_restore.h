@@ -3,6 +3,7 @@
 #include "platform/archive/zip_archive.h"
 #include "office/backup/backup_contents.h"
 #include "office/backup/file_swap.h"
+#include "office/backup/restore_lacked_documents.h"
 
 #include <QList>
 #include <QString>
@@ -48,7 +49,11 @@
 //   in the data folder lets the next start (or the next restore) settle a
 //   swap that was cut short (restore_recovery.h). The index files of the
 //   replaced tables go with the swap, so every index is rebuilt from its
-//   table.
+//   table;
+// - once the files are in, what the services hold by the request journal
+//   (which stays the office's own) that the restored folder lacks is named
+//   (restore_lacked_documents.h): an archive made before a request the
+//   service took holds nothing of it.
 // Files the archive does not hold stay as they are. User-interface thread
 // only.
 
@@ -92,6 +97,7 @@ struct RestoreResult {
   QStringList absentSettings;      // ... whose archive value was left out where the office has none
   QStringList takenBackSettings;   // ... taken back from the archive as the user said (RestoreOptions::takeBack)
   QStringList codesNeverUsed;      // what restored documents went out under that the office never did (codesNeverUsed)
+  QList<LackedDocuments> lacked;   // what services hold by the request journal that the restored folder lacks
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one
   QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
   QString keptFolder;              // RollbackFailed: where the replaced files are kept

@@ -8,8 +8,8 @@
 
 namespace {
 
-// The left-out files and the kept settings a message lists before it counts
-// the rest.
+// The left-out files (and the documents a service holds that the folder
+// lacks) and the kept settings a message lists before it counts the rest.
 constexpr qsizetype kFilesNamedAtMost = 10;
 constexpr qsizetype kSettingLinesAtMost = 30;
 // Keys of one file's section that share a line.
@@ -41,11 +41,11 @@ QString kindText(BackupEntryKind kind) {
 }
 
 // The names, one a line, up to the most a message lists, then the count of
-// the rest.
-QString namedLines(const QStringList& names, qsizetype atMost) {
+// the rest in its counting word ("개" files, "건" documents).
+QString namedLines(const QStringList& names, qsizetype atMost, const QString& countWord = QStringLiteral("개")) {
   QStringList lines;
   for (qsizetype i = 0; i < names.size() && i < atMost; ++i) lines.append(QStringLiteral("  ") + names[i]);
-  if (names.size() > atMost) lines.append(QStringLiteral("  외 %1개").arg(names.size() - atMost));
+  if (names.size() > atMost) lines.append(QStringLiteral("  외 %1%2").arg(names.size() - atMost).arg(countWord));
   return lines.join(QLatin1Char('\r'));
 }
 
@@ -161,6 +161,24 @@ QString settledRestoreText(const FileSwap::Settled& settled) {
   return {};
 }
 
+QString lackedDocumentsText(const QList<LackedDocuments>& lacked) {
+  QString text;
+  for (const LackedDocuments& documents : lacked) {
+    if (!documents.failure.isEmpty()) {
+      text += QStringLiteral("\r\r자금 요청 기록을 읽지 못해 %1 가운데 복구한 자료에 없는 것이 있는지 확인하지 "
+                             "못했습니다.\r(%2)")
+                  .arg(documents.what, documents.failure);
+      continue;
+    }
+    text += QStringLiteral("\r\r자금 요청 기록에 따르면 %1 가운데 다음 %2건은 복구한 자료에 없습니다"
+                           "(백업파일을 만든 뒤에 보낸 것).\r서비스에는 그대로 있으니 다시 보내지 말고, 같은 번호로 "
+                           "다시 입력하십시오. 다시 입력한 것은 보내지 않고 요청 기록대로 반영합니다.\r")
+                .arg(documents.what, QString::number(documents.names.size())) +
+            namedLines(documents.names, kFilesNamedAtMost, QStringLiteral("건"));
+  }
+  return text;
+}
+
 QString restoreResultText(const RestoreResult& result, const QString& archivePath, const QString& dataFolder) {
   const QString earlier = result.outcome == RestoreOutcome::EarlierUnsettled ? QString()
                                                                               : settledRestoreText(result.earlier);
@@ -189,6 +207,7 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
       if (!result.takenBackSettings.isEmpty())
         text += QStringLiteral("\r\r다음 설정은 이 자료폴더에 없어 답하신 대로 백업파일의 값을 다시 썼습니다.\r") +
                 keptSettingLines(result.takenBackSettings);
+      text += lackedDocumentsText(result.lacked);
       if (!result.codesNeverUsed.isEmpty())
         text += QStringLiteral("\r\r복구한 문서 가운데 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 것이 있습니다"
                                "(다른 사무소의 백업으로 보임).\r그 문서의 취소·조회·수정은 어디로도 보내지 않습니다.\r") +

@@ -21,3 +21,8 @@ QString restoreResultText(const RestoreResult& result, const QString& archivePat
 // The message about an earlier restore cut short and settled (at a start or
 // before a restore); empty when there was none.
 QString settledRestoreText(const FileSwap::Settled& settled);
+
+// The paragraphs naming what services hold that the restored folder lacks
+// (a count and the first few of each), each begun on a new paragraph;
+// empty when nothing is lacking.
+QString lackedDocumentsText(const QList<LackedDocuments>& lacked);

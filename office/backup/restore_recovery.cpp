@@ -2,6 +2,7 @@
 
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
+#include "office/backup/restore_lacked_documents.h"
 #include "office/backup/restore_messages.h"
 #include "office/backup/swap_journal.h"
 #include "platform/failure.h"
@@ -19,9 +20,12 @@ QString settleCutShortRestore(const QString& dataFolder) {
     // carry the folder's lock from PC to PC, the marker's lock it does.
     if (restoreUnderway(dataFolder)) return {};
     clearLeftRestoreMarker(dataFolder);
-    const QString settled = settledRestoreText(FileSwap::settleJournal(dataFolder));
+    const FileSwap::Settled settled = FileSwap::settleJournal(dataFolder);
     removeLeftStagingFolders(dataFolder);
-    return settled;
+    // Finished, the restore never came to name what the folder lacks now.
+    const QString lacked =
+        settled.kind == FileSwap::Settled::Kind::Finished ? lackedDocumentsText(lackedDocuments(dataFolder)) : QString();
+    return settledRestoreText(settled) + lacked;
   } catch (const Failure& failure) {
     return QStringLiteral("지난번 자료복구의 작업기록을 정리하지 못했습니다.\r%1").arg(failure.text());
   }

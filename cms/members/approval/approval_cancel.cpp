@@ -153,6 +153,8 @@ QList<BookingPlace> withdrawalPlaces(const ApprovalHooks& hooks, RequestJournal&
 
 QString requestDayDocument(const QString& date) { return QStringLiteral("DAY|") + date; }
 
+bool cancelWithdrewTheDay(const JournalEntry& cancel) { return cancel.isSettled() && cancel.answer == kNothingHeld; }
+
 DayCancel settleDayCancel(const ApprovalHooks& hooks, RequestJournal& journal, const QString& date) {
   std::optional<JournalEntry> open = journal.last(kCancelService, requestDayDocument(date), {kCancelKind});
   if (!open || open->isSettled()) return DayCancel::None;

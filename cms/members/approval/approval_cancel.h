@@ -6,6 +6,7 @@
 #include <QString>
 
 struct CmsLogin;
+struct JournalEntry;
 class RequestJournal;
 
 // The cancel of a request date: an empty request replaces the date's file
@@ -47,6 +48,11 @@ class TSLCashBankCancel {
 
 // The journal's document of a request date: "DAY|<yyyy.mm.dd>".
 QString requestDayDocument(const QString& date);
+
+// Whether the cancel of a date (its journal row) withdrew at the bank every
+// request of the date it found there: the bank held nothing of the date
+// once it was booked.
+bool cancelWithdrewTheDay(const JournalEntry& cancel);
 
 // What became of the date's cancel the journal holds open:
 //  - None: the journal holds no open cancel of the date;

@@ -4,6 +4,7 @@
 #include "cms/members/approval/approval_receipt.h"
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
+#include "cms/members/approval/bank_held_requests.h"
 #include "cms/members/approval/bank_request_key.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
@@ -32,10 +33,6 @@ const QString kRegisterKind = QString::fromUtf16(kBankRegisterKind);
 const QString kUnconfirmedNote =
     QStringLiteral("은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다. 결과받기로 확인될 때까지 다시 보내지 않습니다");
 
-
-bool isPlanned(const QString& state) {
-  return state == u"N1" || state == u"U1" || state == u"D1";
-}
 
 QString kindRemark(const QString& kind) {
   if (kind == u"N") return QStringLiteral("계좌신규");
@@ -68,30 +65,6 @@ QString bankRequestIdentity() {
 }
 
 QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
-
-QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry) {
-  if (entry.answer != bankRequestAnswer(true)) return {};
-  const QString customer = entry.request.document.section(u'|', 1);
-  const QString date = entry.request.key.section(u'|', 0, 0);
-  const auto seek = [dataFolder, customer](dbf::Table& members) {
-    xOpenSLCMS(dataFolder, members, true, false);
-    return seekMember(members, QStringLiteral("SLCMS01"), customer);
-  };
-  return {{QStringLiteral("member"),
-           [seek] {
-             dbf::Table members;
-             return !seek(members) || !isPlanned(members.text(u"SLCMS21"));
-           },
-           [seek, date] {
-             dbf::Table members;
-             if (!seek(members)) return;
-             const QString state = members.text(u"SLCMS21");
-             writeRow(members, [&] {
-               members.setText(u"SLCMS21", plannedState(state.left(1), true));
-               if (!date.isEmpty()) members.setText(u"SLCMS22", date);
-             });
-           }}};
-}
 
 TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
 
@@ -160,7 +133,7 @@ int TSLCashBankSend::Run() {
   if (outcome == 0 || outcome <= -6)
     for (const JournalEntry& entry : m_requests) m_journal->reached(entry, "sent");
   if (outcome == 0) {
-    for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 접수"));
+    AnswerEachRequest();
     for (JournalEntry& entry : m_requests) m_journal->beginBooking(entry);
     ApplyReplies();
     CloseRequests(QStringLiteral("신청 반영"));
@@ -254,7 +227,7 @@ void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
       continue;
     }
     const bool approved = day.text(u"DMEM11") == kApproved;
-    const QString said = approved ? QStringLiteral("승인") : QStringLiteral("거절 ") + day.text(u"DMEM12").trimmed();
+    const QString said = approved ? kBankApprovedAnswer : kBankRefusedAnswer + day.text(u"DMEM12").trimmed();
     m_journal->answer(entry, said);
     m_journal->book(entry, {}, QStringLiteral("결과 반영"));
     Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
@@ -301,7 +274,8 @@ void TSLCashBankSend::OpenRequests() {
   openDay(m_dataFolder, date, day);
   for (day.goTop(); !day.eof(); day.skip()) {
     if (day.text(u"DMEM11") != kReceived || day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
-    const BankRequestKey key{date, day.text(u"DMEM02").trimmed(), day.text(u"DMEM13").trimmed(), day.recNo()};
+    const BankRequestKey key{date, day.text(u"DMEM02").trimmed(), day.text(u"DMEM13").trimmed(), day.recNo(),
+                             day.text(u"DMEM03")};
     m_requests.append(m_journal->open({kBankServiceName, memberDocument(day.text(u"DMEM01")), kRegisterKind,
                                        key.text(), qint64(day.number(u"DMEM05"))}));
   }
@@ -373,8 +347,9 @@ void TSLCashBankSend::BuildRows() {
   for (const qint64 row : rowsInOrder(members)) {
     members.go(row);
     const QString state = members.text(u"SLCMS21");
-    if (members.text(u"SLCMS51") != u"1" || !isPlanned(state) || members.text(u"SLCMS20") == u"0") continue;
+    if (members.text(u"SLCMS51") != u"1" || !isPlannedState(state) || members.text(u"SLCMS20") == u"0") continue;
     if (!MaySend(members.text(u"SLCMS01"), members.text(u"SLCMS03"))) continue;
+    if (BookedFromTheJournal(members)) continue;
     // A member the request record cannot carry is named and left out; the
     // others go.
     if (const QString refusal = monthlyAmountRefusal(qint64(members.number(u"SLCMS07"))); !refusal.isEmpty()) {
@@ -518,13 +493,41 @@ int TSLCashBankSend::Transmit(const net::StopFlag& stop) {
   return outcome;
 }
 
-void TSLCashBankSend::markRefused(dbf::Table& day) {
-  m_refusedCount = 0;
+QList<CmsReply> TSLCashBankSend::RefusalReplies() const {
+  QList<CmsReply> refusals;
   for (const QByteArray& line : readExchangeLines(m_replyPath)) {
     if (line.startsWith('T')) break;
-    if (!line.startsWith('D')) continue;
+    if (line.startsWith('D')) refusals.append(CmsReply(line));
+  }
+  return refusals;
+}
+
+void TSLCashBankSend::AnswerEachRequest() {
+  QHash<QString, QString> refused;  // payer -> the service's text
+  for (const CmsReply& reply : RefusalReplies()) refused.insert(reply.payer().trimmed(), reply.resultText().trimmed());
+  for (JournalEntry& entry : m_requests) {
+    const QString payer = BankRequestKey::read(entry.request.key).payer;
+    m_journal->answer(entry, refused.contains(payer) ? kBankRefusedAnswer + refused.value(payer) : kBankReceivedAnswer);
+  }
+}
+
+bool TSLCashBankSend::BookedFromTheJournal(dbf::Table& members) {
+  // Read again under the member's lock: another PC may have changed the row
+  // before letting the lock go.
+  members.go(members.recNo());
+  std::optional<JournalEntry> sent = registrationPutBack(*m_journal, members);
+  if (!sent) return false;
+  m_journal->bookAgain(*sent, bankRequestPlaces(m_dataFolder, *sent));
+  Note(members.text(u"SLCMS01"), members.text(u"SLCMS03"),
+       QStringLiteral("이전 신청(") + BankRequestKey::read(sent->request.key).date +
+           QStringLiteral(")이 은행에 있어 다시 보내지 않고 반영 (자료를 되돌린 것으로 보임)"));
+  return true;
+}
+
+void TSLCashBankSend::markRefused(dbf::Table& day) {
+  m_refusedCount = 0;
+  for (const CmsReply& reply : RefusalReplies()) {
     ++m_refusedCount;
-    const CmsReply reply(line);
     if (seekDayRow(day, reply.payer(), [&] { return day.text(u"DMEM14").trimmed() == kSelected; }))
       writeRow(day, [&] {
         day.setText(u"DMEM11", kRefused);

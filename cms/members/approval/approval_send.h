@@ -16,23 +16,18 @@ class Table;
 }
 struct BankRequestKey;
 
-// The places the booking of a member's bank request settled by hand writes
-// (answer "done" or not, as bankRequestAnswer keeps it): the bank holds the
-// request, so the member moves from planned ("N1", "U1", "D1") to sent
-// ("N2" ...) on the request's date ("member") and is not sent again; a
-// request not made writes nothing, and the member is sent with the next
-// file.
 inline constexpr char16_t kBankService[] = u"BANK";
 inline constexpr char16_t kBankRegisterKind[] = u"register";
 // The kind of a request date's cancel (approval_cancel.h).
 inline constexpr char16_t kBankCancelKind[] = u"cancel";
+// The answer a member's bank request settled by hand keeps: the bank holds
+// it ("done") or not; bankRequestPlaces (bank_held_requests.h) books it.
 QString bankRequestAnswer(bool done);
 // Who the account requests go out as: the service's host and the user ID
 // (the office's institution at the bank) every file carries
 // (requestIdentity). A date's requests open under another are never asked
 // after, sent again or cancelled under this one: the run stops naming them.
 QString bankRequestIdentity();
-QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry);
 
 // Whether results of the request date were applied, in whole (its history
 // "완료") or in part (a row approved, a later file's rows still waiting):
@@ -134,6 +129,16 @@ class TSLCashBankSend {
   void ReadMarkedMembers();
   // Closes the rows of this send with outcome after the book changed.
   void CloseRequests(const QString& outcome);
+  // Keeps in each row of this send what the reply said of its member: the
+  // refusal with the service's text, else the file's acceptance.
+  void AnswerEachRequest();
+  // The D lines of the reply, up to its T line: the refusals.
+  QList<CmsReply> RefusalReplies() const;
+  // Books the member at members' row (read again: its lock is held) from
+  // the journal when the bank holds a request the row shows nothing of (put
+  // back from an older archive), named in the summary; false when it goes
+  // with the file.
+  bool BookedFromTheJournal(dbf::Table& members);
   // Whether the member may be sent: its lock is held here and its last
   // request is settled; otherwise it is named in the summary.
   bool MaySend(const QString& customer, const QString& name);

@@ -106,4 +106,6 @@ QString unsentState(const QString& state) {
   return kSent.contains(state) ? state.left(1) + u'1' : state;
 }
 
+bool isPlannedState(const QString& state) { return state == u"N1" || state == u"U1" || state == u"D1"; }
+
 }  // namespace approval

@@ -74,4 +74,8 @@ QString plannedState(const QString& kind, bool sent = false);
 // "N2", "U2" or "D2" made "N1", "U1" or "D1"; any other state unchanged.
 QString unsentState(const QString& state);
 
+// Whether state is a planned one ("N1", "U1", "D1"): the member goes with
+// the next request file.
+bool isPlannedState(const QString& state);
+
 }  // namespace approval

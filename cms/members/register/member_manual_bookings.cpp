@@ -1,6 +1,7 @@
 #include "cms/members/register/member_manual_bookings.h"
 
 #include "cms/members/approval/approval_send.h"
+#include "cms/members/approval/bank_held_requests.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/member/virtual_account_steps.h"
@@ -56,13 +57,12 @@ bool seekMemberOf(const QString& dataFolder, const QString& document, dbf::Table
   return approval::seekMember(members, u"SLCMS01"_s, document.section(u'|', 1));
 }
 
-bool isPlannedAccount(const QString& state) { return state == u"N1" || state == u"U1" || state == u"D1"; }
 
 // A member in flight whose account is not planned for the bank: its
 // virtual account's cancel once issued, else its issue (the account typed).
 std::optional<Orphan> virtualOrphan(const QString& dataFolder, const QString& document, const QString&) {
   dbf::Table members;
-  if (!seekMemberOf(dataFolder, document, members) || isPlannedAccount(text(members, u"SLCMS21"))) return std::nullopt;
+  if (!seekMemberOf(dataFolder, document, members) || approval::isPlannedState(text(members, u"SLCMS21"))) return std::nullopt;
   const bool issued = text(members, u"SLCMS61") == u"1";
   return Orphan{{kManualVirtualService, document, issued ? u"cancel"_s : u"issue"_s, text(members, u"SLCMS91"), 0},
                 issued ? QString() : u"은행코드 계좌번호 예금주"_s};
@@ -73,7 +73,7 @@ std::optional<Orphan> virtualOrphan(const QString& dataFolder, const QString& do
 // A member in flight whose account is planned for the bank: its request.
 std::optional<Orphan> bankOrphan(const QString& dataFolder, const QString& document, const QString&) {
   dbf::Table members;
-  if (!seekMemberOf(dataFolder, document, members) || !isPlannedAccount(text(members, u"SLCMS21"))) return std::nullopt;
+  if (!seekMemberOf(dataFolder, document, members) || !approval::isPlannedState(text(members, u"SLCMS21"))) return std::nullopt;
   return Orphan{{QString::fromUtf16(kBankService), document, QString::fromUtf16(kBankRegisterKind),
                  u'|' + text(members, u"SLCMS02"), qint64(members.number(u"SLCMS07"))},
                 {}};

@@ -95,6 +95,19 @@ TEST_F(SentUnderFolder, ACodeIsFoundOnlyInTheFoldersOwnList) {
   EXPECT_EQ(sentUnderOf(folder(), u"CASH"_s, code), ours);
 }
 
+// A key is measured in the bytes its field keeps: a key holding Korean text
+// that leaves the identity no room beside it keeps its code, and the row
+// reads back with the identity whole.
+TEST_F(SentUnderFolder, AKeyIsMeasuredInTheBytesItsFieldKeeps) {
+  makeFolderIdentity(folder());
+  const QString under = u"U=OFFICE7;H=0K3QZ7A"_s;
+  RequestJournal journal(folder(), RequestJournal::Check::None);
+  const JournalEntry entry =
+      journal.open({u"BANK"_s, u"MEMBER|1"_s, u"register"_s, u"2024.03.05|"_s + QString(30, u'가'), 0, under});
+  EXPECT_TRUE(entry.keptUnder.startsWith(u'@')) << entry.keptUnder.toStdString();
+  EXPECT_EQ(journal.at(entry.row)->request.under, under);
+}
+
 // A folder an earlier version listed by fingerprints reads its file of codes
 // only for a code that is its identity's own and an identity the list holds.
 TEST_F(SentUnderFolder, AnEarlierVersionsCodesAreReadOnlyForTheIdentitiesItsListHolds) {

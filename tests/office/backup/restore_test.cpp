@@ -3,9 +3,11 @@
 #include "foundation/journal/sent_under.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
+#include "office/backup/restore_lacked_documents.h"
 #include "office/backup/restore_messages.h"
 #include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
+#include "platform/failure.h"
 #include "platform/ini/ini_file.h"
 #include "platform/text/cp949.h"
 #include "tests/office/backup/backup_fixture.h"
@@ -438,6 +440,34 @@ TEST_F(RestoreTest, DocumentsOfAnIdentityTheOfficeNeverUsedAreNamed) {
   const QString text = restoreResultText(result, zip, data());
   EXPECT_TRUE(text.contains(QStringLiteral("이 자료폴더가 보낸 적 없는 사업자 정보")) && text.contains(foreign))
       << text.toStdString();
+}
+
+// What a service holds by the request journal that the restored folder
+// lacks is named once the files are in: a count and the first few; a check
+// that cannot read the folder says so. Each ledger's check finds its own
+// (the members' is tested with the bank send); these stand in for them and
+// find something only in a folder marked for this case.
+TEST_F(RestoreTest, WhatAServiceHoldsThatTheRestoredFolderLacksIsNamed) {
+  const auto marked = [](const QString& folder) { return QFile::exists(folder + QStringLiteral("/lacked.txt")); };
+  registerLackedDocumentsCheck(QStringLiteral("시험 문서"), [marked](const QString& folder) {
+    QStringList names;
+    for (int i = 1; marked(folder) && i <= 12; ++i) names.append(QStringLiteral("P%1 이름%1").arg(i));
+    return names;
+  });
+  registerLackedDocumentsCheck(QStringLiteral("읽지 못하는 문서"), [marked](const QString& folder) {
+    if (marked(folder)) throw Failure(Failure::Kind::IoError, QStringLiteral("SLREQ.DBF: 읽을 수 없음"));
+    return QStringList();
+  });
+  writeFile(data() + QStringLiteral("/lacked.txt"), QStringLiteral("시험"));
+  const QString zip = archive(QStringLiteral("lacked.zip"), {{"SLBACK.DBF", slback()}});
+  const RestoreResult result = restoreBackup(zip, data(), kPassword);
+  const QString text = restoreResultText(result, zip, data());
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+  for (const char* said : {"시험 문서 가운데 다음 12건은 복구한 자료에 없습니다", "\r  P1 이름1\r", "\r  P10 이름10\r",
+                           "\r  외 2건", "읽지 못하는 문서 가운데 복구한 자료에 없는 것이 있는지 확인하지 못했습니다",
+                           "SLREQ.DBF: 읽을 수 없음"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said << "\n" << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("P11"))) << text.toStdString();
 }
 
 // What a restore offers back, by what the archive holds and what the data

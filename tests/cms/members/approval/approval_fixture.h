@@ -34,7 +34,31 @@ inline QString dataReply(const QString& kind, const QString& payer, char flag, c
          QStringLiteral("E001") + xPadRight(text, 50);
 }
 
+// The service takes the start record and the count of records given, then
+// answers with replies and one last frame.
+inline QJsonArray dialogue(int records, const QStringList& replies) {
+  QJsonArray steps{recv(), send(reply('S', 'Y')), recv(records)};
+  for (const QString& text : replies) steps.append(send(text));
+  steps.append(send(reply('E')));
+  return steps;
+}
+
+// The results of a date: the service sends its lines, refusals only, and
+// one last frame.
+inline QJsonArray resultsDialogue(const QStringList& refusals = {}) {
+  QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y'))};
+  for (const QString& text : refusals) steps.append(send(text));
+  steps.append(send(reply('T', 'Y')));
+  steps.append(send(reply('E')));
+  return steps;
+}
+
 }  // namespace cms_service
+
+// The payer numbers the cases give their members.
+inline const QString kPayer1 = QStringLiteral("20240305001");
+inline const QString kPayer2 = QStringLiteral("20240305002");
+inline const QString kPayer3 = QStringLiteral("20240305003");
 
 inline void PrintTo(const QStringList& list, std::ostream* out) { *out << list.join(u'\n').toStdString(); }
 

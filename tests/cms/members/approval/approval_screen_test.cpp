@@ -21,10 +21,6 @@ using namespace cms_service;
 
 namespace {
 
-const QString kPayer1 = QStringLiteral("20240305001");
-const QString kPayer2 = QStringLiteral("20240305002");
-const QString kPayer3 = QStringLiteral("20240305003");
-
 QStringList column(const QTableWidget* grid, int at) {
   QStringList cells;
   for (int row = 0; row < grid->rowCount(); ++row) cells.append(grid->item(row, at)->text().trimmed());

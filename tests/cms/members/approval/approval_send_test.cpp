@@ -14,23 +14,6 @@
 
 using namespace cms_service;
 
-namespace {
-
-const QString kPayer1 = QStringLiteral("20240305001");
-const QString kPayer2 = QStringLiteral("20240305002");
-const QString kPayer3 = QStringLiteral("20240305003");
-
-// The service takes the start record and the count of records given, then
-// answers with replies and one last frame.
-QJsonArray dialogue(int records, const QStringList& replies) {
-  QJsonArray steps{recv(), send(reply('S', 'Y')), recv(records)};
-  for (const QString& text : replies) steps.append(send(text));
-  steps.append(send(reply('E')));
-  return steps;
-}
-
-}  // namespace
-
 class ApprovalSendTest : public ApprovalTest {
  protected:
   int runSend() {
@@ -358,11 +341,7 @@ TEST_P(BankSendFaultTest, every_member_is_asked_once_or_named_unsettled) {
     steps.append(send(reply('E')));
     dialogues.append(steps);
   }
-  if (c.results == Results::Ready) {
-    QJsonArray steps{recv(), send(reply('S', 'Y')), send(reply('H', 'Y')), send(kResultsRefusal), send(reply('T', 'Y')),
-                     send(reply('E'))};
-    dialogues.append(steps);
-  }
+  if (c.results == Results::Ready) dialogues.append(resultsDialogue({kResultsRefusal}));
   if (c.results == Results::NotReady) dialogues.append(QJsonArray{recv(), send(reply('S', 'N', QStringLiteral("처리중")))});
   if (c.secondRecords > 0) dialogues.append(dialogue(c.secondRecords + 2, {reply('H', 'Y'), reply('T', 'Y')}));
   startService(dialogues);
