@@ -3,6 +3,7 @@
 #include "cms/members/approval/approval_hooks.h"
 #include "platform/net/peer_failure.h"
 #include "cms/members/approval/cms_records.h"
+#include "cms/members/records/bank_registrations.h"
 #include "foundation/journal/request_journal.h"
 
 #include <QString>
@@ -16,16 +17,15 @@ class Table;
 }
 struct BankRequestKey;
 
+// The kind of a request date's cancel (approval_cancel.h).
+inline constexpr char16_t kBankCancelKind[] = u"cancel";
+
 // The places the booking of a member's bank request settled by hand writes
 // (answer "done" or not, as bankRequestAnswer keeps it): the bank holds the
 // request, so the member moves from planned ("N1", "U1", "D1") to sent
 // ("N2" ...) on the request's date ("member") and is not sent again; a
 // request not made writes nothing, and the member is sent with the next
 // file.
-inline constexpr char16_t kBankService[] = u"BANK";
-inline constexpr char16_t kBankRegisterKind[] = u"register";
-// The kind of a request date's cancel (approval_cancel.h).
-inline constexpr char16_t kBankCancelKind[] = u"cancel";
 QString bankRequestAnswer(bool done);
 // Who the account requests go out as: the service's host and the user ID
 // (the office's institution at the bank) every file carries

@@ -6,13 +6,6 @@
 
 using namespace approval;
 
-QString BankRequestKey::text() const { return date + u'|' + payer + u'|' + kind + u'|' + QString::number(row); }
-
-BankRequestKey BankRequestKey::read(const QString& key) {
-  return {key.section(u'|', 0, 0), key.section(u'|', 1, 1), key.section(u'|', 2, 2),
-          key.section(u'|', 3, 3).toLongLong()};
-}
-
 bool seekRequestRow(dbf::Table& day, const BankRequestKey& key) {
   if (key.row > 0) {
     if (key.row > day.recordCount()) return false;
