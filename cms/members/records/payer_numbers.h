@@ -96,9 +96,11 @@ class PayerNumberMarkBatch {
 // its member row (seek or append, lock the row, set, commit). The lock is
 // released when write returns or throws. On a refusal nothing is written
 // and write is not called. members: SLCMS.DBF opened through xOpenSLCMS;
-// its order, filter and row are put back afterwards. Engine failures, and
+// its order, filter and row are put back afterwards. A candidate at or
+// below its kind's mark, one a bank registration went out under, and one
+// batch holds elsewhere are passed over as a row's. Engine failures, and
 // failures of write, throw Failure; Failure(Busy) when the table lock is
-// not had within the lock time-out.
+// not had within the lock time-out, or a run holds the journal alone.
 PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& rule,
                                   const std::function<void(dbf::Table& members, const QString& number)>& write,
                                   PayerNumberMarkBatch* batch = nullptr);
