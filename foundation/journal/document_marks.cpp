@@ -395,7 +395,7 @@ QString inFlightRefusal(const dbf::Table& row, const QString& document) {
 }
 
 QStringList openRequestDocuments(const QString& dataFolder) {
-  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return {};
+  if (!requestJournalExists(dataFolder)) return {};
   QStringList documents;
   for (const JournalEntry& entry : RequestJournal(dataFolder, RequestJournal::Check::None).unsettled())
     documents.append(entry.request.document);

@@ -216,6 +216,8 @@ RequestState requestStateOf(QStringView code) {
   return RequestState::Sending;
 }
 
+bool requestJournalExists(const QString& dataFolder) { return QFileInfo::exists(journalPath(dataFolder)); }
+
 void setJournalPointHook(JournalPointHook hook) { g_pointHook = hook; }
 
 void reachJournalPoint(const QString& point) {

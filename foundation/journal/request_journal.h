@@ -248,6 +248,10 @@ class RequestJournal {
   qint64 m_trustedFrom = 1;
 };
 
+// Whether dataFolder holds a journal (SLREQ.DBF), in any letter case. A
+// reader that must not make one asks first.
+bool requestJournalExists(const QString& dataFolder);
+
 // Makes the journal anew where it is gone, empty and sealed: a person
 // vouched that the rows it held are lost (journal_vouch.h).
 void beginJournalAnew(const QString& dataFolder);

@@ -3,6 +3,7 @@
 #include "cms/members/approval/approval_hooks.h"
 #include "platform/net/peer_failure.h"
 #include "cms/members/approval/cms_records.h"
+#include "cms/members/records/bank_registrations.h"
 #include "foundation/journal/request_journal.h"
 
 #include <QString>
@@ -16,8 +17,6 @@ class Table;
 }
 struct BankRequestKey;
 
-inline constexpr char16_t kBankService[] = u"BANK";
-inline constexpr char16_t kBankRegisterKind[] = u"register";
 // The kind of a request date's cancel (approval_cancel.h).
 inline constexpr char16_t kBankCancelKind[] = u"cancel";
 // The answer a member's bank request settled by hand keeps: the bank holds

@@ -3,22 +3,8 @@
 #include "cms/members/approval/approval_send.h"
 #include "cms/members/approval/approval_tables.h"
 #include "foundation/journal/request_journal.h"
-#include "platform/text/cp949.h"
 
 using namespace approval;
-
-QString BankRequestKey::text() const {
-  // A name holding a separator of the key (or of what the row keeps after
-  // it) would shift the key's parts.
-  const QString kept = QString(name).remove(u'|').remove(u'^').trimmed();
-  return date + u'|' + payer + u'|' + kind + u'|' + QString::number(row) + u'|' +
-         cp949::cutToWidth(kept, kNameWidth).trimmed();
-}
-
-BankRequestKey BankRequestKey::read(const QString& key) {
-  return {key.section(u'|', 0, 0), key.section(u'|', 1, 1), key.section(u'|', 2, 2),
-          key.section(u'|', 3, 3).toLongLong(), key.section(u'|', 4, 4)};
-}
 
 bool seekRequestRow(dbf::Table& day, const BankRequestKey& key) {
   if (key.row > 0) {

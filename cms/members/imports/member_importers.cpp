@@ -166,6 +166,24 @@ QString requestCarryingRefusal(const dbf::Table& member, const QStringList& open
   return {};
 }
 
+// Whether the bank ever knew the member's payer number in auto-transfer
+// state code: it knows it now, or the member was terminated there ("12").
+bool bankKnewPayer(const QString& code) { return cmsServiceKnowsPayer(code) || code.trimmed() == u"12"; }
+
+// What read gives from the request journal; a journal a bank send (or
+// another money run) holds alone stops the import with Failure(Busy) that
+// says so and to try again once the send is done.
+template <typename Read>
+auto importJournalRead(const Read& read) -> decltype(read()) {
+  try {
+    return read();
+  } catch (const Failure& failure) {
+    if (failure.kind() != Failure::Kind::Busy) throw;
+    throw Failure(Failure::Kind::Busy, u"은행 송신(돈이 오가는 작업)이 요청 기록(SLREQ.DBF)을 쓰고 있어 지금은 회원을 "
+                                       u"가져올 수 없습니다.\r송신이 끝난 뒤에 다시 가져오십시오."_s);
+  }
+}
+
 }  // namespace
 
 QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openDocuments) {
@@ -178,13 +196,7 @@ QString memberInFlightRefusal(const dbf::Table& member, const QStringList& openD
 }
 
 QStringList importOpenRequestDocuments(const QString& dataFolder) {
-  try {
-    return openRequestDocuments(dataFolder);
-  } catch (const Failure& failure) {
-    if (failure.kind() != Failure::Kind::Busy) throw;
-    throw Failure(Failure::Kind::Busy, u"은행 송신(돈이 오가는 작업)이 요청 기록(SLREQ.DBF)을 쓰고 있어 지금은 회원을 "
-                                       u"가져올 수 없습니다.\r송신이 끝난 뒤에 다시 가져오십시오."_s);
-  }
+  return importJournalRead([&dataFolder] { return openRequestDocuments(dataFolder); });
 }
 
 // A request for the account under way at the bank, or a money request in
@@ -257,11 +269,16 @@ const dbf::Table* TSLCashGuestimport::storedMember(const QString& customer) {
 }
 
 void TSLCashGuestimport::SetReplaced(dbf::Table* replaced) {
-  // The bank knows the members the new table may leave out by their numbers.
+  // Until the old table is gone, its numbers are its members': none is
+  // handed out to a new one.
+  QSet<QString> held;
   if (replaced) {
-    markHeldPayerNumbers(*replaced);
-    m_handedOut.emplace(replaced->folder());
+    const dbf::ShowDeletedRows everyRow;
+    replaced->setOrder(0);
+    for (replaced->goTop(); !replaced->eof(); replaced->skip())
+      if (const QString payer = replaced->text(u"SLCMS02").trimmed(); !payer.isEmpty()) held.insert(payer);
   }
+  m_markBatch.holdAlso(held);
   m_replaced = replaced;
 }
 
@@ -281,7 +298,24 @@ QStringList TSLCashGuestimport::CarryOver() {
     finishRow(m_members);
     kept.append(u"관리번호 %1 %2: %3"_s.arg(customer.trimmed(), m_replaced->text(u"SLCMS03").trimmed(), reason));
   }
+  KeepKnownPayerNumbers();
   return kept;
+}
+
+void TSLCashGuestimport::KeepKnownPayerNumbers() {
+  const dbf::ShowDeletedRows everyRow;
+  m_replaced->setOrder(0);
+  for (m_replaced->goTop(); !m_replaced->eof(); m_replaced->skip()) {
+    const QString payer = m_replaced->text(u"SLCMS02");
+    if (xIsBlank(payer) || isNoPayerNumber(payer.trimmed()) || !bankKnewPayer(m_replaced->text(u"SLCMS21"))) continue;
+    m_members.setOrder(m_members.orderOf(u"SLCMS02"));
+    if (m_members.seek(payer)) continue;
+    m_members.append();
+    startFromReplacedRow(*m_replaced, m_members);
+    m_members.deleteRecord();
+    finishRow(m_members);
+  }
+  m_members.setOrder(m_members.orderOf(u"SLCMS01"));
 }
 
 void TSLCashGuestimport::RemoveRowsCutOff() {
@@ -330,12 +364,18 @@ QString TSLCashGuestimport::payerHeldRefusal(const QString& payer, const QString
           .arg(payer.trimmed(), holder.trimmed());
     }
   }
-  // A number handed out before whose member no row keeps (a table replaced
-  // without it, a pack) may still be the bank's for that member.
-  if (!ownRow)
-    if (const QString mark = m_handedOut->reaching(payer); !mark.isEmpty())
-      return u"납부자번호 %1은(는) 이미 내준 번호(%2까지)라 은행에 남아 있을 수 있어 다른 회원에게 줄 수 없습니다"_s.arg(
-          payer.trimmed(), mark);
+  if (ownRow) return {};
+  // A number handed out or registered before whose member no row keeps (a
+  // table replaced without it, a pack) may still be the bank's for that
+  // member.
+  if (const QString mark = m_handedOut->reaching(payer); !mark.isEmpty())
+    return u"납부자번호 %1은(는) 이미 내준 번호(%2까지)라 은행에 남아 있을 수 있어 다른 회원에게 줄 수 없습니다"_s.arg(
+        payer.trimmed(), mark);
+  const QStringList registered = importJournalRead([&] { return m_handedOut->registeredFor(payer); });
+  for (const QString& holder : registered)
+    if (holder != customer.trimmed())
+      return u"납부자번호 %1은(는) 고객번호 %2의 회원으로 은행에 신청한 번호라 다른 회원에게 줄 수 없습니다"_s.arg(
+          payer.trimmed(), holder);
   return {};
 }
 
@@ -452,7 +492,7 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
   if (QString refusal = payerHeldRefusal(payer, customer); !refusal.isEmpty()) return u"X"_s + refusal;
   const PayerNumberResult taken = isNoPayerNumber(payer)
                                       ? takePayerNumber(m_members, dailyPayerNumberRule(Today), write, &m_markBatch)
-                                      : keepPayerNumber(m_members, payer, customer, write, &m_markBatch);
+                                      : keepPayerNumber(m_members, payer, customer, write);
   if (!taken.ok()) return u"X"_s + taken.refusal;
   m_sheetCustomers.insert(customer);
   return u"N"_s;

@@ -85,8 +85,9 @@ class TSLCashGuestimport {
   // Mode "init": the member table being replaced, or null
   // (SheetImport::replacing). A member it held keeps what the sheet's
   // layout has no cell for, its state and approval among them. The payer
-  // numbers it holds stay handed out, and layout 3 gives none of its
-  // customer numbers to another member.
+  // numbers it holds are given to no other member while the import runs
+  // (those the bank knew for good: CarryOver), and layout 3 gives none of
+  // its customer numbers to another member.
   void SetReplaced(dbf::Table* replaced);
   // Mode "init", once the rows are written (SheetImport::carryOver): copies
   // into the new member table, whole, every member of the one being
@@ -95,7 +96,11 @@ class TSLCashGuestimport {
   // virtual account (SLCMS61 "1"), or whose file the bank has not answered
   // (SLCMS21 "N2", "U2", "D2"): deleting it would leave the bank's answer,
   // or the payments to its account, without a member. A line naming each
-  // kept member and why.
+  // kept member and why. Then the payer number of every member of the old
+  // table (deleted ones too) the bank knew by state (approved, sent, on
+  // hold, changing, terminated) that no row of the new table holds stays
+  // with a deleted copy of its member's row: the bank may still know that
+  // member by it, and a deleted row's number is given to no one.
   QStringList CarryOver();
   // A batch that goes on after it was cut off: removes every member row
   // left all blank, one a row was appended as and never written into (the
@@ -105,6 +110,8 @@ class TSLCashGuestimport {
  private:
   QString findHost(const QString& text);
   QString layout3Refusal() const;
+  // CarryOver's deleted copies of the members the bank knew by their numbers.
+  void KeepKnownPayerNumbers();
   void listFailure(const QString& text);
   // Lists the row that would replace the payer number of member.
   void listKnownPayer(const dbf::Table& member, const QString& reference, const QString& name, const QString& payer);
@@ -118,7 +125,8 @@ class TSLCashGuestimport {
   // the member table or the one being replaced, deleted rows included (the
   // bank may hold it for that member), or no row of customer holds it and
   // it is at or below its kind's mark of numbers handed out before the
-  // import (its member may be gone from every table, not from the bank's).
+  // import or a bank registration went out under it for another customer
+  // (its member may be gone from every table, not from the bank's).
   // Empty when it may; an empty customer stands for a new member, whom any
   // holder refuses.
   QString payerHeldRefusal(const QString& payer, const QString& customer);

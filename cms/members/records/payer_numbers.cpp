@@ -1,5 +1,7 @@
 #include "cms/members/records/payer_numbers.h"
 
+#include "cms/members/records/bank_registrations.h"
+
 #include "foundation/routines/number_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "placement/records/code_order.h"
@@ -26,10 +28,6 @@ const QString kField = QStringLiteral("SLCMS02");
 bool fits(const QString& candidate) { return !candidate.isEmpty() && xByteLen(candidate) <= kWidth; }
 
 const QString kMarksSection = QStringLiteral("SLCMS02");
-// Numbers typed or held of a kind whose rule counts up from 1 (the daily
-// form): each kept by itself, so that one high in the day's range moves no
-// counter.
-const QString kKeptSection = QStringLiteral("SLCMS02KEPT");
 
 QString marksFile(const QString& dataFolder) { return fs::resolveCase(dataFolder + QStringLiteral("/LOG/SLNUMBER.INI")); }
 
@@ -43,101 +41,67 @@ std::pair<QString, QString> splitPayerNumber(const QString& number) {
 
 // A settings key cannot be empty.
 QString markKey(const QString& kind) { return kind.isEmpty() ? QStringLiteral("0") : u'_' + kind; }
-QString keptKey(const QString& number) { return u'_' + number.trimmed(); }
 
-// Whether a number of kind typed or held raises its kind's mark: the
-// digits alone, whose rule hands out the number after the greatest a row
-// holds (the typed one among them); a kind with a prefix counts up from 1
-// and keeps such a number by itself.
-bool raisesItsMark(const QString& kind) { return kind.isEmpty(); }
-
-// Whether file keeps number by itself.
-bool keptIn(const QString& file, const QString& number) {
-  return !ini::readValue(file, kKeptSection, keptKey(number), QString()).isEmpty();
+// The mark of kind in file, -1 when none.
+qint64 markIn(const QString& file, const QString& kind) {
+  const QString read = ini::readValue(file, kMarksSection, markKey(kind), QString());
+  return read.isEmpty() ? -1 : read.toLongLong();
 }
 
-// The highest number of each kind ever handed out (the digits alone: or
-// kept), the kind being the text before a number's last run of digits (""
-// for "00000000012", "260314-" for "260314-0001"), and every number of a
-// kind with a prefix typed or held above it, in the data folder's
-// LOG/SLNUMBER.INI. The members that held a number may all be gone (an
-// import that replaced the member table, a pack); the bank still knows
-// them by it.
+// The mark's number of number's kind when number is at or below mark, else
+// empty.
+QString reachedMark(const QString& kind, const QString& tail, qint64 mark) {
+  if (mark < 0 || tail.isEmpty() || tail.toLongLong() > mark) return {};
+  return kind + xPadLeft(QString::number(mark), tail.size(), u'0');
+}
+
+// Raises the marks of file to highest (kind: the highest number handed
+// out), under the file's lock: a mark another PC raised meanwhile is never
+// lowered.
+void raiseMarks(const QString& file, const std::map<QString, qint64>& highest) {
+  if (highest.empty()) return;
+  QList<ini::Assignment> keys;
+  for (const auto& [kind, tail] : highest) keys.append({kMarksSection, markKey(kind), QString()});
+  QDir().mkpath(QFileInfo(file).path());
+  ini::updateValues(file, keys, [&highest](const QStringList& held) {
+    QList<ini::Assignment> raised;
+    qsizetype i = 0;
+    for (const auto& [kind, tail] : highest) {
+      const QString mark = held.value(i++);
+      if (mark.isEmpty() || tail > mark.toLongLong()) raised.append({kMarksSection, markKey(kind), QString::number(tail)});
+    }
+    return raised;
+  });
+}
+
+// The highest number of each kind a rule handed out, the kind being the
+// text before a number's last run of digits ("" for "00000000012",
+// "260314-" for "260314-0001"), in the data folder's LOG/SLNUMBER.INI. The
+// members that held a number may all be gone (an import that replaced the
+// member table, a pack); the bank may still know them by it. A number typed
+// for a member moves no mark: below a typed number there may be any number
+// of numbers never handed out.
 class PayerNumberMarks {
  public:
   // batch: the marks of a run raised in memory, or null (each raise is
   // written).
-  explicit PayerNumberMarks(const dbf::Table& members, PayerNumberMarkBatch* batch = nullptr)
-      : PayerNumberMarks(members.folder(), batch) {}
-  PayerNumberMarks(const QString& dataFolder, PayerNumberMarkBatch* batch)
-      : m_file(marksFile(dataFolder)), m_batch(batch) {}
+  PayerNumberMarks(const dbf::Table& members, PayerNumberMarkBatch* batch)
+      : m_file(marksFile(members.folder())), m_batch(batch) {}
 
   // The highest number of candidate's kind handed out, when candidate is
-  // not above it, or candidate itself when it is kept; empty when neither.
+  // not above it; empty otherwise.
   QString reaching(const QString& candidate) const {
     const auto [kind, tail] = splitPayerNumber(candidate);
-    const QString read = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
-    const qint64 mark = std::max(read.isEmpty() ? -1 : read.toLongLong(), m_batch ? m_batch->highest(kind) : -1);
-    if (mark >= 0 && !tail.isEmpty() && tail.toLongLong() <= mark)
-      return kind + xPadLeft(QString::number(mark), tail.size(), u'0');
-    return keeps(candidate) ? candidate.trimmed() : QString();
-  }
-  // Whether number was typed and is kept by itself.
-  bool keeps(const QString& number) const {
-    const QString kind = splitPayerNumber(number.trimmed()).first;
-    return !raisesItsMark(kind) && ((m_batch && m_batch->keeps(number.trimmed())) || keptIn(m_file, number));
+    return reachedMark(kind, tail, std::max(markIn(m_file, kind), m_batch ? m_batch->highest(kind) : -1));
   }
   // number was handed out by a rule.
   void raise(const QString& number) {
-    if (!m_batch) return write(QStringList{number}, {});
-    if (const auto [kind, tail] = splitPayerNumber(number.trimmed()); !tail.isEmpty())
-      m_batch->raise(kind, tail.toLongLong());
-  }
-  // number was typed for a member, or a member holds it.
-  void keep(const QString& number) {
-    if (!m_batch) return keep(QStringList{number});
     const auto [kind, tail] = splitPayerNumber(number.trimmed());
     if (tail.isEmpty()) return;
-    if (raisesItsMark(kind))
+    if (m_batch)
       m_batch->raise(kind, tail.toLongLong());
     else
-      m_batch->keep(number.trimmed());
-  }
-  void keep(const QStringList& numbers) {
-    QStringList raised, kept;
-    for (const QString& number : numbers) {
-      const auto [kind, tail] = splitPayerNumber(number.trimmed());
-      if (tail.isEmpty()) continue;
-      (raisesItsMark(kind) ? raised : kept).append(number.trimmed());
-    }
-    write(raised, kept);
-  }
-  // raised: numbers each kind's mark is raised to; kept: numbers kept by
-  // themselves. The file is read and written once.
-  void write(const QStringList& raised, const QStringList& kept) {
-    std::map<QString, qint64> highest;
-    for (const QString& number : raised) {
-      const auto [kind, tail] = splitPayerNumber(number.trimmed());
-      if (tail.isEmpty()) continue;
-      qint64& mark = highest.try_emplace(kind, -1).first->second;
-      mark = std::max(mark, tail.toLongLong());
-    }
-    QList<ini::Assignment> asked;
-    for (const auto& [kind, tail] : highest) asked.append({kMarksSection, markKey(kind), QString()});
-    for (const QString& number : kept) asked.append({kKeptSection, keptKey(number), QString()});
-    if (asked.isEmpty()) return;
-    const QStringList held = QFileInfo::exists(m_file) ? ini::readValues(m_file, asked) : QStringList();
-    QList<ini::Assignment> written;
-    qsizetype i = 0;
-    for (const auto& [kind, tail] : highest) {
-      const QString mark = held.value(i++);
-      if (mark.isEmpty() || tail > mark.toLongLong()) written.append({kMarksSection, markKey(kind), QString::number(tail)});
-    }
-    for (const QString& number : kept)
-      if (held.value(i++).isEmpty()) written.append({kKeptSection, keptKey(number), QStringLiteral("1")});
-    if (written.isEmpty()) return;
-    QDir().mkpath(QFileInfo(m_file).path());
-    ini::writeValues(m_file, written);
+      raiseMarks(m_file, {{kind, tail.toLongLong()}});
   }
 
  private:
@@ -148,12 +112,13 @@ class PayerNumberMarks {
 }  // namespace
 
 void PayerNumberMarkBatch::write(const QString& dataFolder) {
-  QStringList numbers;
-  for (auto mark = m_highest.cbegin(); mark != m_highest.cend(); ++mark)
-    numbers.append(mark.key() + QString::number(mark.value()));
-  PayerNumberMarks(dataFolder, nullptr).write(numbers, QStringList(m_kept.cbegin(), m_kept.cend()));
+  raiseMarks(marksFile(dataFolder), m_highest);
   m_highest.clear();
-  m_kept.clear();
+}
+
+const QMultiHash<QString, QString>& PayerNumberMarkBatch::registered(const QString& dataFolder) {
+  if (!m_registered) m_registered = registeredPayerNumbers(dataFolder);
+  return *m_registered;
 }
 
 PayerNumberRule sequentialPayerNumberRule() {
@@ -185,6 +150,11 @@ PayerNumberRule dailyPayerNumberRule(QDate today) {
 PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& rule,
                                   const std::function<void(dbf::Table& members, const QString& number)>& write,
                                   PayerNumberMarkBatch* batch) {
+  // Read before the lock, not to hold every other PC's take on the journal:
+  // a registration made meanwhile is of a member whose row holds its number.
+  // A run's batch reads the journal once for all its numbers.
+  const QMultiHash<QString, QString> registered =
+      batch ? batch->registered(members.folder()) : registeredPayerNumbers(members.folder());
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
   PayerNumberMarks marks(members, batch);
@@ -193,12 +163,13 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
     dbf::ShowDeletedRows everyRow;
     candidate = rule.first(members);
     // The whole field is sought: a short candidate is no prefix of a longer
-    // number. A number once handed out is passed over whether a member holds
-    // it still or not.
+    // number. A number once handed out, or once registered at the bank, is
+    // passed over whether a member holds it still or not.
     while (fits(candidate)) {
       if (const QString reached = marks.reaching(candidate); !reached.isEmpty())
         candidate = rule.next(reached);
-      else if (members.seek(xPadRight(candidate, kWidth)))
+      else if (members.seek(xPadRight(candidate, kWidth)) || registered.contains(candidate.trimmed()) ||
+               (batch && batch->holdsElsewhere(candidate)))
         candidate = rule.next(candidate);
       else
         break;
@@ -212,24 +183,8 @@ PayerNumberResult takePayerNumber(dbf::Table& members, const PayerNumberRule& ru
   return {candidate, QString()};
 }
 
-void markHeldPayerNumbers(dbf::Table& members) {
-  QStringList held;
-  {
-    dbf::ShowDeletedRows everyRow;
-    for (members.goTop(); !members.eof(); members.skip()) held.append(members.text(kField));
-  }
-  // A held number kept by itself was typed; any other was handed out by a
-  // rule before marks were kept, and so were those before it of its kind.
-  PayerNumberMarks marks(members);
-  QStringList raised;
-  for (const QString& number : held)
-    if (!marks.keeps(number)) raised.append(number);
-  marks.write(raised, {});
-}
-
 PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, const QString& customer,
-                                  const std::function<void(dbf::Table& members, const QString& number)>& write,
-                                  PayerNumberMarkBatch* batch) {
+                                  const std::function<void(dbf::Table& members, const QString& number)>& write) {
   CodeOrder byNumber(members, kField);
   TableLock lock(members);
   const QString key = xPadRight(number, kWidth);
@@ -238,23 +193,24 @@ PayerNumberResult keepPayerNumber(dbf::Table& members, const QString& number, co
       return {QString(), QStringLiteral("납부자번호 %1은(는) 고객번호 %2의 회원이 이미 쓰고 있습니다")
                              .arg(number.trimmed(), members.text(u"SLCMS01").trimmed())};
   }
-  PayerNumberMarks(members, batch).keep(number);
   write(members, number);
   lock.release();
   if (members.isRecordLocked()) members.unlockRecord();
   return {number, QString()};
 }
 
-HandedOutPayerNumbers::HandedOutPayerNumbers(const QString& dataFolder) : m_file(marksFile(dataFolder)) {}
+HandedOutPayerNumbers::HandedOutPayerNumbers(const QString& dataFolder)
+    : m_dataFolder(dataFolder), m_file(marksFile(dataFolder)) {}
 
 QString HandedOutPayerNumbers::reaching(const QString& number) {
   const auto [kind, tail] = splitPayerNumber(number.trimmed());
   if (tail.isEmpty()) return {};
   auto mark = m_marks.constFind(kind);
-  if (mark == m_marks.cend()) {
-    const QString read = ini::readValue(m_file, kMarksSection, markKey(kind), QString());
-    mark = m_marks.insert(kind, read.isEmpty() ? -1 : read.toLongLong());
-  }
-  if (*mark >= 0 && tail.toLongLong() <= *mark) return kind + xPadLeft(QString::number(*mark), tail.size(), u'0');
-  return !raisesItsMark(kind) && keptIn(m_file, number) ? number.trimmed() : QString();
+  if (mark == m_marks.cend()) mark = m_marks.insert(kind, markIn(m_file, kind));
+  return reachedMark(kind, tail, *mark);
+}
+
+QStringList HandedOutPayerNumbers::registeredFor(const QString& number) {
+  if (!m_registered) m_registered = registeredPayerNumbers(m_dataFolder);
+  return m_registered->values(number.trimmed());
 }

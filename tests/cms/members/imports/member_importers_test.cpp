@@ -76,6 +76,7 @@ class MemberImportTest : public CmsMemberFolderTest {
     if (mode == u"init") {
       ReplacingSteps steps;
       steps.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); };
+      steps.carryOver = [&importer] { importer.CarryOver(); };
       importRowsReplacing(*importer.target(), gridRows(grid),
                           [&](const QString& m, const QStringList& cells) { return importer.ImportRow(m, cells); }, steps);
     } else {
@@ -268,23 +269,37 @@ TEST_F(MemberImportTest, Layout1GivesAGeneratedPayerNumberThatIsFree) {
   EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0003");
 }
 
-// The numbers members held before the table was replaced whole stay handed
-// out, though no marks file kept them and the new table leaves their
-// members out: the bank may still hold them for those members.
-TEST_F(MemberImportTest, AReplacedTablesPayerNumbersAreNeverHandedOutAgain) {
-  addMember(QStringLiteral("50"), {{"SLCMS02", QStringLiteral("240520-0001")}});
-  addMember(QStringLiteral("51"), {{"SLCMS02", QStringLiteral("240520-0002")}});
-  importMembers(QStringLiteral("1"), sheet(kLayout1), QStringLiteral("init"));
-  EXPECT_EQ(memberAsPeerReads(QStringLiteral("50"), {QStringLiteral("SLCMS02")}), u"");
-  EXPECT_EQ(memberAsPeerReads(QStringLiteral("7"), {QStringLiteral("SLCMS02")}), u"240520-0003");
-  EXPECT_EQ(memberAsPeerReads(QStringLiteral("9"), {QStringLiteral("SLCMS02")}), u"240520-0004");
+// Replacing the members whole, no old member's number is handed out while
+// the import runs. Once the old table is gone, the number of a member the
+// bank knew (approved, terminated) stays taken, though no marks file nor
+// journal kept it: the new table keeps it with a deleted copy of the
+// member. The number of a member the bank never knew is free to be typed.
+TEST_F(MemberImportTest, AReplacedTablesPayerNumbersTheBankKnewAreNeverGivenAgain) {
+  addMember(u"50"_s, {{"SLCMS02", u"00000000001"_s}, {"SLCMS21", u"11"_s}});
+  addMember(u"51"_s, {{"SLCMS02", u"00000000002"_s}, {"SLCMS21", u"N1"_s}});
+  addMember(u"52"_s, {{"SLCMS02", u"00000000003"_s}, {"SLCMS21", u"12"_s}}, true);
+  addMember(u"53"_s, {{"SLCMS02", u"240520-0001"_s}, {"SLCMS21", u"N1"_s}});
+  importMembers(u"1"_s, sheet(kLayout1), u"init"_s);
+  EXPECT_EQ(memberAsPeerReads(u"50"_s, {u"SLCMS02"_s}), u"");
+  EXPECT_EQ(memberAsPeerReads(u"7"_s, {u"SLCMS02"_s}), u"240520-0002");
+  EXPECT_EQ(memberAsPeerReads(u"9"_s, {u"SLCMS02"_s}), u"240520-0003");
+  const QString typed = u"[['관리번호','고객명'],"
+                        u"['61','하나','20240105','10000','5','0','202403','','국민','111','하나','','','1','','0',''],"
+                        u"['62','둘','20240105','10000','5','0','202403','','국민','111','둘','','','2','','0',''],"
+                        u"['63','셋','20240105','10000','5','0','202403','','국민','111','셋','','','3','','0','']]"_s;
+  EXPECT_EQ(importMembers(u"1"_s, sheet(typed), u"skip"_s), u"XNX");
+  EXPECT_EQ(memberAsPeerReads(u"62"_s, {u"SLCMS02"_s}), u"00000000002");
 }
 
-// The numbers an import gave or kept stay marked once it ends, though their
-// rows go (a table put back from a copy of before): none is given again,
-// and a typed one is refused to another member.
+// The numbers an import gave stay marked once it ends, though their rows go
+// (a table put back from a copy of before): none is given again. A typed
+// one a bank registration went out under is refused to another member.
 TEST_F(MemberImportTest, TheNumbersAnImportGaveStayMarkedWhenTheirRowsAreGone) {
   EXPECT_EQ(importMembers(u"1"_s, sheet(kLayout1), u"skip"_s), u"NNNE");
+  {
+    RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+    journal.open({u"BANK"_s, memberDocument(u"8"_s), u"register"_s, u"2024.05.20|00000012345|N|1"_s, 0});
+  }
   for (const char* file : {"SLCMS.DBF", "SLCMS.NSX"}) QFile::remove(dataPath(file));
   dbf::Table::create(dataPath("SLCMS.DBF"), findTableLayout(u"SLCMS.DBF"_s)->fields);
   // Customer 8 typed 12345; the same sheet under other customer numbers.

@@ -1,5 +1,8 @@
 #include "cms/members/records/payer_numbers.h"
 
+#include "cms/members/records/bank_registrations.h"
+#include "foundation/journal/document_marks.h"
+#include "foundation/journal/request_journal.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
 #include "tests/cms/members/cms_member_fixture.h"
@@ -55,54 +58,86 @@ TEST_F(PayerNumbersTest, ANumberHandedOutIsNotHandedOutAgainOnceItsMemberIsGone)
   emptyMembers();
   EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate().addDays(1))),
             QDate::currentDate().addDays(1).toString(u"yyMMdd"_s) + u"-0001"_s);
-
-  // Numbers held before any was marked (a member table written by an older
-  // version) stay taken once the table that held them is marked and replaced.
-  emptyMembers();
-  QFile::remove(dataPath("LOG/SLNUMBER.INI"));
-  addMember(u"1"_s, {{"SLCMS02", u"00000000041"_s}});
-  addMember(u"2"_s, {{"SLCMS02", t + u"-0007"_s}}, true);
-  addMember(u"3"_s, {{"SLCMS02", u"00000000040"_s}});
-  {
-    dbf::Table members;
-    xOpenSLCMS(dataFolder(), members, true, false);
-    markHeldPayerNumbers(members);
-  }
-  emptyMembers();
-  EXPECT_EQ(take(sequentialPayerNumberRule()), u"00000000042"_s);
-  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0008"_s);
 }
 
-// A number of the daily form typed for a member (an import keeping a
-// sheet's number) is kept by itself: the day's counter does not move there,
-// the number is never handed out nor typed for another member, and it stays
-// so once the members are replaced.
-TEST_F(PayerNumbersTest, ATypedNumberOfTheDailyFormMovesNoCounter) {
+// A number typed for a member moves no mark: a typed number high in its
+// kind's range leaves every number below it free to be typed for another
+// member, and once the members are replaced the rules hand out numbers in
+// order from where they stood, never from above the typed one.
+TEST_F(PayerNumbersTest, ATypedNumberMovesNoMarkAndTheNumbersBelowItStayFree) {
   const QString t = today("yyMMdd");
-  emptyMembers();
-  QFile::remove(dataPath("LOG/SLNUMBER.INI"));
-  {
-    dbf::Table members;
-    xOpenSLCMS(dataFolder(), members, true, false);
-    const PayerNumberResult kept =
-        keepPayerNumber(members, t + u"-9990"_s, u"     TYPED"_s, [](dbf::Table& table, const QString& number) {
-          table.append();
-          table.setText(u"SLCMS01", u"     TYPED"_s);
-          table.setText(u"SLCMS02", number);
-          table.commit();
-        });
-    ASSERT_TRUE(kept.ok()) << kept.refusal.toStdString();
+  const struct {
+    const char* what;
+    QString typed, lowerTyped;
+    bool daily;
+    QStringList handedOut;  // "T" stands for today's "YYMMDD"
+  } cases[] = {
+      {"digits alone", u"98888888888"_s, u"00000000005"_s, false, {u"00000000001"_s, u"00000000002"_s}},
+      {"daily form", u"T-9990"_s, u"T-5000"_s, true, {u"T-0001"_s, u"T-0002"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    emptyMembers();
+    QFile::remove(dataPath("LOG/SLNUMBER.INI"));
+    const QString typed = QString(c.typed).replace(u'T', t), lower = QString(c.lowerTyped).replace(u'T', t);
+    for (const auto& [number, customer] : {std::pair{typed, u"     TYPED"_s}, std::pair{lower, u"     LOWER"_s}}) {
+      // As an import holds a typed number before it keeps it.
+      HandedOutPayerNumbers handedOut(dataFolder());
+      EXPECT_EQ(handedOut.reaching(number), QString());
+      EXPECT_EQ(handedOut.registeredFor(number), QStringList());
+      dbf::Table members;
+      xOpenSLCMS(dataFolder(), members, true, false);
+      const PayerNumberResult kept =
+          keepPayerNumber(members, number, customer, [&customer](dbf::Table& table, const QString& given) {
+            table.append();
+            table.setText(u"SLCMS01", customer);
+            table.setText(u"SLCMS02", given);
+            table.commit();
+          });
+      ASSERT_TRUE(kept.ok()) << kept.refusal.toStdString();
+    }
+    emptyMembers();  // the members replaced by an import that leaves both out
+    const PayerNumberRule rule = c.daily ? dailyPayerNumberRule(QDate::currentDate()) : sequentialPayerNumberRule();
+    for (const QString& expected : c.handedOut) EXPECT_EQ(take(rule), QString(expected).replace(u'T', t));
   }
-  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0001"_s);
-  EXPECT_EQ(HandedOutPayerNumbers(dataFolder()).reaching(t + u"-9990"_s), t + u"-9990"_s);
-  {
-    dbf::Table members;
-    xOpenSLCMS(dataFolder(), members, true, false);
-    markHeldPayerNumbers(members);
+}
+
+// A number a bank registration went out under (the request journal keeps
+// it) is never handed out again once every member row that held it is gone,
+// by either rule, and names the member it was registered for; a registered
+// number high in its range moves nothing else.
+TEST_F(PayerNumbersTest, ANumberRegisteredAtTheBankIsNeverHandedOutAgainOnceItsMemberIsGone) {
+  const QString t = today("yyMMdd");
+  const struct {
+    const char* what;
+    QStringList registered;  // "T" stands for today's "YYMMDD"
+    bool daily;
+    QString given;
+  } cases[] = {
+      {"member screen", {u"00000000001"_s, u"00000000002"_s}, false, u"00000000003"_s},
+      {"daily", {u"T-0001"_s, u"T-0003"_s}, true, u"T-0002"_s},
+      {"a registered number high in its range", {u"98888888888"_s}, false, u"00000000001"_s},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    emptyMembers();
+    QFile::remove(dataPath("LOG/SLNUMBER.INI"));
+    for (const char* file : {"SLREQ.DBF", "SLREQ.NSX", "SLREQ.CHK"}) QFile::remove(dataPath(file));
+    {
+      RequestJournal journal(dataFolder(), RequestJournal::Check::None);
+      int n = 0;
+      for (const QString& number : c.registered) {
+        const QString payer = QString(number).replace(u'T', t);
+        const QString customer = QString::number(++n);
+        journal.open({QString::fromUtf16(kBankService), memberDocument(customer), QString::fromUtf16(kBankRegisterKind),
+                      BankRequestKey{u"2026.01.05"_s, payer, u"N"_s, n}.text(), 0});
+      }
+    }
+    EXPECT_EQ(take(c.daily ? dailyPayerNumberRule(QDate::currentDate()) : sequentialPayerNumberRule()),
+              QString(c.given).replace(u'T', t));
+    EXPECT_EQ(HandedOutPayerNumbers(dataFolder()).registeredFor(QString(c.registered.first()).replace(u'T', t)),
+              QStringList{u"1"_s});
   }
-  emptyMembers();
-  EXPECT_EQ(take(dailyPayerNumberRule(QDate::currentDate())), t + u"-0002"_s);
-  EXPECT_EQ(HandedOutPayerNumbers(dataFolder()).reaching(t + u"-9990"_s), t + u"-9990"_s);
 }
 
 struct PayerCase {
