@@ -357,8 +357,10 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
     answer.amount = isCharge(entry) ? query.Reply.amount().toLongLong() : entry.request.amount;
     answer.cardNo = isCharge(entry) ? maskedCardNo(query.Reply.cardNo()) : QString();
     answer.holder = isCharge(entry) ? query.Reply.holder() : QString();
+  } else if (!isCharge(entry)) {
+    answer.reason = u"승인 유지"_s;
   } else {
-    answer.reason = isCharge(entry) ? u"승인내역없음"_s : u"승인 유지"_s;
+    answer.reason = cardQueryFoundCharge(query) ? query.Reply.result() : u"승인내역없음"_s;
   }
   if (answer.done && !isCharge(entry)) {
     // The cancel's history shows the card of the charge, as its member has it.

@@ -381,6 +381,27 @@ void lostChargeItsNumbersUnknown(MoneyRunFaultTest& test) {
   lostChargeUnasked(test);
 }
 
+// 처리안됨 on the lost mark, which the service holds charged under key:
+// refused naming key and named, the person never asked; the office settles
+// it as done under the key.
+void expectLostChargeFoundUnder(MoneyRunFaultTest& test, const QStringList& named, const QString& key) {
+  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
+  EXPECT_FALSE(freed.asked) << "the person was asked to free a charge the service holds: "
+                            << freed.asked.value_or(OrphanAnswer{}).said.toStdString();
+  for (const QString& name : named + QStringList{key})
+    EXPECT_TRUE(freed.said.contains(name)) << freed.said.toStdString();
+  ASSERT_TRUE(freed.stands());
+  settleMarkByHand(MoneyRunFaultTest::dataFolder(), freed.mark.document, freed.mark.mark, true, u"시험"_s, key);
+}
+
+// The charge run of 2024.05.08, its first question to the service lost.
+void chargeTheNextDayAskingInVain(MoneyRunFaultTest& test) {
+  test.setFaults({u"drop"_s});
+  test.m_chargeDay = u"2024.05.08"_s;
+  test.runWorkers("charge", "");
+  test.m_chargeDay.clear();
+}
+
 // Bill P2's charge of 2024.05.07 made at the service, its answer and query
 // lost; the next day's run (bill 5 added) asks again in vain and charges
 // bill 5, so the lock file's day is 2024.05.08; then the journal is lost.
@@ -389,17 +410,30 @@ void lostChargeItsNumbersUnknown(MoneyRunFaultTest& test) {
 // refused by name; the office settles it as done under the key named.
 void lostChargeOfTheDayBeforeTheLockFilesDay(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::addCardBill(u"5"_s, 30000);
-  test.setFaults({u"drop"_s});
-  test.m_chargeDay = u"2024.05.08"_s;
-  test.runWorkers("charge", "");
+  chargeTheNextDayAskingInVain(test);
+  expectLostChargeFoundUnder(test, {u"청구 2024.05 P2-000001"_s, u"AP00000002"_s}, u"2024.05.07 000002"_s);
+}
+
+// On 2024.05.07 the service refused P1's charge (000001), P2's never
+// reached it (000002, its query finding none), and bill 5's was made
+// (000003), its answer and query lost. The next day's run charges P1 and
+// P2 again (their bills name 2024.05.08 now) and asks after bill 5 in vain;
+// then the journal is lost, and nothing the books keep shows 2024.05.07.
+// 처리안됨 on bill 5's mark asks that day past the sequence the service took
+// and refused and the one it never took, and finds the charge.
+void addFifthCardBill(MoneyRunFaultTest&) { MoneyRunFaultTest::addCardBill(u"5"_s, 30000); }
+void lostChargePastTheDaysRefusedOnes(MoneyRunFaultTest& test) {
+  chargeTheNextDayAskingInVain(test);
+  expectLostChargeFoundUnder(test, {u"청구 2024.05 P5-000001"_s}, u"2024.05.07 000003"_s);
+}
+
+// May's run charged on 2024.04.29: P1 made and booked, P2 made, its answer
+// and query lost; then the journal is lost. 처리안됨 on P2's mark asks from
+// the day the books show May's charges on, before the first of May.
+void chargeOnTheDayBeforeMay(MoneyRunFaultTest& test) { test.m_chargeDay = u"2024.04.29"_s; }
+void lostChargeOfADayBeforeItsMonth(MoneyRunFaultTest& test) {
   test.m_chargeDay.clear();
-  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
-  EXPECT_FALSE(freed.asked) << "the person was asked to free a charge the service holds";
-  for (const QString& named : {u"청구 2024.05 P2-000001"_s, u"2024.05.07 000002"_s, u"AP00000002"_s})
-    EXPECT_TRUE(freed.said.contains(named)) << freed.said.toStdString();
-  ASSERT_TRUE(freed.stands());
-  settleMarkByHand(MoneyRunFaultTest::dataFolder(), freed.mark.document, freed.mark.mark, true, u"시험"_s,
-                   u"2024.05.07 000002"_s);
+  expectLostChargeFoundUnder(test, {u"청구 2024.05 P2-000001"_s}, u"2024.04.29 000002"_s);
 }
 
 // A charge of member 1 that no book holds (another bill of the member, of
@@ -1741,6 +1775,19 @@ std::vector<FaultCase> settledByHandCases() {
     c.namesSettled = false;
     cases.push_back(c);
   }
+  // The charge sits past the day's refused ones, or on a day before its
+  // month.
+  FaultCase pastRefused = settled("card_charge_journal_lost_then_not_done_the_charge_past_the_days_refused_ones",
+                                  MoneyRun::CardCharge, "",
+                                  {u"decline"_s, u"lose"_s, u"ok"_s, u"drop"_s, u"drop"_s},
+                                  lostChargePastTheDaysRefusedOnes);
+  pastRefused.before = addFifthCardBill;
+  cases.push_back(pastRefused);
+  FaultCase beforeItsMonth = settled("card_charge_journal_lost_then_not_done_the_charge_a_day_before_its_month",
+                                     MoneyRun::CardCharge, "", {u"ok"_s, u"drop"_s, u"drop"_s},
+                                     lostChargeOfADayBeforeItsMonth);
+  beforeItsMonth.before = chargeOnTheDayBeforeMay;
+  cases.push_back(beforeItsMonth);
   // An approval of the member no book holds, of another amount.
   FaultCase otherAmount = settled("card_charge_journal_lost_then_not_done_beside_an_approval_of_another_amount",
                                   MoneyRun::CardCharge, "CARD.charge.sent", {u"lose"_s},
