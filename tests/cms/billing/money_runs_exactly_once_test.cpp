@@ -702,6 +702,38 @@ void journalOfABranch(MoneyRunFaultTest& test) {
   test.putJournalBack(office, true);
 }
 
+// Two live copies of one folder: the folder named and copied whole before
+// May's run charges here. The copy runs the same day's charges under the
+// same dates and sequences (the service down: P1's charge under 000001
+// comes to nothing there); then its journal, seal and seal log are copied
+// over this office's. They name this folder and agree with each other, but
+// this office's P1 was charged under 000001: every run stops naming the
+// journal and the way out, and sends nothing until the office puts its
+// own back.
+const QString kLiveCopy = u"/live-copy"_s;
+void folderCopiedWhileLive(MoneyRunFaultTest& test) {
+  makeFolderIdentity(MoneyRunFaultTest::dataFolder());
+  MoneyRunFaultTest::copyFolderWhole(MoneyRunFaultTest::dataFolder(), test.root() + kLiveCopy);
+}
+void journalAndSealOfALiveCopy(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  const QString copy = test.root() + kLiveCopy;
+  test.setFaults({u"down"_s});
+  test.m_workerFolder = copy;
+  test.runWorkers("charge", "");
+  test.m_workerFolder.clear();
+  for (const QString& name : QDir(copy).entryList({u"SLREQ.*"_s, u"SLSEAL.LOG"_s}, QDir::Files)) {
+    QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+    ASSERT_TRUE(QFile::copy(copy + u'/' + name, MoneyRunFaultTest::dataFolder() + u'/' + name)) << name.toStdString();
+  }
+  const QString stopped = expectStopsNaming(test, u"요청 기록(SLREQ.DBF)이 이 자료폴더의 문서와 맞지 않음"_s);
+  for (const QString& named : {kFirstBill + u": 문서는 2024.05.07 000001에 출금되었으나"_s, u"다시 봉인[F7]"_s})
+    EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
+  EXPECT_EQ(readJournalSeal(MoneyRunFaultTest::dataFolder()).doubt, SealDoubt::Contradicted);
+  test.putJournalBack(office, true);
+}
+
 // The seal as a version before this one wrote it: the journal file's number
 // on disk (as this process sees it) in place of the folder's name; with
 // untrustedTo, the rows up to it marked untrusted, as that version marked
@@ -1835,6 +1867,10 @@ std::vector<FaultCase> journalFileCases() {
            {"card_charge_folder_name_of_another_office", MoneyRun::CardCharge, "", folderNameOfAnotherOffice},
            {"card_charge_vouch_killed_before_its_seal", MoneyRun::CardCharge, "", vouchKilledBeforeItsSeal}})
     cases.push_back(acted(name, run, stopAt, between));
+  FaultCase liveCopy = acted("card_charge_journal_and_seal_of_a_live_copy_of_the_folder", MoneyRun::CardCharge, "",
+                             journalAndSealOfALiveCopy);
+  liveCopy.before = folderCopiedWhileLive;
+  cases.push_back(liveCopy);
   for (const QString& name : {u"SLREQ.DBF"_s, u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s, u"SLCARD.LCK"_s})
     for (const auto& [kind, word] : QList<std::pair<NotAFile, std::string>>{
              {NotAFile::Fifo, "fifo"}, {NotAFile::Link, "link"}, {NotAFile::Folder, "folder"}})
