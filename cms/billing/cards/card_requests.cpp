@@ -16,7 +16,11 @@
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
+#include "platform/fs/path_case.h"
 #include "platform/text/cp949.h"
+
+#include <QFileInfo>
+#include <QMap>
 
 #include <optional>
 
@@ -73,7 +77,10 @@ bool seekCardMember(const QString& dataFolder, const QString& customerNo, dbf::T
 // a live copy of the folder charged the day under the same sequences.
 // Only rows after row after are held against the bills.
 QStringList billsAgainstCardCharges(const QString& dataFolder, RequestJournal& journal, qint64 after) {
-  QHash<QString, QSet<QString>> made, notMade;  // document -> "date sequence"
+  // document -> "date sequence"; by document, so each month's bills are
+  // opened once.
+  QHash<QString, QSet<QString>> made;
+  QMap<QString, QSet<QString>> notMade;
   for (const JournalEntry& entry : journal.all(cardServiceName())) {
     // A row closed without an answer never went out.
     if (!isCharge(entry) || !entry.isSettled() || entry.answer.isEmpty()) continue;
@@ -85,9 +92,19 @@ QStringList billsAgainstCardCharges(const QString& dataFolder, RequestJournal& j
       notMade[entry.request.document].insert(key);
   }
   QStringList against;
+  dbf::Table bills;
+  QString month;  // whose bills are open
   for (auto it = notMade.cbegin(); it != notMade.cend(); ++it) {
-    dbf::Table bills;
-    if (!::seekCardBill(dataFolder, it.key(), bills) || fieldText(bills, u"BCMS21") != bill_state::kWithdrawn) continue;
+    const QString period = cardBillPeriod(it.key());
+    // A month whose bills are gone holds nothing to say against a row.
+    if (period.size() != 6 || !QFileInfo::exists(fs::resolveCase(dataFolder + u"/BILL/M"_s + period + u".DBF"_s)))
+      continue;
+    if (period != month) {
+      xOpenBillM(dataFolder, bills, true, false, period);
+      bills.setOrder(bills.orderOf(u"BCMS02"));
+      month = period;
+    }
+    if (!seekCardBillIn(bills, it.key()) || fieldText(bills, u"BCMS21") != bill_state::kWithdrawn) continue;
     const QString held = fieldText(bills, u"BCMS22") + u' ' + fieldText(bills, u"BCMS92");
     if (it.value().contains(held) && !made.value(it.key()).contains(held))
       against.append(documentLabel(it.key()) + u": 문서는 "_s + held + u"에 출금되었으나 요청 기록에는 그 출금이 "

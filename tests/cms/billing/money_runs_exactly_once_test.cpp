@@ -708,8 +708,8 @@ void journalOfABranch(MoneyRunFaultTest& test) {
 // comes to nothing there); then its journal, seal and seal log are copied
 // over this office's. They name this folder and agree with each other, but
 // this office's P1 was charged under 000001: every run stops naming the
-// journal and the way out, and sends nothing until the office puts its
-// own back.
+// journal and the way out, and sends nothing; a vouch would take it, but
+// the office puts its own back.
 const QString kLiveCopy = u"/live-copy"_s;
 void folderCopiedWhileLive(MoneyRunFaultTest& test) {
   makeFolderIdentity(MoneyRunFaultTest::dataFolder());
@@ -730,7 +730,10 @@ void journalAndSealOfALiveCopy(MoneyRunFaultTest& test) {
   const QString stopped = expectStopsNaming(test, u"요청 기록(SLREQ.DBF)이 이 자료폴더의 문서와 맞지 않음"_s);
   for (const QString& named : {kFirstBill + u": 문서는 2024.05.07 000001에 출금되었으나"_s, u"다시 봉인[F7]"_s})
     EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
-  EXPECT_EQ(readJournalSeal(MoneyRunFaultTest::dataFolder()).doubt, SealDoubt::Contradicted);
+  // Without a copy of its own, the administrator vouches: the journal is
+  // held against the bills only past the rows vouched for.
+  const QString vouched = vouchAsAdministrator();
+  EXPECT_TRUE(vouched.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << vouched.toStdString();
   test.putJournalBack(office, true);
 }
 
