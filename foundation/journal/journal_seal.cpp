@@ -1,6 +1,7 @@
 #include "foundation/journal/journal_seal.h"
 
 #include "foundation/journal/folder_identity.h"
+#include "foundation/journal/journal_contradictions.h"
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
@@ -8,6 +9,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -18,14 +20,16 @@ using namespace Qt::StringLiterals;
 // The seal as its file holds it: the folder it was written in (its name,
 // folder_identity.h; a seal of an earlier version named the journal file
 // by its number on disk, "@" and letters, and is never read for it), the rows the journal held when
-// it was sealed last, the fingerprint of the last of them, and the first
+// it was sealed last, the fingerprint of the last of them, the first
 // row the seal vouches for (the rows before it were in the journal when an
-// earlier version sealed it anew, and are not trusted).
+// earlier version sealed it anew, and are not trusted), and the rows a
+// person vouched for whatever the documents say of them.
 struct Seal {
   QString folder;
   qint64 count = 0;
   QString fingerprint;
   qint64 trustedFrom = 1;
+  qint64 vouchedThrough = 0;
 
   bool ofAnEarlierVersion() const { return folder.startsWith(u'@'); }
 };
@@ -38,23 +42,26 @@ QString sealPath(const QString& dataFolder) {
 }
 QString journalPath(const QString& dataFolder) { return fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s); }
 
-// "<folder> <count> <fingerprint> [<first row trusted>]"; none when the
-// seal is missing or unreadable.
+// "<folder> <count> <fingerprint> [<first row trusted> [<rows vouched
+// for>]]"; none when the seal is missing or unreadable.
 std::optional<Seal> readSeal(const QString& dataFolder) {
-  constexpr qint64 kLongestSeal = 80;
+  constexpr qint64 kLongestSeal = 100;
   const std::optional<QByteArray> bytes = fs::readRecordFile(sealPath(dataFolder), kLongestSeal);
   if (!bytes) return std::nullopt;
   const QStringList parts = QString::fromLatin1(*bytes).trimmed().split(u' ');
-  bool ok = false, fromOk = true;
+  bool ok = false, fromOk = true, vouchedOk = true;
   const qint64 count = parts.value(1).toLongLong(&ok);
   const qint64 trustedFrom = parts.size() > 3 ? parts[3].toLongLong(&fromOk) : 1;
-  if (parts.size() < 3 || parts.size() > 4 || parts[0].size() < 2 || !ok || !fromOk) return std::nullopt;
-  return Seal{parts[0], count, parts[2], trustedFrom};
+  const qint64 vouchedThrough = parts.size() > 4 ? parts[4].toLongLong(&vouchedOk) : 0;
+  if (parts.size() < 3 || parts.size() > 5 || parts[0].size() < 2 || !ok || !fromOk || !vouchedOk)
+    return std::nullopt;
+  return Seal{parts[0], count, parts[2], trustedFrom, vouchedThrough};
 }
 
 void writeSeal(const QString& dataFolder, const Seal& seal) {
   QString text = seal.folder + u' ' + QString::number(seal.count) + u' ' + seal.fingerprint;
-  if (seal.trustedFrom > 1) text += u' ' + QString::number(seal.trustedFrom);
+  if (seal.trustedFrom > 1 || seal.vouchedThrough > 0) text += u' ' + QString::number(seal.trustedFrom);
+  if (seal.vouchedThrough > 0) text += u' ' + QString::number(seal.vouchedThrough);
   fs::writeRecordFile(sealPath(dataFolder), (text + u"\r\n"_s).toLatin1());
 }
 
@@ -93,6 +100,16 @@ bool vouches(const QString& dataFolder, const Seal& seal, RequestJournal& journa
   if (!sealedRowStands(journal, seal))
     return doubt(SealDoubt::LastRowOther,
                  u"봉인(SLREQ.CHK)의 마지막 요청이 요청 기록과 다름 (다른 곳의 기록이거나 고친 기록)"_s);
+  if (const QStringList against = documentContradictions(dataFolder, journal, seal.vouchedThrough);
+      !against.isEmpty()) {
+    constexpr qsizetype kNamed = 5;
+    QStringList named = against.first(std::min(kNamed, against.size()));
+    if (against.size() > kNamed) named.append(u"외 %1건"_s.arg(against.size() - kNamed));
+    return doubt(SealDoubt::Contradicted,
+                 u"요청 기록(SLREQ.DBF)이 이 자료폴더의 문서와 맞지 않음 (같은 자료폴더의 다른 사본에서 "
+                 u"요청 기록과 봉인을 옮겨 온 것으로 보임)\r"_s +
+                     named.join(u'\r'));
+  }
   return true;
 }
 
@@ -138,7 +155,8 @@ void sealJournal(RequestJournal& journal, const JournalEntry& last) {
   if (!folder || (seal ? seal->folder != folder->name || seal->count > last.row || !sealedRowStands(journal, *seal)
                        : last.row != 1))
     return;
-  writeSeal(dataFolder, {folder->name, last.row, journalFingerprint(last), seal ? seal->trustedFrom : 1});
+  writeSeal(dataFolder, {folder->name, last.row, journalFingerprint(last), seal ? seal->trustedFrom : 1,
+                         seal ? seal->vouchedThrough : 0});
 }
 
 void startJournalSeal(const QString& dataFolder) { writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1}); }
@@ -157,7 +175,8 @@ SealReading readSealOfAMissingJournal(const QString& dataFolder) {
 void writeVouchedSeal(const QString& dataFolder, const SealReading& reading) {
   const std::optional<FolderIdentity> folder = readFolderIdentity(dataFolder);
   if (!folder) throw Failure(Failure::Kind::NotFound, u"자료폴더의 고유번호가 없습니다"_s);
-  writeSeal(dataFolder, {folder->name, reading.rows, reading.rows > 0 ? reading.lastRow : kNoRow, 1});
+  writeSeal(dataFolder, {folder->name, reading.rows, reading.rows > 0 ? reading.lastRow : kNoRow, 1,
+                         reading.doubt == SealDoubt::Contradicted ? reading.rows : 0});
 }
 
 qint64 journalTrustedFrom(const QString& dataFolder) {

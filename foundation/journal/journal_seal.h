@@ -11,7 +11,10 @@ struct JournalEntry;
 // the last it saw, so that a journal that lost rows or was replaced is
 // noticed (journal_check.h holds the journal against it and against the
 // documents). Every row is sealed as it is written, and only onto a seal
-// that vouches for the rows before it.
+// that vouches for the rows before it. The seal vouches for no row the
+// folder's documents say against (journal_contradictions.h): a journal and
+// seal copied in from a live copy of the folder name the folder and agree
+// with each other, but not with the documents here.
 //
 // A seal that cannot vouch is never written anew by a run: sealing would
 // forget what the journal's rows say went out, and a document put back
@@ -35,6 +38,7 @@ enum class SealDoubt {
   OtherFolder,     // the seal names another data folder
   Shorter,         // the journal holds fewer rows than the seal
   LastRowOther,    // the row the seal saw last is not the journal's row there
+  Contradicted,    // the folder's documents say against rows the seal vouches for (journal_contradictions.h)
 };
 
 // What the seal says of the journal as it stands.
@@ -73,8 +77,10 @@ void startJournalSeal(const QString& dataFolder);
 // went out), no doubt when there is no seal or it vouched for none.
 SealReading readSealOfAMissingJournal(const QString& dataFolder);
 // Writes the seal a person vouches with (journal_vouch.h): reading's rows,
-// its last row, every row trusted, in the folder's name. REQUIRES: the
-// folder has a name.
+// its last row, every row trusted, in the folder's name; for a journal the
+// documents say against, the rows held against them from then on only past
+// reading's rows (the person vouched for what they say of the rows up to
+// there). REQUIRES: the folder has a name.
 void writeVouchedSeal(const QString& dataFolder, const SealReading& reading);
 // The first row of the journal a seal vouches for: the rows before it are
 // not trusted to tell what went out (1 when all are).

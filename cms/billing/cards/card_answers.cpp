@@ -7,19 +7,21 @@ namespace {
 using Kind = CardRequestKind;
 using Outcome = AnswerOutcome;
 
-// "Y" is a reply of 400 bytes with the result flag "Y"; "N:" and a code a
-// reply of 400 bytes that refuses, "N:*" any such refusal; "not connected"
-// and "stopped" end an exchange before the message leaves. The first rule
-// that covers an answer decides. A charge or a cancel the service refused
-// was not made; a query it refuses says only, with E404, that it holds no
-// approval.
+// "Y" is a reply of 400 bytes with the result flag "Y" (to a query, with
+// 승인완료 "Y" too); "Y:N" a query's reply that found the charge refused;
+// "N:" and a code a reply of 400 bytes that refuses, "N:*" any such
+// refusal; "not connected" and "stopped" end an exchange before the
+// message leaves. The first rule that covers an answer decides. A charge or
+// a cancel the service refused was not made; a query it refuses says only,
+// with E404, that it holds no approval.
 const QList<CardAnswerRule> kTable = {
     {Kind::Charge, "Y", Outcome::Done},
     {Kind::Charge, "N:*", Outcome::NotDone},  // refused: E101 한도초과, E301 금액오류 ...
     {Kind::Charge, "not connected", Outcome::NotDone},
     {Kind::Charge, "stopped", Outcome::NotDone},
     {Kind::Query, "Y", Outcome::Done},
-    {Kind::Query, "N:E404", Outcome::NotDone},  // no approval under the date and sequence, or cancelled
+    {Kind::Query, "Y:N", Outcome::NotDone},     // the charge taken under the date and sequence was refused
+    {Kind::Query, "N:E404", Outcome::NotDone},  // no charge taken under the date and sequence, or cancelled
     {Kind::Cancel, "Y", Outcome::Done},
     {Kind::Cancel, "N:E406", Outcome::Done},  // cancelled already
     {Kind::Cancel, "N:*", Outcome::NotDone},
@@ -27,10 +29,11 @@ const QList<CardAnswerRule> kTable = {
     {Kind::Cancel, "stopped", Outcome::NotDone},
 };
 
-// The answer of an exchange as the table names answers.
-QString answerOf(const CardWireAnswer& wire) {
+// The answer of an exchange of kind as the table names answers.
+QString answerOf(Kind kind, const CardWireAnswer& wire) {
   switch (wire.outcome) {
-    case TCardComm::Outcome::Approved: return QStringLiteral("Y");
+    case TCardComm::Outcome::Approved:
+      return kind != Kind::Query || wire.completed == u"Y" ? QStringLiteral("Y") : QStringLiteral("Y:") + wire.completed;
     case TCardComm::Outcome::Refused: return QStringLiteral("N:") + wire.resultCode;
     case TCardComm::Outcome::NotConnected: return QStringLiteral("not connected");
     case TCardComm::Outcome::Stopped: return QStringLiteral("stopped");
@@ -43,14 +46,21 @@ QString answerOf(const CardWireAnswer& wire) {
 }  // namespace
 
 AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const CardWireAnswer& wire) {
-  const QString answer = answerOf(wire);
+  const QString answer = answerOf(kind, wire);
   return firstAnswerRule(kTable, kind, [&](QLatin1String named) {
     return named.endsWith(u'*') ? answer.startsWith(named.chopped(1)) : answer == named;
   });
 }
 
 AnswerOutcome cardAnswerOutcome(CardRequestKind kind, const TCardComm& comm) {
-  return cardAnswerOutcome(kind, CardWireAnswer{comm.outcome(), comm.resultCode()});
+  const bool replied = comm.outcome() == TCardComm::Outcome::Approved;
+  return cardAnswerOutcome(kind, CardWireAnswer{comm.outcome(), comm.resultCode(),
+                                                replied ? comm.Reply.approvalCompleted() : QString()});
+}
+
+bool cardQueryFoundCharge(const TCardComm& query) {
+  return query.outcome() == TCardComm::Outcome::Approved &&
+         cardAnswerOutcome(CardRequestKind::Query, query) != AnswerOutcome::Unknown;
 }
 
 QString cardUnknownWords(const TCardComm& comm, const QString& error) {

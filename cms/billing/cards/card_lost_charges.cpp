@@ -123,7 +123,7 @@ QStringList cardIdentities(const QString& dataFolder) {
 // What one query answered of the lost charge.
 struct Asked {
   std::optional<OrphanAnswer> settles;  // Yes, or an Unknown that ends the asking
-  bool issued = false;                  // the service holds an approval under the key
+  bool issued = false;                  // the service took a charge under the key, approved or refused
   QString unclear;                      // what leaves the key unclear
 };
 
@@ -151,7 +151,7 @@ Asked askOnce(const QString& on, int sequence, const QString& under, const QStri
               true,
               {}};
     }
-    case AnswerOutcome::NotDone: return {};
+    case AnswerOutcome::NotDone: return {std::nullopt, cardQueryFoundCharge(query), {}};
     case AnswerOutcome::Unknown:
       if (query.outcome() == TCardComm::Outcome::NotConnected || query.stopAsked())
         return {unknown(u"카드결제 서비스에 조회하지 못했습니다 ("_s + key +
@@ -201,9 +201,11 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
   // Every day from the bill's first run to the last day a number went out
   // (the lock file's: no number goes out without it), under every identity
   // the folder's charges went out under: on each, the sequences up to the
-  // highest known or held at the service, and as many beyond it as charges
+  // highest known or taken at the service (a charge it refused took its
+  // number as an approval does), and on until as many in a row as charges
   // may have been lost (each took the next number), and one more for a
-  // number handed out to a request stopped before it left. A day's highest
+  // number handed out to a request stopped before it left, were never
+  // taken. A day's highest
   // is known on the lock file's day, and on a day the journal ran (every
   // sequence handed out has its row); on any other (the journal begun anew
   // since, a day's refused charges charged again later under other dates)

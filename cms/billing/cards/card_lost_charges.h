@@ -12,9 +12,10 @@
 // the charge runs handed numbers out (SLCARD.LCK, held against the journal
 // and the books), under every user ID the folder's charges went out under
 // (folder_identity.h): on each day every sequence up to the highest known
-// or held at the service, and a few beyond it (as many as charges may have
-// been lost); a sequence the books hold for a charge booked already is not
-// asked. A day whose highest sequence cannot be known (neither the lock
+// or taken at the service, approved or refused, and on past it until a run
+// of sequences the service never took (as long as charges may have been
+// lost, and one more); a sequence the books hold for a charge booked
+// already is not asked. A day whose highest sequence cannot be known (neither the lock
 // file's day nor one the journal's card rows cover: the journal was begun
 // anew since, and a refused charge charged again later leaves no trace of
 // its first day) leaves "the service may hold it", never "none"; so does an

@@ -59,8 +59,9 @@ struct CardReply {
   CardReplyField fields[kCardReplyFieldCount];
 
   // By position in the list: 0 approval date, 1 sequence, 3 the member
-  // number the charge carried, 4 card holder, 5 card number, 10 amount, 15
-  // approval number.
+  // number the charge carried, 4 card holder, 5 card number, 10 amount, 13
+  // whether the approval was completed ("Y"), 15 approval number, 19 and
+  // 20 the result code and message.
   const QString& value(int index) const { return fields[index].value; }
   QString approvalDate() const { return value(0).trimmed(); }
   QString sequence() const { return value(1).trimmed(); }
@@ -68,7 +69,10 @@ struct CardReply {
   QString holder() const { return value(4).trimmed(); }
   QString cardNo() const { return value(5).trimmed(); }
   QString amount() const { return value(10).trimmed(); }
+  QString approvalCompleted() const { return value(13).trimmed(); }
   QString approvalNo() const { return value(15).trimmed(); }
+  // "E101 한도초과": the code and message the service gave.
+  QString result() const { return (value(19).trimmed() + u' ' + value(20).trimmed()).trimmed(); }
 };
 
 // The fields of a 400-byte reply (positions 46-368; 1-45 are not read).

@@ -9,13 +9,18 @@
 #include "cms/members/records/collection_booking.h"
 #include "foundation/journal/booking_rows.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/journal_contradictions.h"
 #include "foundation/journal/request_journal.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
+#include "platform/fs/path_case.h"
 #include "platform/text/cp949.h"
+
+#include <QFileInfo>
+#include <QMap>
 
 #include <optional>
 
@@ -64,6 +69,55 @@ bool seekCardMember(const QString& dataFolder, const QString& customerNo, dbf::T
   members.setOrder(members.orderOf(u"SLCMS01"));
   return members.seek(cardCustomerKey(customerNo));
 }
+
+// What the bills say against the journal's card charges: a charged bill
+// (state "11") holds the date and sequence its charge went out under, and
+// this folder's journal holds that charge made. A closed row under them
+// saying it was not made, with none saying it was, is another journal's:
+// a live copy of the folder charged the day under the same sequences.
+// Only rows after row after are held against the bills.
+QStringList billsAgainstCardCharges(const QString& dataFolder, RequestJournal& journal, qint64 after) {
+  // document -> "date sequence"; by document, so each month's bills are
+  // opened once.
+  QHash<QString, QSet<QString>> made;
+  QMap<QString, QSet<QString>> notMade;
+  for (const JournalEntry& entry : journal.all(cardServiceName())) {
+    // A row closed without an answer never went out.
+    if (!isCharge(entry) || !entry.isSettled() || entry.answer.isEmpty()) continue;
+    const CardRow row(entry);
+    const QString key = row.date + u' ' + row.sequence;
+    if (cardAnswerKept(entry).done)
+      made[entry.request.document].insert(key);
+    else if (entry.row > after)
+      notMade[entry.request.document].insert(key);
+  }
+  QStringList against;
+  dbf::Table bills;
+  QString month;  // whose bills are open
+  for (auto it = notMade.cbegin(); it != notMade.cend(); ++it) {
+    const QString period = cardBillPeriod(it.key());
+    // A month whose bills are gone holds nothing to say against a row.
+    if (period.size() != 6 || !QFileInfo::exists(fs::resolveCase(dataFolder + u"/BILL/M"_s + period + u".DBF"_s)))
+      continue;
+    if (period != month) {
+      xOpenBillM(dataFolder, bills, true, false, period);
+      bills.setOrder(bills.orderOf(u"BCMS02"));
+      month = period;
+    }
+    if (!seekCardBillIn(bills, it.key()) || fieldText(bills, u"BCMS21") != bill_state::kWithdrawn) continue;
+    const QString held = fieldText(bills, u"BCMS22") + u' ' + fieldText(bills, u"BCMS92");
+    if (it.value().contains(held) && !made.value(it.key()).contains(held))
+      against.append(documentLabel(it.key()) + u": 문서는 "_s + held + u"에 출금되었으나 요청 기록에는 그 출금이 "
+                                                                u"되지 않은 것으로 있음"_s);
+  }
+  against.sort();
+  return against;
+}
+
+// Wherever the card runs are linked in, the journal's check holds their
+// rows against the bills: in every run, on the request screen, in a vouch.
+[[maybe_unused]] const bool kBillsHeldAgainstJournal =
+    (registerDocumentContradictions(cardServiceName(), billsAgainstCardCharges), true);
 
 template <typename Change>
 void changeCardRow(dbf::Table& table, Change change) {
@@ -357,8 +411,10 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
     answer.amount = isCharge(entry) ? query.Reply.amount().toLongLong() : entry.request.amount;
     answer.cardNo = isCharge(entry) ? maskedCardNo(query.Reply.cardNo()) : QString();
     answer.holder = isCharge(entry) ? query.Reply.holder() : QString();
+  } else if (!isCharge(entry)) {
+    answer.reason = u"승인 유지"_s;
   } else {
-    answer.reason = isCharge(entry) ? u"승인내역없음"_s : u"승인 유지"_s;
+    answer.reason = cardQueryFoundCharge(query) ? query.Reply.result() : u"승인내역없음"_s;
   }
   if (answer.done && !isCharge(entry)) {
     // The cancel's history shows the card of the charge, as its member has it.

@@ -20,3 +20,8 @@ QString cardBillDocument(const QString& period, const QString& payerNo, const QS
 // Goes to the bill of a card document ("202405|P1|000001") in bills
 // (opened here); false when it is gone.
 bool seekCardBill(const QString& dataFolder, const QString& document, dbf::Table& bills);
+// The month of a card document ("202405"), and the seek of its bill in
+// bills, the month's bill file opened in the order of BCMS02 (many bills
+// of one month sought in one opening).
+QString cardBillPeriod(const QString& document);
+bool seekCardBillIn(dbf::Table& bills, const QString& document);

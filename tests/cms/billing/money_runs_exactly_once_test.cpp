@@ -382,6 +382,27 @@ void lostChargeItsNumbersUnknown(MoneyRunFaultTest& test) {
   lostChargeUnasked(test);
 }
 
+// 처리안됨 on the lost mark, which the service holds charged under key:
+// refused naming key and named, the person never asked; the office settles
+// it as done under the key.
+void expectLostChargeFoundUnder(MoneyRunFaultTest& test, const QStringList& named, const QString& key) {
+  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
+  EXPECT_FALSE(freed.asked) << "the person was asked to free a charge the service holds: "
+                            << freed.asked.value_or(OrphanAnswer{}).said.toStdString();
+  for (const QString& name : named + QStringList{key})
+    EXPECT_TRUE(freed.said.contains(name)) << freed.said.toStdString();
+  ASSERT_TRUE(freed.stands());
+  settleMarkByHand(MoneyRunFaultTest::dataFolder(), freed.mark.document, freed.mark.mark, true, u"시험"_s, key);
+}
+
+// The charge run of 2024.05.08, its first question to the service lost.
+void chargeTheNextDayAskingInVain(MoneyRunFaultTest& test) {
+  test.setFaults({u"drop"_s});
+  test.m_chargeDay = u"2024.05.08"_s;
+  test.runWorkers("charge", "");
+  test.m_chargeDay.clear();
+}
+
 // Bill P2's charge of 2024.05.07 made at the service, its answer and query
 // lost; the next day's run (bill 5 added) asks again in vain and charges
 // bill 5, so the lock file's day is 2024.05.08; then the journal is lost.
@@ -390,17 +411,30 @@ void lostChargeItsNumbersUnknown(MoneyRunFaultTest& test) {
 // refused by name; the office settles it as done under the key named.
 void lostChargeOfTheDayBeforeTheLockFilesDay(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::addCardBill(u"5"_s, 30000);
-  test.setFaults({u"drop"_s});
-  test.m_chargeDay = u"2024.05.08"_s;
-  test.runWorkers("charge", "");
+  chargeTheNextDayAskingInVain(test);
+  expectLostChargeFoundUnder(test, {u"청구 2024.05 P2-000001"_s, u"AP00000002"_s}, u"2024.05.07 000002"_s);
+}
+
+// On 2024.05.07 the service refused P1's charge (000001), P2's never
+// reached it (000002, its query finding none), and bill 5's was made
+// (000003), its answer and query lost. The next day's run charges P1 and
+// P2 again (their bills name 2024.05.08 now) and asks after bill 5 in vain;
+// then the journal is lost, and nothing the books keep shows 2024.05.07.
+// 처리안됨 on bill 5's mark asks that day past the sequence the service took
+// and refused and the one it never took, and finds the charge.
+void addFifthCardBill(MoneyRunFaultTest&) { MoneyRunFaultTest::addCardBill(u"5"_s, 30000); }
+void lostChargePastTheDaysRefusedOnes(MoneyRunFaultTest& test) {
+  chargeTheNextDayAskingInVain(test);
+  expectLostChargeFoundUnder(test, {u"청구 2024.05 P5-000001"_s}, u"2024.05.07 000003"_s);
+}
+
+// May's run charged on 2024.04.29: P1 made and booked, P2 made, its answer
+// and query lost; then the journal is lost. 처리안됨 on P2's mark asks from
+// the day the books show May's charges on, before the first of May.
+void chargeOnTheDayBeforeMay(MoneyRunFaultTest& test) { test.m_chargeDay = u"2024.04.29"_s; }
+void lostChargeOfADayBeforeItsMonth(MoneyRunFaultTest& test) {
   test.m_chargeDay.clear();
-  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
-  EXPECT_FALSE(freed.asked) << "the person was asked to free a charge the service holds";
-  for (const QString& named : {u"청구 2024.05 P2-000001"_s, u"2024.05.07 000002"_s, u"AP00000002"_s})
-    EXPECT_TRUE(freed.said.contains(named)) << freed.said.toStdString();
-  ASSERT_TRUE(freed.stands());
-  settleMarkByHand(MoneyRunFaultTest::dataFolder(), freed.mark.document, freed.mark.mark, true, u"시험"_s,
-                   u"2024.05.07 000002"_s);
+  expectLostChargeFoundUnder(test, {u"청구 2024.05 P2-000001"_s}, u"2024.04.29 000002"_s);
 }
 
 // A charge of member 1 that no book holds (another bill of the member, of
@@ -666,6 +700,41 @@ void journalOfABranch(MoneyRunFaultTest& test) {
   }
   test.putJournalBack(branch, true);
   expectStopsNaming(test, u"이 자료폴더가 보낸 적 없는 사업자 정보"_s);
+  test.putJournalBack(office, true);
+}
+
+// Two live copies of one folder: the folder named and copied whole before
+// May's run charges here. The copy runs the same day's charges under the
+// same dates and sequences (the service down: P1's charge under 000001
+// comes to nothing there); then its journal, seal and seal log are copied
+// over this office's. They name this folder and agree with each other, but
+// this office's P1 was charged under 000001: every run stops naming the
+// journal and the way out, and sends nothing; a vouch would take it, but
+// the office puts its own back.
+const QString kLiveCopy = u"/live-copy"_s;
+void folderCopiedWhileLive(MoneyRunFaultTest& test) {
+  makeFolderIdentity(MoneyRunFaultTest::dataFolder());
+  MoneyRunFaultTest::copyFolderWhole(MoneyRunFaultTest::dataFolder(), test.root() + kLiveCopy);
+}
+void journalAndSealOfALiveCopy(MoneyRunFaultTest& test) {
+  const QString office = test.root() + u"/office"_s;
+  test.keepJournal(office);
+  const QString copy = test.root() + kLiveCopy;
+  test.setFaults({u"down"_s});
+  test.m_workerFolder = copy;
+  test.runWorkers("charge", "");
+  test.m_workerFolder.clear();
+  for (const QString& name : QDir(copy).entryList({u"SLREQ.*"_s, u"SLSEAL.LOG"_s}, QDir::Files)) {
+    QFile::remove(MoneyRunFaultTest::dataFolder() + u'/' + name);
+    ASSERT_TRUE(QFile::copy(copy + u'/' + name, MoneyRunFaultTest::dataFolder() + u'/' + name)) << name.toStdString();
+  }
+  const QString stopped = expectStopsNaming(test, u"요청 기록(SLREQ.DBF)이 이 자료폴더의 문서와 맞지 않음"_s);
+  for (const QString& named : {kFirstBill + u": 문서는 2024.05.07 000001에 출금되었으나"_s, u"다시 봉인[F7]"_s})
+    EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
+  // Without a copy of its own, the administrator vouches: the journal is
+  // held against the bills only past the rows vouched for.
+  const QString vouched = vouchAsAdministrator();
+  EXPECT_TRUE(vouched.contains(u"이제 돈이 오가는 작업을 할 수 있습니다"_s)) << vouched.toStdString();
   test.putJournalBack(office, true);
 }
 
@@ -1758,6 +1827,19 @@ std::vector<FaultCase> settledByHandCases() {
     c.namesSettled = false;
     cases.push_back(c);
   }
+  // The charge sits past the day's refused ones, or on a day before its
+  // month.
+  FaultCase pastRefused = settled("card_charge_journal_lost_then_not_done_the_charge_past_the_days_refused_ones",
+                                  MoneyRun::CardCharge, "",
+                                  {u"decline"_s, u"lose"_s, u"ok"_s, u"drop"_s, u"drop"_s},
+                                  lostChargePastTheDaysRefusedOnes);
+  pastRefused.before = addFifthCardBill;
+  cases.push_back(pastRefused);
+  FaultCase beforeItsMonth = settled("card_charge_journal_lost_then_not_done_the_charge_a_day_before_its_month",
+                                     MoneyRun::CardCharge, "", {u"ok"_s, u"drop"_s, u"drop"_s},
+                                     lostChargeOfADayBeforeItsMonth);
+  beforeItsMonth.before = chargeOnTheDayBeforeMay;
+  cases.push_back(beforeItsMonth);
   // An approval of the member no book holds, of another amount.
   FaultCase otherAmount = settled("card_charge_journal_lost_then_not_done_beside_an_approval_of_another_amount",
                                   MoneyRun::CardCharge, "CARD.charge.sent", {u"lose"_s},
@@ -1805,6 +1887,10 @@ std::vector<FaultCase> journalFileCases() {
            {"card_charge_folder_name_of_another_office", MoneyRun::CardCharge, "", folderNameOfAnotherOffice},
            {"card_charge_vouch_killed_before_its_seal", MoneyRun::CardCharge, "", vouchKilledBeforeItsSeal}})
     cases.push_back(acted(name, run, stopAt, between));
+  FaultCase liveCopy = acted("card_charge_journal_and_seal_of_a_live_copy_of_the_folder", MoneyRun::CardCharge, "",
+                             journalAndSealOfALiveCopy);
+  liveCopy.before = folderCopiedWhileLive;
+  cases.push_back(liveCopy);
   for (const QString& name : {u"SLREQ.DBF"_s, u"SLREQ.CHK"_s, u"SLFOLDER.ID"_s, u"SLCARD.LCK"_s})
     for (const auto& [kind, word] : QList<std::pair<NotAFile, std::string>>{
              {NotAFile::Fifo, "fifo"}, {NotAFile::Link, "link"}, {NotAFile::Folder, "folder"}})

@@ -7,15 +7,20 @@
 Frames as bank_link_peer.py: a key exchange (type 3) answered with
 "XC-KEY-ACCEPT", then one 400-byte request (type 4) and one 400-byte reply.
 
-The service holds its approvals by user ID (the login the message carries
-in its first ten bytes), date and sequence: a user ID finds only its own.
+The service holds every charge it took by user ID (the login the message
+carries in its first ten bytes), date and sequence, approved or refused: a
+user ID finds only its own.
   N (charge)  approves under a date and sequence not used before, refuses
-              "E900" a sequence used already and "E301" an amount that is
-              not a whole number above 0;
-  S (query)   answers the approval held under date and sequence ("Y"), or
-              "E404" when there is none or it was cancelled;
+              "E900" a sequence used already (approved or refused) and
+              "E301" an amount that is not a whole number above 0, holding
+              that refusal under its date and sequence;
+  S (query)   answers what it holds under date and sequence: an approval
+              ("Y", 승인완료 "Y"), a charge it refused ("Y", 승인완료 "N",
+              the refusal's code and message, no approval number), or
+              "E404" when it took no charge there or its approval was
+              cancelled;
   C (cancel)  cancels the approval, or answers "E406" when it was cancelled
-              already, "E404" when there is none.
+              already, "E404" when there is none (a refused charge has none).
 With DATA-FOLDER, a charge or a cancel is refused "E998" unless the data
 folder's request journal holds its row, Sending, when it arrives
 (journal_rows.py); the ledger line then says "unjournaled": true.
@@ -27,7 +32,9 @@ off it (and writes the rest back): "ok", "drop" (act, then close without a
 reply), "lose" (close without a reply, acting on nothing), "late" (act,
 then reply after 12 s, past the client's wait),
 "down" (close before the key exchange), "refuse" (act on nothing and
-refuse with "E777", a code the client's answer table does not name). An empty list means "ok".
+refuse with "E777", a code the client's answer table does not name),
+"decline" (refuse a charge "E101" as over its card's limit, holding the
+refusal under its date and sequence). An empty list means "ok".
 Prints its port, then serves until killed.
 """
 import json
@@ -44,7 +51,7 @@ cert, key, ledger_path, faults_path = sys.argv[1:5]
 journal_folder = sys.argv[5] if len(sys.argv) > 5 else None
 context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
 context.load_cert_chain(cert, key)
-approvals = {}
+charges = {}
 lock = threading.Lock()
 
 
@@ -56,12 +63,12 @@ def field(data, width):
     return data[:width].ljust(width, b' ')
 
 
-def reply(date, seq, entry, ok, code, message):
+def reply(date, seq, entry, ok, code, message, completed=b'Y'):
     entry = entry or {}
     body = (b' ' * 45 + field(date, 8) + field(seq, 6) + b'N' + field(entry.get('member', b''), 20) +
             field(entry.get('holder', b''), 20) + field(entry.get('card', b''), 16) + b'202709' +
             b' ' * 13 + b' ' * 35 + field(entry.get('amount', b''), 10) + b' ' * 12 + b' ' * 50 +
-            field(b'Y', 10) + field(b'300', 5) + field(entry.get('approval', b''), 20) + b'202405' +
+            field(completed, 10) + field(b'300', 5) + field(entry.get('approval', b''), 20) + b'202405' +
             b' ' * 52 + b'20240607' + (b'Y' if ok else b'N') + field(code, 4) +
             field(message.encode('cp949'), 30) + b' ' * 20)
     return body + b'\r\n'
@@ -80,7 +87,7 @@ def act(request, fault='ok'):
     slot = (request[0:10].strip(), date, seq)
     line = {'kind': kind.decode(), 'date': date.decode(), 'seq': seq.decode()}
     with lock:
-        held = approvals.get(slot)
+        held = charges.get(slot)
         if fault == 'refuse':
             answer = reply(date, seq, None, False, b'E777', '알수없음')
             line.update(result='N', code='E777')
@@ -92,29 +99,34 @@ def act(request, fault='ok'):
         elif kind == b'N':
             amount = request[170:180].strip()
             line.update(member=request[60:80].strip().decode('cp949'), amount=amount.decode())
+            taken = {'member': request[60:80].strip(), 'holder': request[80:100].strip(),
+                     'card': request[100:116].strip(), 'amount': amount, 'approval': b'',
+                     'cancelled': False, 'refused': None}
             if held is not None:
                 answer = reply(date, seq, held, False, b'E900', '중복거래')
                 line.update(result='N', code='E900')
-            elif not amount.isdigit() or int(amount) <= 0:
-                answer = reply(date, seq, None, False, b'E301', '금액오류')
-                line.update(result='N', code='E301')
+            elif fault == 'decline' or not amount.isdigit() or int(amount) <= 0:
+                taken['refused'] = (b'E101', '한도초과') if fault == 'decline' else (b'E301', '금액오류')
+                charges[slot] = taken
+                answer = reply(date, seq, None, False, *taken['refused'])
+                line.update(result='N', code=taken['refused'][0].decode())
             else:
-                approval = b'AP%08d' % (len(approvals) + 1)
-                held = {'member': request[60:80].strip(), 'holder': request[80:100].strip(),
-                        'card': request[100:116].strip(), 'amount': amount, 'approval': approval,
-                        'cancelled': False}
-                approvals[slot] = held
-                answer = reply(date, seq, held, True, b'0000', '정상승인')
-                line.update(result='Y', code='0000', approval=approval.decode())
+                taken['approval'] = b'AP%08d' % (sum(1 for c in charges.values() if not c['refused']) + 1)
+                charges[slot] = taken
+                answer = reply(date, seq, taken, True, b'0000', '정상승인')
+                line.update(result='Y', code='0000', approval=taken['approval'].decode())
         elif kind == b'S':
-            if held is not None and not held['cancelled']:
+            if held is not None and held['refused']:
+                answer = reply(date, seq, held, True, *held['refused'], completed=b'N')
+                line.update(result='Y', code=held['refused'][0].decode(), refused=True)
+            elif held is not None and not held['cancelled']:
                 answer = reply(date, seq, held, True, b'0000', '정상승인')
                 line.update(result='Y', code='0000')
             else:
                 answer = reply(date, seq, None, False, b'E404', '승인내역없음')
                 line.update(result='N', code='E404')
         else:
-            if held is None:
+            if held is None or held['refused']:
                 answer = reply(date, seq, None, False, b'E404', '승인내역없음')
                 line.update(result='N', code='E404')
             elif held['cancelled']:
