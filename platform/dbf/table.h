@@ -244,6 +244,27 @@ class Table {
 
   // --- Bulk work -------------------------------------------------------
 
+  // A batch: the rows this cursor writes (appended or changed) between
+  // beginBatch() and commitBatch() become one update of the table and its
+  // tags, there whole or not at all whatever moment the process dies at:
+  // the index's journal takes every row of the batch in one record, and
+  // the rows reach the table after it. Until then the rows the batch
+  // appended stand blank in the table (a process killed meanwhile leaves
+  // them so, for the next writer to take in as they stand) and other
+  // cursors read the rows as they were; this cursor reads its own. The
+  // index stays locked for the batch, so a batch should be short. Needs
+  // the table open shared and locked (lockTable()); Failure(InvalidArgument)
+  // otherwise. A write of the batch that fails drops the whole batch and
+  // ends it (its appended rows stay blank); so do abandon() and the end of
+  // the cursor. unlockTable(), unlockAll() and close() commit it first.
+  // On a table without tags the rows are written as they come.
+  void beginBatch();
+  // Makes the batch's rows one update, at the commit level set (outside
+  // fast mode); Failure(InvalidArgument) when no batch is open (none was
+  // begun, or a failure dropped it).
+  void commitBatch();
+  bool inBatch() const;
+
   // While on, writes are not forced to disk one by one (the commit level is
   // taken as Normal) and the record count is read once per move; leaving
   // the mode commits once at the level set.
