@@ -48,6 +48,11 @@ void Table::State::dropBatch() noexcept {
 void Table::State::keepBatched(const QList<nsx::TableWrite>& writes) {
   for (const nsx::TableWrite& write : writes)
     batchRows.insert_or_assign((write.offset - layout.headerLength) / layout.recordLength + 1, write);
+  // The index's stamps move only when the batch commits: what was known of
+  // the tags' order and of the rows a selection keeps is known no more.
+  orderKnown = false;
+  selection.valid = false;
+  lastSelection().selection.valid = false;
 }
 
 void Table::State::writeBatchedRows() {

@@ -213,8 +213,11 @@ TEST_F(IndexJournalTest, ABatchIsOneRecordAndItsCursorSeesItsOwnRows) {
   EXPECT_EQ(writer.recNo(), 5);
   writer.lockRecord();
   writer.setText(u"NAME", QStringLiteral("Four"));
+  writer.setText(u"CODE", QStringLiteral("9"));
   writer.unlockRecord();
-  EXPECT_EQ(walk(writer), (QList<qint64>{2, 3, 1, 5, 4, 6}));
+  writer.skip();  // from where the row stands now
+  EXPECT_TRUE(writer.eof());
+  EXPECT_EQ(walk(writer), (QList<qint64>{2, 3, 1, 4, 6, 5}));
   writer.commitBatch();
   EXPECT_EQ(journalSeq(indexBytes()), seqBefore + 1);
   writer.unlockTable();
@@ -224,7 +227,7 @@ TEST_F(IndexJournalTest, ABatchIsOneRecordAndItsCursorSeesItsOwnRows) {
   reader.setOrder(2);
   ASSERT_TRUE(reader.seek(u"Four"));
   EXPECT_EQ(reader.recNo(), 5);
-  EXPECT_EQ(codesAndCodeOrder(), std::make_pair(QStringList{"3", "1", "2", "5", "4", "6"}, QList<qint64>{2, 3, 1, 5, 4, 6}));
+  EXPECT_EQ(codesAndCodeOrder(), std::make_pair(QStringList{"3", "1", "2", "5", "9", "6"}, QList<qint64>{2, 3, 1, 4, 6, 5}));
   EXPECT_EQ(failureOf([&] { reader.beginBatch(); }), Failure::Kind::InvalidArgument);  // not locked
 }
 
