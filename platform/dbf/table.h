@@ -247,17 +247,17 @@ class Table {
   // A batch: the rows this cursor writes (appended or changed) between
   // beginBatch() and commitBatch() become one update of the table and its
   // tags, there whole or not at all whatever moment the process dies at:
-  // the index's journal takes every row of the batch in one record, and
-  // the rows reach the table after it. Until then the rows the batch
-  // appended stand blank in the table (a process killed meanwhile leaves
-  // them so, for the next writer to take in as they stand) and other
-  // cursors read the rows as they were; this cursor reads its own. The
+  // at its commit the rows it appended reach the table blank, with the
+  // count that shows them, then the index's journal takes every row it
+  // wrote with the tags' changes in one record, and the rows follow. Until
+  // then other cursors read the table as it was; this cursor reads its own
+  // rows. A process killed before the record leaves the appended rows
+  // blank, for the next writer to take into the tags as they stand. The
   // index stays locked for the batch, so a batch should be short. Needs
   // the table open shared and locked (lockTable()); Failure(InvalidArgument)
   // otherwise. A write of the batch that fails drops the whole batch and
-  // ends it (its appended rows stay blank); so do abandon() and the end of
-  // the cursor. unlockTable(), unlockAll() and close() commit it first.
-  // On a table without tags the rows are written as they come.
+  // ends it; so do abandon() and the end of the cursor. unlockTable(),
+  // unlockAll() and close() commit it first.
   void beginBatch();
   // Makes the batch's rows one update, at the commit level set (outside
   // fast mode); Failure(InvalidArgument) when no batch is open (none was

@@ -4,8 +4,6 @@
 
 #include "platform/dbf/table_state.h"
 
-#include <QScopeGuard>
-
 #include <cstring>
 
 namespace dbf {
@@ -16,6 +14,8 @@ void Table::State::beginBatch() {
     fail(Failure::Kind::InvalidArgument,
          QStringLiteral("%1 표를 함께 열어 잠그지 않고는 행을 한 번에 묶어 쓸 수 없습니다.").arg(name));
   flush();
+  batchBase = countFromFile();
+  batchTop = 0;
   batching = true;
 }
 
@@ -29,13 +29,27 @@ void Table::State::commitBatch() {
     dropBatch();
     throw;
   }
+  // The rows it appended go to the table first, blank, with the count that
+  // shows them; then the journal's record holds every row it wrote with
+  // the tags' changes, and the rows follow it. A process that dies before
+  // the record leaves blank rows (taken into the tags as they stand by the
+  // next writer), one that dies after leaves the record, whose rows the
+  // next reader writes again.
   QList<nsx::TableWrite> writes;
   writes.reserve(qsizetype(batchRows.size()));
   for (const auto& [n, write] : batchRows) writes.append(write);
+  const qint64 appended = batchTop > batchBase ? batchTop - batchBase : 0;
+  const qint64 first = batchBase + 1;
   batchRows.clear();
   batching = false;
-  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
-  endTagWrite(writes);
+  try {
+    if (appended > 0) writeAppendedRows(first, QByteArray(appended * layout.recordLength, ' '));
+    endTagWrite(writes);
+  } catch (...) {
+    dropBatch();
+    throw;
+  }
+  batchTop = 0;
   syncForCommit(memo.isOpen());
 }
 
@@ -43,6 +57,13 @@ void Table::State::dropBatch() noexcept {
   tagWrite.reset();
   batchRows.clear();
   batching = false;
+  if (batchTop != 0) {
+    // The rows it appended never reached the file.
+    appendedUnderLock = 0;
+    unindexedRow = blankRow = 0;
+    cachedCount = -1;
+    batchTop = 0;
+  }
 }
 
 void Table::State::keepBatched(const QList<nsx::TableWrite>& writes) {
@@ -53,11 +74,6 @@ void Table::State::keepBatched(const QList<nsx::TableWrite>& writes) {
   orderKnown = false;
   selection.valid = false;
   lastSelection().selection.valid = false;
-}
-
-void Table::State::writeBatchedRows() {
-  for (const auto& [n, write] : batchRows) file.writeAt(write.offset, write.bytes);
-  batchRows.clear();
 }
 
 void Table::State::overlayBatchRows(qint64 first, qint64 count, char* rows) const {

@@ -12,6 +12,7 @@ namespace dbf {
 
 qint64 Table::State::countFromFile() const {
   if (exclusive && heldCount >= 0) return heldCount;
+  if (batching) return std::max(batchBase, batchTop);
   char bytes[4];
   if (!file.readExactAt(header::kCountOffset, bytes, 4))
     fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 머리부가 잘려 있습니다.").arg(name));
@@ -43,8 +44,11 @@ void Table::State::readRowInto(qint64 n, QByteArray& target) const {
 }
 
 void Table::State::readRowsInto(qint64 first, qint64 count, char* into) const {
-  if (!file.readExactAt(rowOffset(first), into, count * layout.recordLength))
+  // Rows a batch appended are not in the file yet: blank until written.
+  const qint64 inFile = batching ? std::clamp<qint64>(batchBase - first + 1, 0, count) : count;
+  if (inFile > 0 && !file.readExactAt(rowOffset(first), into, inFile * layout.recordLength))
     fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(first));
+  std::fill(into + inFile * layout.recordLength, into + count * layout.recordLength, ' ');
   overlayBatchRows(first, count, into);
 }
 

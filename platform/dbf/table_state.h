@@ -92,6 +92,12 @@ struct Table::State {
   // its first write to its commit.
   bool batching = false;
   std::map<qint64, nsx::TableWrite> batchRows;
+  // The rows the table held when the batch began, and the last row it
+  // appended (0: none): the rows past batchBase reach the file, and the
+  // count, only when it commits. Under the table's lock no one else
+  // appends, so the batch knows the count without reading it.
+  qint64 batchBase = 0;
+  qint64 batchTop = 0;
   // The row this cursor appended that is not in the tags yet, 0 for none.
   qint64 unindexedRow = 0;
   // The row this cursor appended and has not written since: the file holds
@@ -240,7 +246,7 @@ struct Table::State {
   // Puts the row this cursor appended, unchanged since, into the tags.
   void indexAppendedRow();
   // The index was found stale or damaged under a write and marked so: the
-  // write goes on without the tags, and a batch's rows are made now.
+  // write goes on without the tags.
   void loseTags();
 
   // table_batch.cpp: several writes of rows as one update (Table::beginBatch()).
@@ -251,8 +257,6 @@ struct Table::State {
   void dropBatch() noexcept;
   // Keeps writes, which a batch's row write made, until the batch commits.
   void keepBatched(const QList<nsx::TableWrite>& writes);
-  // Makes the batch's rows in the table now, without the tags.
-  void writeBatchedRows();
   // Lays the batch's rows over count rows from row first read from the file.
   void overlayBatchRows(qint64 first, qint64 count, char* rows) const;
 
@@ -368,6 +372,10 @@ struct Table::State {
   void syncForCommit(bool memoChanged);
   void append();
   void appendHeld();
+  void appendBatched();
+  // Rows a batch appended, from row first on, then the header's count that
+  // shows them.
+  void writeAppendedRows(qint64 first, const QByteArray& rows);
   void becomeAppended(qint64 n);
   void writeUnwrittenRow();
   // Held alone at the normal commit level (or in fast mode), the header's

@@ -102,7 +102,6 @@ bool Table::State::beginTagWrite() {
 void Table::State::loseTags() {
   tagWrite->markStale();
   tagWrite.reset();
-  writeBatchedRows();
 }
 
 void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArray& after) {
@@ -125,11 +124,11 @@ void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArr
 }
 
 void Table::State::endTagWrite(const QList<nsx::TableWrite>& writes) {
+  if (batching) return keepBatched(writes);
   if (!tagWrite) {
     for (const nsx::TableWrite& write : writes) file.writeAt(write.offset, write.bytes);
     return;
   }
-  if (batching) return keepBatched(writes);
   // Held alone, the header may not count every row the index takes in yet.
   if (exclusive && index->recordCount() > headerCount) writeHeader();
   tagWrite->commit(writes, commitLevel == CommitLevel::Full && !fastMode);

@@ -203,6 +203,7 @@ void Table::State::append() {
   requireWritable();
   beginMove();
   if (exclusive) return appendHeld();
+  if (batching) return appendBatched();
   const bool viaAppendLock = !tableLocked;
   if (viaAppendLock && !takeLock(kAppendLock, 1))
     fail(Failure::Kind::Busy, QStringLiteral("%1 표에 다른 사용자가 행을 추가하고 있습니다. 잠시 후 다시 하십시오.").arg(name));
@@ -254,7 +255,7 @@ qint64 Table::State::rowsNow() const {
 void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
   // Only while this cursor still holds the row: no one else has written it.
   // Nor within a batch, whose update holds the index already.
-  if (exclusive || !holdsRow(n) || tagWrite) return;
+  if (exclusive || !holdsRow(n) || batching || tagWrite) return;
   try {
     // A cursor that holds the table holds the append lock with it.
     const bool locking = !appendLockHeld && !tableLocked;
@@ -301,6 +302,26 @@ void Table::State::appendHeld() {
   heldCount = n;
   unwrittenRow = n;
   becomeAppended(n);
+}
+
+void Table::State::appendBatched() {
+  // Under the table's lock, held by the batch: the row is this cursor's
+  // alone, and reaches the file when the batch commits.
+  const qint64 n = countFromFile() + 1;
+  releaseRow();
+  lockedRow = n;
+  batchTop = n;
+  appendedUnderLock = n;
+  becomeAppended(n);
+}
+
+void Table::State::writeAppendedRows(qint64 first, const QByteArray& rows) {
+  const qint64 last = first + rows.size() / layout.recordLength - 1;
+  file.writeAt(rowOffset(first), rows + header::kEndMarker);
+  const QDate today = currentDay();
+  file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(last));
+  headerCount = last;
+  dateWritten = today;
 }
 
 void Table::State::becomeAppended(qint64 n) {

@@ -63,12 +63,16 @@ class IndexJournalTest : public IndexTest {
     return {all, table.text(u"NAME").trimmed()};
   }
 
-  // Appends rows as one batch under the table's lock.
-  void appendBatch(const QList<indextest::Row>& rows) const {
+  // Gives row 1 the code firstCode and appends rows, as one batch under
+  // the table's lock.
+  void writeBatch(const QString& firstCode, const QList<indextest::Row>& rows) const {
     Table writer;
     open(writer);
     writer.lockTable();
     writer.beginBatch();
+    writer.go(1);
+    writer.setText(u"CODE", firstCode);
+    writer.commit();
     for (const indextest::Row& row : rows) append(writer, row);
     writer.commitBatch();
     writer.unlockTable();
@@ -231,11 +235,12 @@ TEST_F(IndexJournalTest, ABatchIsOneRecordAndItsCursorSeesItsOwnRows) {
   EXPECT_EQ(failureOf([&] { reader.beginBatch(); }), Failure::Kind::InvalidArgument);  // not locked
 }
 
-// A writer killed at each write of a batch (the rows appended blank, the
-// journal's record, the header, the rows, the journal emptied at close)
-// leaves every row of the batch or none: a shared cursor that comes next
-// reads the rows whole or blank, never some of them, and its tags hold
-// every row as it reads.
+// A writer killed at each write of a batch that changes a row and appends
+// three (the rows appended blank with their count, the journal's record,
+// the header, the rows, the journal emptied at close) leaves the whole
+// batch or none of it: a shared cursor that comes next reads the rows
+// whole or blank, never some of them, and its tags hold every row as it
+// reads.
 TEST_F(IndexJournalTest, ABatchOfAppendsKilledAtEveryWriteLeavesAllOrNone) {
   const QList<indextest::Row> batch{{QStringLiteral("5"), QStringLiteral("Eom"), QStringLiteral("C")},
                                     {QStringLiteral("0"), QStringLiteral("Yoo"), QStringLiteral("C")},
@@ -246,12 +251,12 @@ TEST_F(IndexJournalTest, ABatchOfAppendsKilledAtEveryWriteLeavesAllOrNone) {
   int writes = 0;
   {
     const dbf::ScopedWriteFault counting(files, 0);
-    appendBatch(batch);
+    writeBatch(QStringLiteral("7"), batch);
     writes = dbf::WriteFault::counted();
   }
-  ASSERT_GT(writes, 2 * batch.size());
+  ASSERT_GT(writes, 3);
   const QStringList before{"3", "1", "2"};
-  const QStringList after{"3", "1", "2", "5", "0", "4"};
+  const QStringList after{"7", "1", "2", "5", "0", "4"};
   for (int nth = 1; nth <= writes; ++nth) {
     const std::string context = "killed at write " + std::to_string(nth) + " of " + std::to_string(writes);
     writeTable(table);
@@ -259,7 +264,7 @@ TEST_F(IndexJournalTest, ABatchOfAppendsKilledAtEveryWriteLeavesAllOrNone) {
     const pid_t child = ::fork();
     if (child == 0) {
       dbf::WriteFault::armDeath(files, nth);
-      appendBatch(batch);
+      writeBatch(QStringLiteral("7"), batch);
       ::_exit(0);
     }
     int status = 0;
