@@ -17,7 +17,7 @@ Table::~Table() {
   // failure cannot be reported from here; the next open then finds the
   // tags short of a row and mends them.
   if (d->file.isOpen()) {
-    // A batch never committed is no update (its rows stay blank).
+    // A batch never committed is no update: its rows never reach the file.
     d->dropBatch();
     // One whose first write failed goes, if it can (withdrawAppended()).
     if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, false);

@@ -263,7 +263,6 @@ class Table {
   // fast mode); Failure(InvalidArgument) when no batch is open (none was
   // begun, or a failure dropped it).
   void commitBatch();
-  bool inBatch() const;
 
   // While on, writes are not forced to disk one by one (the commit level is
   // taken as Normal) and the record count is read once per move; leaving

@@ -86,6 +86,4 @@ void Table::beginBatch() { d->beginBatch(); }
 
 void Table::commitBatch() { d->commitBatch(); }
 
-bool Table::inBatch() const { return d->batching; }
-
 }  // namespace dbf

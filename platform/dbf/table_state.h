@@ -252,8 +252,8 @@ struct Table::State {
   // table_batch.cpp: several writes of rows as one update (Table::beginBatch()).
   void beginBatch();
   void commitBatch();
-  // Drops the batch unmade: its tags' changes go, its rows stay as the
-  // file holds them.
+  // Drops the batch unmade: its tags' changes and its rows go, and the
+  // table stays as the file holds it.
   void dropBatch() noexcept;
   // Keeps writes, which a batch's row write made, until the batch commits.
   void keepBatched(const QList<nsx::TableWrite>& writes);
