@@ -296,9 +296,11 @@ void CallRecorder::spooledCallWritten(const SpooledCall& call, const WrittenCall
 
 QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
   // Under one hold of the table's lock, so that no other writer puts the
-  // same key in between the question and the append, and in the engine's
-  // fast mode: the slice reaches the disk with one commit at its end, before
-  // any of its calls leaves the spool.
+  // same key in between the question and the append, as one batch of the
+  // engine, in its fast mode: the slice is one update of the log and its
+  // index, there whole or not at all whatever moment this process dies at,
+  // and reaches the disk with one commit at its end, before any of its
+  // calls leaves the spool.
   QList<CallRow> rows;
   for (const SpooledCall& call : calls) {
     rows.append(call.row);
@@ -309,6 +311,7 @@ QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const 
   log.lockTable();
   try {
     log.setFastMode(true);
+    log.beginBatch();
     QElapsedTimer writing;
     writing.start();
     QList<WrittenCall> recNos;
@@ -316,6 +319,7 @@ QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const 
       if (!recNos.isEmpty() && writing.hasExpired(kSliceTime.count())) break;
       recNos.append(writeUnderTableLock(log, row));
     }
+    log.commitBatch();
     log.setFastMode(false);
     log.unlockTable();
     return recNos;

@@ -214,8 +214,9 @@ class CallRecorder {
   // log and the status line; the call is logged all the same.
   std::function<void(const QString& text)> unusableText;
   // The points of a call's way into the log, named for the tests that stop
-  // the program there: "log.appended" (its row is in the log, still blank)
-  // and "log.written" (the row is whole, the call still in the spool).
+  // the program there: "log.appended" (its row appended, still blank; in a
+  // slice, not in the log before the slice is made) and "log.written" (the
+  // row is whole, the call still in the spool).
   // Empty in the programs.
   std::function<void(const QString& point)> pointReached;
 

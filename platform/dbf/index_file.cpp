@@ -522,8 +522,7 @@ void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
   f.extendFile();
   f.writeHeader();
   if (sync) f.m_file.syncData();
-  if (f.m_table)
-    for (const TableWrite& write : writes) f.m_table->writeAt(write.offset, write.bytes);
+  if (f.m_table) f.writeTable(writes);
   f.m_touched.clear();
   m_done = true;
 }

@@ -266,6 +266,8 @@ class IndexFile final : private EditSink {
   void applyRecord(const Record& record);
   bool lastWritesMade() const;
   void repair();
+  // Makes writes to the table, those that meet as one write each.
+  void writeTable(const QList<TableWrite>& writes);
   void lock(bool exclusive);
   void stampWriting();
   void setWriterWaiting(bool waiting) noexcept;

@@ -29,6 +29,23 @@ quint32 recordCrc(QByteArrayView record) {
 
 }  // namespace
 
+QList<TableWrite> joinedWrites(QList<TableWrite> writes) {
+  std::stable_sort(writes.begin(), writes.end(),
+                   [](const TableWrite& a, const TableWrite& b) { return a.offset < b.offset; });
+  QList<TableWrite> joined;
+  for (const TableWrite& write : writes) {
+    if (joined.isEmpty() || write.offset > joined.last().offset + joined.last().bytes.size()) {
+      joined.append(write);
+      continue;
+    }
+    TableWrite& run = joined.last();
+    const qsizetype at = write.offset - run.offset;
+    run.bytes.resize(std::max(run.bytes.size(), at + write.bytes.size()));
+    std::memcpy(run.bytes.data() + at, write.bytes.constData(), size_t(write.bytes.size()));
+  }
+  return joined;
+}
+
 void RecordWriter::spliced(quint32 page, int at, int removed, QByteArrayView inserted) {
   char head[kPageEditHead];
   head[0] = char(kPageEdit);

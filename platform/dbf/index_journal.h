@@ -31,6 +31,12 @@ struct TableWrite {
   QByteArray bytes;
 };
 
+// The writes joined where they meet or overlap, in offset order, a later
+// write over an earlier one where they overlap (as writes made one after
+// another in that order leave the file): the rows of a batch, one after
+// another, are one write.
+QList<TableWrite> joinedWrites(QList<TableWrite> writes);
+
 // One edit of a page, and where it starts among a record's edits.
 struct PageEdit {
   quint32 page = 0;

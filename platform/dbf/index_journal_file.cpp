@@ -88,7 +88,7 @@ void IndexFile::applyRecord(const Record& record) {
 
 bool IndexFile::lastWritesMade() const {
   if (!m_table) return true;
-  for (const TableWrite& write : m_lastWrites) {
+  for (const TableWrite& write : joinedWrites(m_lastWrites)) {
     QByteArray bytes(write.bytes.size(), Qt::Uninitialized);
     if (!m_table->readExactAt(write.offset, bytes.data(), bytes.size()) || bytes != write.bytes) return false;
   }
@@ -97,8 +97,12 @@ bool IndexFile::lastWritesMade() const {
 
 void IndexFile::repair() {
   if (m_table && !m_table->isReadOnly())
-    for (const TableWrite& write : m_lastWrites) m_table->writeAt(write.offset, write.bytes);
+    writeTable(m_lastWrites);
   m_lastWritesChecked = true;
+}
+
+void IndexFile::writeTable(const QList<TableWrite>& writes) {
+  for (const TableWrite& write : joinedWrites(writes)) m_table->writeAt(write.offset, write.bytes);
 }
 
 void IndexFile::writeCommittedPages() {

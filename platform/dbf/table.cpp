@@ -17,6 +17,8 @@ Table::~Table() {
   // failure cannot be reported from here; the next open then finds the
   // tags short of a row and mends them.
   if (d->file.isOpen()) {
+    // A batch never committed is no update: its rows never reach the file.
+    d->dropBatch();
     // One whose first write failed goes, if it can (withdrawAppended()).
     if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, false);
     try {
@@ -61,6 +63,7 @@ void Table::open() {
 void Table::close() {
   if (!d->file.isOpen()) return;
   try {
+    if (d->batching) d->commitBatch();
     d->flush();
     if (d->exclusive) d->writeHeader();
   } catch (...) {
@@ -171,6 +174,7 @@ void Table::cancel() {
 
 void Table::abandon() noexcept {
   if (!d->file.isOpen()) return;
+  d->dropBatch();
   d->clearChanges();
   if (d->tableLocked || d->lockedRow != 0) d->dropLock(lock::kRowBase, lock::kTableLength);
   d->tableLocked = false;

@@ -244,6 +244,26 @@ class Table {
 
   // --- Bulk work -------------------------------------------------------
 
+  // A batch: the rows this cursor writes (appended or changed) between
+  // beginBatch() and commitBatch() become one update of the table and its
+  // tags, there whole or not at all whatever moment the process dies at:
+  // at its commit the rows it appended reach the table blank, with the
+  // count that shows them, then the index's journal takes every row it
+  // wrote with the tags' changes in one record, and the rows follow. Until
+  // then other cursors read the table as it was; this cursor reads its own
+  // rows. A process killed before the record leaves the appended rows
+  // blank, for the next writer to take into the tags as they stand. The
+  // index stays locked for the batch, so a batch should be short. Needs
+  // the table open shared and locked (lockTable()); Failure(InvalidArgument)
+  // otherwise. A write of the batch that fails drops the whole batch and
+  // ends it; so do abandon() and the end of the cursor. unlockTable(),
+  // unlockAll() and close() commit it first.
+  void beginBatch();
+  // Makes the batch's rows one update, at the commit level set (outside
+  // fast mode); Failure(InvalidArgument) when no batch is open (none was
+  // begun, or a failure dropped it).
+  void commitBatch();
+
   // While on, writes are not forced to disk one by one (the commit level is
   // taken as Normal) and the record count is read once per move; leaving
   // the mode commits once at the level set.

@@ -12,6 +12,7 @@ namespace dbf {
 
 qint64 Table::State::countFromFile() const {
   if (exclusive && heldCount >= 0) return heldCount;
+  if (batching) return std::max(batchBase, batchTop);
   char bytes[4];
   if (!file.readExactAt(header::kCountOffset, bytes, 4))
     fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 머리부가 잘려 있습니다.").arg(name));
@@ -39,8 +40,16 @@ void Table::State::readRowInto(qint64 n, QByteArray& target) const {
     target.fill(' ');
     return;
   }
-  if (!file.readExactAt(rowOffset(n), target.data(), layout.recordLength))
-    fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(n));
+  readRowsInto(n, 1, target.data());
+}
+
+void Table::State::readRowsInto(qint64 first, qint64 count, char* into) const {
+  // Rows a batch appended are not in the file yet: blank until written.
+  const qint64 inFile = batching ? std::clamp<qint64>(batchBase - first + 1, 0, count) : count;
+  if (inFile > 0 && !file.readExactAt(rowOffset(first), into, inFile * layout.recordLength))
+    fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(first));
+  std::fill(into + inFile * layout.recordLength, into + count * layout.recordLength, ' ');
+  overlayBatchRows(first, count, into);
 }
 
 bool Table::State::rowVisible(QByteArrayView bytes, qint64 n) const {
@@ -78,8 +87,7 @@ qint64 Table::State::findVisible(qint64 from, qint64 to, int step) {
     } else {
       const qint64 low = step > 0 ? n : n - take + 1;
       probe.resize(take * layout.recordLength);
-      if (!file.readExactAt(rowOffset(low), probe.data(), probe.size()))
-        fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(low));
+      readRowsInto(low, take, probe.data());
       for (qint64 i = 0; i < take; ++i) {
         const qint64 at = n + i * step;
         const QByteArrayView bytes = QByteArrayView(probe).sliced((at - low) * layout.recordLength, layout.recordLength);
@@ -208,8 +216,7 @@ void Table::State::naturalWalk(const std::function<bool()>& visit) {
     }
     const qint64 n = std::min(perRun, rows - next + 1);
     run.resize(n * layout.recordLength);
-    if (!file.readExactAt(rowOffset(next), run.data(), run.size()))
-      fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(next));
+    readRowsInto(next, n, run.data());
     for (qint64 i = 0; i < n; ++i) {
       const QByteArrayView bytes(run.constData() + i * layout.recordLength, layout.recordLength);
       if (!rowVisible(bytes, next + i)) continue;
@@ -244,8 +251,7 @@ void Table::State::visitRows(const QList<qint64>& numbers, const std::function<v
     while (end < numbers.size() && end - at < perRun && numbers[end] == numbers[end - 1] + 1 && numbers[end] <= rows)
       ++end;
     run.resize((end - at) * layout.recordLength);
-    if (!file.readExactAt(rowOffset(first), run.data(), run.size()))
-      fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(first));
+    readRowsInto(first, end - at, run.data());
     for (qsizetype i = 0; i < end - at; ++i) {
       const QByteArrayView bytes(run.constData() + i * layout.recordLength, layout.recordLength);
       std::copy(bytes.begin(), bytes.end(), row.begin());

@@ -24,11 +24,8 @@ constexpr qint64 kBuildBudget = qint64(2) << 20;
 
 void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::IndexTag>& added,
                              std::vector<nsx::TagRecord>& records) const {
-  const nsx::RowSource rows{countFromFile(), layout.recordLength, [&](qint64 first, qint64 count, char* into) {
-                              if (!file.readExactAt(rowOffset(first), into, count * layout.recordLength))
-                                fail(Failure::Kind::Corruption,
-                                     QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(first));
-                            }};
+  const nsx::RowSource rows{countFromFile(), layout.recordLength,
+                            [&](qint64 first, qint64 count, char* into) { readRowsInto(first, count, into); }};
   const int first = int(target.tags().size());
   nsx::buildTags(target, added, records, first, rows, kBuildBudget, nsx::buildThreads());
   for (const nsx::TagRecord& record : records) target.addTag(record);

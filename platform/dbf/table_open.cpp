@@ -118,6 +118,7 @@ MemoFile& Table::State::memoFile() const {
 
 void Table::State::closeFiles() {
   // Closing the descriptors releases every lock this cursor holds.
+  dropBatch();
   closeIndex();
   filter = Expression();
   memo.close();

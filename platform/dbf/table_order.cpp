@@ -35,7 +35,9 @@ std::optional<nsx::IndexFile::Reading> Table::State::readIndex(bool takingIn) {
     walkRows = count();
     return std::nullopt;
   }
-  if (index->glancing()) {
+  // A glance reads without the lock; a batch holds the write lock, and the
+  // cache holds the tags as its writes left them.
+  if (index->glancing() || tagWrite) {
     walkRows = index->recordCount();
     return std::nullopt;
   }

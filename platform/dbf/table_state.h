@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -86,6 +87,17 @@ struct Table::State {
   std::vector<nsx::IndexTag> tags;       // in creation order
   // Held from before a row write until the tags are current with it.
   std::optional<nsx::IndexFile::Update> tagWrite;
+  // A batch under way (Table::beginBatch()) and the rows it wrote, by row
+  // number, to be made after its record; its update is tagWrite, held from
+  // its first write to its commit.
+  bool batching = false;
+  std::map<qint64, nsx::TableWrite> batchRows;
+  // The rows the table held when the batch began, and the last row it
+  // appended (0: none): the rows past batchBase reach the file, and the
+  // count, only when it commits. Under the table's lock no one else
+  // appends, so the batch knows the count without reading it.
+  qint64 batchBase = 0;
+  qint64 batchTop = 0;
   // The row this cursor appended that is not in the tags yet, 0 for none.
   qint64 unindexedRow = 0;
   // The row this cursor appended and has not written since: the file holds
@@ -173,6 +185,10 @@ struct Table::State {
   qint64 countFromFile() const;
   qint64 rowOffset(qint64 n) const { return layout.headerLength + (n - 1) * qint64(layout.recordLength); }
   void readRowInto(qint64 n, QByteArray& target) const;
+  // Reads count rows from row first on into into, as this cursor sees
+  // them (a batch's rows over the file's); Failure(Corruption) when the
+  // file holds fewer.
+  void readRowsInto(qint64 first, qint64 count, char* into) const;
   // Whether the environment and the filter let the cursor stop on a row.
   bool rowVisible(QByteArrayView bytes, qint64 n) const;
   bool hidesRows() const;
@@ -198,8 +214,7 @@ struct Table::State {
     for (qint64 from = first; from <= last; from += perRun) {
       const qint64 n = std::min(perRun, last - from + 1);
       run.resize(n * layout.recordLength);
-      if (!file.readExactAt(rowOffset(from), run.data(), run.size()))
-        fail(Failure::Kind::Corruption, QStringLiteral("%1 표의 %2번 행을 읽을 수 없습니다.").arg(name).arg(from));
+      readRowsInto(from, n, run.data());
       for (qint64 i = 0; i < n; ++i)
         visit(from + i, QByteArrayView(run.constData() + i * layout.recordLength, layout.recordLength));
     }
@@ -230,6 +245,20 @@ struct Table::State {
   void endTagWrite(const QList<nsx::TableWrite>& writes);
   // Puts the row this cursor appended, unchanged since, into the tags.
   void indexAppendedRow();
+  // The index was found stale or damaged under a write and marked so: the
+  // write goes on without the tags.
+  void loseTags();
+
+  // table_batch.cpp: several writes of rows as one update (Table::beginBatch()).
+  void beginBatch();
+  void commitBatch();
+  // Drops the batch unmade: its tags' changes and its rows go, and the
+  // table stays as the file holds it.
+  void dropBatch() noexcept;
+  // Keeps writes, which a batch's row write made, until the batch commits.
+  void keepBatched(const QList<nsx::TableWrite>& writes);
+  // Lays the batch's rows over count rows from row first read from the file.
+  void overlayBatchRows(qint64 first, qint64 count, char* rows) const;
 
   // table_index.cpp
   void openIndex(const QString& tablePath);
@@ -337,10 +366,16 @@ struct Table::State {
   // it stays, blank, as any appended row whose writer ended before writing
   // it. Shared tables only; never throws.
   void withdrawAppended(qint64 n, bool appendLockHeld) noexcept;
+  // The table's rows as this cursor knows them now (appends included).
+  qint64 rowsNow() const;
   void touchDate();
   void syncForCommit(bool memoChanged);
   void append();
   void appendHeld();
+  void appendBatched();
+  // Rows a batch appended, from row first on, then the header's count that
+  // shows them.
+  void writeAppendedRows(qint64 first, const QByteArray& rows);
   void becomeAppended(qint64 n);
   void writeUnwrittenRow();
   // Held alone at the normal commit level (or in fast mode), the header's

@@ -74,7 +74,8 @@ bool Table::State::rowsToTakeIn(qint64 rows) const {
 bool Table::State::beginTagWrite() {
   if (!index) return false;
   try {
-    tagWrite.emplace(*index);
+    // A batch holds the update from its first write on.
+    if (!tagWrite) tagWrite.emplace(*index);
   } catch (const Failure& failure) {
     // An index already known to be stale or damaged is rebuilt at the next
     // exclusive open; the rows are written without it meanwhile.
@@ -84,20 +85,23 @@ bool Table::State::beginTagWrite() {
   try {
     // Read under the lock, which appenders do not need: a row may come
     // meanwhile, and waits to be taken in.
-    const qint64 rows = countFromFile();
+    const qint64 rows = rowsNow();
     if (outOfStep(*index, rows)) {
-      tagWrite->markStale();
-      tagWrite.reset();
+      loseTags();
       return false;
     }
     takeInRows(rows);
   } catch (const Failure& failure) {
     if (failure.kind() != Failure::Kind::Corruption) throw;
-    tagWrite->markStale();
-    tagWrite.reset();
+    loseTags();
     return false;
   }
   return true;
+}
+
+void Table::State::loseTags() {
+  tagWrite->markStale();
+  tagWrite.reset();
 }
 
 void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArray& after) {
@@ -115,12 +119,12 @@ void Table::State::updateTags(qint64 n, const QByteArray* before, const QByteArr
     // A damaged index must not keep the row from being written: it is
     // marked stale, to be rebuilt.
     if (failure.kind() != Failure::Kind::Corruption) throw;
-    tagWrite->markStale();
-    tagWrite.reset();
+    loseTags();
   }
 }
 
 void Table::State::endTagWrite(const QList<nsx::TableWrite>& writes) {
+  if (batching) return keepBatched(writes);
   if (!tagWrite) {
     for (const nsx::TableWrite& write : writes) file.writeAt(write.offset, write.bytes);
     return;
@@ -139,20 +143,27 @@ void Table::State::indexAppendedRow() {
     return;
   }
   const auto endWrite = qScopeGuard([&] {
-    tagWrite.reset();
+    if (!batching) tagWrite.reset();
     unindexedRow = 0;
   });
-  // Taken in already, as it stands, when there was no room to wait.
-  if (beginTagWrite() && !rowInTags(n)) {
-    QByteArray bytes;
-    readRowInto(n, bytes);
-    updateTags(n, nullptr, bytes);
+  try {
+    // Taken in already, as it stands, when there was no room to wait.
+    if (beginTagWrite() && !rowInTags(n)) {
+      QByteArray bytes;
+      readRowInto(n, bytes);
+      updateTags(n, nullptr, bytes);
+    }
+    endTagWrite({});
+  } catch (const Failure&) {
+    if (batching) dropBatch();
+    throw;
   }
-  endTagWrite({});
 }
 
 void Table::State::noteIndexFailure(const Failure& failure) {
-  if (!index || failure.kind() != Failure::Kind::Corruption) return;
+  // A batch's update holds the index: the damage is met again, and marked,
+  // after it.
+  if (!index || tagWrite || failure.kind() != Failure::Kind::Corruption) return;
   try {
     nsx::IndexFile::Update update(*index);
     update.markStale();

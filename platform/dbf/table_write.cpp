@@ -75,6 +75,7 @@ void Table::State::lockTable() {
 void Table::State::unlockTable() {
   requireOpen();
   if (!tableLocked) return;
+  if (batching) commitBatch();
   flush();
   if (lockedRow != 0) {
     // Keep the byte of the row this cursor still holds.
@@ -88,6 +89,7 @@ void Table::State::unlockTable() {
 
 void Table::State::unlockAll() {
   requireOpen();
+  if (batching) commitBatch();
   flush();
   if (tableLocked || lockedRow != 0) dropLock(lock::kRowBase, lock::kTableLength);
   tableLocked = false;
@@ -131,6 +133,8 @@ void Table::State::flush() {
   try {
     writeRow(n, written);
   } catch (const Failure&) {
+    // Half of the batch's update is no update: it goes whole.
+    if (batching) dropBatch();
     if (firstWrite && !written) {
       failedAppend = n;
       blankRow = n;
@@ -146,7 +150,9 @@ void Table::State::flush() {
 void Table::State::writeRow(qint64 n, bool& written) {
   // The index is held from before the row is read: the last writer's row
   // is in place then, and the tags hold the row as read.
-  const auto endWrite = qScopeGuard([&] { tagWrite.reset(); });
+  const auto endWrite = qScopeGuard([&] {
+    if (!batching) tagWrite.reset();
+  });
   const bool kept = beginTagWrite();
   // Only the fields this cursor changed are written over the row as it is
   // now in the file, so a change another PC made meanwhile to other fields
@@ -169,7 +175,8 @@ void Table::State::writeRow(qint64 n, bool& written) {
   // A row appended while the table is held alone reaches the file here for
   // the first time, with the end marker behind it.
   const nsx::TableWrite write{rowOffset(n), std::exchange(unwrittenRow, 0) == n ? after + header::kEndMarker : after};
-  if (kept && !rowInTags(n)) {
+  const bool newToTags = kept && !rowInTags(n);
+  if (newToTags && !batching) {
     // A row new to the tags (this cursor appended it) is written before
     // they take it in: should this process die in between, the next writer
     // takes it in as it stands.
@@ -179,10 +186,11 @@ void Table::State::writeRow(qint64 n, bool& written) {
     updateTags(n, nullptr, after);
     endTagWrite({});
   } else {
-    // A row the tags hold is written with them, by the index's journal.
-    updateTags(n, &before, after);
+    // A row the tags hold, and every row of a batch, is written with them,
+    // by the index's journal.
+    updateTags(n, newToTags ? nullptr : &before, after);
     endTagWrite({write});
-    syncForCommit(!pendingMemos.isEmpty());
+    if (!batching) syncForCommit(!pendingMemos.isEmpty());
   }
   if (unindexedRow == n) unindexedRow = 0;
   if (!exclusive) touchDate();
@@ -195,6 +203,7 @@ void Table::State::append() {
   requireWritable();
   beginMove();
   if (exclusive) return appendHeld();
+  if (batching) return appendBatched();
   const bool viaAppendLock = !tableLocked;
   if (viaAppendLock && !takeLock(kAppendLock, 1))
     fail(Failure::Kind::Busy, QStringLiteral("%1 표에 다른 사용자가 행을 추가하고 있습니다. 잠시 후 다시 하십시오.").arg(name));
@@ -211,7 +220,7 @@ void Table::State::append() {
   // Under the table's lock the count can only have grown by this cursor's
   // own rows: a share that shows an older count than the one written here
   // must not have the new row take the place of the last one.
-  const qint64 n = std::max(countFromFile(), tableLocked ? appendedUnderLock : 0) + 1;
+  const qint64 n = rowsNow() + 1;
   const QByteArray blank(layout.recordLength, ' ');
   file.writeAt(rowOffset(n), blank + header::kEndMarker);
   syncForCommit(false);
@@ -235,9 +244,18 @@ void Table::State::append() {
   becomeAppended(n);
 }
 
+qint64 Table::State::rowsNow() const {
+  // Under the table's lock no one else appends: once this cursor has, the
+  // count it wrote is the count, with no read of the header. The file's
+  // count may also show fewer (a share behind): the rows are still there.
+  if (tableLocked && appendedUnderLock > 0) return appendedUnderLock;
+  return countFromFile();
+}
+
 void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
   // Only while this cursor still holds the row: no one else has written it.
-  if (exclusive || !holdsRow(n)) return;
+  // Nor within a batch, whose update holds the index already.
+  if (exclusive || !holdsRow(n) || batching || tagWrite) return;
   try {
     // A cursor that holds the table holds the append lock with it.
     const bool locking = !appendLockHeld && !tableLocked;
@@ -284,6 +302,26 @@ void Table::State::appendHeld() {
   heldCount = n;
   unwrittenRow = n;
   becomeAppended(n);
+}
+
+void Table::State::appendBatched() {
+  // Under the table's lock, held by the batch: the row is this cursor's
+  // alone, and reaches the file when the batch commits.
+  const qint64 n = countFromFile() + 1;
+  releaseRow();
+  lockedRow = n;
+  batchTop = n;
+  appendedUnderLock = n;
+  becomeAppended(n);
+}
+
+void Table::State::writeAppendedRows(qint64 first, const QByteArray& rows) {
+  const qint64 last = first + rows.size() / layout.recordLength - 1;
+  file.writeAt(rowOffset(first), rows + header::kEndMarker);
+  const QDate today = currentDay();
+  file.writeAt(header::kDateOffset, header::dateBytes(today) + header::countBytes(last));
+  headerCount = last;
+  dateWritten = today;
 }
 
 void Table::State::becomeAppended(qint64 n) {

@@ -373,7 +373,7 @@ TEST_F(DataFolderOutageTest, AProgramStoppedWhileItWritesACallLeavesNoBlankRowNo
     const char* what;
     const char* stopAt;
   } cases[] = {
-      {"stopped with the row appended, still blank", "log.appended"},
+      {"stopped with the row appended, its slice not yet made", "log.appended"},
       {"stopped with the row whole, the call still kept", "log.written"},
   };
   for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
@@ -390,7 +390,8 @@ TEST_F(DataFolderOutageTest, AProgramStoppedWhileItWritesACallLeavesNoBlankRowNo
     waitUntil([] { return false; }, 4000);
     const QStringList grid = second.run("grid");
     EXPECT_FALSE(grid.contains(QString())) << grid.join(u',').toStdString();
-    if (std::string_view(c.stopAt) == "log.appended") { EXPECT_EQ(blankRows(), 1); }
+    // Its slice is one update of the log, never made: not even a blank row.
+    if (std::string_view(c.stopAt) == "log.appended") { EXPECT_EQ(blankRows(), 0); }
 
     first = std::make_unique<CallmarkPc>(pcHome(0), true);
     ASSERT_TRUE(first->answer().isEmpty());

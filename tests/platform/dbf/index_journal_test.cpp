@@ -3,10 +3,17 @@
 // laid out as a writer killed at each moment leaves them, and a shared
 // cursor that opens them next walks every tag in line with the table.
 
+#include "platform/dbf/write_fault.h"
 #include "tests/support/failure_kind.h"
 #include "tests/platform/dbf/index_test_table.h"
 
 #include <QtEndian>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -55,6 +62,34 @@ class IndexJournalTest : public IndexTest {
     table.go(1);
     return {all, table.text(u"NAME").trimmed()};
   }
+
+  // Gives row 1 the code firstCode and appends rows, as one batch under
+  // the table's lock.
+  void writeBatch(const QString& firstCode, const QList<indextest::Row>& rows) const {
+    Table writer;
+    open(writer);
+    writer.lockTable();
+    writer.beginBatch();
+    writer.go(1);
+    writer.setText(u"CODE", firstCode);
+    writer.commit();
+    for (const indextest::Row& row : rows) append(writer, row);
+    writer.commitBatch();
+    writer.unlockTable();
+  }
+
+  // The codes of the rows as a fresh shared cursor reads them in natural
+  // order, and the record numbers its CODE tag walks.
+  std::pair<QStringList, QList<qint64>> codesAndCodeOrder() const {
+    Table table;
+    open(table);
+    QStringList codes;
+    for (table.goTop(); !table.eof(); table.skip()) codes.append(table.text(u"CODE").trimmed());
+    table.setOrder(1);
+    return {codes, walk(table)};
+  }
+
+  static quint64 journalSeq(const QByteArray& index) { return qFromLittleEndian<quint64>(index.constData() + 80); }
 
   static const Orders& ordersBefore() {
     static const Orders orders{{2, 3, 1}, {2, 3, 1}};
@@ -165,6 +200,87 @@ TEST_F(IndexJournalTest, AJournalThatGrewGivesItsRoomBackAtClose) {
   EXPECT_EQ(reader.recoveryNote(), QString());
   reader.setOrder(2);
   EXPECT_EQ(walk(reader).size(), kRows + 4);
+}
+
+// A batch is one record of the journal whatever rows it appends, and its
+// cursor finds and changes the rows it appended before it commits.
+TEST_F(IndexJournalTest, ABatchIsOneRecordAndItsCursorSeesItsOwnRows) {
+  const quint64 seqBefore = journalSeq(indexBytes());
+  Table writer;
+  open(writer);
+  writer.lockTable();
+  writer.beginBatch();
+  for (const QString& code : {QStringLiteral("5"), QStringLiteral("4"), QStringLiteral("6")})
+    append(writer, {code, QStringLiteral("N") + code, QStringLiteral("C")});
+  writer.setOrder(1);
+  ASSERT_TRUE(writer.seek(u"4"));
+  EXPECT_EQ(writer.recNo(), 5);
+  writer.lockRecord();
+  writer.setText(u"NAME", QStringLiteral("Four"));
+  writer.setText(u"CODE", QStringLiteral("9"));
+  writer.unlockRecord();
+  writer.skip();  // from where the row stands now
+  EXPECT_TRUE(writer.eof());
+  EXPECT_EQ(walk(writer), (QList<qint64>{2, 3, 1, 4, 6, 5}));
+  writer.commitBatch();
+  EXPECT_EQ(journalSeq(indexBytes()), seqBefore + 1);
+  writer.unlockTable();
+
+  Table reader;
+  open(reader);
+  reader.setOrder(2);
+  ASSERT_TRUE(reader.seek(u"Four"));
+  EXPECT_EQ(reader.recNo(), 5);
+  EXPECT_EQ(codesAndCodeOrder(), std::make_pair(QStringList{"3", "1", "2", "5", "9", "6"}, QList<qint64>{2, 3, 1, 4, 6, 5}));
+  EXPECT_EQ(failureOf([&] { reader.beginBatch(); }), Failure::Kind::InvalidArgument);  // not locked
+}
+
+// A writer killed at each write of a batch that changes a row and appends
+// three (the rows appended blank with their count, the journal's record,
+// the header, the rows, the journal emptied at close) leaves the whole
+// batch or none of it: a shared cursor that comes next reads the rows
+// whole or blank, never some of them, and its tags hold every row as it
+// reads.
+TEST_F(IndexJournalTest, ABatchOfAppendsKilledAtEveryWriteLeavesAllOrNone) {
+  const QList<indextest::Row> batch{{QStringLiteral("5"), QStringLiteral("Eom"), QStringLiteral("C")},
+                                    {QStringLiteral("0"), QStringLiteral("Yoo"), QStringLiteral("C")},
+                                    {QStringLiteral("4"), QStringLiteral("Dan"), QStringLiteral("C")}};
+  const QStringList files{QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")};
+  const QByteArray table = tableBytes();
+  const QByteArray index = indexBytes();
+  int writes = 0;
+  {
+    const dbf::ScopedWriteFault counting(files, 0);
+    writeBatch(QStringLiteral("7"), batch);
+    writes = dbf::WriteFault::counted();
+  }
+  ASSERT_GT(writes, 3);
+  const QStringList before{"3", "1", "2"};
+  const QStringList after{"7", "1", "2", "5", "0", "4"};
+  for (int nth = 1; nth <= writes; ++nth) {
+    const std::string context = "killed at write " + std::to_string(nth) + " of " + std::to_string(writes);
+    writeTable(table);
+    writeIndex(index);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      dbf::WriteFault::armDeath(files, nth);
+      writeBatch(QStringLiteral("7"), batch);
+      ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 9) << context << ": not killed there";
+
+    const auto [codes, byCode] = codesAndCodeOrder();
+    QStringList written = codes;
+    written.removeAll(QString());
+    EXPECT_TRUE(written == before || written == after) << context << ": " << written.join(u' ').toStdString();
+    QList<qint64> expected(codes.size());
+    std::iota(expected.begin(), expected.end(), 1);
+    std::stable_sort(expected.begin(), expected.end(),
+                     [&](qint64 a, qint64 b) { return codes[a - 1] < codes[b - 1]; });
+    EXPECT_EQ(byCode, expected) << context;
+  }
 }
 
 }  // namespace
