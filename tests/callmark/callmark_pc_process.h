@@ -27,7 +27,7 @@ class CallmarkPc {
   ~CallmarkPc() {
     if (m_process.state() == QProcess::NotRunning) return;
     send("quit");
-    if (!m_process.waitForFinished(5000)) m_process.kill();
+    if (!m_process.waitForFinished(5000)) kill();
   }
   CallmarkPc(const CallmarkPc&) = delete;
   CallmarkPc& operator=(const CallmarkPc&) = delete;
@@ -47,13 +47,14 @@ class CallmarkPc {
     m_process.write(command);
     m_process.write("\n");
   }
-  // The lines before the next "ok" (or "ready"); a box shown fails the test.
-  QStringList answer() {
+  // The lines before the next "ok" (or "ready"), each waited for up to ms;
+  // a box shown fails the test.
+  QStringList answer(int ms = kProgramStartMs) {
     QStringList lines;
     while (true) {
       // Its first answer is its start ("ready").
-      if (!m_process.canReadLine() && !m_process.waitForReadyRead(kProgramStartMs)) {
-        ADD_FAILURE() << "no answer from the callmark process within " << kProgramStartMs / 1000 << " s ("
+      if (!m_process.canReadLine() && !m_process.waitForReadyRead(ms)) {
+        ADD_FAILURE() << "no answer from the callmark process within " << ms / 1000 << " s ("
                       << int(m_process.state()) << ", exit " << m_process.exitCode() << "): "
                       << m_process.readAllStandardError().toStdString();
         return lines;

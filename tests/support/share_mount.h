@@ -9,21 +9,39 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 // A data folder reached through a share of its own for the life of the
 // object (share_passthrough.py, python3-fusepy): the mount numbers its
 // files itself, as an SMB client without the server's numbers does, and
 // every call is slower than on the disk. goAway() cuts the share off (a
 // server down, a network cut: every call fails, on files open before too)
-// until comeBack(). mounted() is false where FUSE cannot mount (no
-// /dev/fuse, no fusermount): callers skip.
+// until comeBack(). makeReadOnly() refuses every change but the writes
+// through files opened to write before, until makeWritable(): a share made
+// read-only on the server, which no program's open file can hold off.
+// holdReads() holds every read of a range of a file's bytes, as a server
+// that never answers, until releaseReads(). mounted() is false where FUSE
+// cannot mount (no /dev/fuse, no fusermount): callers skip.
 class ShareMount {
  public:
   ShareMount(const QString& backing, const QString& mount, double delaySeconds = 0)
-      : m_mount(mount), m_awaySwitch(mount + QStringLiteral(".away")) {
+      : m_mount(mount),
+        m_awaySwitch(mount + QStringLiteral(".away")),
+        m_readOnlySwitch(mount + QStringLiteral(".read-only")),
+        m_holdSwitch(mount + QStringLiteral(".hold")) {
     QDir().mkpath(mount);
-    QFile::remove(m_awaySwitch);
-    QStringList arguments{QStringLiteral(PLACEON_SOURCE_DIR "/tests/support/share_passthrough.py"), backing, mount,
-                          QStringLiteral("--away-while"), m_awaySwitch};
+    comeBack();
+    makeWritable();
+    releaseReads();
+    QStringList arguments{QStringLiteral(PLACEON_SOURCE_DIR "/tests/support/share_passthrough.py"),
+                          backing,
+                          mount,
+                          QStringLiteral("--away-while"),
+                          m_awaySwitch,
+                          QStringLiteral("--read-only-while"),
+                          m_readOnlySwitch,
+                          QStringLiteral("--hold-reads-while"),
+                          m_holdSwitch};
     if (delaySeconds > 0) arguments << QStringLiteral("--delay") << QString::number(delaySeconds);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
@@ -39,6 +57,8 @@ class ShareMount {
   }
   ~ShareMount() {
     comeBack();
+    makeWritable();
+    releaseReads();
     if (m_mounted) QProcess::execute(QStringLiteral("fusermount"), {QStringLiteral("-u"), m_mount});
     if (!m_process.waitForFinished(10'000)) m_process.kill();
     m_process.waitForFinished();
@@ -48,11 +68,23 @@ class ShareMount {
 
   bool mounted() const { return m_mounted; }
 
-  void goAway() {
-    QFile away(m_awaySwitch);
-    away.open(QIODevice::WriteOnly);
-  }
+  void goAway() { setSwitch(m_awaySwitch); }
   void comeBack() { QFile::remove(m_awaySwitch); }
+
+  void makeReadOnly() { setSwitch(m_readOnlySwitch); }
+  void makeWritable() { QFile::remove(m_readOnlySwitch); }
+
+  // Reads of file name (a name in the share's root, any letter case) that
+  // touch its bytes from from up to to wait until releaseReads().
+  void holdReads(const QString& name, qint64 from, qint64 to) {
+    setSwitch(m_holdSwitch, QStringLiteral("%1 %2 %3").arg(name).arg(from).arg(to).toUtf8());
+  }
+  void releaseReads() {
+    QFile::remove(m_holdSwitch);
+    QFile::remove(m_holdSwitch + QStringLiteral(".held"));
+  }
+  // Whether a read has waited on the hold since holdReads().
+  bool heldARead() const { return QFile::exists(m_holdSwitch + QStringLiteral(".held")); }
 
  private:
   // Mounted once the folder stands on another device than its parent.
@@ -63,8 +95,21 @@ class ShareMount {
            folder.st_dev != parent.st_dev;
   }
 
+  // Written under another name and renamed, so the share never reads half
+  // of what it holds.
+  static void setSwitch(const QString& path, const QByteArray& content = {}) {
+    const QString fresh = path + QStringLiteral(".new");
+    QFile file(fresh);
+    file.open(QIODevice::WriteOnly);
+    file.write(content);
+    file.close();
+    std::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(path).constData());
+  }
+
   QString m_mount;
-  QString m_awaySwitch;  // the share is gone while this file exists
+  QString m_awaySwitch;      // the share is gone while this file exists
+  QString m_readOnlySwitch;  // the share is read-only while this file exists
+  QString m_holdSwitch;      // names the bytes held while it exists
   QProcess m_process;
   bool m_mounted = false;
 };

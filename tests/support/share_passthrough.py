@@ -2,6 +2,7 @@
 """A folder reached as another PC reaches a file server's share.
 
     share_passthrough.py BACKING MOUNT [--delay SECONDS] [--away-while PATH]
+                         [--read-only-while PATH] [--hold-reads-while PATH]
 
 Mounts BACKING at MOUNT through FUSE, in the foreground until unmounted
 (fusermount -u MOUNT). Like a client that numbers files itself (an SMB
@@ -14,6 +15,17 @@ share is gone, as a server that went down or a network cut: every call
 fails (EIO). Once PATH goes the share is back, but a file opened before it
 went stays lost (ESTALE), as a client that reconnected holds none of its
 old handles: it must be opened again.
+
+While the file given to --read-only-while exists the share is read-only,
+as one the server's administrator made so: opening a file to write,
+making, removing or renaming a file or folder and changing one by name
+fail (EROFS); a file opened to write before goes on being written, its
+handle granted already, as a kernel mount made read-only leaves it.
+
+While the file given to --hold-reads-while exists it names a file of the
+share and a range of its bytes ("NAME FROM TO", FROM included, TO not): a
+read of those bytes waits until the file goes, as a server that never
+answers, and the share writes PATH.held when it first holds one.
 
 Record locks are the kernel's own on the mount: processes that all reach
 the folder through one mount exclude each other, as PCs on one share do.
@@ -31,12 +43,31 @@ from fusepy import FUSE, FuseOSError, Operations
 # share is gone, or the backing files would stay open for good.
 LETTING_GO = ('release', 'releasedir', 'flush', 'destroy', 'init')
 
+# Calls that change the share by name, refused while it is read-only.
+CHANGING = ('create', 'mkdir', 'rmdir', 'unlink', 'rename', 'symlink', 'link', 'mknod', 'chmod', 'chown',
+            'utimens')
+WRITING = os.O_WRONLY | os.O_RDWR | os.O_TRUNC | os.O_APPEND | os.O_CREAT
+
+
+def changes(op, args):
+    """Whether call op with args changes the share other than through a
+    handle opened to write before."""
+    if op == 'open':
+        return bool(args[0] & WRITING)
+    if op == 'truncate':
+        return len(args) < 2 or args[1] is None  # by name, not through a handle
+    if op == 'access':
+        return bool(args[0] & os.W_OK)
+    return op in CHANGING
+
 
 class Share(Operations):
-    def __init__(self, backing, delay, away_while):
+    def __init__(self, backing, delay, away_while, read_only_while, hold_reads_while):
         self.backing = os.path.realpath(backing)
         self.delay = delay
         self.away_while = away_while
+        self.read_only_while = read_only_while
+        self.hold_reads_while = hold_reads_while
         # Each time the share goes, a new connection follows it: a handle
         # is good in the connection it was opened in only.
         self.connection = 0
@@ -50,6 +81,24 @@ class Share(Operations):
         if self.delay:
             time.sleep(self.delay)
 
+    def _held(self, path, size, offset):
+        try:
+            with open(self.hold_reads_while) as switch:
+                name, start, end = switch.read().split()
+            return path.lstrip('/').lower() == name.lower() and offset < int(end) and offset + size > int(start)
+        except (OSError, ValueError):
+            return False
+
+    def _hold(self, path, size, offset):
+        if not self.hold_reads_while:
+            return
+        told = False
+        while self._held(path, size, offset):
+            if not told:
+                open(self.hold_reads_while + '.held', 'w').close()
+                told = True
+            time.sleep(0.02)
+
     def __call__(self, op, path, *args):
         if self.away_while:
             away = os.path.exists(self.away_while)
@@ -58,6 +107,8 @@ class Share(Operations):
             self.away = away
             if away and op not in LETTING_GO:
                 raise FuseOSError(errno.EIO)
+        if self.read_only_while and os.path.exists(self.read_only_while) and changes(op, args):
+            raise FuseOSError(errno.EROFS)
         try:
             return super().__call__(op, path, *args)
         except OSError as error:
@@ -126,6 +177,7 @@ class Share(Operations):
 
     def read(self, path, size, offset, fh):
         self._wait()
+        self._hold(path, size, offset)
         return os.pread(self._handle(fh), size, offset)
 
     def write(self, path, data, offset, fh):
@@ -160,14 +212,17 @@ def main():
     parser.add_argument('mount')
     parser.add_argument('--delay', type=float, default=0.0)
     parser.add_argument('--away-while')
+    parser.add_argument('--read-only-while')
+    parser.add_argument('--hold-reads-while')
     arguments = parser.parse_args()
     # Without the kernel's page cache: a process that opens a file drops the
     # cached pages, and a read made while another process's write is still
     # on its way here fills them again with the bytes from before it, which
     # every later read is then served. A client of a real share reads from
     # the server while others hold locks on the file.
-    FUSE(Share(arguments.backing, arguments.delay, arguments.away_while), arguments.mount, foreground=True,
-         nothreads=False, direct_io=True)
+    share = Share(arguments.backing, arguments.delay, arguments.away_while, arguments.read_only_while,
+                  arguments.hold_reads_while)
+    FUSE(share, arguments.mount, foreground=True, nothreads=False, direct_io=True)
 
 
 if __name__ == '__main__':

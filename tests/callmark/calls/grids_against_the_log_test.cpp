@@ -80,11 +80,15 @@ TEST_F(GridsAgainstTheLogTest, EveryLoggedCallStandsOnceInEveryGridWhateverTheFo
     return runAll({QStringLiteral("mv %1 %1.away"), QStringLiteral("ln -s %1.gone %1")}, folder);
   };
   const auto moveBack = [folder] { return runAll({QStringLiteral("rm %1"), QStringLiteral("mv %1.away %1")}, folder); };
-  const auto readOnly = [folder] {
-    return runAll({QStringLiteral("mount --bind %1 %1"), QStringLiteral("mount -o remount,bind,ro %1")}, folder);
+  // The share's own switch: a kernel mount cannot be made read-only while
+  // a program holds a file on it open to write.
+  const auto readOnly = [&share] {
+    share.makeReadOnly();
+    return true;
   };
-  const auto writable = [folder] {
-    return runAll({QStringLiteral("mount -o remount,bind,rw %1"), QStringLiteral("umount -l %1")}, folder);
+  const auto writable = [&share] {
+    share.makeWritable();
+    return true;
   };
   std::array<std::unique_ptr<CallmarkPc>, 2> pcs;
   // A PC killed takes no calls until it is started again: its box's calls

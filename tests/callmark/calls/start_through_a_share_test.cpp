@@ -2,7 +2,8 @@
 // long call log: the window comes up and a call that comes at once pops up
 // within seconds, while the rows the start reads (the grid's, and the search
 // for the newest call of a carrier line that has none among them) come in
-// after, off the thread that shows the calls.
+// after, off the thread that shows the calls. A share that holds the log's
+// rows for good shows that no step of the start waits for them.
 #include "tests/callmark/calls/pcs_on_one_folder.h"
 #include "tests/callmark/carriers/fake_carrier_bridge.h"
 #include "callmark/settings/raised_text.h"
@@ -10,6 +11,7 @@
 #include "tests/support/share_mount.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QThread>
 #include <QtEndian>
 
@@ -24,6 +26,19 @@ std::pair<int, int> fieldPlace(const QByteArray& header, const char* name) {
     offset += width;
   }
   return {-1, 0};
+}
+
+// The lengths of a DBF file's header and of each of its records.
+struct RowLayout {
+  qint64 headerLength = 0;
+  qint64 recordLength = 0;
+  // Where record recNo (from 1) begins in the file.
+  qint64 offsetOf(qint64 recNo) const { return headerLength + (recNo - 1) * recordLength; }
+};
+RowLayout rowLayoutOf(QFile& file) {
+  file.seek(0);
+  const QByteArray head = file.read(12);
+  return {qFromLittleEndian<quint16>(head.constData() + 8), qFromLittleEndian<quint16>(head.constData() + 10)};
 }
 
 // A call log of count box calls, written as bytes (the engine would take
@@ -46,18 +61,16 @@ void writeLogOfBoxCalls(const QString& folder, int count) {
   }
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-  const QByteArray head = file.read(32);
-  const int headerLength = qFromLittleEndian<quint16>(head.constData() + 8);
-  const int recordLength = qFromLittleEndian<quint16>(head.constData() + 10);
+  const RowLayout layout = rowLayoutOf(file);
   file.seek(0);
-  const QByteArray header = file.read(headerLength);
-  const QByteArray first = file.read(recordLength);
+  const QByteArray header = file.read(layout.headerLength);
+  const QByteArray first = file.read(layout.recordLength);
   const auto [keyAt, keyWidth] = fieldPlace(header, "CIDSNUM");
   const auto [numberAt, numberWidth] = fieldPlace(header, "CIDDATA");
   ASSERT_GT(keyAt, 0);
   ASSERT_GT(numberAt, 0);
   QByteArray rows;
-  rows.reserve(qsizetype(count) * recordLength + 1);
+  rows.reserve(qsizetype(count) * layout.recordLength + 1);
   for (int n = 0; n < count; ++n) {
     QByteArray row = first;
     row.replace(keyAt, keyWidth, QByteArray("s" + QByteArray::number(n)).leftJustified(keyWidth, ' '));
@@ -65,7 +78,7 @@ void writeLogOfBoxCalls(const QString& folder, int count) {
     rows += row;
   }
   rows += '\x1A';
-  file.seek(headerLength);
+  file.seek(layout.headerLength);
   file.write(rows);
   QByteArray counted(4, '\0');
   qToLittleEndian<quint32>(quint32(count), counted.data());
@@ -134,6 +147,55 @@ TEST_F(StartThroughAShareTest, TheWindowAndTheFirstPopUpComeBeforeTheLogIsRead) 
   EXPECT_EQ(pc.run("grid").value(rows.size() - 1), number);
   EXPECT_TRUE(waitUntil([&] { return pc.ask("waiting") == u"0"; }, 60'000));
   EXPECT_TRUE(eachLoggedOnce("the call at the start", {number}));
+}
+
+// A log whose rows the share never gives, as a file server that stops
+// answering: every read of the log's rows but the first thousand and the
+// newest thousand (those the opening of the log, the write of a call and
+// its search for blank rows reach) waits until the test lets it go.
+// The window comes up, the start's read of the log reaches the rows held,
+// and a box call that comes meanwhile pops up, however long the read waits,
+// and is written into the log; let go, the grid fills with the log's newest
+// rows and the call.
+TEST_F(StartThroughAShareTest, TheWindowAndAPopUpComeWhileTheLogsRowsAreHeld) {
+  constexpr int kCalls = 30'000;
+  constexpr int kRowsFreeAtEachEnd = 1000;
+  // Far beyond what the window and a pop-up take on a loaded machine; a
+  // start that waits for the rows held waits for good.
+  constexpr int kBoundMs = 20'000;
+  writeLogOfBoxCalls(dataFolder(), kCalls);
+  QFile logFile(dataPath(QStringLiteral("SLCIDT.DBF")));
+  ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+  const RowLayout layout = rowLayoutOf(logFile);
+  const QString folder = QDir(home()).absolutePath();
+  ShareMount share(folder, root() + QStringLiteral("/share"));
+  if (!share.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
+  pcsDataFolder = root() + QStringLiteral("/share");
+  share.holdReads(QStringLiteral("SLCIDT.DBF"), layout.offsetOf(kRowsFreeAtEachEnd + 1),
+                  layout.offsetOf(kCalls - kRowsFreeAtEachEnd + 1));
+
+  SerialLinePair box(root(), QStringLiteral("box-held-rows"));
+  ASSERT_TRUE(box.ready());
+  setUpPc(0, box);
+  CallmarkPc pc(pcHome(0), true, {QStringLiteral("--ready-at-window")});
+  // Let go before the program is told to quit, whatever failed.
+  const auto letGo = qScopeGuard([&share] { share.releaseReads(); });
+  EXPECT_TRUE(pc.answer(kBoundMs).isEmpty());
+  ASSERT_FALSE(HasFailure()) << "the window waited for the log's rows";
+  ASSERT_TRUE(waitUntil([&] { return share.heldARead(); }, kBoundMs)) << "the start never read the log's rows";
+  const QString number = QStringLiteral("0317779999");
+  box.write(callFrame(number));
+  EXPECT_TRUE(waitUntil([&] { return pc.run("popups").join(u' ').startsWith(number); }, kBoundMs));
+  EXPECT_TRUE(waitUntil([&] { return pc.ask("waiting") == u"0"; }, kBoundMs)) << "the call was not written";
+  EXPECT_EQ(pc.run("grid"), QStringList{number}) << "the grid filled while the log's rows were held";
+
+  share.releaseReads();
+  EXPECT_TRUE(waitUntil([&] { return pc.run("grid").size() == CallGridModel::kLoadedRows + 1; }, 60'000))
+      << pc.run("grid").size() << " rows";
+  const QStringList rows = pc.run("rows");
+  EXPECT_EQ(rows.value(0), QStringLiteral("s%1 %2").arg(kCalls - CallGridModel::kLoadedRows).arg(kCalls - CallGridModel::kLoadedRows + 1));
+  EXPECT_EQ(rows.value(rows.size() - 1).section(u' ', 1), QString::number(kCalls + 1));
+  EXPECT_EQ(pc.run("grid").value(rows.size() - 1), number);
 }
 
 }  // namespace
