@@ -57,8 +57,7 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
     return outcome;
   }
   RequestJournal journal(dataFolder);
-  link.LoadEtaxSettings(dataFolder);
-  journal.sendUnder(etaxServiceName(), etaxRequestIdentity(link.settings()));
+  sendEtaxUnderOffice(dataFolder, link, journal);
   const std::optional<JournalEntry> registered = registrationOf(journal, document, outcome.key);
   // The service keeps each office's invoices apart: the withdrawal goes
   // under the number the invoice went out under, whatever the office's

@@ -99,6 +99,31 @@ QString etaxRequestIdentity(const EtaxSettings& settings) {
                           {u"C"_s, etaxSupplierFields(settings).join(u'|')}});
 }
 
+void sendEtaxUnderOffice(const QString& dataFolder, EtaxLink& link, RequestJournal& journal) {
+  link.LoadEtaxSettings(dataFolder);
+  journal.sendUnder(etaxServiceName(), etaxRequestIdentity(link.settings()));
+}
+
+EtaxGoingOut::EtaxGoingOut(const QString& dataFolder, EtaxLink& link, const QString& kept, const QString& kind)
+    : m_dataFolder(dataFolder), m_link(link) {
+  m_link.goUnder(kept);
+  m_link.LoadEtaxSettings(dataFolder);
+  m_under = kept.isEmpty() ? etaxRequestIdentity(m_link.settings()) : kept;
+  reachJournalPoint(etaxServiceName() + u'.' + kind + QStringLiteral(".read"));
+  m_link.holdSettings(true);
+}
+
+EtaxGoingOut::~EtaxGoingOut() {
+  m_link.holdSettings(false);
+  m_link.goUnder({});
+}
+
+JournalEntry EtaxGoingOut::open(RequestJournal& journal, JournalRequest request) const {
+  keepEtaxSupplier(m_dataFolder, m_link.settings());
+  request.under = m_under;
+  return journal.open(request);
+}
+
 QString etaxSupplierChangeRefusal(const QString& kept, const EtaxSettings& settings) {
   const QString named = identityPart(kept, u"C"_s);
   if (named.isEmpty() || named == identityPart(etaxRequestIdentity(settings), u"C"_s)) return {};

@@ -18,6 +18,7 @@ struct EtaxSettings;
 struct EtaxSupplier;
 struct BookingPlace;
 struct JournalEntry;
+struct JournalRequest;
 
 // The e-tax service's requests in the request journal (service "ETAX"):
 // registrations and updates of the book's invoices (document "SLTAX|" and
@@ -40,6 +41,36 @@ QString etaxServiceName();                       // "ETAX"
 // representative, address, business type and item), kept with its journal
 // row (request_journal.h) and its invoice (sent_under.h).
 QString etaxRequestIdentity(const EtaxSettings& settings);
+// Declares to journal what the run's e-tax requests go out under: the
+// office's settings of now, read into link (RequestJournal::sendUnder).
+void sendEtaxUnderOffice(const QString& dataFolder, EtaxLink& link, RequestJournal& journal);
+
+// What one request about a document goes out under, read once under the
+// document's lock: link's settings, read under kept (what the document
+// went out under; empty: the office's of now), stand for every call of the
+// request while this lives, so that its row, its message and its booking
+// all take that reading whatever another PC saves meanwhile. The stop
+// point "ETAX.<kind>.read" follows the reading.
+class EtaxGoingOut {
+ public:
+  EtaxGoingOut(const QString& dataFolder, EtaxLink& link, const QString& kept, const QString& kind);
+  ~EtaxGoingOut();
+  EtaxGoingOut(const EtaxGoingOut&) = delete;
+  EtaxGoingOut& operator=(const EtaxGoingOut&) = delete;
+
+  // The identity (etaxRequestIdentity's text) the request goes out under.
+  const QString& under() const { return m_under; }
+  // Opens the journal row of request under it, the supplier kept whole
+  // first (supplier_sent.h): the invoice's prints and later calls name the
+  // supplier it went out as, whatever the settings say later.
+  JournalEntry open(RequestJournal& journal, JournalRequest request) const;
+
+ private:
+  QString m_dataFolder;
+  EtaxLink& m_link;
+  QString m_under;
+};
+
 // Why an update of an invoice that went out under kept may not go out with
 // the supplier of settings: the supplier it named then is not the one of
 // settings (an update names the supplier whole, and the service's invoice

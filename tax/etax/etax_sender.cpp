@@ -16,10 +16,8 @@
 #include "tax/etax/etax_screen_rules.h"
 #include "tax/etax/etax_service.h"
 #include "tax/etax/invoice_record.h"
-#include "tax/etax/supplier_sent.h"
 
 #include <QHash>
-#include <QScopeGuard>
 #include <QList>
 
 namespace {
@@ -104,7 +102,7 @@ class EtaxRequests {
   // again by this run, an attachment is made again. The CMS batch's rows
   // are named: the batch books them into its bills.
   void settle() {
-    m_journal.sendUnder(etaxServiceName(), etaxRequestIdentity(m_link.settings()));
+    sendEtaxUnderOffice(m_dataFolder, m_link, m_journal);
     for (const JournalEntry& listed : m_journal.unsettled(etaxServiceName())) {
       const QString& document = listed.request.document;
       const QString name = numberOf(document);
@@ -192,15 +190,8 @@ class EtaxRequests {
     // reading, whatever another PC saves meanwhile. An update goes under
     // what the invoice went out under.
     const QString kept = update ? etaxDocumentIdentity(m_dataFolder, storedKey) : QString();
-    m_link.goUnder(kept);
-    m_link.LoadEtaxSettings(m_dataFolder);
-    const QString under = kept.isEmpty() ? etaxRequestIdentity(m_link.settings()) : kept;
-    reachJournalPoint(etaxServiceName() + (update ? QStringLiteral(".update.read") : QStringLiteral(".register.read")));
-    m_link.holdSettings(true);
-    const auto readAgainAfter = qScopeGuard([&] {
-      m_link.holdSettings(false);
-      m_link.goUnder({});
-    });
+    const QString kind = QString::fromUtf16(update ? kEtaxUpdateKind : kEtaxRegisterKind);
+    const EtaxGoingOut goingOut(m_dataFolder, m_link, kept, kind);
     if (const QString refusal = update ? etaxSupplierChangeRefusal(kept, m_link.settings()) : QString();
         !refusal.isEmpty()) {
       m_count.documents.append(name + QStringLiteral(": ") + refusal);
@@ -209,11 +200,7 @@ class EtaxRequests {
 
     std::optional<JournalEntry> entry;
     const auto open = [&](const QString& key) {
-      // The supplier it goes out as is kept whole before it leaves: its
-      // prints and updates name it whatever the settings say later.
-      keepEtaxSupplier(m_dataFolder, m_link.settings());
-      entry = m_journal.open({etaxServiceName(), document, QString::fromUtf16(update ? kEtaxUpdateKind : kEtaxRegisterKind),
-                              key.trimmed(), qint64(record.grandTotal), under});
+      entry = goingOut.open(m_journal, {etaxServiceName(), document, kind, key.trimmed(), qint64(record.grandTotal)});
       return m_journal.sending(*entry);
     };
     m_link.KeyChosen = open;

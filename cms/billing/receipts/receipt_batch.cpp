@@ -130,6 +130,8 @@ void callEtax(const QString& what, bool& stopped, EtaxWireAnswer& answer, const 
 // settles them.
 void settleInvoices(const QString& dataFolder, RequestJournal& journal, const ReceiptGoods& goods,
                     ReceiptBatchCounts& counts) {
+  EtaxLink office;
+  sendEtaxUnderOffice(dataFolder, office, journal);
   for (const JournalEntry& listed : journal.unsettled(etaxServiceName())) {
     const QString& document = listed.request.document;
     const auto report = [&](const QString& what) {
@@ -303,9 +305,11 @@ class IssueRun {
     std::optional<Failure> failed;
     try {
       callEtax(u"전자세금계산서를 발행하는 중입니다... (%1)"_s.arg(requestLabel(document, row.name)), m_counts.stopped, said, [&](EtaxLink& link) {
+        const QString kind = QString::fromUtf16(kEtaxRegisterKind);
+        const EtaxGoingOut goingOut(m_dataFolder, link, QString(), kind);
         link.KeyChosen = [&](const QString& chosen) {
-          entry = m_journal.open({etaxServiceName(), document, QString::fromUtf16(kEtaxRegisterKind),
-                                  etaxNumberedKey(chosen, number, writeDate), amounts.total});
+          entry = goingOut.open(m_journal, {etaxServiceName(), document, kind,
+                                            etaxNumberedKey(chosen, number, writeDate), amounts.total});
           numbering.reset();  // the journal holds the number now
           return m_journal.sending(*entry);
         };

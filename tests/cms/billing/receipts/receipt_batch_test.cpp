@@ -5,7 +5,14 @@
 
 #include "tests/cms/billing/receipts/receipt_fixture.h"
 
+#include "foundation/journal/request_journal.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
+#include "foundation/tables/table_openers.h"
+#include "platform/dbf/table.h"
+#include "tax/etax/etax_requests.h"
+#include "tax/invoices/tax_settings.h"
+#include "tax/prints/invoice_page.h"
 
 #include <QJsonArray>
 
@@ -182,6 +189,37 @@ TEST_F(ReceiptBatchTest, TheCancelWithdrawsBothKindsAndANumberMissingFromItsBook
   EXPECT_TRUE(receipts[0].endsWith(u"|C00000001|발행취소"_s)) << receipts[0].toStdString();
   // Approved again in the list of bills to issue.
   EXPECT_EQ(idsOf(loadReceiptTargets(dataFolder(), kPeriod)), (QStringList{u"1"_s, u"3"_s}));
+}
+
+TEST_F(ReceiptBatchTest, AnInvoiceKeepsTheSupplierItWentOutAsThroughAChangeOfTheOfficesNumberAndName) {
+  startServices();
+  addMemberWith(u"1"_s, u"가"_s, u"211-86-12345"_s);
+  addReceiptBill(u"1"_s, "11", "1", 11000);
+  runReceiptIssue(dataFolder(), kPeriod, loadReceiptTargets(dataFolder(), kPeriod), ReceiptGoods{}, QDate(2026, 4, 2));
+  const QList<JournalEntry> rows = RequestJournal(dataFolder()).all(etaxServiceName());
+  ASSERT_EQ(rows.size(), 1);
+  EXPECT_EQ(identityPart(rows[0].request.under, u"N"_s), u"1234567891"_s);
+
+  // The office becomes a new corporation: another number and name.
+  ini::writeValues(etaxSettingsFile(dataFolder()), {{u"ETAX"_s, u"NO"_s, u"220-81-62138"_s},
+                                                    {u"ETAX"_s, u"COMP"_s, u"새법인"_s}});
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder(), headers, true, false);
+  headers.goTop();
+  TSGSet now;
+  now.SGS_FRNO = u"220-81-62138"_s;
+  now.SGS_FRCOMP = u"새법인"_s;
+  const TSGSet printed = supplierAsSent(headers, now);
+  EXPECT_EQ(QString(printed.SGS_FRNO).remove(u'-'), u"1234567891"_s);
+  EXPECT_EQ(printed.SGS_FRCOMP.trimmed(), u"우리직업소개소"_s);
+
+  QList<ReceiptRow> issued = loadIssuedReceipts(dataFolder(), kPeriod);
+  ASSERT_EQ(issued.size(), 1);
+  issued[0].ticked = true;
+  EXPECT_EQ(runReceiptCancel(dataFolder(), kPeriod, issued, {}).issued, 1);
+  const QList<QJsonObject> withdrawals = etaxRequests(u"DeleteTaxInvoice"_s);
+  ASSERT_EQ(withdrawals.size(), 1);
+  EXPECT_EQ(withdrawals[0][u"args"][u"CorpNum"].toString(), u"1234567891"_s);
 }
 
 }  // namespace
