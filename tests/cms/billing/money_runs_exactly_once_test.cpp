@@ -1038,19 +1038,30 @@ void businessNoPutBack(MoneyRunFaultTest& test) {
   setBusinessNo(test, ourBusinessNo(test));
 }
 
-// Each invoice went to the service under one number, the one its request
-// read: its message's supplier and the call's number agree, and the first
+// Each invoice went to the service once, under one number, the one its
+// request read and its journal row keeps: its message's supplier and the
+// call's number agree, and the first
 // invoice, whose request read the number before another PC saved another,
 // went under the office's number of then.
 void expectEachRegistrationUnderTheNumberItsRequestRead(MoneyRunFaultTest& test) {
-  test.expectRegisteredOnce();
+  if (test.GetParam().run == MoneyRun::EtaxRegister) test.expectRegisteredOnce();
+  QMap<QString, int> registrations;  // total -> times registered
+  QStringList corps, kept;
   for (const QJsonObject& line : test.ledger()) {
     if (line[u"op"] != u"regist"_s) continue;
+    ++registrations[line[u"total"].toString()];
+    corps.append(line[u"corp"].toString());
     EXPECT_EQ(line[u"corp"].toString(), line[u"supplier"].toString());
     if (line[u"total"] == u"11000"_s) {
       EXPECT_EQ(line[u"corp"].toString(), QString(kOurSupplierNo).remove(u'-'));
     }
   }
+  EXPECT_EQ(registrations, (QMap<QString, int>{{u"11000"_s, 1}, {u"22000"_s, 1}}));
+  for (const JournalEntry& entry : RequestJournal(MoneyRunFaultTest::dataFolder()).all(u"ETAX"_s))
+    if (entry.request.kind == u"register"_s) kept.append(identityPart(entry.request.under, u"N"_s));
+  corps.sort();
+  kept.sort();
+  EXPECT_EQ(kept, corps);
 }
 
 // --- Numbers handed out ---------------------------------------------------------
@@ -2004,10 +2015,14 @@ std::vector<FaultCase> identityCases() {
   cases.push_back(withdrawal);
   // Another PC saves the supplier between the first invoice's read of what
   // it goes out under and its message.
-  FaultCase savedMidRun = faultCase("etax_register_supplier_saved_by_another_pc_mid_run", MoneyRun::EtaxRegister);
-  savedMidRun.saveSupplierAt = "ETAX.register.read";
-  savedMidRun.expect = expectEachRegistrationUnderTheNumberItsRequestRead;
-  cases.push_back(savedMidRun);
+  for (const auto& [name, run] : QList<std::pair<const char*, MoneyRun>>{
+           {"etax_register_supplier_saved_by_another_pc_mid_run", MoneyRun::EtaxRegister},
+           {"receipt_batch_invoice_supplier_saved_by_another_pc_mid_run", MoneyRun::BatchInvoice}}) {
+    FaultCase savedMidRun = faultCase(name, run);
+    savedMidRun.saveSupplierAt = "ETAX.register.read";
+    savedMidRun.expect = expectEachRegistrationUnderTheNumberItsRequestRead;
+    cases.push_back(savedMidRun);
+  }
   // A receipt approved under the merchant number of then is cancelled
   // under it.
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
