@@ -58,8 +58,6 @@ class EtaxGoingOut {
   EtaxGoingOut(const EtaxGoingOut&) = delete;
   EtaxGoingOut& operator=(const EtaxGoingOut&) = delete;
 
-  // The identity (etaxRequestIdentity's text) the request goes out under.
-  const QString& under() const { return m_under; }
   // Opens the journal row of request under it, the supplier kept whole
   // first (supplier_sent.h): the invoice's prints and later calls name the
   // supplier it went out as, whatever the settings say later.
