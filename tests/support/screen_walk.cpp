@@ -198,16 +198,6 @@ bool keyboardOnABox(const QWidget* window) {
          (focus != window || window->focusPolicy() != Qt::NoFocus);
 }
 
-// The frame of window where the window system has it now. QWidget's own
-// frameGeometry() goes by the frame's edges it took at the window's last
-// move: a window framed after that (edges measured while a busy window
-// manager was still putting the frame round it) is judged by stale edges
-// there, a title bar's height off.
-QRect frameOnScreen(const QWidget* window) {
-  const QWindow* handle = window->windowHandle();
-  return handle ? handle->frameGeometry() : window->frameGeometry();
-}
-
 // Whether window lies inside its screen's work area, or is no window to
 // judge so (one between its closing and its showing again has no frame,
 // and one whose layout needs more room than the screen has cannot).
@@ -215,7 +205,7 @@ bool placedInsideWorkArea(const QWidget* window) {
   const QScreen* screen = window->screen();
   if (!screen) return true;
   const QRect area = screen->availableGeometry();
-  const QRect frame = frameOnScreen(window);
+  const QRect frame = window->frameGeometry();
   if (area.contains(frame) || frame.isEmpty() || window->geometry().isEmpty()) return true;
   const QSize needs = window->minimumSize().expandedTo(window->minimumSizeHint()) + (frame.size() - window->size());
   return needs.width() > area.width() || needs.height() > area.height();
@@ -928,7 +918,7 @@ void ScreenWalk::Walker::checkInsideWorkArea(const QWidget* window) {
   const QScreen* screen = window->screen();
   if (!screen) return;
   const QRect area = screen->availableGeometry();
-  const QRect frame = frameOnScreen(window);
+  const QRect frame = window->frameGeometry();
   // (A window between its closing and its showing again has no frame.)
   if (area.contains(frame) || frame.isEmpty() || window->geometry().isEmpty()) return;
   const QString where = QStringLiteral("%1x%2 at %3,%4 on %5x%6")
