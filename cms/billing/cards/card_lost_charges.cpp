@@ -127,14 +127,21 @@ struct Asked {
   QString unclear;                      // what leaves the key unclear
 };
 
-Asked askOnce(const QString& on, int sequence, const QString& under, const QString& member, qint64 due) {
-  TCardComm query({});
+// Asks the service what it holds under date and sequence, as under; said
+// gets the service's words.
+void queryCharge(TCardComm& query, const QString& date, const QString& sequence, const QString& under,
+                 QString& said) {
   query.Init();
   query.goUnder(under);
-  query.Date = on;
-  query.Sequence = cardSequenceText(sequence);
-  QString said;
+  query.Date = date;
+  query.Sequence = sequence;
   query.QueryApproval(said);
+}
+
+Asked askOnce(const QString& on, int sequence, const QString& under, const QString& member, qint64 due) {
+  TCardComm query({});
+  QString said;
+  queryCharge(query, on, cardSequenceText(sequence), under, said);
   const QString key = cardRequestKey(on, cardSequenceText(sequence));
   switch (cardAnswerOutcome(CardRequestKind::Query, query)) {
     case AnswerOutcome::Done: {
@@ -170,12 +177,8 @@ QString cardIdentityHolding(const QString& dataFolder, const QString& date, cons
   if (identities.size() == 1) return identities.first();
   for (const QString& under : identities) {
     TCardComm query({});
-    query.Init();
-    query.goUnder(under);
-    query.Date = date;
-    query.Sequence = sequence;
     QString said;
-    query.QueryApproval(said);
+    queryCharge(query, date, sequence, under, said);
     if (cardAnswerOutcome(CardRequestKind::Query, query) == AnswerOutcome::Done) return under;
   }
   return {};
