@@ -69,6 +69,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   m_overlay = std::move(other.m_overlay);
   m_lastWrites = std::move(other.m_lastWrites);
   m_lastWritesChecked = other.m_lastWritesChecked;
+  m_journalForgotten = other.m_journalForgotten;
   m_updating = other.m_updating;
   m_glancing = other.m_glancing;
   m_glanced = std::move(other.m_glanced);
@@ -270,6 +271,7 @@ void IndexFile::forgetJournal() noexcept {
   m_journalPage = m_journalPages = m_journalEnd = 0;
   m_seq = m_journalBase = ~quint64(0);
   m_stamp = ~quint64(0);
+  m_journalForgotten = true;
 }
 
 void IndexFile::dropPages(std::vector<quint32>& numbers) noexcept {
@@ -363,16 +365,23 @@ void IndexFile::unlock() {
 }
 
 void IndexFile::refresh() {
-  if (!m_private) {
-    m_head.map(m_file);
-    // The stamps where this file last saw them (read from the mapped
-    // header, without a system call): nothing changed, the cache is current.
-    if (m_head.isMapped() && m_problem.isEmpty() && m_head.u64(kStampOffset) == m_stamp &&
-        m_head.u64(kJournalSeqOffset) == m_seq)
-      return trimCache();
+  // Held privately, the file changes only through this object, which knows
+  // it as it is, until a change that failed part way makes it forget the
+  // journal: then, as when shared, the header and the journal are read
+  // again before anything is read or written over them.
+  if (!m_private || m_journalForgotten) {
+    if (!m_private) {
+      m_head.map(m_file);
+      // The stamps where this file last saw them (read from the mapped
+      // header, without a system call): nothing changed, the cache is current.
+      if (m_head.isMapped() && m_problem.isEmpty() && m_head.u64(kStampOffset) == m_stamp &&
+          m_head.u64(kJournalSeqOffset) == m_seq)
+        return trimCache();
+    }
     char header[kDefinitionsOffset];
     if (!m_file.readExactAt(0, header, kSlotsOffset + kSlotSize * m_tags.size()))
       corrupt(QStringLiteral("머리부가 잘려 있습니다"));
+    m_journalForgotten = false;
     // Nothing changed since this file last looked: the cache is current.
     if (readLe<quint64>(header + kStampOffset) != m_stamp || !m_problem.isEmpty() ||
         readLe<quint64>(header + kJournalSeqOffset) != m_seq) {

@@ -322,6 +322,9 @@ class IndexFile final : private EditSink {
   // The table writes of the last record, and whether they were found made.
   QList<TableWrite> m_lastWrites;
   bool m_lastWritesChecked = true;
+  // What this file held of the journal was dropped (forgetJournal()): the
+  // next look reads it again from the file, held privately too.
+  bool m_journalForgotten = false;
   // The update under way: its edits, the pages it changed, and the header
   // as it was before it.
   bool m_updating = false;
