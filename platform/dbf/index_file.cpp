@@ -48,7 +48,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   close();
   m_file = std::move(other.m_file);
   m_head = std::move(other.m_head);
-  m_table = other.m_table;
+  m_table = std::move(other.m_table);
   m_private = other.m_private;
   m_durable = other.m_durable;
   m_problem = std::move(other.m_problem);
@@ -386,7 +386,7 @@ void IndexFile::refresh() {
     if (readLe<quint64>(header + kStampOffset) != m_stamp || !m_problem.isEmpty() ||
         readLe<quint64>(header + kJournalSeqOffset) != m_seq) {
       const JournalMark mark = readVolatile(header);
-      if (m_problem.isEmpty() && !catchUp(mark)) m_problem = QStringLiteral("색인의 일지를 읽을 수 없습니다");
+      if (m_problem.isEmpty()) m_problem = catchUp(mark);
     }
   }
   if (!m_problem.isEmpty()) corrupt(m_problem);
@@ -531,7 +531,7 @@ void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
   f.extendFile();
   f.writeHeader();
   if (sync) f.m_file.syncData();
-  if (f.m_table) f.writeTable(writes);
+  if (f.m_table.file) f.writeTable(writes);
   f.m_touched.clear();
   m_done = true;
 }
@@ -541,14 +541,18 @@ void IndexFile::Update::markStale() {
   m_file.dropTouched();
   m_file.m_record.clear();
   m_file.dropCache();
-  char state[16];
-  qToLittleEndian<quint64>(m_file.m_stamp + 1, state);
-  qToLittleEndian<quint64>(kStaleCount, state + 8);
-  m_file.m_file.writeAt(kStampOffset, QByteArrayView(state, 16));
-  m_file.m_stamp += 1;
-  m_file.m_recordCount = kStaleCount;
-  m_file.m_problem = QStringLiteral("표와 맞지 않습니다");
+  m_file.writeStaleMark();
   m_done = true;
+}
+
+void IndexFile::writeStaleMark() {
+  char state[16];
+  qToLittleEndian<quint64>(m_stamp + 1, state);
+  qToLittleEndian<quint64>(kStaleCount, state + 8);
+  m_file.writeAt(kStampOffset, QByteArrayView(state, 16));
+  m_stamp += 1;
+  m_recordCount = kStaleCount;
+  m_problem = QStringLiteral("표와 맞지 않습니다");
 }
 
 }  // namespace dbf::nsx

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +45,20 @@ bool isTagName(QStringView name);
 
 // The ids pages carry, so a page reached from the wrong tree is caught.
 inline quint16 treeId(int tagIndex, bool firsts) { return quint16(tagIndex * 2 + (firsts ? 1 : 0)); }
+
+// The table whose rows an index's journal writes (index_journal.h): its
+// file, where its rows begin (its header's length), the length of a row, and
+// how many rows it holds now.
+struct TableRows {
+  DataFile* file = nullptr;
+  qint64 start = 0;
+  qint64 length = 0;
+  std::function<qint64()> count;
+
+  // Whether write covers whole rows among rows 1 to rows, the last of them
+  // followed at most by the mark of the table's end.
+  bool hold(const TableWrite& write, qint64 rows) const;
+};
 
 // A table's compound index file (.NSX): a header of kHeaderBytes, then the
 // pages of the tags' trees (index_page.h), numbered from kFirstPage, and the
@@ -110,11 +125,13 @@ class IndexFile final : private EditSink {
   // Creates path, which must not exist, with no tags, for a table of
   // recordCount rows.
   static IndexFile create(const QString& path, qint64 recordCount);
-  // Opens path, reads its header and its journal. Failure(Corruption) when
-  // the file is not one of ours or its tag definitions cannot be read; a
-  // file whose definitions read but whose other state is damaged (or that
-  // is of the first version) opens with problem() saying what is wrong.
-  static IndexFile open(const QString& path, DataFile::Access access);
+  // Opens path, the index of table (none: the journal's writes to a table
+  // are never made), and reads its header and its journal. Failure(Corruption)
+  // when the file is not one of ours or its tag definitions cannot be read;
+  // a file whose definitions read but whose other state is damaged (or that
+  // is of the first version), or whose journal does not read, opens with
+  // problem() saying what is wrong.
+  static IndexFile open(const QString& path, DataFile::Access access, TableRows table = {});
 
   bool isOpen() const { return m_file.isOpen(); }
   const QString& path() const { return m_file.path(); }
@@ -130,8 +147,10 @@ class IndexFile final : private EditSink {
   // Without locks and header reads, for a table held exclusively.
   void setPrivate(bool on) { m_private = on; }
   // The table whose rows the journal's records write: a row a record holds
-  // that is not in the table is written there again.
-  void setTable(DataFile* table) { m_table = table; }
+  // that is not in the table is written there again. A record that writes
+  // anything but rows the index has taken in is refused, and one whose rows
+  // the table does not hold is never written again (index_journal_file.cpp).
+  void setTable(TableRows table) { m_table = std::move(table); }
   // Whether pages written from the journal are put on disk before the
   // journal lets them go, so that not even a power cut loses them.
   void setDurable(bool on) { m_durable = on; }
@@ -254,7 +273,7 @@ class IndexFile final : private EditSink {
     quint64 base = 0;
   };
 
-  static IndexFile fromFile(DataFile file);
+  static IndexFile fromFile(DataFile file, TableRows table);
   void spliced(quint32 page, int at, int removed, QByteArrayView inserted) override;
   void rewire();
   JournalMark readVolatile(const char* header);
@@ -262,10 +281,14 @@ class IndexFile final : private EditSink {
   QByteArray headerBytes();
   void writeHeader();
   void refresh();
-  bool catchUp(const JournalMark& mark);
-  void applyRecord(const Record& record);
+  // Reads the records up to mark; why they cannot be read, or empty.
+  QString catchUp(const JournalMark& mark);
+  // Takes a record whole, or refuses it whole: why, or empty.
+  QString applyRecord(const Record& record);
   bool lastWritesMade() const;
   void repair();
+  // Marks the index stale on disk (Update::markStale()).
+  void writeStaleMark();
   // Makes writes to the table, those that meet as one write each.
   void writeTable(const QList<TableWrite>& writes);
   void lock(bool exclusive);
@@ -297,7 +320,7 @@ class IndexFile final : private EditSink {
   // The header's first page, for the look at its stamps each lock begins
   // with (on a local disk).
   MappedHead m_head;
-  DataFile* m_table = nullptr;
+  TableRows m_table;
   bool m_private = false;
   bool m_durable = false;
   QString m_problem;

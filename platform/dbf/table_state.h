@@ -265,6 +265,8 @@ struct Table::State {
   void overlayBatchRows(qint64 first, qint64 count, char* rows) const;
 
   // table_index.cpp
+  // The rows of this table, which its index's journal writes.
+  nsx::TableRows indexedRows();
   void openIndex(const QString& tablePath);
   // Builds added (new tags, records in the same order) from every row in
   // one pass and adds them to target.
