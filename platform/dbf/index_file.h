@@ -94,8 +94,10 @@ struct TableRows {
 // into them (checkpoint()), and a reader brings the pages it reads up to
 // date from the journal. An update whose writer died before the header
 // moved is not there; one whose writer died after has its row written
-// again by the next process that finds it missing. So the index is never
-// left half changed, and no process needs the table alone to mend it.
+// again by the next process that finds it missing, over rows the table
+// holds only (a record that would write past them marks the index stale).
+// So the index is never left half changed, and no process needs the table
+// alone to mend it.
 //
 // Several processes share the file: readers hold a shared byte-range lock
 // while they descend, writers an exclusive one while they change pages, and
