@@ -1,9 +1,10 @@
-// A disk that fills up in the middle of a write of a row: whichever change
-// to the table or its index is refused (the row, the header's count, an
-// index page, the index's journal, a flush to disk), the write reports the
-// failure, and the table and its index stay as one. The row is there whole
-// or not at all, every tag holds the rows as they read, an open that reads
-// the index through keeps it, and the next write goes on.
+// A disk that fills up in the middle of a write of a row or of a batch's
+// commit: whichever change to the table or its index is refused (the row,
+// the header's count, an index page, the index's journal, a flush to disk),
+// the write reports the failure, and the table and its index stay as one.
+// The rows are there whole or not at all, every tag holds the rows as they
+// read, an open that reads the index through keeps it, and the next write,
+// by another cursor or the same, goes on.
 
 #include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
