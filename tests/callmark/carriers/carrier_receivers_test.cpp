@@ -2,8 +2,7 @@
 // by the test, the usage notices on the loopback form host, and the SMS the
 // call window hands over.
 #include "office/callbacks/sms_handover.h"
-#include "tests/callmark/callmark_fixture.h"
-#include "tests/callmark/carriers/fake_carrier_bridge.h"
+#include "tests/callmark/carriers/carrier_lines_fixture.h"
 #include "callmark/carriers/carrier_lines.h"
 #include "callmark/carriers/kt_call_receiver.h"
 #include "callmark/carriers/lg_call_receiver.h"
@@ -47,50 +46,6 @@ class RecordingHandover : public SmsHandover {
   QList<TxSMS> requests;
 };
 
-struct LogRow {
-  QString date, time, number, line, memo, buffer, status, key, name;
-};
-
-class CarrierLinesTest : public CallmarkTest {
- protected:
-  void SetUp() override {
-    CallmarkTest::SetUp();
-    createCallerTables();
-    secrets().setValue(QStringLiteral("CallerKtAuthKey"), QStringLiteral("0123456789abcdef0123456789abcdef01234567"));
-    secrets().setValue(QStringLiteral("CallerKtPassword"), QStringLiteral("kt pw"));
-    secrets().setValue(QStringLiteral("CallerLgPassword01"), QStringLiteral("lg 1"));
-    secrets().setValue(QStringLiteral("CallerLgPassword02"), QStringLiteral("lg2"));
-  }
-
-  // SLUSER.INI with the KT account and LG U+ lines 1 and 2 (the second
-  // this PC's own), on the test's bridges; SLCALLER.INI with no device.
-  void writeAccounts(bool kt, bool lg, const QString& extra = {}) {
-    writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
-              QStringLiteral("[SERVER]\r\nSiteCode=한국 1\r\n[KT]\r\nUserOK=%1\r\nUserID=%2\r\nBridge=%3\r\n"
-                             "[LGCEN]\r\nUserOK=%4\r\nLINE=1\r\nUS01=Y\r\nID01=%5\r\nUS02=Y\r\nID02=%6\r\nBridge=%7\r\n")
-                      .arg(kt ? "Y" : "N", raisedText(QStringLiteral("office1")), m_kt.address(), lg ? "Y" : "N",
-                           raisedText(QStringLiteral("070-1234-0001")), raisedText(QStringLiteral("070 1234 0002")),
-                           m_lg.address()) +
-                  extra);
-    writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\nOKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
-  }
-
-  static QList<LogRow> logRows() {
-    dbf::Table log;
-    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
-    log.open();
-    QList<LogRow> rows;
-    for (log.goTop(); !log.eof(); log.skip(1))
-      rows.append({log.text(u"CIDDATE"), log.text(u"CIDTIME"), log.text(u"CIDDATA").trimmed(),
-                   log.text(u"CIDLINE").trimmed(), log.text(u"CIDMEMO"), log.text(u"CIDBUFF").trimmed(),
-                   log.text(u"CIDSTAT").trimmed(), log.text(u"CIDSNUM").trimmed(), log.text(u"CIDNAME").trimmed()});
-    return rows;
-  }
-
-  FakeCarrierBridge m_kt;
-  FakeCarrierBridge m_lg;
-};
-
 TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice) {
   LoopbackFormHost host;
   secrets().setValue(kBackupReportSiteKey, host.site());
@@ -122,8 +77,16 @@ TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice)
   EXPECT_EQ(posts[1].value("KTOAID"), "office1");
   EXPECT_EQ(posts[1].headers.value(QStringLiteral("user-agent")), QLatin1String(net::kFormUserAgent));
 
-  // A restart logs out first; a refused login says why and sends no lines.
+  // A restart with the account as it was keeps the session; one with
+  // another password logs out first, and a refused login says why and
+  // sends no lines.
   host.forget();
+  calls->InitReceivers(false);
+  EXPECT_TRUE(m_kt.received(QStringLiteral("LOGOUT")).isEmpty());
+  EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), 1);
+  EXPECT_TRUE(calls->ktReceiver()->isLoggedIn());
+  host.forget();
+  secrets().setValue(QStringLiteral("CallerKtPassword"), QStringLiteral("new pw"));
   calls->InitReceivers(false);
   EXPECT_EQ(m_kt.received(QStringLiteral("LOGOUT")).size(), 1);
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 비밀번호오류"));
@@ -584,18 +547,18 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
 
 // A carrier that keeps one session per account ends this PC's when another
 // PC logs in with the account (the event LOGIN 301): the caption, the
-// status line, the event log and the strip say so. (The other PC runs on /
-// is stopped holding the session): this PC takes the session back once
-// after its wait; a running PC takes it again, and this one then leaves it
-// there, so the session goes back and forth no more than that; a stopped
-// one cannot, and this PC keeps it and logs its calls.
-TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsNoticedAndTakenBackOnlyFromAStoppedPc) {
+// status line, the event log and the strip say so, and this PC watches the
+// account's mark in the data folder. (The other PC runs / is stopped
+// holding the session, never having marked it): a running PC marks and
+// beats, and keeps the session; this PC takes it back from a stopped one,
+// logs its calls and says so.
+TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsWatchedAndTakenBackOnlyFromAPcThatDoesNotAnswer) {
   const struct {
     const char* what;
     bool otherRuns;
     int logins;  // at the bridge, when it has settled
-  } cases[] = {{"the other PC runs", true, 4}, {"the other PC stopped holding the session", false, 3}};
-  constexpr std::chrono::milliseconds kWait{300};
+  } cases[] = {{"the other PC runs", true, 2}, {"the other PC stopped holding the session", false, 3}};
+  const SessionWatch::Timing quick{std::chrono::milliseconds(100), {std::chrono::milliseconds(500), std::chrono::milliseconds(300)}};
   m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
   m_kt.endOlderSessions(3, QStringLiteral("301"));
   writeAccounts(true, false);
@@ -604,19 +567,20 @@ TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsNoticedAndTakenBackOnlyFromASto
     m_kt.forget();
     ScriptedMessageBoxes boxes;
     TFormMainCallmark strip;
+    strip.callWindow()->ktReceiver()->setWatchTiming(quick);
     strip.CallerStartUp();
     TFormSLCallerMain* calls = strip.callWindow();
     waitForFirstRead(*calls);
     ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
-    calls->ktReceiver()->setTakeBackWait(kWait);
 
-    // The other PC: a receiver of its own, or a connection that logs in
-    // and then answers nothing, as a stopped program.
+    // The other PC: a receiver of its own on the same data folder, or a
+    // connection that logs in and then answers nothing, as a stopped
+    // program.
     std::unique_ptr<KtCallReceiver> other;
     QTcpSocket stopped;
     if (c.otherRuns) {
       other = std::make_unique<KtCallReceiver>(&makeKtBridgeControl, KtCallReceiver::Hooks{});
-      other->setTakeBackWait(kWait);
+      other->setWatchTiming(quick);
       other->start();
       ASSERT_TRUE(other->isLoggedIn());
     } else {
@@ -627,24 +591,27 @@ TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsNoticedAndTakenBackOnlyFromASto
     }
     ASSERT_TRUE(waitUntil([calls] { return calls->windowTitle().contains(u"다른위치사용"); }, 3000))
         << calls->windowTitle().toStdString();
-    EXPECT_TRUE(calls->statusLine()->text().contains(u"세션이 끝났습니다")) << calls->statusLine()->text().toStdString();
-    EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
-
     ASSERT_TRUE(waitUntil([&] { return m_kt.received(QStringLiteral("LOGIN")).size() >= c.logins; }, 5000));
-    waitUntil([] { return false; }, int(kWait.count()) * 4);
+    if (c.otherRuns) {
+      EXPECT_TRUE(calls->ktReceiver()->isWatching());
+      EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않으면 다시 로그인합니다"))
+          << calls->statusLine()->text().toStdString();
+      EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
+    }
+    // Ten times the patience with a stopped holder.
+    waitUntil([] { return false; }, 5000);
     EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), c.logins);
     if (c.otherRuns) {
       EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
+      EXPECT_TRUE(calls->ktReceiver()->isWatching());
       EXPECT_TRUE(other->isLoggedIn());
-      EXPECT_TRUE(calls->statusLine()->text().contains(u"다시 로그인하지 않습니다")) << calls->statusLine()->text().toStdString();
     } else {
       ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
       EXPECT_EQ(strip.windowTitle(), kStripTitle);
+      EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않아 이 PC가 다시 로그인했습니다"))
+          << calls->statusLine()->text().toStdString();
       m_kt.event({"CID", "0317770000", "0212345678", "200", "81", "0"});
-      EXPECT_TRUE(waitUntil([] {
-        const QList<LogRow> rows = logRows();
-        return std::any_of(rows.cbegin(), rows.cend(), [](const LogRow& row) { return row.key == u"q81"; });
-      }));
+      EXPECT_TRUE(waitUntil([] { return loggedKeys().contains(QStringLiteral("q81")); }));
     }
     EXPECT_TRUE(boxes.shown().isEmpty());
     other.reset();
