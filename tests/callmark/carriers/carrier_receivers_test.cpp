@@ -6,6 +6,7 @@
 #include "callmark/carriers/carrier_lines.h"
 #include "callmark/carriers/kt_call_receiver.h"
 #include "callmark/carriers/lg_call_receiver.h"
+#include "callmark/carriers/session_mark.h"
 #include "tests/support/loopback_form_host.h"
 #include "tests/support/program_start.h"
 #include "platform/net/http_client.h"
@@ -261,6 +262,7 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     QString caption;          // the call window's caption
     QString gapLine;          // the line the pane names; empty: no note
     QStringList keys;         // CIDSNUM of the log's rows ('c': a new key)
+    bool heldElsewhere = false;  // another PC holds the KT account until the start
   };
   const QString lgLine = QStringLiteral("070-1234-0001");
   const QList<Case> cases{
@@ -274,6 +276,9 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
       {"KT login failing", true, QStringLiteral("405"), QStringLiteral("0212345678"), QStringLiteral("q5"), {}, {},
        {"021112222", "0212345678", "6", "2024-03-04 09:15:00"},
        QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 비밀번호오류"), {}, {"q5"}},
+      {"KT held by another PC until the start", true, QStringLiteral("200"), QStringLiteral("0212345678"),
+       QStringLiteral("q5"), {}, {}, {"021112222", "0212345678", "6", "2024-03-04 09:15:00"},
+       QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"), {}, {"q5", "q6"}, true},
   };
   const QDateTime lastCall = QDateTime::currentDateTime().addSecs(-65 * 60);
   for (const Case& c : cases) {
@@ -293,6 +298,14 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
                           {"CIDLINE", c.lastLine},
                           {"CIDSNUM", c.lastKey}});
     ScriptedMessageBoxes boxes;
+    // Another program of the office, holding the account and marking it.
+    std::unique_ptr<KtCallReceiver> holder;
+    if (c.heldElsewhere) {
+      holder = std::make_unique<KtCallReceiver>(&makeKtBridgeControl, KtCallReceiver::Hooks{});
+      holder->start();
+      const QString mark = sessionMarkPath(dataFolder(), QStringLiteral("office1"));
+      ASSERT_TRUE(waitUntil([&] { return readSessionMark(mark).holderRuns; }));
+    }
     auto lines = std::make_unique<CarrierLines>(&makeKtBridgeControl, &makeLgBridgeControl);
     lines->logInEarly();
     const QDateTime login = lines->loginTime();
@@ -321,7 +334,10 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     const QString gap = u' ' + c.gapLine + QStringLiteral(": 마지막 수신(") +
                         lastCall.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")부터 로그인(") +
                         login.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")까지 1시간 %1분 동안").arg(minutesPastTheHour);
-    EXPECT_EQ(pane.contains(gap), !c.gapLine.isEmpty()) << pane.toStdString();
+    if (c.gapLine.isEmpty())
+      EXPECT_FALSE(pane.contains(u"마지막 수신")) << pane.toStdString();
+    else
+      EXPECT_TRUE(pane.contains(gap)) << pane.toStdString();
     EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), c.keys.contains(QStringLiteral("q6")) ? 1 : 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
   }
@@ -340,16 +356,22 @@ QStringList spooledKeys(const QString& programFolder) {
 }
 
 // KT's missed calls and messages fetched while (another PC holds the log's
-// table lock / the log is gone from the data folder): the fetch holds the
-// window no longer than a second; each is confirmed to the carrier only
-// once this PC keeps it (on its disk) and, once the log is there again,
-// logged once, marked "B"; a call the log holds already is left as it is;
-// fetched again (the carrier lists them anew), none is logged twice.
+// table lock / the log is gone from the data folder / the log is gone and
+// this PC's disk refuses the spool's writes): the fetch holds the window no
+// longer than a second; each is confirmed to the carrier only once this PC
+// keeps it on its disk (none while the disk refuses: they are held in
+// memory) and, once the log is there again, logged once, marked "B"; a
+// call the log holds already is left as it is; fetched again (the carrier
+// lists them anew), none is logged twice, and each is confirmed.
 TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWhateverHoldsTheLog) {
+  enum class Hold { TableLock, LogGone, LogGoneAndSpoolRefused };
   const struct {
     const char* what;
-    bool lockHeld;  // else the log is gone
-  } cases[] = {{"the table lock held by another PC", true}, {"the log gone from the data folder", false}};
+    Hold hold;
+    int confirmedAtFirst;  // missed calls; messages: one if any
+  } cases[] = {{"the table lock held by another PC", Hold::TableLock, 3},
+               {"the log gone from the data folder", Hold::LogGone, 3},
+               {"the log gone and the spool refused", Hold::LogGoneAndSpoolRefused, 0}};
   m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
   writeAccounts(true, false);
   for (const auto& c : cases) {
@@ -386,26 +408,36 @@ TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWh
     m_kt.script(QStringLiteral("SMSCOUNT"), {{QStringLiteral("1")}});
     m_kt.script(QStringLiteral("SMSLIST"), {{"0315550092", "0212345678", "부재중 문자", "92", "2024-03-05 11:30:00"}});
     QProcess otherPc;
-    if (c.lockHeld) {
+    const QString spool = programHome + TFormSLCallerMain::kSpoolFolder;
+    if (c.hold == Hold::TableLock) {
       otherPc.start(QStringLiteral(CALL_LOG_WRITER),
                     {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("lock"), QStringLiteral("600000")});
       ASSERT_EQ(readyLineOf(otherPc, "the other PC's lock on the call log"), "locked");
     } else {
       ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.DBF")), dataPath(QStringLiteral("SLCIDT.away"))));
     }
+    if (c.hold == Hold::LogGoneAndSpoolRefused) {
+      // A file where the spool's folder was: no entry can be written.
+      ASSERT_TRUE(QDir(spool).removeRecursively());
+      writeFile(spool, QStringLiteral("a file in the spool's place"));
+    }
     QElapsedTimer fetching;
     fetching.start();
     calls->FetchMissedCalls();
     EXPECT_LT(fetching.elapsed(), 1000);
-    EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), 3);
-    EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), 1);
+    EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), c.confirmedAtFirst);
+    EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), c.confirmedAtFirst > 0 ? 1 : 0);
     EXPECT_EQ(calls->recorder()->waitingCalls(), 4);
 
-    if (c.lockHeld) {
+    if (c.hold == Hold::TableLock) {
       otherPc.kill();
       otherPc.waitForFinished();
     } else {
       ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.away")), dataPath(QStringLiteral("SLCIDT.DBF"))));
+    }
+    if (c.hold == Hold::LogGoneAndSpoolRefused) {
+      ASSERT_TRUE(QFile::remove(spool));
+      ASSERT_TRUE(QDir().mkpath(spool));
     }
     EXPECT_TRUE(waitUntil([&] {
       calls->writeWaitingCalls();
@@ -423,6 +455,12 @@ TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWh
       EXPECT_EQ(row.buffer, row.key == u"q93" ? QString() : QStringLiteral("B")) << row.key.toStdString();
     }
     EXPECT_EQ(keys, (QStringList{"q93", "q91", "q90", "q92"}));
+    QStringList confirmed;
+    for (const QStringList& fields : m_kt.received())
+      if (fields.first() == u"MISSEDCONFIRM" || fields.first() == u"SMSCONFIRM") confirmed << fields.value(1);
+    confirmed.removeDuplicates();
+    confirmed.sort();
+    EXPECT_EQ(confirmed, (QStringList{"90", "91", "92", "93"}));
     const QMutexLocker lock(&mutex);
     EXPECT_TRUE(confirmedUnkept.isEmpty()) << confirmedUnkept.join(u' ').toStdString();
     m_kt.onOperation({});
