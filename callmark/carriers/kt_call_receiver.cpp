@@ -5,11 +5,14 @@
 #include "callmark/settings/carrier_accounts.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(carrierSessionMark, "callmark.carriers")
 
 constexpr int kKind = 1;
 constexpr int kLoggedIn = 200;
@@ -33,10 +36,7 @@ KtCallReceiver::KtCallReceiver(ControlFactory makeControl, Hooks hooks)
       m_hooks(std::move(hooks)),
       m_clock([] { return QDateTime::currentDateTime(); }),
       m_watch(SessionWatch::Hooks{[this](HolderJudgement::Verdict verdict) { holderSilent(verdict); },
-                                  [this](const QString& problem) {
-                                    if (!problem.isEmpty()) tell(QStringLiteral("같은 계정을 쓰는 다른 PC와 세션을 맞추지 "
-                                                                                "못합니다. ") + problem);
-                                  }}),
+                                  [this](const QString& problem) { markProblem(problem); }}),
       m_retry(std::make_unique<QTimer>()) {
   m_retry->setSingleShot(true);
   QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { logIn(); });
@@ -85,7 +85,7 @@ void KtCallReceiver::ensureControl(const QString& address) {
 void KtCallReceiver::start() {
   const CarrierAccounts accounts = readCarrierAccounts();
   const QByteArray settings = ktLoginSettings(accounts);
-  if (m_wanted && settings == m_settings && (m_loggedIn || m_watching || isReconnecting())) return;
+  if (m_wanted && settings == m_settings && (m_loggedIn || (m_watching && !m_gaveUp) || isReconnecting())) return;
   stop();
   if (!accounts.kt.used) {
     // No result of an earlier login stays in the caption.
@@ -184,18 +184,32 @@ void KtCallReceiver::holderSilent(HolderJudgement::Verdict verdict) {
   if (verdict == HolderJudgement::Verdict::NoneMarked && m_takenAgain) {
     // The holder marks nowhere this PC can see, and took the session
     // again after this PC took it back: it runs. A holder that marks here
-    // later is still watched.
-    m_watch.watch(m_userId, m_holder);
+    // later is still watched; a save of the settings logs in again.
+    m_gaveUp = true;
+    m_watch.watch(m_userId, m_holder, false);
     if (m_hooks.lineState)
       m_hooks.lineState(QStringLiteral("KT OPEN API: 다른 PC가 같은 계정으로 다시 로그인했습니다. 그 PC가 이 자료폴더에 세션을 "
                                        "표시하지 않아(다른 자료폴더이거나 이전 버전) 그 PC가 쓰는 동안 다시 로그인하지 "
-                                       "않습니다."));
+                                       "않습니다. 설정을 저장하면 다시 로그인합니다."));
     return;
   }
   m_takenAgain = false;
   m_watching = false;
+  m_gaveUp = false;
   m_takingBack = true;
   logIn();
+}
+
+void KtCallReceiver::markProblem(const QString& problem) {
+  if (problem.isEmpty()) return;
+  const QString text = QStringLiteral("같은 계정을 쓰는 다른 PC와 세션을 맞추지 못합니다. ") + problem;
+  // Watching, it keeps this PC from taking back a session nobody answers
+  // on: the user is told. Holding, another PC may take the session, which
+  // loses no call: the event log keeps it.
+  if (m_watching)
+    tell(text);
+  else
+    qCWarning(carrierSessionMark).noquote() << text;
 }
 
 void KtCallReceiver::tell(const QString& text) {
@@ -210,6 +224,7 @@ void KtCallReceiver::stop() {
   m_wanted = false;
   m_takingBack = false;
   m_watching = false;
+  m_gaveUp = false;
   m_retry->stop();
   m_watch.release();
   if (!m_loggedIn) return;

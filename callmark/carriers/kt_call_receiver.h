@@ -47,7 +47,7 @@ class QTimer;
 // when the session is taken again within kTakenAgainWithin of it: a holder
 // that marks nowhere this PC can see (another data folder, an earlier
 // version) and takes its session back is alive, and the two PCs would pass
-// the session back and forth. Each login but the start's hands the missed
+// the session back and forth; a settings save then logs in again. Each login but the start's hands the missed
 // calls to sessionBack, so a call the carrier kept meanwhile is fetched.
 //
 // start() keeps a session whose settings did not change (a settings save
@@ -123,6 +123,8 @@ class KtCallReceiver : public CallReceiver {
   void retryLater();
   // The account's mark says its holder no longer answers.
   void holderSilent(HolderJudgement::Verdict verdict);
+  // The account's mark could not be read or written (empty: it can again).
+  void markProblem(const QString& problem);
   void tell(const QString& text);
   void showCaption(const QString& result);
   // When a call came: the carrier's time when its event gives one (as its
@@ -143,6 +145,7 @@ class KtCallReceiver : public CallReceiver {
   bool m_watching = false;     // held elsewhere: the mark is watched
   bool m_takingBack = false;   // the next login takes back a session taken elsewhere
   bool m_takenAgain = false;   // taken again within kTakenAgainWithin of the last take-back
+  bool m_gaveUp = false;       // watching, but a holder that marks nowhere here is left the session
   QElapsedTimer m_tookBack;    // since the last session taken back; invalid: none since start()
   QByteArray m_settings;       // what the session was started with (a hash: it holds the password)
   QString m_holder;            // this login's number in the mark

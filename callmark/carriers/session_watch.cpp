@@ -72,9 +72,10 @@ class SessionWatchWork {
     m_next = Clock::now() + timing().beat;
   }
 
-  void watch(const QString& account, const QString& self) {
+  void watch(const QString& account, const QString& self, bool unmarked) {
     release(SessionRecord::State::Taken);
     m_account = account;
+    m_unmarked = unmarked;
     m_judgement.emplace(self, timing().patience);
     m_next = Clock::now();
   }
@@ -112,6 +113,7 @@ class SessionWatchWork {
     if (!attempt([&] { reading = readSessionMark(markPath(m_account)); })) return;
     const HolderJudgement::Verdict verdict = m_judgement->judge(reading, began, Clock::now());
     if (verdict == HolderJudgement::Verdict::Answers) return;
+    if (verdict == HolderJudgement::Verdict::NoneMarked && !m_unmarked) return;
     // Told once: the owner logs in, or leaves the session where it is.
     m_judgement.reset();
     m_next.reset();
@@ -161,6 +163,7 @@ class SessionWatchWork {
   bool m_holding = false;
   std::unique_ptr<SessionMarkFile> m_file;
   std::optional<HolderJudgement> m_judgement;
+  bool m_unmarked = true;  // NoneMarked is told
   std::optional<Clock::time_point> m_next;
   QString m_problem;
 };
@@ -234,8 +237,8 @@ void SessionWatch::hold(const QString& account, const QString& holder, std::prom
                       SessionWatchWork& work) { work.hold(account, holder, *promise); });
 }
 
-void SessionWatch::watch(const QString& account, const QString& self) {
-  post(*m_shared, [account, self](SessionWatchWork& work) { work.watch(account, self); });
+void SessionWatch::watch(const QString& account, const QString& self, bool unmarked) {
+  post(*m_shared, [account, self, unmarked](SessionWatchWork& work) { work.watch(account, self, unmarked); });
 }
 
 void SessionWatch::release() {

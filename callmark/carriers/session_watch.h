@@ -50,8 +50,10 @@ class SessionWatch {
   // read.
   void hold(const QString& account, const QString& holder, std::promise<bool> heldElsewhere);
   // The carrier gave account's session to another program: the mark, still
-  // naming self, says so, and is read from now on.
-  void watch(const QString& account, const QString& self);
+  // naming self, says so, and is read from now on. Without unmarked, a
+  // holder that never marked is no news (HolderJudgement::NoneMarked is
+  // not told), one that marked and stopped still is.
+  void watch(const QString& account, const QString& self, bool unmarked = true);
   // Neither: the mark, still naming this program, says it logged out.
   void release();
 

@@ -586,16 +586,23 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
 // A carrier that keeps one session per account ends this PC's when another
 // PC logs in with the account (the event LOGIN 301): the caption, the
 // status line, the event log and the strip say so, and this PC watches the
-// account's mark in the data folder. (The other PC runs / is stopped
-// holding the session, never having marked it): a running PC marks and
-// beats, and keeps the session; this PC takes it back from a stopped one,
-// logs its calls and says so.
+// account's mark in the data folder. The other PC:
+//  - runs on the same data folder: it marks and beats, and keeps the
+//    session;
+//  - stopped holding the session, never having marked it: this PC takes
+//    the session back, logs its calls and says so;
+//  - runs but marks nowhere this PC sees (another data folder, an earlier
+//    version), and takes the session back once more: this PC leaves it
+//    there and says so, until a save of the settings logs it in again.
 TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsWatchedAndTakenBackOnlyFromAPcThatDoesNotAnswer) {
+  enum class Other { Runs, Stopped, MarksNowhere };
   const struct {
     const char* what;
-    bool otherRuns;
+    Other other;
     int logins;  // at the bridge, when it has settled
-  } cases[] = {{"the other PC runs", true, 2}, {"the other PC stopped holding the session", false, 3}};
+  } cases[] = {{"the other PC runs", Other::Runs, 2},
+               {"the other PC stopped holding the session", Other::Stopped, 3},
+               {"the other PC marks nowhere here", Other::MarksNowhere, 4}};
   const SessionWatch::Timing quick{std::chrono::milliseconds(100), {std::chrono::milliseconds(500), std::chrono::milliseconds(300)}};
   m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
   m_kt.endOlderSessions(3, QStringLiteral("301"));
@@ -609,47 +616,62 @@ TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsWatchedAndTakenBackOnlyFromAPcT
     strip.CallerStartUp();
     TFormSLCallerMain* calls = strip.callWindow();
     waitForFirstRead(*calls);
-    ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
+    KtCallReceiver* kt = calls->ktReceiver();
+    ASSERT_TRUE(kt->isLoggedIn());
 
     // The other PC: a receiver of its own on the same data folder, or a
-    // connection that logs in and then answers nothing, as a stopped
-    // program.
+    // connection that logs in and marks nothing.
     std::unique_ptr<KtCallReceiver> other;
-    QTcpSocket stopped;
-    if (c.otherRuns) {
+    QTcpSocket connection;
+    const auto logInThere = [&] {
+      connection.write(bridgeLine({"LOGIN", "1", "0123456789abcdef0123456789abcdef01234567", "office1", "kt pw"}) + '\n');
+      connection.flush();
+    };
+    if (c.other == Other::Runs) {
       other = std::make_unique<KtCallReceiver>(&makeKtBridgeControl, KtCallReceiver::Hooks{});
       other->setWatchTiming(quick);
       other->start();
       ASSERT_TRUE(other->isLoggedIn());
     } else {
-      stopped.connectToHost(QHostAddress::LocalHost, quint16(m_kt.address().section(u':', 1).toUInt()));
-      ASSERT_TRUE(stopped.waitForConnected(2000));
-      stopped.write(bridgeLine({"LOGIN", "1", "0123456789abcdef0123456789abcdef01234567", "office1", "kt pw"}) + '\n');
-      stopped.flush();
+      connection.connectToHost(QHostAddress::LocalHost, quint16(m_kt.address().section(u':', 1).toUInt()));
+      ASSERT_TRUE(connection.waitForConnected(2000));
+      logInThere();
     }
     ASSERT_TRUE(waitUntil([calls] { return calls->windowTitle().contains(u"다른위치사용"); }, 3000))
         << calls->windowTitle().toStdString();
-    ASSERT_TRUE(waitUntil([&] { return m_kt.received(QStringLiteral("LOGIN")).size() >= c.logins; }, 5000));
-    if (c.otherRuns) {
-      EXPECT_TRUE(calls->ktReceiver()->isWatching());
-      EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않으면 다시 로그인합니다"))
-          << calls->statusLine()->text().toStdString();
-      EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
+    EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않으면 다시 로그인합니다"))
+        << calls->statusLine()->text().toStdString();
+    EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
+    if (c.other == Other::MarksNowhere) {
+      ASSERT_TRUE(waitUntil([kt] { return kt->isLoggedIn(); }, 5000));
+      logInThere();
     }
+    ASSERT_TRUE(waitUntil([&] { return m_kt.received(QStringLiteral("LOGIN")).size() >= c.logins; }, 5000));
     // Ten times the patience with a stopped holder.
     waitUntil([] { return false; }, 5000);
     EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), c.logins);
-    if (c.otherRuns) {
-      EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
-      EXPECT_TRUE(calls->ktReceiver()->isWatching());
-      EXPECT_TRUE(other->isLoggedIn());
-    } else {
-      ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
-      EXPECT_EQ(strip.windowTitle(), kStripTitle);
-      EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않아 이 PC가 다시 로그인했습니다"))
-          << calls->statusLine()->text().toStdString();
-      m_kt.event({"CID", "0317770000", "0212345678", "200", "81", "0"});
-      EXPECT_TRUE(waitUntil([] { return loggedKeys().contains(QStringLiteral("q81")); }));
+    switch (c.other) {
+      case Other::Runs:
+        EXPECT_FALSE(kt->isLoggedIn());
+        EXPECT_TRUE(kt->isWatching());
+        EXPECT_TRUE(other->isLoggedIn());
+        break;
+      case Other::Stopped:
+        ASSERT_TRUE(kt->isLoggedIn());
+        EXPECT_EQ(strip.windowTitle(), kStripTitle);
+        EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않아 이 PC가 다시 로그인했습니다"))
+            << calls->statusLine()->text().toStdString();
+        m_kt.event({"CID", "0317770000", "0212345678", "200", "81", "0"});
+        EXPECT_TRUE(waitUntil([] { return loggedKeys().contains(QStringLiteral("q81")); }));
+        break;
+      case Other::MarksNowhere:
+        EXPECT_FALSE(kt->isLoggedIn());
+        EXPECT_TRUE(calls->statusLine()->text().contains(u"설정을 저장하면 다시 로그인합니다"))
+            << calls->statusLine()->text().toStdString();
+        calls->InitReceivers(false);
+        EXPECT_TRUE(kt->isLoggedIn());
+        EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), c.logins + 1);
+        break;
     }
     EXPECT_TRUE(boxes.shown().isEmpty());
     other.reset();
