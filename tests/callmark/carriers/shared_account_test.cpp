@@ -48,6 +48,14 @@ class SharedKtAccountTest : public CarrierLinesTest {
     QObject::connect(&m_ringer, &QTimer::timeout, &m_ringer, [this] { ringOne(); });
   }
 
+  // This PC's callmark, started, its log read: its call window.
+  TFormSLCallerMain* startThisPc() {
+    m_strip = std::make_unique<TFormMainCallmark>();
+    m_strip->CallerStartUp();
+    waitForFirstRead(*m_strip->callWindow());
+    return m_strip->callWindow();
+  }
+
   // The program folder of another PC on this data folder, set to the same
   // KT account, with no caller-ID box.
   QString otherPcHome(int pc) {
@@ -113,6 +121,8 @@ class SharedKtAccountTest : public CarrierLinesTest {
   }
 
   static constexpr int kRingEvery = 250;
+  ScriptedMessageBoxes m_boxes;
+  std::unique_ptr<TFormMainCallmark> m_strip;
   QTimer m_ringer;
   QList<RungCall> m_rung;
   int m_stoppedConnection = -1;
@@ -125,12 +135,7 @@ class SharedKtAccountTest : public CarrierLinesTest {
 // third PC takes the session next and is stopped too: this PC takes it
 // back again.
 TEST_F(SharedKtAccountTest, APcStoppedHoldingTheSessionIsTakenOverAsOftenAsItHappensAndNoCallIsLostAfter) {
-  ScriptedMessageBoxes boxes;
-  TFormMainCallmark strip;
-  strip.CallerStartUp();
-  TFormSLCallerMain* calls = strip.callWindow();
-  waitForFirstRead(*calls);
-  KtCallReceiver* kt = calls->ktReceiver();
+  KtCallReceiver* kt = startThisPc()->ktReceiver();
   ASSERT_TRUE(kt->isLoggedIn());
   const int ours = m_kt.session();
   m_ringer.start(kRingEvery);
@@ -159,19 +164,14 @@ TEST_F(SharedKtAccountTest, APcStoppedHoldingTheSessionIsTakenOverAsOftenAsItHap
     ringFor(2000);
   }
   expectNoCallLostButAStoppedPcs("two PCs stopped in turn");
-  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
 // The other PC logs in and is stopped before it could mark the session as
 // its own: this PC takes the session back as soon as no mark comes, and
 // every call after is logged.
 TEST_F(SharedKtAccountTest, APcStoppedAtItsLoginIsTakenOverAndNoCallIsLostAfter) {
-  ScriptedMessageBoxes boxes;
-  TFormMainCallmark strip;
-  strip.CallerStartUp();
-  TFormSLCallerMain* calls = strip.callWindow();
-  waitForFirstRead(*calls);
-  KtCallReceiver* kt = calls->ktReceiver();
+  KtCallReceiver* kt = startThisPc()->ktReceiver();
   ASSERT_TRUE(kt->isLoggedIn());
   m_ringer.start(kRingEvery);
 
@@ -196,7 +196,7 @@ TEST_F(SharedKtAccountTest, APcStoppedAtItsLoginIsTakenOverAndNoCallIsLostAfter)
   other.kill();
   m_kt.onOperation({});
   expectNoCallLostButAStoppedPcs("a PC stopped at its login");
-  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
 // A settings save while calls ring: one that changes nothing of the KT line
@@ -210,11 +210,7 @@ TEST_F(SharedKtAccountTest, ASettingsSaveDuringKtCallsLeavesNoneOnTheMissedList)
     QString password;  // typed; empty: none
     int logins;
   } cases[] = {{"a save changing nothing of the KT line", {}, 0}, {"a save changing its password", QStringLiteral("new pw"), 1}};
-  ScriptedMessageBoxes boxes;
-  TFormMainCallmark strip;
-  strip.CallerStartUp();
-  TFormSLCallerMain* calls = strip.callWindow();
-  waitForFirstRead(*calls);
+  TFormSLCallerMain* calls = startThisPc();
   ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
   m_ringer.start(20);
   for (const auto& c : cases) {
@@ -244,7 +240,7 @@ TEST_F(SharedKtAccountTest, ASettingsSaveDuringKtCallsLeavesNoneOnTheMissedList)
     if (!rungBetween.isEmpty()) m_rung.append({rungBetween, 0, false});
   }
   expectNoCallLostButAStoppedPcs("settings saved twice");
-  EXPECT_TRUE(boxes.shown().isEmpty());
+  EXPECT_TRUE(m_boxes.shown().isEmpty());
 }
 
 }  // namespace
