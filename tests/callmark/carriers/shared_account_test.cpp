@@ -75,7 +75,8 @@ class SharedKtAccountTest : public CarrierLinesTest {
     const QString sequence = QString::number(m_rung.size() + 1000);
     const int connection = m_kt.ring(QStringLiteral("031555") + sequence, sequence,
                                      QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-    m_rung.append({sequence, connection, connection != 0 && connection == m_stoppedConnection});
+    const bool stopped = connection == m_stoppedConnection || (m_othersStopped && connection != m_ours);
+    m_rung.append({sequence, connection, connection != 0 && stopped});
   }
 
   // Stops the process of the PC holding the session (as a hang would), once
@@ -126,6 +127,9 @@ class SharedKtAccountTest : public CarrierLinesTest {
   QTimer m_ringer;
   QList<RungCall> m_rung;
   int m_stoppedConnection = -1;
+  // Every PC but this one (its connection m_ours) is stopped from its login on.
+  bool m_othersStopped = false;
+  int m_ours = -1;
 };
 
 // The other PC takes the session and holds it while it runs (this PC
@@ -175,6 +179,8 @@ TEST_F(SharedKtAccountTest, APcStoppedAtItsLoginIsTakenOverAndNoCallIsLostAfter)
   ASSERT_TRUE(kt->isLoggedIn());
   m_ringer.start(kRingEvery);
 
+  m_ours = m_kt.session();
+  m_othersStopped = true;
   std::atomic<qint64> otherPid{0};
   std::atomic<bool> stoppedAtLogin{false};
   m_kt.onOperation([&](const QStringList& fields) {
@@ -185,8 +191,7 @@ TEST_F(SharedKtAccountTest, APcStoppedAtItsLoginIsTakenOverAndNoCallIsLostAfter)
   CallmarkPc other(otherPcHome(1), true);
   otherPid = other.processId();
   ASSERT_TRUE(waitUntil([&] { return bool(stoppedAtLogin); }, kProgramStartMs));
-  ASSERT_TRUE(waitUntil([&] { return m_kt.session() != 0 && kt->isWatching(); }, 10'000));
-  m_stoppedConnection = m_kt.session();
+  ASSERT_TRUE(waitUntil([&] { return kt->isWatching(); }, 10'000));
   QElapsedTimer stopped;
   stopped.start();
   ASSERT_TRUE(waitUntil([&] { return kt->isLoggedIn(); }, 30'000));
