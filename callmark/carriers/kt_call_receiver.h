@@ -29,9 +29,10 @@ class QTimer;
 // The control lives and talks to its bridge on a thread of its own
 // (control_thread.h): a slow bridge never holds the window or the serial
 // ports, and each call and message is stamped and kept there as it comes
-// (call_receiver.h), whatever holds the window. A connection that is lost is told at once in the caption and the
-// status, and the login is tried again, after ReconnectBackOff's waits,
-// until the bridge answers; so is a login the bridge did not answer (500).
+// (call_receiver.h), whatever holds the window. A connection that is lost
+// is told at once in the caption and the status, and the login is tried
+// again, after ReconnectBackOff's waits, until the bridge answers; so is a
+// login the bridge did not answer (500).
 //
 // A session the carrier ends (its LOGIN event with any result but 200) is
 // told the same way, with the carrier's reason. Any end but one for a login
@@ -47,8 +48,9 @@ class QTimer;
 // when the session is taken again within kTakenAgainWithin of it: a holder
 // that marks nowhere this PC can see (another data folder, an earlier
 // version) and takes its session back is alive, and the two PCs would pass
-// the session back and forth; a settings save then logs in again. Each login but the start's hands the missed
-// calls to sessionBack, so a call the carrier kept meanwhile is fetched.
+// the session back and forth; a settings save then logs in again. Every
+// login is told to sessionBack, so the calls the carrier kept meanwhile are
+// fetched.
 //
 // start() keeps a session whose settings did not change (a settings save
 // changing nothing of the KT line loses no call to a logout).
@@ -66,9 +68,9 @@ class KtCallReceiver : public CallReceiver {
     // The state of the connection, for the status line and the strip: a
     // text when it was lost, empty once it is back.
     std::function<void(const QString& text)> lineState;
-    // A login after the first of a start (a session taken back, a lost
-    // connection made again, a changed setting): the calls missed meanwhile
-    // are to be fetched.
+    // Logged in (at the start, after a session taken back, a lost
+    // connection made again, a changed setting): the calls the carrier
+    // kept meanwhile are to be fetched.
     std::function<void()> sessionBack;
     // News for the status line that is no state of the line (the session
     // taken back; the data folder refusing the account's mark).

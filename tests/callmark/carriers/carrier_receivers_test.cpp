@@ -505,6 +505,16 @@ TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOw
   calls->grid()->setCurrentIndex(calls->callGrid()->index(0, CallGridModel::kNumber));
   calls->DialSelectedCaller();
   EXPECT_EQ(m_lg.received(QStringLiteral("DIAL")), (QList<QStringList>{{"DIAL", "0315550001", "", "0"}}));
+
+  // A restart with the lines as they were keeps their sessions; one with a
+  // line's password changed logs them out and in.
+  calls->InitReceivers(false);
+  EXPECT_TRUE(m_lg.received(QStringLiteral("LOGOUT")).isEmpty());
+  EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
+  secrets().setValue(QStringLiteral("CallerLgPassword02"), QStringLiteral("lg 2 new"));
+  calls->InitReceivers(false);
+  EXPECT_EQ(m_lg.received(QStringLiteral("LOGOUT")).size(), 1);  // line 1's, the one logged in
+  EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
