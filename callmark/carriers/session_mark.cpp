@@ -20,70 +20,70 @@
 namespace {
 
 // "H <holder> <beat>\n": a state letter, 32 hexadecimal digits, 20 decimal.
-constexpr qsizetype kHolderDigits = 32;
-constexpr qsizetype kBeatDigits = 20;
-constexpr qsizetype kRecordSize = 1 + 1 + kHolderDigits + 1 + kBeatDigits + 1;
+constexpr qsizetype kMarkHolderDigits = 32;
+constexpr qsizetype kMarkBeatDigits = 20;
+constexpr qsizetype kMarkRecordSize = 1 + 1 + kMarkHolderDigits + 1 + kMarkBeatDigits + 1;
 // The holder's lock: far past the record, as the tables' locks lie past
 // their data, so it never stands in the way of reading the record.
-constexpr qint64 kHolderLockOffset = 2'000'000'000;
+constexpr qint64 kMarkHolderLockOffset = 2'000'000'000;
 // A holder writes its record in microseconds; a reader or writer that
 // waits longer than this meets a share that stalls, and tries at its next
 // beat.
-constexpr std::chrono::milliseconds kRecordLockWait{1000};
+constexpr std::chrono::milliseconds kMarkRecordLockWait{1000};
 
-QString errorText() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString markErrnoText() { return QString::fromLocal8Bit(std::strerror(errno)); }
 
-[[noreturn]] void fail(const QString& path, const QString& what) {
+[[noreturn]] void failOnMark(const QString& path, const QString& what) {
   throw Failure(Failure::Kind::IoError, QStringLiteral("세션 표시 파일 %1: %2").arg(QDir::toNativeSeparators(path), what));
 }
 
-bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
+bool isHolderDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f'); }
 
 // The file at path opened without following a link or waiting on a pipe;
 // -1 (errno set) when it cannot be opened.
-int openNoFollow(const QString& path, int flags) {
+int openMarkNoFollow(const QString& path, int flags) {
   return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
 }
 
 // fd when it is a regular file, closed and refused otherwise.
-int regular(int fd, const QString& path) {
+int regularMark(int fd, const QString& path) {
   struct stat status;
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
-    fail(path, QStringLiteral("일반 파일이 아니므로 쓰지 않습니다. 그 자리의 것을 지우십시오."));
+    failOnMark(path, QStringLiteral("일반 파일이 아니므로 쓰지 않습니다. 그 자리의 것을 지우십시오."));
   }
   return fd;
 }
 
-[[noreturn]] void failToOpen(const QString& path) {
-  if (errno == ELOOP) fail(path, QStringLiteral("링크이므로 쓰지 않습니다. 그 링크를 지우십시오."));
-  fail(path, QStringLiteral("열 수 없습니다(%1).").arg(errorText()));
+[[noreturn]] void failToOpenMark(const QString& path) {
+  if (errno == ELOOP) failOnMark(path, QStringLiteral("링크이므로 쓰지 않습니다. 그 링크를 지우십시오."));
+  failOnMark(path, QStringLiteral("열 수 없습니다(%1).").arg(markErrnoText()));
 }
 
-QByteArray readRecord(int fd, const QString& path) {
-  QByteArray bytes(kRecordSize + 1, '\0');  // one more: a longer file is no record
+QByteArray readMarkRecord(int fd, const QString& path) {
+  QByteArray bytes(kMarkRecordSize + 1, '\0');  // one more: a longer file is no record
   const ssize_t got = ::pread(fd, bytes.data(), bytes.size(), 0);
-  if (got < 0) fail(path, QStringLiteral("읽을 수 없습니다(%1).").arg(errorText()));
+  if (got < 0) failOnMark(path, QStringLiteral("읽을 수 없습니다(%1).").arg(markErrnoText()));
   bytes.truncate(got);
   return bytes;
 }
 
 // Runs work under an exclusive (write) or shared lock of the record.
 template <typename Work>
-auto underRecordLock(int fd, const QString& path, dbf::lock::Mode mode, Work work) {
-  if (!dbf::lock::lock(fd, 0, kRecordSize, mode, kRecordLockWait))
-    fail(path, QStringLiteral("잠금을 얻지 못했습니다(자료폴더가 응답하지 않음)."));
+auto underMarkRecordLock(int fd, const QString& path, dbf::lock::Mode mode, Work work) {
+  if (!dbf::lock::lock(fd, 0, kMarkRecordSize, mode, kMarkRecordLockWait))
+    failOnMark(path, QStringLiteral("잠금을 얻지 못했습니다(자료폴더가 응답하지 않음)."));
   struct Unlock {
     int fd;
-    ~Unlock() { dbf::lock::unlock(fd, 0, kRecordSize); }
+    ~Unlock() { dbf::lock::unlock(fd, 0, kMarkRecordSize); }
   } unlock{fd};
   return work();
 }
 
-void writeRecord(int fd, const QString& path, const SessionRecord& record) {
+void writeMarkRecord(int fd, const QString& path, const SessionRecord& record) {
   const QByteArray bytes = sessionRecordBytes(record);
   if (::pwrite(fd, bytes.constData(), bytes.size(), 0) != bytes.size() || ::ftruncate(fd, bytes.size()) != 0)
-    fail(path, QStringLiteral("쓸 수 없습니다(%1).").arg(errorText()));
+    failOnMark(path, QStringLiteral("쓸 수 없습니다(%1).").arg(markErrnoText()));
 }
 
 }  // namespace
@@ -91,21 +91,21 @@ void writeRecord(int fd, const QString& path, const SessionRecord& record) {
 QByteArray sessionRecordBytes(const SessionRecord& record) {
   return QStringLiteral("%1 %2 %3\n")
       .arg(QChar::fromLatin1(char(record.state)))
-      .arg(record.holder.left(kHolderDigits), -int(kHolderDigits), u'0')
-      .arg(record.beat, int(kBeatDigits), 10, QChar(u'0'))
+      .arg(record.holder.left(kMarkHolderDigits), -int(kMarkHolderDigits), u'0')
+      .arg(record.beat, int(kMarkBeatDigits), 10, QChar(u'0'))
       .toLatin1();
 }
 
 std::optional<SessionRecord> parseSessionRecord(const QByteArray& bytes) {
-  if (bytes.size() != kRecordSize || bytes.back() != '\n') return std::nullopt;
+  if (bytes.size() != kMarkRecordSize || bytes.back() != '\n') return std::nullopt;
   const QList<QByteArray> fields = bytes.chopped(1).split(' ');
-  if (fields.size() != 3 || fields[0].size() != 1 || fields[1].size() != kHolderDigits ||
-      fields[2].size() != kBeatDigits)
+  if (fields.size() != 3 || fields[0].size() != 1 || fields[1].size() != kMarkHolderDigits ||
+      fields[2].size() != kMarkBeatDigits)
     return std::nullopt;
   const char state = fields[0].front();
   if (state != 'H' && state != 'T' && state != 'E') return std::nullopt;
   const QString holder = QString::fromLatin1(fields[1]);
-  if (!std::all_of(holder.cbegin(), holder.cend(), isHexDigit)) return std::nullopt;
+  if (!std::all_of(holder.cbegin(), holder.cend(), isHolderDigit)) return std::nullopt;
   bool isNumber = false;
   const quint64 beat = fields[2].toULongLong(&isNumber);
   if (!isNumber) return std::nullopt;
@@ -129,23 +129,23 @@ SessionMarkReading readSessionMark(const QString& path) {
   // lock that excludes a holder can be asked only so); a share that allows
   // reading alone leaves that unknown, taken as a holder running.
   bool canAsk = true;
-  int fd = openNoFollow(path, O_RDWR);
+  int fd = openMarkNoFollow(path, O_RDWR);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     canAsk = false;
-    fd = openNoFollow(path, O_RDONLY);
+    fd = openMarkNoFollow(path, O_RDONLY);
   }
   if (fd < 0 && errno == ENOENT) return {};
-  if (fd < 0) failToOpen(path);
-  regular(fd, path);
+  if (fd < 0) failToOpenMark(path);
+  regularMark(fd, path);
   struct Close {
     int fd;
     ~Close() { ::close(fd); }
   } close{fd};
   SessionMarkReading reading;
   reading.record = parseSessionRecord(
-      underRecordLock(fd, path, dbf::lock::Mode::Read, [&] { return readRecord(fd, path); }));
-  reading.holderRuns = !canAsk || !dbf::lock::tryLock(fd, kHolderLockOffset, 1, dbf::lock::Mode::Write);
-  if (!reading.holderRuns) dbf::lock::unlock(fd, kHolderLockOffset, 1);
+      underMarkRecordLock(fd, path, dbf::lock::Mode::Read, [&] { return readMarkRecord(fd, path); }));
+  reading.holderRuns = !canAsk || !dbf::lock::tryLock(fd, kMarkHolderLockOffset, 1, dbf::lock::Mode::Write);
+  if (!reading.holderRuns) dbf::lock::unlock(fd, kMarkHolderLockOffset, 1);
   return reading;
 }
 
@@ -163,21 +163,21 @@ void SessionMarkFile::close() {
 void SessionMarkFile::hold(const SessionRecord& record) {
   close();
   QDir().mkpath(QFileInfo(m_path).path());
-  const int fd = openNoFollow(m_path, O_RDWR | O_CREAT);
-  if (fd < 0) failToOpen(m_path);
-  m_fd = regular(fd, m_path);
+  const int fd = openMarkNoFollow(m_path, O_RDWR | O_CREAT);
+  if (fd < 0) failToOpenMark(m_path);
+  m_fd = regularMark(fd, m_path);
   // A reader asks the lock for an instant: waited out.
-  if (!dbf::lock::lock(m_fd, kHolderLockOffset, 1, dbf::lock::Mode::Read, kRecordLockWait)) {
+  if (!dbf::lock::lock(m_fd, kMarkHolderLockOffset, 1, dbf::lock::Mode::Read, kMarkRecordLockWait)) {
     close();
-    fail(m_path, QStringLiteral("잠금을 얻지 못했습니다(자료폴더가 응답하지 않음)."));
+    failOnMark(m_path, QStringLiteral("잠금을 얻지 못했습니다(자료폴더가 응답하지 않음)."));
   }
   write(record);
 }
 
 void SessionMarkFile::write(const SessionRecord& record) {
-  if (m_fd < 0) fail(m_path, QStringLiteral("열려 있지 않습니다."));
-  underRecordLock(m_fd, m_path, dbf::lock::Mode::Write, [&] {
-    writeRecord(m_fd, m_path, record);
+  if (m_fd < 0) failOnMark(m_path, QStringLiteral("열려 있지 않습니다."));
+  underMarkRecordLock(m_fd, m_path, dbf::lock::Mode::Write, [&] {
+    writeMarkRecord(m_fd, m_path, record);
     return true;
   });
 }
@@ -188,9 +188,9 @@ void SessionMarkFile::release(const SessionRecord& record) {
     SessionMarkFile* file;
     ~Close() { file->close(); }
   } close{this};
-  underRecordLock(m_fd, m_path, dbf::lock::Mode::Write, [&] {
-    const std::optional<SessionRecord> there = parseSessionRecord(readRecord(m_fd, m_path));
-    if (there && there->holder == record.holder) writeRecord(m_fd, m_path, record);
+  underMarkRecordLock(m_fd, m_path, dbf::lock::Mode::Write, [&] {
+    const std::optional<SessionRecord> there = parseSessionRecord(readMarkRecord(m_fd, m_path));
+    if (there && there->holder == record.holder) writeMarkRecord(m_fd, m_path, record);
     return true;
   });
 }

@@ -14,11 +14,11 @@
 
 namespace {
 
-using Clock = HolderJudgement::Clock;
+using WatchClock = HolderJudgement::Clock;
 
 // How long dropping the watch waits for its thread to write what it was
 // told last (the mark saying this program logged out) before leaving it.
-constexpr std::chrono::milliseconds kEndWait{2000};
+constexpr std::chrono::milliseconds kSessionWatchEndWait{2000};
 
 bool accountHeldElsewhere(const SessionMarkReading& reading, const QString& holder) {
   if (!reading.record || reading.record->holder == holder) return false;
@@ -56,7 +56,7 @@ class SessionWatchWork {
   explicit SessionWatchWork(SessionWatch::Shared& shared) : m_shared(shared) {}
 
   // When the next beat is due; nullopt while there is nothing to do.
-  std::optional<Clock::time_point> next() const { return m_next; }
+  std::optional<WatchClock::time_point> next() const { return m_next; }
 
   void hold(const QString& account, const QString& holder, std::promise<bool>& heldElsewhere) {
     release(SessionRecord::State::Ended);
@@ -69,7 +69,7 @@ class SessionWatchWork {
     heldElsewhere.set_value(elsewhere);
     if (m_file) attempt([&] { m_file->hold(m_ours); });
     m_holding = true;
-    m_next = Clock::now() + timing().beat;
+    m_next = WatchClock::now() + timing().beat;
   }
 
   void watch(const QString& account, const QString& self, bool unmarked) {
@@ -77,7 +77,7 @@ class SessionWatchWork {
     m_account = account;
     m_unmarked = unmarked;
     m_judgement.emplace(self, timing().patience);
-    m_next = Clock::now();
+    m_next = WatchClock::now();
   }
 
   void release(SessionRecord::State state) {
@@ -90,7 +90,7 @@ class SessionWatchWork {
   }
 
   void beat() {
-    m_next = Clock::now() + timing().beat;
+    m_next = WatchClock::now() + timing().beat;
     if (m_holding) {
       attempt([&] {
         if (m_file && m_file->isOpen()) {
@@ -108,10 +108,10 @@ class SessionWatchWork {
 
  private:
   void judge() {
-    const Clock::time_point began = Clock::now();
+    const WatchClock::time_point began = WatchClock::now();
     SessionMarkReading reading;
     if (!attempt([&] { reading = readSessionMark(markPath(m_account)); })) return;
-    const HolderJudgement::Verdict verdict = m_judgement->judge(reading, began, Clock::now());
+    const HolderJudgement::Verdict verdict = m_judgement->judge(reading, began, WatchClock::now());
     if (verdict == HolderJudgement::Verdict::Answers) return;
     if (verdict == HolderJudgement::Verdict::NoneMarked && !m_unmarked) return;
     // Told once: the owner logs in, or leaves the session where it is.
@@ -164,7 +164,7 @@ class SessionWatchWork {
   std::unique_ptr<SessionMarkFile> m_file;
   std::optional<HolderJudgement> m_judgement;
   bool m_unmarked = true;  // NoneMarked is told
-  std::optional<Clock::time_point> m_next;
+  std::optional<WatchClock::time_point> m_next;
   QString m_problem;
 };
 
@@ -175,7 +175,7 @@ void runSessionWatch(const std::shared_ptr<SessionWatch::Shared>& shared) {
   std::unique_lock lock(shared->mutex);
   while (true) {
     const auto woken = [&] { return shared->quit || !shared->commands.empty(); };
-    if (const std::optional<Clock::time_point> due = work.next())
+    if (const std::optional<WatchClock::time_point> due = work.next())
       shared->wake.wait_until(lock, *due, woken);
     else
       shared->wake.wait(lock, woken);
@@ -188,7 +188,7 @@ void runSessionWatch(const std::shared_ptr<SessionWatch::Shared>& shared) {
       continue;
     }
     if (shared->quit) break;
-    if (work.next() && Clock::now() >= *work.next()) {
+    if (work.next() && WatchClock::now() >= *work.next()) {
       lock.unlock();
       work.beat();
       lock.lock();
@@ -198,7 +198,7 @@ void runSessionWatch(const std::shared_ptr<SessionWatch::Shared>& shared) {
   shared->wake.notify_all();
 }
 
-void post(SessionWatch::Shared& shared, std::function<void(SessionWatchWork&)> command) {
+void postSessionCommand(SessionWatch::Shared& shared, std::function<void(SessionWatchWork&)> command) {
   {
     const std::lock_guard lock(shared.mutex);
     shared.commands.push_back(std::move(command));
@@ -222,7 +222,7 @@ SessionWatch::~SessionWatch() {
   m_shared->wake.notify_all();
   // What it was told last is written unless the data folder hangs: then
   // the thread ends with the process (its state is its own, shared).
-  m_shared->wake.wait_for(lock, kEndWait, [this] { return m_shared->ended; });
+  m_shared->wake.wait_for(lock, kSessionWatchEndWait, [this] { return m_shared->ended; });
   lock.unlock();
   delete m_context;
 }
@@ -233,14 +233,14 @@ void SessionWatch::setTiming(Timing timing) {
 }
 
 void SessionWatch::hold(const QString& account, const QString& holder, std::promise<bool> heldElsewhere) {
-  post(*m_shared, [account, holder, promise = std::make_shared<std::promise<bool>>(std::move(heldElsewhere))](
+  postSessionCommand(*m_shared, [account, holder, promise = std::make_shared<std::promise<bool>>(std::move(heldElsewhere))](
                       SessionWatchWork& work) { work.hold(account, holder, *promise); });
 }
 
 void SessionWatch::watch(const QString& account, const QString& self, bool unmarked) {
-  post(*m_shared, [account, self, unmarked](SessionWatchWork& work) { work.watch(account, self, unmarked); });
+  postSessionCommand(*m_shared, [account, self, unmarked](SessionWatchWork& work) { work.watch(account, self, unmarked); });
 }
 
 void SessionWatch::release() {
-  post(*m_shared, [](SessionWatchWork& work) { work.release(SessionRecord::State::Ended); });
+  postSessionCommand(*m_shared, [](SessionWatchWork& work) { work.release(SessionRecord::State::Ended); });
 }
