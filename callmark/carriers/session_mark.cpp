@@ -176,6 +176,10 @@ void SessionMarkFile::hold(const SessionRecord& record) {
 
 void SessionMarkFile::write(const SessionRecord& record) {
   if (m_fd < 0) failOnMark(m_path, QStringLiteral("열려 있지 않습니다."));
+  // A mark deleted, or replaced (a restore of the folder), while it was
+  // held is made again: the readers read the one at its path.
+  struct stat status;
+  if (::fstat(m_fd, &status) == 0 && status.st_nlink == 0) return hold(record);
   underMarkRecordLock(m_fd, m_path, dbf::lock::Mode::Write, [&] {
     writeMarkRecord(m_fd, m_path, record);
     return true;

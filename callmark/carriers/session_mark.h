@@ -73,7 +73,8 @@ class SessionMarkFile {
   // Opens the file (made when missing, with its folder), takes the
   // holder's lock and writes record.
   void hold(const SessionRecord& record);
-  // Writes record over the one there.
+  // Writes record over the one there; a file deleted or replaced since
+  // the hold is made again and held.
   void write(const SessionRecord& record);
   // Writes record only while the file still names record's holder (a newer
   // holder's record stays), then lets go as the destructor does.

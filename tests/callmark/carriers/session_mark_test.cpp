@@ -46,9 +46,10 @@ TEST_F(SessionMarkTest, OneAccountIsOneMarkInTheDataFoldersLogFolder) {
 }
 
 // The holder's lock tells a reader that the holder's program runs, while
-// its file stays open; released, the mark keeps the holder's last record
-// in its new state, unless a newer holder wrote its own meanwhile.
-TEST_F(SessionMarkTest, AReaderSeesTheHolderRunOnlyWhileItHoldsAndARecordIsNeverWrittenOverANewerHoldersOne) {
+// its file stays open; a mark deleted or replaced under the holder stands
+// again at its next beat; released, the mark keeps the holder's last
+// record in its new state, unless a newer holder wrote its own meanwhile.
+TEST_F(SessionMarkTest, AHolderIsSeenOnlyWhileItHoldsItsMarkStandsAgainWhenDeletedAndNeverOverANewerHolders) {
   EXPECT_EQ(readSessionMark(markPath()).record, std::nullopt);
   const QString first = newSessionHolder();
   auto holder = std::make_unique<SessionMarkFile>(markPath());
@@ -57,6 +58,21 @@ TEST_F(SessionMarkTest, AReaderSeesTheHolderRunOnlyWhileItHoldsAndARecordIsNever
   SessionMarkReading reading = readSessionMark(markPath());
   EXPECT_EQ(reading.record, holding(first, 2));
   EXPECT_TRUE(reading.holderRuns);
+  // Deleted, or replaced by an older one, under the holder: its next beat
+  // stands there again.
+  for (const auto& remove : std::initializer_list<std::function<void()>>{
+           [&] { QFile::remove(markPath()); },
+           [&] {
+             writeFile(markPath() + QStringLiteral(".old"), QStringLiteral("an older mark"));
+             QFile::remove(markPath());
+             QFile::rename(markPath() + QStringLiteral(".old"), markPath());
+           }}) {
+    remove();
+    holder->write(holding(first, 2));
+    reading = readSessionMark(markPath());
+    EXPECT_EQ(reading.record, holding(first, 2));
+    EXPECT_TRUE(reading.holderRuns);
+  }
   holder->release({SessionRecord::State::Taken, first, 2});
   EXPECT_FALSE(holder->isOpen());
   reading = readSessionMark(markPath());
