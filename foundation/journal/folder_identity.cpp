@@ -1,11 +1,13 @@
 #include "foundation/journal/folder_identity.h"
 
+#include "foundation/journal/journal_seal.h"
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -14,7 +16,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kNameLength = 24;
-constexpr qint64 kLongestFile = 64 * 1024;
 const auto kLockWait = std::chrono::milliseconds(10000);
 
 QString identityPath(const QString& dataFolder) {
@@ -25,6 +26,10 @@ bool isName(const QString& line) {
   static const QRegularExpression kName(u"^F[0-9A-Z]{%1}$"_s.arg(kNameLength));
   return kName.match(line).hasMatch();
 }
+
+// A line naming a folder whose archive began this one's list:
+// "< <name>".
+const QString kCameFromMark = u"< "_s;
 
 bool isEarlierFingerprint(const QString& line) {
   static const QRegularExpression kFingerprint(u"^U [0-9A-Z]{7}$"_s);
@@ -99,14 +104,15 @@ QString newName() {
 
 void write(const QString& dataFolder, const FolderIdentity& identity) {
   QString text = identity.name + u"\r\n"_s;
+  for (const QString& folder : identity.cameFrom) text += kCameFromMark + folder + u"\r\n"_s;
   for (const QString& earlier : identity.earlierFingerprints) text += earlier + u"\r\n"_s;
   for (const auto& [service, under] : identity.wentOutUnder) text += service + u' ' + under + u"\r\n"_s;
   for (const WholePart& whole : identity.wholeParts) text += wholeLine(whole) + u"\r\n"_s;
   const QByteArray bytes = cp949::encode(text);
   // Past its ceiling no PC could read the file again.
-  if (bytes.size() > kLongestFile)
+  if (bytes.size() > kFolderIdentityCeiling)
     throw Failure(Failure::Kind::IoError, identityPath(dataFolder) + u": 자료폴더의 고유번호 파일이 최대 크기("_s +
-                                              QString::number(kLongestFile) + u"바이트)를 넘게 되어 더 적지 않습니다"_s);
+                                              QString::number(kFolderIdentityCeiling) + u"바이트)를 넘게 되어 더 적지 않습니다"_s);
   fs::writeRecordFile(identityPath(dataFolder), bytes);
 }
 
@@ -122,6 +128,44 @@ class FolderLock {
  private:
   DocumentLock m_lock;
 };
+
+// Whether the list of archived may join the list of folder: one names the
+// other, or the folder whose archive began the other's.
+bool sameFolderLine(const FolderIdentity& folder, const FolderIdentity& archived) {
+  return archived.name == folder.name || folder.cameFrom.contains(archived.name) ||
+         archived.cameFrom.contains(folder.name);
+}
+
+// Adds to into what from holds that it lacks: the identities, the earlier
+// fingerprints, the folders its list came from and each whole that counts.
+// Returns the identities added; changed tells whether anything was.
+int addLacked(FolderIdentity& into, const FolderIdentity& from, bool& changed) {
+  int added = 0;
+  for (const WentOut& wentOut : from.wentOutUnder)
+    if (!into.wentOutUnder.contains(wentOut)) {
+      into.wentOutUnder.append(wentOut);
+      ++added;
+    }
+  for (const QString& earlier : from.earlierFingerprints)
+    if (!into.earlierFingerprints.contains(earlier)) {
+      into.earlierFingerprints.append(earlier);
+      ++added;
+    }
+  changed = added > 0;
+  for (const QString& folder : from.cameFrom + QStringList{from.name})
+    if (folder != into.name && !into.cameFrom.contains(folder)) {
+      into.cameFrom.append(folder);
+      changed = true;
+    }
+  for (const WholePart& whole : from.wholeParts) {
+    const FolderIdentity alone{{}, {}, {}, {whole}, {}};
+    if (wholeFor(alone, whole.service, whole.part) && !wholeFor(into, whole.service, whole.part)) {
+      into.wholeParts.append(whole);
+      changed = true;
+    }
+  }
+  return added;
+}
 
 }  // namespace
 
@@ -140,16 +184,22 @@ std::optional<QStringList> FolderIdentity::wholeOf(const QString& service, const
 }
 
 std::optional<FolderIdentity> readFolderIdentity(const QString& dataFolder) {
-  const std::optional<QByteArray> bytes = fs::readRecordFile(identityPath(dataFolder), kLongestFile);
-  if (!bytes) return std::nullopt;
-  QStringList lines = cp949::decode(*bytes).split(u'\n');
+  const std::optional<QByteArray> bytes = fs::readRecordFile(identityPath(dataFolder), kFolderIdentityCeiling);
+  return bytes ? folderIdentityOf(*bytes) : std::nullopt;
+}
+
+std::optional<FolderIdentity> folderIdentityOf(const QByteArray& bytes) {
+  QStringList lines = cp949::decode(bytes).split(u'\n');
   for (QString& line : lines) line = line.trimmed();
   lines.removeAll(QString());
   if (lines.isEmpty() || !isName(lines.first())) return std::nullopt;
-  FolderIdentity identity{lines.takeFirst(), {}, {}, {}};
+  FolderIdentity identity{lines.takeFirst(), {}, {}, {}, {}};
   for (const QString& line : lines) {
     if (line.startsWith(kWholeMark)) {
       if (std::optional<WholePart> whole = wholeOfLine(line)) identity.wholeParts.append(*whole);
+    } else if (line.startsWith(kCameFromMark)) {
+      if (const QString folder = line.mid(kCameFromMark.size()); isName(folder) && !identity.cameFrom.contains(folder))
+        identity.cameFrom.append(folder);
     } else if (isEarlierFingerprint(line)) {
       identity.earlierFingerprints.append(line);
     } else if (const qsizetype space = line.indexOf(u' '); space > 0) {
@@ -165,7 +215,7 @@ QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& went
   const FolderLock lock(dataFolder);
   // Another PC may have made it while this one waited for the lock.
   if (const std::optional<FolderIdentity> made = readFolderIdentity(dataFolder)) return made->name;
-  const FolderIdentity identity{newName(), wentOutUnder, {}, {}};
+  const FolderIdentity identity{newName(), wentOutUnder, {}, {}, {}};
   write(dataFolder, identity);
   return identity.name;
 }
@@ -199,4 +249,37 @@ QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<Folder
       lines.append(u"요청 기록에 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 "_s + requestServiceWord(service) +
                    u" 요청이 있음 ("_s + under + u": 다른 사무소나 이 자료폴더를 복사해 만든 지점의 기록으로 보임)"_s);
   return lines;
+}
+
+ArchivedListMerge mergeArchivedFolderList(const QString& dataFolder, const QByteArray& archived) {
+  using Kind = ArchivedListMerge::Kind;
+  const std::optional<FolderIdentity> theirs = folderIdentityOf(archived);
+  if (!theirs) return {Kind::None, 0};
+  const FolderLock lock(dataFolder);
+  std::optional<FolderIdentity> own = readFolderIdentity(dataFolder);
+  if (own) {
+    if (!sameFolderLine(*own, *theirs)) return {Kind::OtherFolder, 0};
+    bool changed = false;
+    const int added = addLacked(*own, *theirs, changed);
+    if (changed) write(dataFolder, *own);
+    return {Kind::Merged, added};
+  }
+  // A folder that lost its list while its seal still names the folder the
+  // archive was made in gets its own list back, name and all.
+  if (const std::optional<QString> sealed = sealedFolderName(dataFolder); sealed && *sealed == theirs->name) {
+    write(dataFolder, *theirs);
+    return {Kind::PutBack, int(theirs->wentOutUnder.size() + theirs->earlierFingerprints.size())};
+  }
+  // A journal or seal without the folder's name: a vouch names the folder,
+  // never an archive.
+  if (requestJournalExists(dataFolder) ||
+      QFileInfo::exists(fs::resolveCase(dataFolder + u'/' + QString::fromLatin1(kJournalSealFile))))
+    return {Kind::Unnamed, 0};
+  // A folder begun anew (its disk lost) takes a name of its own, and the
+  // list of the archive it came from.
+  FolderIdentity begun{newName(), {}, {}, {}, {}};
+  bool changed = false;
+  const int added = addLacked(begun, *theirs, changed);
+  write(dataFolder, begun);
+  return {Kind::Begun, added};
 }

@@ -159,6 +159,12 @@ void sealJournal(RequestJournal& journal, const JournalEntry& last) {
                          seal ? seal->vouchedThrough : 0});
 }
 
+std::optional<QString> sealedFolderName(const QString& dataFolder) {
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (!seal || seal->ofAnEarlierVersion()) return std::nullopt;
+  return seal->folder;
+}
+
 void startJournalSeal(const QString& dataFolder) { writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1}); }
 
 SealReading readSealOfAMissingJournal(const QString& dataFolder) {

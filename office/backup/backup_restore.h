@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/journal/folder_identity.h"
 #include "platform/archive/zip_archive.h"
 #include "office/backup/backup_contents.h"
 #include "office/backup/file_swap.h"
@@ -17,8 +18,10 @@
 // be turned against the office and nobody's work goes into a replaced file:
 // - only what a backup writes is taken (backup_contents.h); the secret
 //   store, per-PC settings, the request journal (SLREQ.DBF) and unknown
-//   files in an archive are left out and named; an archive with none of
-//   the system's tables, or with two names that differ only in letter
+//   files in an archive are left out and named (the folder's list of
+//   identities is merged into the folder's, never taken as a file: the
+//   union, before the files move); an archive with none of the system's
+//   tables, or with two names that differ only in letter
 //   case, is not a backup and changes nothing;
 // - entries that would land outside the data folder, entry names with a
 //   control or format character and more entries than
@@ -78,6 +81,12 @@ enum class RestoreOutcome {
   BadSettings,     // a settings file of the archive cannot be read as one: nothing changed
 };
 
+// What the restore did with the archive's list of identities.
+struct FolderListMerge {
+  ArchivedListMerge merge;
+  QString failure;  // why the list could not be merged; empty when it was (or there was none)
+};
+
 // A name of the archive that the restore left out, and why.
 struct LeftOutEntry {
   QString name;
@@ -96,6 +105,7 @@ struct RestoreResult {
   QStringList keptSettings;        // "LOG/FILE.INI [SECTION] Key" whose archive value gave way to the office's own
   QStringList absentSettings;      // ... whose archive value was left out where the office has none
   QStringList takenBackSettings;   // ... taken back from the archive as the user said (RestoreOptions::takeBack)
+  FolderListMerge folderList;      // the archive's list of identities, merged into the folder's
   QStringList codesNeverUsed;      // what restored documents went out under that the office never did (codesNeverUsed)
   QList<LackedDocuments> lacked;   // what services hold by the request journal that the restored folder lacks
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one

@@ -22,7 +22,11 @@
 #include "tax/etax/etax_sender.h"
 #include "tax/prints/invoice_page.h"
 #include "tax/prints/official_invoice_texts.h"
+#include "office/backup/backup_contents.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
 #include "office/settings/identity_rules.h"
+#include "platform/archive/zip_archive.h"
 #include "platform/ini/ini_file.h"
 
 #include <QRegularExpression>
@@ -892,12 +896,11 @@ void cardServiceMovedToAnotherHost(MoneyRunFaultTest& test) {
 // withdrawn under the number it went out under, which it keeps.
 void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
 
-// The issue states asked after the office became a new corporation (another
-// business number, name, representative and address), as on closing the
-// link screen: each invoice is asked under the number it went out under,
-// and takes the state the service holds for it; printed again, it names the
-// whole supplier it went out as.
-void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
+// The office becomes a new corporation (another business number, name,
+// representative and address) while then runs; the office's settings are
+// put back after. then gets what the invoices went out naming: the
+// supplier's name, representative and address, as sent.
+void asANewCorporation(MoneyRunFaultTest& test, const std::function<void(const QStringList& sent)>& then) {
   const QString etaxFile = MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s;
   const QStringList supplierKeys{u"COMP"_s, u"NAME"_s, u"ADDR1"_s};
   QStringList sent, kept;
@@ -907,17 +910,15 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
     ini::writeValue(etaxFile, u"ETAX"_s, key, u"새법인 "_s + key);
   }
   setBusinessNo(test, kOtherBusinessNo);
-  EtaxLink link;
-  checkEtaxStates(MoneyRunFaultTest::dataFolder(), link, QDate(2024, 5, 11));
-  QStringList asked;
-  for (const QByteArray& line : test.bytesOf(test.m_cashFolder.filePath(u"requests.jsonl"_s)).split('\n')) {
-    const QJsonObject request = QJsonDocument::fromJson(line).object();
-    if (request[u"op"] == u"GetTaxInvoiceState"_s) asked.append(request[u"args"][u"CorpNum"].toString());
-  }
-  EXPECT_EQ(asked, QStringList(2, QString(kOurSupplierNo).remove(u'-')));
-  for (const QString& result : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX27"_s}))
-    EXPECT_TRUE(textWithoutMark(result).startsWith(u"2024.05.11"_s)) << result.toStdString();
-  // Printed again, each invoice names the supplier as it went out.
+  then(sent);
+  for (qsizetype k = 0; k < supplierKeys.size(); ++k) ini::writeValue(etaxFile, u"ETAX"_s, supplierKeys[k], kept[k]);
+  setBusinessNo(test, ourBusinessNo(test));
+}
+
+// Every invoice of the book, printed again on the official form, names the
+// supplier it went out as (sent: its name, representative and address),
+// never the new corporation's.
+void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
   dbf::Table headers, lines;
   xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
   xOpenSLTAXB(MoneyRunFaultTest::dataFolder(), lines, true, false);
@@ -937,8 +938,26 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
       if (expected.contains(text.name)) printed.insert(text.name, QString(text.text).remove(u' '));
     EXPECT_EQ(printed, expected) << headers.text(u"SLTAX01").toStdString();
   }
-  for (qsizetype k = 0; k < supplierKeys.size(); ++k) ini::writeValue(etaxFile, u"ETAX"_s, supplierKeys[k], kept[k]);
-  setBusinessNo(test, ourBusinessNo(test));
+}
+
+// The issue states asked after the office became a new corporation, as on
+// closing the link screen: each invoice is asked under the number it went
+// out under, and takes the state the service holds for it; printed again,
+// it names the whole supplier it went out as.
+void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
+  asANewCorporation(test, [&](const QStringList& sent) {
+    EtaxLink link;
+    checkEtaxStates(MoneyRunFaultTest::dataFolder(), link, QDate(2024, 5, 11));
+    QStringList asked;
+    for (const QByteArray& line : test.bytesOf(test.m_cashFolder.filePath(u"requests.jsonl"_s)).split('\n')) {
+      const QJsonObject request = QJsonDocument::fromJson(line).object();
+      if (request[u"op"] == u"GetTaxInvoiceState"_s) asked.append(request[u"args"][u"CorpNum"].toString());
+    }
+    EXPECT_EQ(asked, QStringList(2, QString(kOurSupplierNo).remove(u'-')));
+    for (const QString& result : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX27"_s}))
+      EXPECT_TRUE(textWithoutMark(result).startsWith(u"2024.05.11"_s)) << result.toStdString();
+    expectReprintsNameTheSupplierAsSent(sent);
+  });
 }
 
 // The card service's user ID changed after the bills were charged (the
@@ -1343,6 +1362,50 @@ void expectBookedFromTheJournal(MoneyRunFaultTest& test) {
 void documentsRestored(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::putDocumentsBack(test.root() + u"/documents-before"_s);
   expectBookedFromTheJournal(test);
+}
+
+// --- The office's own archive restored ---------------------------------------
+
+const QString kArchivePassword = u"사무소암호"_s;
+
+// The office's archive of the data folder, as its backup writes it.
+QString ownArchive(MoneyRunFaultTest& test, const QString& name) {
+  const QString zip = test.root() + u'/' + name;
+  EXPECT_TRUE(archive::writeZip(zip, backupSources(MoneyRunFaultTest::dataFolder(), false), kArchivePassword));
+  return zip;
+}
+
+// zip restored into the data folder as the office restores it: the
+// archive's identity taken back where the folder has none; returns what
+// the restore's box says.
+QString restoreOwnArchive(const QString& zip) {
+  RestoreOptions options;
+  options.takeBack = [](const QString&) { return true; };
+  const RestoreResult result = restoreBackup(zip, MoneyRunFaultTest::dataFolder(), kArchivePassword, options);
+  const QString said = restoreResultText(result, zip, MoneyRunFaultTest::dataFolder());
+  EXPECT_EQ(result.outcome, RestoreOutcome::Restored) << said.toStdString();
+  return said;
+}
+
+// The data folder's disk lost: the office's own archive restored into a
+// folder begun anew, and what no archive brings set again. Every document the office sent names
+// whom it went out as: none is taken for another office's.
+void ownArchiveRestoredIntoAFreshFolder(MoneyRunFaultTest& test) {
+  const QString zip = ownArchive(test, u"own.zip"_s);
+  ASSERT_TRUE(QDir(MoneyRunFaultTest::dataFolder()).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(MoneyRunFaultTest::dataFolder()));
+  const QString said = restoreOwnArchive(zip);
+  EXPECT_FALSE(said.contains(u"보낸 적 없는"_s)) << said.toStdString();
+  test.setUpThisPcAgain();
+}
+
+// The same, then the office becomes a new corporation: each invoice is
+// printed again naming the supplier it went out as, and withdrawn under the
+// number it went out under.
+void ownArchiveRestoredIntoAFreshFolderThenANewCorporation(MoneyRunFaultTest& test) {
+  ownArchiveRestoredIntoAFreshFolder(test);
+  asANewCorporation(test, [](const QStringList& sent) { expectReprintsNameTheSupplierAsSent(sent); });
+  setBusinessNo(test, kOtherBusinessNo);
 }
 
 // --- The journal vouched for by a person -------------------------------------
@@ -2153,6 +2216,24 @@ std::vector<FaultCase> documentsRestoredCases() {
   return cases;
 }
 
+// The office's own archive restored: into a folder begun anew, each
+// document is cancelled, withdrawn and printed as the one it went out as.
+std::vector<FaultCase> ownArchiveCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, run, before] : QList<std::tuple<const char*, MoneyRun, Between>>{
+           {"card_cancel_own_archive_restored_into_a_fresh_folder", MoneyRun::CardCancel,
+            ownArchiveRestoredIntoAFreshFolder},
+           {"cash_cancel_own_archive_restored_into_a_fresh_folder", MoneyRun::CashCancel,
+            ownArchiveRestoredIntoAFreshFolder},
+           {"etax_cancel_own_archive_restored_into_a_fresh_folder_then_a_new_corporation", MoneyRun::EtaxCancel,
+            ownArchiveRestoredIntoAFreshFolderThenANewCorporation}}) {
+    FaultCase c = faultCase(name, run);
+    c.before = before;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 // The seal unable to vouch for the office's own journal, each way, the
 // documents put back from an archive meanwhile: an administrator vouches
 // for the journal as it stands.
@@ -2199,6 +2280,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : tamperCases()) cases.push_back(c);
   for (const FaultCase& c : journalFileCases()) cases.push_back(c);
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
+  for (const FaultCase& c : ownArchiveCases()) cases.push_back(c);
   for (const FaultCase& c : vouchedCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);

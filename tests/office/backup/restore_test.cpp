@@ -1,6 +1,8 @@
 // A restore against tables that are not whole, tables of another layout,
 // tables other programs hold, and the office's own request journal.
+#include "foundation/journal/folder_identity.h"
 #include "foundation/journal/sent_under.h"
+#include "office/backup/backup_contents.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_lacked_documents.h"
@@ -440,6 +442,89 @@ TEST_F(RestoreTest, DocumentsOfAnIdentityTheOfficeNeverUsedAreNamed) {
   const QString text = restoreResultText(result, zip, data());
   EXPECT_TRUE(text.contains(QStringLiteral("이 자료폴더가 보낸 적 없는 사업자 정보")) && text.contains(foreign))
       << text.toStdString();
+}
+
+// The folder's list of the identities its requests went out under goes
+// into every backup, and a restore merges the archive's list into the
+// folder's: the union, never a replacement and never another folder's. A
+// folder begun anew (its disk lost) takes a name of its own and the list of
+// the archive it came from, and later archives of that folder merge too; a
+// folder that lost only its file gets it back where its seal names the
+// archive's folder, and is told the way out where nothing vouches for it.
+TEST_F(RestoreTest, TheListOfIdentitiesTravelsInEveryBackupAndARestoreMergesIt) {
+  const QString list = data() + QStringLiteral("/SLFOLDER.ID");
+  const QString seal = data() + QStringLiteral("/SLREQ.CHK");
+  const QString sent = QStringLiteral("M=1234567891;H=0000001");
+  const QString later = QStringLiteral("M=2208162138;H=0000001");
+  const QString ours = makeFolderIdentity(data(), {{QStringLiteral("CASH"), sent}});
+  const QString zip = root() + QStringLiteral("/own.zip");
+  ASSERT_TRUE(archive::writeZip(zip, backupSources(data(), false), kPassword));
+  QStringList entries;
+  for (const archive::ZipEntry& entry : archive::listZip(zip)) entries.append(entry.name);
+  ASSERT_TRUE(entries.contains(QStringLiteral("SLFOLDER.ID"))) << entries.join(u' ').toStdString();
+  const QByteArray archived = bytesOf(list);
+  using Kind = ArchivedListMerge::Kind;
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    Kind kind;
+    bool ownName;        // the folder keeps (or gets back) the archive's name
+    QStringList held;    // what the folder's list holds afterwards
+    const char* told;    // what the restore's box says; nullptr: nothing of the list
+  } cases[] = {
+      {"the folder's own list, grown since",
+       [&] { noteWentOutUnder(data(), QStringLiteral("CASH"), later); }, Kind::Merged, true, {sent, later}, nullptr},
+      {"a folder begun anew", [&] { QFile::remove(list); }, Kind::Begun, false, {sent}, nullptr},
+      {"a folder that lost its file, its seal naming the archive's folder",
+       [&] {
+         QFile::remove(list);
+         writeFile(seal, ours + QStringLiteral(" 0 -\r\n"));
+       },
+       Kind::PutBack, true, {sent}, nullptr},
+      {"a folder that lost its file, its seal naming another",
+       [&] {
+         QFile::remove(list);
+         writeFile(seal, QStringLiteral("F0000000000000000000000AB 0 -\r\n"));
+       },
+       Kind::Unnamed, false, {}, "고유번호(SLFOLDER.ID)가 없어 백업파일의 사업자 정보 목록(SLFOLDER.ID)을 합치지"},
+      {"another folder",
+       [&] {
+         QFile::remove(list);
+         makeFolderIdentity(data(), {{QStringLiteral("CASH"), later}});
+       },
+       Kind::OtherFolder, false, {later}, "다른 자료폴더의 것이어서 합치지 않았습니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(seal);
+    QFile::remove(list);
+    writeFile(list, QString::fromLatin1(archived));
+    c.before();
+    const RestoreResult result = restoreBackup(zip, data(), kPassword);
+    const QString text = restoreResultText(result, zip, data());
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+    EXPECT_EQ(result.folderList.merge.kind, c.kind) << text.toStdString();
+    const std::optional<FolderIdentity> folder = readFolderIdentity(data());
+    QStringList held;
+    if (folder)
+      for (const auto& [service, under] : folder->wentOutUnder) held.append(under);
+    EXPECT_EQ(held, c.held);
+    EXPECT_EQ(folder && folder->name == ours, c.ownName);
+    if (c.told) {
+      EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << text.toStdString();
+    } else {
+      EXPECT_FALSE(text.contains(QStringLiteral("SLFOLDER.ID"))) << text.toStdString();
+    }
+    if (c.kind != Kind::Begun) continue;
+    // Begun anew, the folder knows the archive's folder as the one it came
+    // from: the next archive of it merges too.
+    EXPECT_EQ(folder->cameFrom, QStringList{ours});
+    QFile::remove(list);
+    makeFolderIdentity(data(), {{QStringLiteral("CASH"), later}});
+    writeFile(list, QString::fromLatin1(bytesOf(list)) + QStringLiteral("< ") + ours + QStringLiteral("\r\n"));
+    EXPECT_EQ(restoreBackup(zip, data(), kPassword).folderList.merge.kind, Kind::Merged);
+    EXPECT_TRUE(readFolderIdentity(data())->holds(QStringLiteral("CASH"), sent));
+  }
 }
 
 // What a service holds by the request journal that the restored folder
