@@ -89,12 +89,10 @@ std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& ser
   return earlierSentUnderOf(dataFolder, folder, service, code);
 }
 
-QStringList codesNeverUsed(const QString& dataFolder) {
+QStringList codesNeverUsed(const QString& dataFolder, const QString& service) {
   QStringList never;
-  const QHash<QString, QSet<QString>> kept = sentUnderCodes(dataFolder);
-  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-    for (const QString& code : it.value())
-      if (!sentUnderOf(dataFolder, it.key(), code)) never.append(requestServiceWord(it.key()) + u' ' + code);
+  for (const QString& code : sentUnderCodes(dataFolder).value(service))
+    if (!sentUnderOf(dataFolder, service, code)) never.append(requestServiceWord(service) + u' ' + code);
   never.sort();
   return never;
 }

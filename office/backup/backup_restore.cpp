@@ -1,6 +1,5 @@
 #include "office/backup/backup_restore.h"
 
-#include "foundation/journal/sent_under.h"
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
@@ -267,12 +266,12 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   FileSwap swap(staging.filePath(QStringLiteral("old")));
   swap.keepJournal(dataFolder, staging.path());
   const FileSwap::Result swapped = swap.run(moves + indexRemovals(moves, dataFolder));
-  QList<LackedDocuments> lacked;
+  QList<RestoredDocuments> documents;
   switch (swapped.outcome) {
     case FileSwap::Outcome::Done:
-      // Read while the swap's journal stands: a restore cut short from here
-      // on is finished at the next start, which names them then.
-      lacked = lackedDocuments(dataFolder);
+      // Done while the swap's journal stands: a restore cut short from here
+      // on is finished at the next start, which does it then.
+      documents = bringRestoredDocuments(dataFolder);
       clearSwap(staging, dataFolder);
       break;
     case FileSwap::Outcome::RolledBack:
@@ -290,10 +289,7 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   RestoreResult result = settings;
   result.fileCount = fileCount;
   result.leftOut = plan.leftOut;
-  // Documents of another office's backup keep codes of identities this
-  // folder never went out under: they go nowhere, and the office is told.
-  result.codesNeverUsed = codesNeverUsed(dataFolder);
-  result.lacked = lacked;
+  result.documents = documents;
   return result;
 }
 

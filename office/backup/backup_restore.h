@@ -4,7 +4,7 @@
 #include "platform/archive/zip_archive.h"
 #include "office/backup/backup_contents.h"
 #include "office/backup/file_swap.h"
-#include "office/backup/restore_lacked_documents.h"
+#include "office/backup/restored_documents.h"
 
 #include <QList>
 #include <QString>
@@ -53,10 +53,10 @@
 //   swap that was cut short (restore_recovery.h). The index files of the
 //   replaced tables go with the swap, so every index is rebuilt from its
 //   table;
-// - once the files are in, what the services hold by the request journal
-//   (which stays the office's own) that the restored folder lacks is named
-//   (restore_lacked_documents.h): an archive made before a request the
-//   service took holds nothing of it.
+// - once the files are in, each money service brings the documents the
+//   request journal (which stays the office's own) knows to the journal's
+//   last state, or names them with the way out (restored_documents.h): an
+//   archive made before a request the service took holds nothing of it.
 // Files the archive does not hold stay as they are. User-interface thread
 // only.
 
@@ -106,8 +106,7 @@ struct RestoreResult {
   QStringList absentSettings;      // ... whose archive value was left out where the office has none
   QStringList takenBackSettings;   // ... taken back from the archive as the user said (RestoreOptions::takeBack)
   FolderListMerge folderList;      // the archive's list of identities, merged into the folder's
-  QStringList codesNeverUsed;      // what restored documents went out under that the office never did (codesNeverUsed)
-  QList<LackedDocuments> lacked;   // what services hold by the request journal that the restored folder lacks
+  QList<RestoredDocuments> documents;  // what each money service's step did with the restored documents
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one
   QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
   QString keptFolder;              // RollbackFailed: where the replaced files are kept

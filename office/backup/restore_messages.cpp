@@ -189,20 +189,17 @@ QString settledRestoreText(const FileSwap::Settled& settled) {
   return {};
 }
 
-QString lackedDocumentsText(const QList<LackedDocuments>& lacked) {
+QString restoredDocumentsText(const QList<RestoredDocuments>& documents) {
   QString text;
-  for (const LackedDocuments& documents : lacked) {
-    if (!documents.failure.isEmpty()) {
-      text += QStringLiteral("\r\r자금 요청 기록을 읽지 못해 %1 가운데 복구한 자료에 없는 것이 있는지 확인하지 "
-                             "못했습니다.\r(%2)")
-                  .arg(documents.what, documents.failure);
-      continue;
-    }
-    text += QStringLiteral("\r\r자금 요청 기록에 따르면 %1 가운데 다음 %2건은 복구한 자료에 없습니다"
-                           "(백업파일을 만든 뒤에 보낸 것).\r서비스에는 그대로 있으니 다시 보내지 말고, 같은 번호로 "
-                           "다시 입력하십시오. 다시 입력한 것은 보내지 않고 요청 기록대로 반영합니다.\r")
-                .arg(documents.what, QString::number(documents.names.size())) +
-            namedLines(documents.names, kFilesNamedAtMost, QStringLiteral("건"));
+  for (const RestoredDocuments& done : documents) {
+    if (!done.failure.isEmpty())
+      text += QStringLiteral("\r\r자금 요청 기록대로 %1의 문서를 맞추지 못했습니다.\r(%2)\r원인을 고친 뒤 같은 백업을 "
+                             "다시 복구하십시오.")
+                  .arg(done.what, done.failure);
+    for (const RestoredFinding& finding : done.findings)
+      text += QStringLiteral("\r\r") + finding.heading + u'\r' +
+              (finding.wayOut.isEmpty() ? QString() : finding.wayOut + u'\r') +
+              namedLines(finding.names, kFilesNamedAtMost, QStringLiteral("건"));
   }
   return text;
 }
@@ -236,11 +233,7 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
         text += QStringLiteral("\r\r다음 설정은 이 자료폴더에 없어 답하신 대로 백업파일의 값을 다시 썼습니다.\r") +
                 keptSettingLines(result.takenBackSettings);
       text += folderListLines(result.folderList);
-      text += lackedDocumentsText(result.lacked);
-      if (!result.codesNeverUsed.isEmpty())
-        text += QStringLiteral("\r\r복구한 문서 가운데 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 것이 있습니다"
-                               "(다른 사무소의 백업으로 보임).\r그 문서의 취소·조회·수정은 어디로도 보내지 않습니다.\r") +
-                keptSettingLines(result.codesNeverUsed);
+      text += restoredDocumentsText(result.documents);
       return text;
     }
     case RestoreOutcome::Running:

@@ -5,7 +5,7 @@
 #include "office/backup/backup_contents.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
-#include "office/backup/restore_lacked_documents.h"
+#include "office/backup/restored_documents.h"
 #include "office/backup/restore_messages.h"
 #include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
@@ -436,9 +436,14 @@ TEST_F(RestoreTest, DocumentsOfAnIdentityTheOfficeNeverUsedAreNamed) {
     }
   }
   const QString zip = archive(QStringLiteral("foreign.zip"), {{"SLBACK.DBF", slback()}, {"SLECASH.DBF", bytesOf(book)}});
+  // As the cash receipts' step does (the money services register theirs).
+  registerRestoredDocumentsStep(QStringLiteral("현금영수증"), [](const QString& folder) {
+    return neverUsedFinding(codesNeverUsed(folder, QStringLiteral("CASH")));
+  });
   const RestoreResult result = restoreBackup(zip, data(), kPassword);
   ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
-  EXPECT_EQ(result.codesNeverUsed, QStringList{QStringLiteral("현금영수증 ") + foreign});
+  ASSERT_EQ(result.documents.size(), 1);
+  EXPECT_EQ(result.documents[0].findings.value(0).names, QStringList{QStringLiteral("현금영수증 ") + foreign});
   const QString text = restoreResultText(result, zip, data());
   EXPECT_TRUE(text.contains(QStringLiteral("이 자료폴더가 보낸 적 없는 사업자 정보")) && text.contains(foreign))
       << text.toStdString();
@@ -527,21 +532,22 @@ TEST_F(RestoreTest, TheListOfIdentitiesTravelsInEveryBackupAndARestoreMergesIt) 
   }
 }
 
-// What a service holds by the request journal that the restored folder
-// lacks is named once the files are in: a count and the first few; a check
-// that cannot read the folder says so. Each ledger's check finds its own
-// (the members' is tested with the bank send); these stand in for them and
-// find something only in a folder marked for this case.
-TEST_F(RestoreTest, WhatAServiceHoldsThatTheRestoredFolderLacksIsNamed) {
+// Once the files are in, each money service's step runs, and what it found
+// is named: what the journal holds that the restored folder lacks, a count
+// and the first few; a step that cannot be done says so. Each service's
+// step finds its own (in the money runs' fault table and the bank send's
+// tests); these stand in for them and find something only in a folder
+// marked for this case.
+TEST_F(RestoreTest, WhatEachServicesStepFindsIsNamed) {
   const auto marked = [](const QString& folder) { return QFile::exists(folder + QStringLiteral("/lacked.txt")); };
-  registerLackedDocumentsCheck(QStringLiteral("시험 문서"), [marked](const QString& folder) {
+  registerRestoredDocumentsStep(QStringLiteral("시험 서비스"), [marked](const QString& folder) {
     QStringList names;
     for (int i = 1; marked(folder) && i <= 12; ++i) names.append(QStringLiteral("P%1 이름%1").arg(i));
-    return names;
+    return lackedFinding(QStringLiteral("시험 문서"), names);
   });
-  registerLackedDocumentsCheck(QStringLiteral("읽지 못하는 문서"), [marked](const QString& folder) {
+  registerRestoredDocumentsStep(QStringLiteral("읽지 못하는 서비스"), [marked](const QString& folder) {
     if (marked(folder)) throw Failure(Failure::Kind::IoError, QStringLiteral("SLREQ.DBF: 읽을 수 없음"));
-    return QStringList();
+    return QList<RestoredFinding>();
   });
   writeFile(data() + QStringLiteral("/lacked.txt"), QStringLiteral("시험"));
   const QString zip = archive(QStringLiteral("lacked.zip"), {{"SLBACK.DBF", slback()}});
@@ -549,7 +555,7 @@ TEST_F(RestoreTest, WhatAServiceHoldsThatTheRestoredFolderLacksIsNamed) {
   const QString text = restoreResultText(result, zip, data());
   ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
   for (const char* said : {"시험 문서 가운데 다음 12건은 복구한 자료에 없습니다", "\r  P1 이름1\r", "\r  P10 이름10\r",
-                           "\r  외 2건", "읽지 못하는 문서 가운데 복구한 자료에 없는 것이 있는지 확인하지 못했습니다",
+                           "\r  외 2건", "자금 요청 기록대로 읽지 못하는 서비스의 문서를 맞추지 못했습니다",
                            "SLREQ.DBF: 읽을 수 없음"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("P11"))) << text.toStdString();
