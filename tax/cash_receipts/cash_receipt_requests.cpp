@@ -45,6 +45,23 @@ QString cashRequestKey(const QString& stamp, const CashRequest& request) {
       .join(u'|');
 }
 
+bool sentAsRequested(const JournalEntry& row, const CashRequest& request) {
+  constexpr int kKeyParts = 7;
+  if (row.request.key.count(u'|') != kKeyParts - 1) return true;
+  return row.request.key.section(u'|', 1) == cashRequestKey(QString(), request).section(u'|', 1);
+}
+
+QSet<QString> cashNumbersKnown(const QString& dataFolder) {
+  QSet<QString> numbers;
+  if (!requestJournalExists(dataFolder)) return numbers;
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.all(QString::fromUtf16(kCashService)))
+    if (entry.request.document.startsWith(u"SLEC|") && entry.request.kind == kIssueKind &&
+        (!entry.isSettled() || entry.answer.startsWith(kAcceptedMark + u'|')))
+      numbers.insert(entry.request.document.section(u'|', 1));
+  return numbers;
+}
+
 QString keepCashAnswer(const CashAnswer& answer) {
   switch (answer.result) {
     case CashAnswer::Result::Accepted: return QStringList{kAcceptedMark, answer.approvalNo, answer.message}.join(u'|');
@@ -258,10 +275,13 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
       answer.message = last->note;
       return answer;
     }
-    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|') && m_journal->trusted(*last)) {
+    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|') && m_journal->trusted(*last) &&
+        sentAsRequested(*last, request)) {
       // The service took it (another run since this one read its book, or
       // the document was put back to before it): it is booked from the
-      // journal, never sent again.
+      // journal, never sent again. A receipt that would send another
+      // identification number or amount under the number is another
+      // receipt (its number handed out again after a restore): it goes.
       JournalEntry done = *last;
       CashAnswer kept = keptAnswerOf(done);
       kept.under = done.request.under;

@@ -194,16 +194,31 @@ EtaxNumberedKey etaxNumberedKeyOf(const QString& key) {
   return {parts.value(0), parts.value(1), parts.value(2)};
 }
 
-QSet<QString> etaxNumbersHandedOut(const QString& dataFolder) {
+namespace {
+
+// The invoice numbers registrations went out under that may stand at the
+// service (still open, or made): the batch's numbered ones, and with book
+// those of the book's invoices.
+QSet<QString> registeredNumbers(const QString& dataFolder, bool book) {
   QSet<QString> numbers;
-  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return numbers;
+  if (!requestJournalExists(dataFolder)) return numbers;
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   for (const JournalEntry& entry : journal.all(etaxServiceName())) {
-    if (entry.request.kind != QStringView(kEtaxRegisterKind) || entry.request.key.count(u'|') != 2) continue;
-    if (!entry.isSettled() || etaxAnswerKept(entry).done) numbers.insert(etaxNumberedKeyOf(entry.request.key).number.trimmed());
+    if (entry.request.kind != QStringView(kEtaxRegisterKind) || (entry.isSettled() && !etaxAnswerKept(entry).done))
+      continue;
+    if (entry.request.key.count(u'|') == 2)
+      numbers.insert(etaxNumberedKeyOf(entry.request.key).number.trimmed());
+    else if (book && entry.request.document.startsWith(u"SLTAX|"))
+      numbers.insert(entry.request.document.section(u'|', 1));
   }
   return numbers;
 }
+
+}  // namespace
+
+QSet<QString> etaxNumbersHandedOut(const QString& dataFolder) { return registeredNumbers(dataFolder, false); }
+
+QSet<QString> etaxNumbersKnown(const QString& dataFolder) { return registeredNumbers(dataFolder, true); }
 
 QString keepEtaxAnswer(const EtaxAnswer& answer) {
   QStringList parts{answer.done ? kDoneWord : kNotDoneWord, answer.result, answer.key};

@@ -117,6 +117,12 @@ EtaxNumberedKey etaxNumberedKeyOf(const QString& key);
 // those the service took. The book may not hold them yet (a booking under
 // way, a book put back to before it): no other invoice may take them.
 QSet<QString> etaxNumbersHandedOut(const QString& dataFolder);
+// Those, and the numbers of the book's invoices whose registration the
+// journal holds still open or made: the book's next number passes over
+// them, so that a number handed out before a restore is never given to
+// another invoice (an invoice the restored book lacks is entered again
+// under its own number, typed).
+QSet<QString> etaxNumbersKnown(const QString& dataFolder);
 
 // What a row keeps as its answer: whether the service did what it was
 // asked, the result text the book shows, the key it holds the invoice

@@ -27,6 +27,8 @@
 #include "office/backup/restore_messages.h"
 #include "office/settings/identity_rules.h"
 #include "platform/archive/zip_archive.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/invoices/tax_numbering.h"
 #include "platform/ini/ini_file.h"
 
 #include <QRegularExpression>
@@ -1408,6 +1410,94 @@ void ownArchiveRestoredIntoAFreshFolderThenANewCorporation(MoneyRunFaultTest& te
   setBusinessNo(test, kOtherBusinessNo);
 }
 
+// The archive of the folder as the first run starts from it.
+void archiveBeforeTheFirstRun(MoneyRunFaultTest& test) { ownArchive(test, u"before.zip"_s); }
+
+// A receipt entered as the entry dialog enters it: numbered by the book
+// (number empty) or as typed; returns its number.
+QString enterReceipt(const QString& number, const QString& id, qint64 supply) {
+  dbf::Table book;
+  xOpenSLECASH(MoneyRunFaultTest::dataFolder(), book, true, false);
+  CashReceiptEntry entry;
+  entry.number = number;
+  entry.idNo = id;
+  entry.kind = u"개인"_s;
+  entry.supply = supply;
+  entry.vat = supply / 10;
+  entry.total = supply + supply / 10;
+  const BookNumberResult result = appendCashReceiptEntry(book, entry, number.isEmpty());
+  EXPECT_TRUE(result.ok()) << result.refusal.toStdString();
+  return result.number.trimmed();
+}
+
+// After the first run a fourth receipt is issued; then the archive made
+// before the first run is restored (the book lacks the fourth), and two
+// receipts are entered: one numbered by the book, which passes over the
+// fourth's number, and one typed under it for another customer. Each is a
+// receipt of its own: the next run issues both, never taking either for
+// the fourth.
+void receiptNumberHandedOutAgainAfterARestore(MoneyRunFaultTest& test) {
+  EXPECT_EQ(enterReceipt({}, u"010-7777-8888"_s, 30000), u"1000-00004"_s);
+  test.runWorkers("cash-send", "");
+  restoreOwnArchive(test.root() + u"/before.zip"_s);
+  EXPECT_EQ(enterReceipt({}, u"010-9999-0000"_s, 40000), u"1000-00005"_s) << "a number the service holds given again";
+  enterReceipt(u"1000-00004"_s, u"010-5555-0000"_s, 50000);
+}
+void expectEveryReceiptIssuedAsItsOwn(MoneyRunFaultTest& test) {
+  QMap<QString, QString> approvals;  // id -> approval the service gave it
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"fn"] == u"issue"_s && line[u"result"] == u"0000"_s) {
+      EXPECT_FALSE(approvals.contains(line[u"id"].toString())) << "issued twice: " << line[u"id"].toString().toStdString();
+      approvals.insert(line[u"id"].toString(), line[u"approval"].toString());
+    }
+  QStringList expected;
+  for (const auto& [number, id] : QList<std::pair<QString, QString>>{{u"1000-00001"_s, u"01011112222"_s},
+                                                                    {u"1000-00002"_s, u"01033334444"_s},
+                                                                    {u"1000-00004"_s, u"01055550000"_s},
+                                                                    {u"1000-00005"_s, u"01099990000"_s}}) {
+    EXPECT_TRUE(approvals.contains(id)) << id.toStdString() << " never issued";
+    expected.append(number + u"|승인완료|"_s + approvals.value(id));
+  }
+  QStringList booked = test.bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC05"_s});
+  booked.removeIf([](const QString& row) { return row.startsWith(u"1000-00003"_s); });
+  EXPECT_EQ(booked, expected);
+  EXPECT_EQ(approvals.size(), 5) << "a receipt was taken for another, or the fourth went again";
+}
+
+// The same with invoices: a third registered after the first run, the
+// archive of before the first run restored, then one numbered by the book
+// (passing over the third's number) and one typed under it for another
+// total. The next run registers both.
+void invoiceNumberHandedOutAgainAfterARestore(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::addInvoice(u"0000000003"_s, 30000);
+  test.runWorkers("etax-send", "");
+  restoreOwnArchive(test.root() + u"/before.zip"_s);
+  dbf::Table headers;
+  xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
+  const QString next = proposeTaxDocumentNumber(headers).number.trimmed();
+  EXPECT_EQ(next, u"0000000004"_s) << "a number the service holds given again";
+  MoneyRunFaultTest::addInvoice(next, 40000);
+  MoneyRunFaultTest::addInvoice(u"0000000003"_s, 50000);
+}
+void expectEveryInvoiceRegisteredAsItsOwn(MoneyRunFaultTest& test) {
+  QMap<QString, QStringList> keys;  // total -> keys registered
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"op"] == u"regist"_s) keys[line[u"total"].toString()].append(line[u"key"].toString());
+  const QStringList totals{u"11000"_s, u"22000"_s, u"33000"_s, u"44000"_s, u"55000"_s};
+  EXPECT_EQ(keys.keys(), totals) << "an invoice was taken for another";
+  QStringList expected;
+  for (const auto& [number, total] : QList<std::pair<QString, QString>>{{u"0000000001"_s, u"11000"_s},
+                                                                       {u"0000000002"_s, u"22000"_s},
+                                                                       {u"0000000003"_s, u"55000"_s},
+                                                                       {u"0000000004"_s, u"44000"_s}}) {
+    EXPECT_EQ(keys.value(total).size(), 1) << total.toStdString() << " registered " << keys.value(total).size() << " times";
+    expected.append(number + u'|' + keys.value(total).value(0) + u"|연동완료"_s);
+  }
+  QStringList booked = MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX28"_s, u"SLTAX29"_s});
+  booked.sort();
+  EXPECT_EQ(booked, expected);
+}
+
 // --- The journal vouched for by a person -------------------------------------
 
 // A request that never went out, written to the journal of folder as a run
@@ -2231,6 +2321,22 @@ std::vector<FaultCase> ownArchiveCases() {
     c.before = before;
     cases.push_back(c);
   }
+  // An archive older than the last document restored, and its number
+  // handed out again.
+  FaultCase cashNumber = faultCase("cash_issue_own_archive_older_than_a_receipt_then_its_number_handed_out_again",
+                                   MoneyRun::CashIssue);
+  cashNumber.before = archiveBeforeTheFirstRun;
+  cashNumber.between = receiptNumberHandedOutAgainAfterARestore;
+  cashNumber.namesSettled = false;
+  cashNumber.expect = expectEveryReceiptIssuedAsItsOwn;
+  cases.push_back(cashNumber);
+  FaultCase etaxNumber = faultCase("etax_register_own_archive_older_than_an_invoice_then_its_number_handed_out_again",
+                                   MoneyRun::EtaxRegister);
+  etaxNumber.before = archiveBeforeTheFirstRun;
+  etaxNumber.between = invoiceNumberHandedOutAgainAfterARestore;
+  etaxNumber.namesSettled = false;
+  etaxNumber.expect = expectEveryInvoiceRegisteredAsItsOwn;
+  cases.push_back(etaxNumber);
   return cases;
 }
 
