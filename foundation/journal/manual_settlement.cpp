@@ -1,6 +1,7 @@
 #include "foundation/journal/manual_settlement.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/last_state.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 
@@ -56,6 +57,23 @@ OrphanAnswer askOrphan(const QString& dataFolder, const QString& service, const 
   return booking->askOrphan(dataFolder, request);
 }
 
+// Books document from the closed request of the journal its mark stands
+// for, under the document's lock; what was done, or empty when no such
+// request is in the journal.
+QString bookFromTheJournal(const QString& dataFolder, const QString& document, const QString& mark) {
+  if (!requestJournalExists(dataFolder)) return {};
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (auto it = bookings().cbegin(); it != bookings().cend(); ++it) {
+    DocumentLock lock(dataFolder, it.key(), document);
+    if (!lock.isHeld()) throw Failure(Failure::Kind::Busy, heldElsewhereNote());
+    if (readDocumentMark(dataFolder, document).mark != mark) throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+    if (bookMarkFromItsRow(journal, it.key(), document, mark, manualBookingPlaces))
+      return documentLabel(document) + u": 표시의 요청("_s + mark + u")이 요청 기록에 정리되어 있어 서비스의 응답대로 "
+                                       u"장부에 반영하고 표시를 정리하였습니다."_s;
+  }
+  return {};
+}
+
 QString decisionWord(bool done) { return done ? u"처리됨"_s : u"처리안됨"_s; }
 
 // What "done" on entry asks for, or empty.
@@ -104,6 +122,11 @@ OrphanAnswer OrphanAnswer::notAsked() {
 }
 
 void registerManualBooking(const QString& service, ManualBooking booking) { bookings()[service] = std::move(booking); }
+
+QList<BookingPlace> manualBookingPlaces(RequestJournal& journal, JournalEntry& entry) {
+  const auto booking = bookings().constFind(entry.request.service);
+  return booking != bookings().cend() && booking->places ? booking->places(journal, entry) : QList<BookingPlace>();
+}
 
 QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
   QList<OpenRequest> listed;
@@ -154,6 +177,7 @@ QString settleMarkByHand(const QString& dataFolder, const QString& document, con
                          const QString& who, const QString& reference, const FreeingMark& freeing) {
   if (readDocumentMark(dataFolder, document).mark != mark)
     throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+  if (const QString booked = bookFromTheJournal(dataFolder, document, mark); !booked.isEmpty()) return booked;
   const auto orphan = orphanOf(dataFolder, document, reference.trimmed());
   if (!orphan) throw Failure(Failure::Kind::NotFound, documentLabel(document) + u": 어떤 요청의 표시인지 알 수 없습니다."_s);
   if (done && !orphan->second.reference.isEmpty() && reference.trimmed().isEmpty())

@@ -79,6 +79,10 @@ struct ManualBooking {
 // Registers how service books a decision made by hand.
 void registerManualBooking(const QString& service, ManualBooking booking);
 
+// The places the registered booking of entry's service writes for the
+// answer entry keeps; none when the service registered none.
+QList<BookingPlace> manualBookingPlaces(RequestJournal& journal, JournalEntry& entry);
+
 // The open requests and the marks without a request, as the screen lists
 // them.
 struct OpenRequest {
@@ -113,8 +117,11 @@ QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, co
 // (Unknown: the service may hold it).
 using FreeingMark = std::function<bool(const OrphanAnswer& asked)>;
 
-// Settles the mark on document no request stands for, as settleRequestByHand
-// does: the request it stood for (read from the document and reference) is
+// Settles the mark on document no open request stands for. A mark of a
+// request the journal holds closed (the document put back from an archive
+// made while the request was in flight) is booked from that request, as the
+// service answered it, whatever the decision, and the mark goes
+// (last_state.h). Otherwise as settleRequestByHand does: the request it stood for (read from the document and reference) is
 // written to the journal under the document's mark and settled as done (as
 // the service holds it where it can be asked) or as never made (the mark
 // goes, the document is sent anew). Not done asks the service first, under

@@ -349,6 +349,21 @@ std::optional<JournalEntry> RequestJournal::last(const QString& service, const Q
   return last;
 }
 
+QList<JournalEntry> RequestJournal::rowsOf(const QString& service, const QString& document) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  const QString key = padded(service, kServiceWidth) + padded(document, kDocumentWidth);
+  QList<JournalEntry> rows;
+  if (!table.seek(key)) return rows;
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service || trimmed(table, u"RQ02") != document) return false;
+    rows.append(entryAt(table));
+    return true;
+  });
+  return rows;
+}
+
 QList<JournalEntry> RequestJournal::all(const QString& service) {
   dbf::Table table;
   openJournal(m_dataFolder, table);

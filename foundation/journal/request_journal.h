@@ -126,6 +126,8 @@ class RequestJournal {
   // The last row of the document at the service, or none; with kinds, the
   // last of those kinds.
   std::optional<JournalEntry> last(const QString& service, const QString& document, const QStringList& kinds = {});
+  // Every row of the document at the service, in the order written.
+  QList<JournalEntry> rowsOf(const QString& service, const QString& document);
   // Every row of the service, in the order of its documents.
   QList<JournalEntry> all(const QString& service);
   // The run sends to service under identity (requestIdentity) from now

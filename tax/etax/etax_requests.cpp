@@ -280,6 +280,32 @@ qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number) {
   return headers.recNo();
 }
 
+QString etaxInvoiceDiffers(const QString& dataFolder, const JournalEntry& registration) {
+  if (!registration.request.document.startsWith(u"SLTAX|")) return {};
+  const qint64 recNo = etaxInvoiceRow(dataFolder, registration.request.document.section(u'|', 1));
+  if (recNo == 0) return {};
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  headers.go(recNo);
+  const qint64 total = qint64(headers.number(u"SLTAX15"));
+  if (total == registration.request.amount) return {};
+  return u"복구한 세금계산서(%1, %2원)가 요청 기록의 것(%3원)과 다름"_s.arg(
+      headers.text(u"SLTAX05").trimmed(), QString::number(total), QString::number(registration.request.amount));
+}
+
+std::optional<bool> etaxInvoiceShowsWithdrawal(const QString& dataFolder, const JournalEntry& withdrawal) {
+  if (!withdrawal.request.document.startsWith(u"SLTAX|") || withdrawal.request.kind != QStringView(kEtaxDeleteKind) ||
+      !etaxAnswerKept(withdrawal).done)
+    return std::nullopt;
+  const qint64 recNo = etaxInvoiceRow(dataFolder, withdrawal.request.document.section(u'|', 1));
+  if (recNo == 0) return std::nullopt;
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  headers.go(recNo);
+  return headers.text(u"SLTAX29").trimmed() == u"연동취소" &&
+         headers.text(u"SLTAX28").trimmed() == withdrawal.request.key.trimmed();
+}
+
 QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer,
                                       const QString& under) {
   const auto open = [=](dbf::Table& headers) {

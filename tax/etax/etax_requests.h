@@ -154,6 +154,15 @@ AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QS
 // The record number of the book's invoice numbered number; 0 when none.
 qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number);
 
+// Why the book's invoice of registration's document is not the one the
+// registration sent (another total: its number handed out again); empty
+// when it is, and for a document that is no invoice of the book.
+QString etaxInvoiceDiffers(const QString& dataFolder, const JournalEntry& registration);
+// Whether the book's invoice of withdrawal's document is withdrawn under
+// the key the withdrawal took back; none when the document is no invoice
+// of the book or the withdrawal was not made.
+std::optional<bool> etaxInvoiceShowsWithdrawal(const QString& dataFolder, const JournalEntry& withdrawal);
+
 // The place ("invoice") a registration or update of the book's invoice
 // numbered number writes: the key, "연동완료" and what it went out under
 // (under, kept with the invoice: sent_under.h) with the result when the

@@ -17,6 +17,7 @@
 #include "cms/members/register/member_table_jobs.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/cards/card_comm.h"
+#include "cms/billing/restored_money_documents.h"
 #include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_sender.h"
@@ -917,8 +918,8 @@ void asANewCorporation(MoneyRunFaultTest& test, const std::function<void(const Q
   setBusinessNo(test, ourBusinessNo(test));
 }
 
-// Every invoice of the book, printed again on the official form, names the
-// supplier it went out as (sent: its name, representative and address),
+// Every invoice of the book that went out, printed again on the official
+// form, names the supplier it went out as (sent: its name, representative and address),
 // never the new corporation's.
 void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
   dbf::Table headers, lines;
@@ -934,6 +935,7 @@ void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
                                         {u"FrName"_s, sent[1]},
                                         {u"FrAddr1"_s, sent[2]}};
   for (headers.goTop(); !headers.eof(); headers.skip()) {
+    if (headers.text(u"SLTAX28").trimmed().isEmpty()) continue;  // never went out: the supplier of now
     const TSGSet asSent = supplierAsSent(headers, now);
     QMap<QString, QString> printed;
     for (const FormText& text : officialInvoiceTexts(readInvoicePage(headers, lines, asSent), asSent))
@@ -1381,6 +1383,9 @@ QString ownArchive(MoneyRunFaultTest& test, const QString& name) {
 // archive's identity taken back where the folder has none; returns what
 // the restore's box says.
 QString restoreOwnArchive(const QString& zip) {
+  // As the program registers them at its start.
+  registerManualBookings();
+  registerRestoredMoneyDocuments();
   RestoreOptions options;
   options.takeBack = [](const QString&) { return true; };
   const RestoreResult result = restoreBackup(zip, MoneyRunFaultTest::dataFolder(), kArchivePassword, options);
@@ -1439,7 +1444,9 @@ QString enterReceipt(const QString& number, const QString& id, qint64 supply) {
 void receiptNumberHandedOutAgainAfterARestore(MoneyRunFaultTest& test) {
   EXPECT_EQ(enterReceipt({}, u"010-7777-8888"_s, 30000), u"1000-00004"_s);
   test.runWorkers("cash-send", "");
-  restoreOwnArchive(test.root() + u"/before.zip"_s);
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  for (const QString& named : {u"다음 1건은 복구한 자료에 없습니다"_s, u"현금영수증 1000-00004 (승인 "_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
   EXPECT_EQ(enterReceipt({}, u"010-9999-0000"_s, 40000), u"1000-00005"_s) << "a number the service holds given again";
   enterReceipt(u"1000-00004"_s, u"010-5555-0000"_s, 50000);
 }
@@ -1471,7 +1478,9 @@ void expectEveryReceiptIssuedAsItsOwn(MoneyRunFaultTest& test) {
 void invoiceNumberHandedOutAgainAfterARestore(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::addInvoice(u"0000000003"_s, 30000);
   test.runWorkers("etax-send", "");
-  restoreOwnArchive(test.root() + u"/before.zip"_s);
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  for (const QString& named : {u"다음 1건은 복구한 자료에 없습니다"_s, u"세금계산서 0000000003 (연동완료 "_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
   dbf::Table headers;
   xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
   const QString next = proposeTaxDocumentNumber(headers).number.trimmed();
@@ -1496,6 +1505,94 @@ void expectEveryInvoiceRegisteredAsItsOwn(MoneyRunFaultTest& test) {
   QStringList booked = MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX28"_s, u"SLTAX29"_s});
   booked.sort();
   EXPECT_EQ(booked, expected);
+}
+
+// The archive made before the first run, its first receipt not yet
+// planned to be cancelled (as the office archived it before planning).
+void archiveBeforeTheCancelWasPlanned(MoneyRunFaultTest& test) {
+  dbf::Table book;
+  xOpenSLECASH(MoneyRunFaultTest::dataFolder(), book, true, false);
+  book.goTop();
+  book.lockRecord();
+  book.setText(u"SLEC10", u"승인완료"_s);
+  book.commit();
+  book.unlockRecord();
+  archiveBeforeTheFirstRun(test);
+  MoneyRunFaultTest::planCancelOfFirstReceipt();
+}
+
+// The archive made before the first run restored once it ended: every
+// document the run withdrew or cancelled reads so at once (no run needed),
+// and the restore's box names them.
+void olderArchiveRestoredAfterTheRun(MoneyRunFaultTest& test) {
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  EXPECT_TRUE(said.contains(u"서비스에서 처리된 대로 맞추었습니다"_s)) << said.toStdString();
+  switch (test.GetParam().run) {
+    case MoneyRun::EtaxRegister:
+    case MoneyRun::EtaxCancel:
+      EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
+                (QStringList{u"연동취소"_s, u"연동취소"_s}));
+      break;
+    case MoneyRun::CashCancel:
+      EXPECT_EQ(test.bookRows({u"SLEC18"_s, u"SLEC10"_s}).first(), u"1000-00001|승인취소"_s);
+      break;
+    case MoneyRun::CardCancel:
+      EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(MoneyRunFaultTest::billFile(kMoneyPeriod),
+                                                       {u"BCMS02"_s, u"BCMS21"_s, u"BCMS78"_s})
+                    .first(),
+                u"P1|15|승인취소"_s);
+      break;
+    default:
+      ADD_FAILURE() << "no cancel run";
+  }
+}
+
+// The invoices the first run registered withdrawn, then the archive made
+// before the first run restored: the invoices come back never registered,
+// and are booked registered and withdrawn, never registered again.
+void withdrawnThenAnArchiveOfBeforeTheirRegistrationRestored(MoneyRunFaultTest& test) {
+  test.runWorkers("etax-cancel", "");
+  olderArchiveRestoredAfterTheRun(test);
+}
+void expectRegisteredAndWithdrawnOnce(MoneyRunFaultTest& test) {
+  QMap<QString, int> registered;  // total -> registrations
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"op"] == u"regist"_s) ++registered[line[u"total"].toString()];
+  EXPECT_EQ(registered, (QMap<QString, int>{{u"11000"_s, 1}, {u"22000"_s, 1}}));
+  test.expectWithdrawnOnce();
+}
+
+// The archive made while the first invoice's registration was unanswered
+// (the invoice carries the request's mark), the registration settled by the
+// next run, then the archive restored: the invoice is booked from the
+// journal (registered, under the supplier it went out as) and its mark
+// goes; no run stops on it. put: how the archive comes back (a restore, or
+// the office copying the tables back and settling the mark by hand).
+void archiveWhileARegistrationWasUnanswered(MoneyRunFaultTest& test, bool restored) {
+  const QString zip = ownArchive(test, u"in-flight.zip"_s);
+  MoneyRunFaultTest::keepDocuments(test.root() + u"/in-flight"_s);
+  test.runWorkers("etax-send", "");
+  ASSERT_TRUE(MoneyRunFaultTest::openJournalRows().isEmpty()) << "the registration was not settled";
+  if (restored) {
+    const QString said = restoreOwnArchive(zip);
+    EXPECT_TRUE(said.contains(u"세금계산서 0000000001"_s)) << said.toStdString();
+  } else {
+    MoneyRunFaultTest::putDocumentsBack(test.root() + u"/in-flight"_s);
+    registerManualBookings();
+    const QList<OpenRequest> listed = listOpenRequests(MoneyRunFaultTest::dataFolder());
+    ASSERT_EQ(listed.size(), 1);
+    const QString said = settleMarkByHand(MoneyRunFaultTest::dataFolder(), listed[0].document, listed[0].mark, true,
+                                          u"시험"_s, u"아무키"_s);
+    EXPECT_TRUE(said.contains(u"서비스의 응답대로"_s)) << said.toStdString();
+  }
+  EXPECT_TRUE(markedDocuments(MoneyRunFaultTest::dataFolder()).isEmpty());
+  asANewCorporation(test, [](const QStringList& sent) { expectReprintsNameTheSupplierAsSent(sent); });
+}
+void archiveWhileARegistrationWasUnansweredRestored(MoneyRunFaultTest& test) {
+  archiveWhileARegistrationWasUnanswered(test, true);
+}
+void archiveWhileARegistrationWasUnansweredCopiedBack(MoneyRunFaultTest& test) {
+  archiveWhileARegistrationWasUnanswered(test, false);
 }
 
 // --- The journal vouched for by a person -------------------------------------
@@ -2337,6 +2434,36 @@ std::vector<FaultCase> ownArchiveCases() {
   etaxNumber.namesSettled = false;
   etaxNumber.expect = expectEveryInvoiceRegisteredAsItsOwn;
   cases.push_back(etaxNumber);
+  // An archive older than the withdrawals and cancels the first run made.
+  for (const auto& [name, run, before] : QList<std::tuple<const char*, MoneyRun, Between>>{
+           {"etax_cancel_own_archive_older_than_the_withdrawals_restored", MoneyRun::EtaxCancel, archiveBeforeTheFirstRun},
+           {"cash_cancel_own_archive_older_than_the_cancel_restored", MoneyRun::CashCancel,
+            archiveBeforeTheCancelWasPlanned},
+           {"card_cancel_own_archive_older_than_the_cancel_restored", MoneyRun::CardCancel, archiveBeforeTheFirstRun}}) {
+    FaultCase c = faultCase(name, run);
+    c.before = before;
+    c.between = olderArchiveRestoredAfterTheRun;
+    c.namesSettled = false;
+    cases.push_back(c);
+  }
+  FaultCase beforeRegistration = faultCase(
+      "etax_register_own_archive_older_than_the_registrations_restored_after_their_withdrawal", MoneyRun::EtaxRegister);
+  beforeRegistration.before = archiveBeforeTheFirstRun;
+  beforeRegistration.between = withdrawnThenAnArchiveOfBeforeTheirRegistrationRestored;
+  beforeRegistration.namesSettled = false;
+  beforeRegistration.expect = expectRegisteredAndWithdrawnOnce;
+  cases.push_back(beforeRegistration);
+  // An archive made while a registration was unanswered.
+  for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
+           {"etax_register_own_archive_made_while_a_registration_was_unanswered_restored",
+            archiveWhileARegistrationWasUnansweredRestored},
+           {"etax_register_tables_of_while_a_registration_was_unanswered_copied_back_and_its_mark_settled",
+            archiveWhileARegistrationWasUnansweredCopiedBack}}) {
+    FaultCase c = faultCase(name, MoneyRun::EtaxRegister, "ETAX.register.sent");
+    c.between = between;
+    c.namesSettled = false;
+    cases.push_back(c);
+  }
   return cases;
 }
 
