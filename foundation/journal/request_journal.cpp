@@ -283,22 +283,25 @@ QString identityChange(const QString& went, const QString& now) {
     return values;
   };
   const QMap<QString, QString> before = parts(went), after = parts(now);
-  // The parts as people know them; a part kept as a fingerprint is only
-  // said to have changed.
-  static const QMap<QString, QString> kNames = {
-      {u"N"_s, u"사업자번호"_s}, {u"J"_s, u"종사업장번호"_s}, {u"M"_s, u"가맹점번호"_s}};
+  // The parts a request is asked, withdrawn and cancelled under, as people
+  // know them: the supplier an invoice named (C) is none of them, and a
+  // change of it stops nothing (an update and a reprint name it from the
+  // list). A part kept as a fingerprint is only said to have changed.
+  static const QMap<QString, QString> kNames = {{u"N"_s, u"사업자번호"_s},   {u"J"_s, u"종사업장번호"_s},
+                                                {u"M"_s, u"가맹점번호"_s},   {u"U"_s, u"사용자 아이디"_s},
+                                                {u"H"_s, u"서비스 주소"_s}};
   QStringList changes;
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     // A part the identity of now does not name is one an earlier version
     // kept (the service's address as written): it is not held against it.
-    if (!after.contains(it.key()) || after.value(it.key()) == it.value()) continue;
+    if (!kNames.contains(it.key()) || !after.contains(it.key()) || after.value(it.key()) == it.value()) continue;
     // A host an earlier version kept by its address is held against the
     // host by the call that goes to it (namesSameHost).
     if (it.key() == u"H" && (isEarlierHostPart(it.value()) || isEarlierHostPart(after.value(it.key())))) continue;
-    if (!kNames.contains(it.key()))
-      changes.append(u"서비스 주소나 아이디가 바뀜"_s);
-    else
-      changes.append(kNames[it.key()] + u' ' + it.value() + u" \u2192 "_s + after.value(it.key(), u"(없음)"_s));
+    // Numbers are kept as they are; an ID or a host may be a fingerprint.
+    const bool shown = it.key() == u"N" || it.key() == u"J" || it.key() == u"M";
+    changes.append(kNames[it.key()] + (shown ? u' ' + it.value() + u" \u2192 "_s + after.value(it.key(), u"(없음)"_s)
+                                             : u" 바뀜"_s));
   }
   return changes.join(u", "_s);
 }

@@ -869,6 +869,17 @@ void businessNoChangedInFlight(MoneyRunFaultTest& test) {
   setBusinessNo(test, ourBusinessNo(test));
 }
 
+// The supplier's address on the second line, 11층 before the first run,
+// 12층 after it, while a request of the run is open: a request is asked and
+// withdrawn under the service, the member and the numbers, never the
+// supplier it named, so the next run settles it and goes on.
+void supplierOnTheEleventhFloor(MoneyRunFaultTest&) {
+  ini::writeValue(MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s, u"ETAX"_s, u"ADDR2"_s, u"11층"_s);
+}
+void supplierMovedToTheTwelfthFloor(MoneyRunFaultTest&) {
+  ini::writeValue(MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s, u"ETAX"_s, u"ADDR2"_s, u"12층"_s);
+}
+
 // The user ID the card messages carry changed while the first bill's
 // charge is open: the next run asks nothing and names the charge and the
 // change; the office puts the ID back, and the run after settles it.
@@ -878,7 +889,7 @@ void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
   const QString said = test.runWorkers("charge", "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
   EXPECT_TRUE(said.contains(kFirstBill)) << said.toStdString();
-  EXPECT_TRUE(said.contains(u"서비스 주소나 아이디가 바뀜"_s)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"사용자 아이디 바뀜"_s)) << said.toStdString();
   test.setNh({{"UserID", u"pelnor"_s}});
 }
 
@@ -2255,6 +2266,16 @@ std::vector<FaultCase> identityCases() {
            {"cash_issue_merchant_number_changed_while_in_flight", MoneyRun::CashIssue, "CASH.issue.sent"}}) {
     FaultCase c = faultCase(name, run, stopAt);
     c.between = businessNoChangedInFlight;
+    cases.push_back(c);
+  }
+  for (const auto& [name, run, stopAt] : QList<std::tuple<const char*, MoneyRun, const char*>>{
+           {"etax_register_supplier_address_changed_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent"},
+           {"etax_cancel_supplier_address_changed_while_in_flight", MoneyRun::EtaxCancel, "ETAX.delete.sent"},
+           {"receipt_batch_invoice_supplier_address_changed_while_in_flight", MoneyRun::BatchInvoice,
+            "ETAX.register.sent"}}) {
+    FaultCase c = faultCase(name, run, stopAt);
+    c.before = supplierOnTheEleventhFloor;
+    c.between = supplierMovedToTheTwelfthFloor;
     cases.push_back(c);
   }
   FaultCase cardLogin = faultCase("card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent");
