@@ -2,6 +2,7 @@
 
 #include "foundation/journal/journal_seal.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/sent_under.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "platform/fs/record_file.h"
@@ -30,6 +31,14 @@ bool isName(const QString& line) {
 // A line naming a folder whose archive began this one's list:
 // "< <name>".
 const QString kCameFromMark = u"< "_s;
+// A line of an administrator's same-service act: "& <service> <from> <to>".
+const QString kSameServiceMark = u"& "_s;
+
+std::optional<SameService> sameServiceOfLine(const QString& line) {
+  const QStringList words = line.mid(kSameServiceMark.size()).split(u' ');
+  if (words.size() != 3 || words.contains(QString())) return std::nullopt;
+  return SameService{words[0], words[1], words[2]};
+}
 
 bool isEarlierFingerprint(const QString& line) {
   static const QRegularExpression kFingerprint(u"^U [0-9A-Z]{7}$"_s);
@@ -89,9 +98,14 @@ std::optional<WholePart> wholeOfLine(const QString& line) {
 // the fingerprint part names.
 const WholePart* wholeFor(const FolderIdentity& identity, const QString& service, const QString& part) {
   const QString name = part.section(u'=', 0, 0);
+  // A host is kept by its own fingerprint (hostPart); any other part as the
+  // identity keeps a long value.
+  const auto makes = [&](const WholePart& whole) {
+    const QString value = whole.fields.join(u'|');
+    return name == u"H" ? u"H="_s + hostPart(value) == part : requestIdentity({{name, value}}) == part;
+  };
   for (const WholePart& whole : identity.wholeParts)
-    if (whole.service == service && whole.part == part && requestIdentity({{name, whole.fields.join(u'|')}}) == part)
-      return &whole;
+    if (whole.service == service && whole.part == part && makes(whole)) return &whole;
   return nullptr;
 }
 
@@ -108,6 +122,8 @@ void write(const QString& dataFolder, const FolderIdentity& identity) {
   for (const QString& earlier : identity.earlierFingerprints) text += earlier + u"\r\n"_s;
   for (const auto& [service, under] : identity.wentOutUnder) text += service + u' ' + under + u"\r\n"_s;
   for (const WholePart& whole : identity.wholeParts) text += wholeLine(whole) + u"\r\n"_s;
+  for (const SameService& same : identity.sameServices)
+    text += kSameServiceMark + same.service + u' ' + same.from + u' ' + same.to + u"\r\n"_s;
   const QByteArray bytes = cp949::encode(text);
   // Past its ceiling no PC could read the file again.
   if (bytes.size() > kFolderIdentityCeiling)
@@ -157,8 +173,13 @@ int addLacked(FolderIdentity& into, const FolderIdentity& from, bool& changed) {
       into.cameFrom.append(folder);
       changed = true;
     }
+  for (const SameService& same : from.sameServices)
+    if (!into.sameServices.contains(same)) {
+      into.sameServices.append(same);
+      changed = true;
+    }
   for (const WholePart& whole : from.wholeParts) {
-    const FolderIdentity alone{{}, {}, {}, {whole}, {}};
+    const FolderIdentity alone{{}, {}, {}, {whole}, {}, {}};
     if (wholeFor(alone, whole.service, whole.part) && !wholeFor(into, whole.service, whole.part)) {
       into.wholeParts.append(whole);
       changed = true;
@@ -193,10 +214,12 @@ std::optional<FolderIdentity> folderIdentityOf(const QByteArray& bytes) {
   for (QString& line : lines) line = line.trimmed();
   lines.removeAll(QString());
   if (lines.isEmpty() || !isName(lines.first())) return std::nullopt;
-  FolderIdentity identity{lines.takeFirst(), {}, {}, {}, {}};
+  FolderIdentity identity{lines.takeFirst(), {}, {}, {}, {}, {}};
   for (const QString& line : lines) {
     if (line.startsWith(kWholeMark)) {
       if (std::optional<WholePart> whole = wholeOfLine(line)) identity.wholeParts.append(*whole);
+    } else if (line.startsWith(kSameServiceMark)) {
+      if (const std::optional<SameService> same = sameServiceOfLine(line)) identity.sameServices.append(*same);
     } else if (line.startsWith(kCameFromMark)) {
       if (const QString folder = line.mid(kCameFromMark.size()); isName(folder) && !identity.cameFrom.contains(folder))
         identity.cameFrom.append(folder);
@@ -215,7 +238,7 @@ QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& went
   const FolderLock lock(dataFolder);
   // Another PC may have made it while this one waited for the lock.
   if (const std::optional<FolderIdentity> made = readFolderIdentity(dataFolder)) return made->name;
-  const FolderIdentity identity{newName(), wentOutUnder, {}, {}, {}};
+  const FolderIdentity identity{newName(), wentOutUnder, {}, {}, {}, {}};
   write(dataFolder, identity);
   return identity.name;
 }
@@ -231,8 +254,18 @@ void noteWentOutUnder(const QString& dataFolder, const QString& service, const Q
   write(dataFolder, *identity);
 }
 
+void noteSameService(const QString& dataFolder, const SameService& same) {
+  const FolderLock lock(dataFolder);
+  std::optional<FolderIdentity> identity = readFolderIdentity(dataFolder);
+  if (!identity) throw Failure(Failure::Kind::NotFound, identityPath(dataFolder) + u": 자료폴더의 고유번호가 없습니다"_s);
+  if (identity->sameServices.contains(same)) return;
+  identity->sameServices.append(same);
+  write(dataFolder, *identity);
+}
+
 void keepWholePart(const QString& dataFolder, const QString& service, const QString& name, const QStringList& fields) {
-  const QString part = requestIdentity({{name, fields.join(u'|')}});
+  const QString value = fields.join(u'|');
+  const QString part = name == u"H" ? u"H="_s + hostPart(value) : requestIdentity({{name, value}});
   if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder); !read || wholeFor(*read, service, part))
     return;
   const FolderLock lock(dataFolder);
@@ -277,7 +310,7 @@ ArchivedListMerge mergeArchivedFolderList(const QString& dataFolder, const QByte
     return {Kind::Unnamed, 0};
   // A folder begun anew (its disk lost) takes a name of its own, and the
   // list of the archive it came from.
-  FolderIdentity begun{newName(), {}, {}, {}, {}};
+  FolderIdentity begun{newName(), {}, {}, {}, {}, {}};
   bool changed = false;
   const int added = addLacked(begun, *theirs, changed);
   write(dataFolder, begun);

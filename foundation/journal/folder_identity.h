@@ -64,6 +64,19 @@ struct WholePart {
   QStringList fields;  // joined by '|', the value part fingerprints
 };
 
+// An administrator's record that a host the office set anew is the same
+// service as the one the folder's documents went out to (a name written for
+// its address, an address for its name, a name the service took anew).
+struct SameService {
+  QString service;
+  QString from;  // the "H" part the documents went out under
+  QString to;    // the "H" part of the host set now
+};
+
+inline bool operator==(const SameService& a, const SameService& b) {
+  return a.service == b.service && a.from == b.from && a.to == b.to;
+}
+
 struct FolderIdentity {
   QString name;                     // "F" and 24 letters or digits
   QList<WentOut> wentOutUnder;      // in the order added
@@ -72,6 +85,7 @@ struct FolderIdentity {
   // The folders whose archives began this folder's list (restored into a
   // folder begun anew): their archives' lists are this folder's too.
   QStringList cameFrom;
+  QList<SameService> sameServices;  // in the order recorded
 
   // Whether the folder's requests went out under under of service.
   bool holds(const QString& service, const QString& under) const;
@@ -96,6 +110,11 @@ QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& went
 // Adds under of service to the list unless it holds it.
 // REQUIRES: the folder has a name (Failure(NotFound) otherwise).
 void noteWentOutUnder(const QString& dataFolder, const QString& service, const QString& under);
+
+// Notes in the list that host to of service is the same service as the
+// host from named (both "H" parts), unless it says so already.
+// REQUIRES: the folder has a name (Failure(NotFound) otherwise).
+void noteSameService(const QString& dataFolder, const SameService& same);
 
 // Keeps, beside the list, the whole of part name (its value fields joined
 // by '|', as requestIdentity takes it) for the identities of service that

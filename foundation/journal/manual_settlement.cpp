@@ -2,6 +2,8 @@
 
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/last_state.h"
+#include "foundation/journal/same_service.h"
+#include "foundation/journal/sent_under.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 
@@ -102,6 +104,15 @@ QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QS
   // the service can be asked about from what it holds: the decision by hand
   // never overrides what the service said.
   const bool answered = entry.state == RequestState::Answered || entry.state == RequestState::Finishing;
+  // A request that went to another host than the one set can be asked
+  // nothing: it is not settled blind.
+  if (const QString kept = identityPart(entry.request.under, u"H"_s);
+      !answered && booking->serviceHost && !kept.isEmpty()) {
+    const auto [setting, host] = booking->serviceHost(journal.dataFolder());
+    if (!servesHost(journal.dataFolder(), entry.request.service, kept, host))
+      throw Failure(Failure::Kind::InvalidArgument,
+                    named(hostRefusal(journal.dataFolder(), {entry.request.service, setting, kept, host})));
+  }
   const bool asked = !answered && booking->ask && booking->ask(journal, entry);
   if (!answered && !asked) {
     if (const QString wanted = referenceOf(entry); done && !wanted.isEmpty() && reference.trimmed().isEmpty())
@@ -126,6 +137,16 @@ void registerManualBooking(const QString& service, ManualBooking booking) { book
 QList<BookingPlace> manualBookingPlaces(RequestJournal& journal, JournalEntry& entry) {
   const auto booking = bookings().constFind(entry.request.service);
   return booking != bookings().cend() && booking->places ? booking->places(journal, entry) : QList<BookingPlace>();
+}
+
+QList<HostChange> listHostChanges(const QString& dataFolder) {
+  QList<HostChange> changes;
+  for (auto it = bookings().cbegin(); it != bookings().cend(); ++it) {
+    if (!it->serviceHost) continue;
+    const auto [setting, host] = it->serviceHost(dataFolder);
+    changes += hostChanges(dataFolder, it.key(), setting, host);
+  }
+  return changes;
 }
 
 QList<OpenRequest> listOpenRequests(const QString& dataFolder) {

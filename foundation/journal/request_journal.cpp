@@ -416,14 +416,28 @@ QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
 }
 
 void RequestJournal::sendUnder(const QString& service, const QString& identity) {
+  const QString host = identityPart(identity, u"H"_s);
+  const std::optional<FolderIdentity> folder = readFolderIdentity(m_dataFolder);
   QStringList changed;
-  for (const JournalEntry& entry : unsettled(service))
-    if (const QString change = identityChange(entry.request.under, identity); !change.isEmpty())
+  bool hostChanged = false;
+  for (const JournalEntry& entry : unsettled(service)) {
+    // A host the administrator recorded as the same service is this one.
+    QString went = entry.request.under;
+    if (const QString wentHost = identityPart(went, u"H"_s);
+        folder && wentHost != host && folder->sameServices.contains(SameService{service, wentHost, host}))
+      went.replace(u"H="_s + wentHost, u"H="_s + host);
+    if (const QString change = identityChange(went, identity); !change.isEmpty()) {
       changed.append(requestWords(entry.request) + u": "_s + change);
+      hostChanged = hostChanged || identityPart(went, u"H"_s) != host;
+    }
+  }
   if (!changed.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument,
                   u"정리되지 않은 요청을 보낸 뒤 사업자 정보가 바뀌어 작업하지 않습니다.\r\r"_s + changed.join(u'\r') +
-                      u"\r\r요청을 보낼 때의 정보로 되돌려 정리한 뒤 바꾸세요."_s);
+                      u"\r\r요청을 보낼 때의 정보로 되돌려 정리한 뒤 바꾸세요."_s +
+                      (hostChanged ? u"\r서비스 주소를 같은 서비스의 새 주소로 적은 것이면 관리자가 '송신 요청 정리' 화면(환경정보 "
+                                     u"메뉴)의\r같은 서비스[F8]로 한 번 기록하면 그 주소로 정리합니다."_s
+                                   : QString()));
   m_identities.insert(service, identity);
 }
 

@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
@@ -129,6 +130,7 @@ CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptA
     : m_dataFolder(dataFolder), m_link(link), m_journal(std::make_unique<RequestJournal>(dataFolder)) {
   // The service knows the office by its merchant number: a network cancel
   // under another names no request of this office.
+  keepRequestHost(m_dataFolder, cashService(), m_link.server());
   m_journal->sendUnder(cashService(), cashRequestIdentity(m_link));
 }
 
@@ -306,6 +308,13 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   const QString kept = request.cancel ? cashDocumentIdentity(m_dataFolder, request.document) : QString();
   m_link.goUnder(kept);
   const auto asItWas = qScopeGuard([&] { m_link.goUnder({}); });
+  // A receipt that went to another host than the one set now goes nowhere;
+  // the refusal names both and the way out, whole, and the row is left as
+  // it is.
+  if (const QString refusal = m_link.otherHostRefusal(); !refusal.isEmpty()) {
+    answer.message = refusal;
+    return answer;
+  }
   JournalEntry entry = m_journal->open({cashService(), request.document, kind, cashRequestKey(answer.stamp, request),
                                         request.supply + request.vat,
                                         kept.isEmpty() ? cashRequestIdentity(m_link) : kept});

@@ -3,6 +3,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/tables/table_openers.h"
 #include "office/agency/record_keys.h"
@@ -101,6 +102,7 @@ QString etaxRequestIdentity(const EtaxSettings& settings) {
 
 void sendEtaxUnderOffice(const QString& dataFolder, EtaxLink& link, RequestJournal& journal) {
   link.LoadEtaxSettings(dataFolder);
+  keepRequestHost(dataFolder, etaxServiceName(), QUrl(link.settings().SERVICE).host());
   journal.sendUnder(etaxServiceName(), etaxRequestIdentity(link.settings()));
 }
 

@@ -200,6 +200,12 @@ class EtaxRequests {
       m_count.documents.append(name + QStringLiteral(": ") + refusal);
       return;
     }
+    // An update of an invoice that went to another host goes nowhere: the
+    // refusal is told whole, never written to the row.
+    if (const QString refusal = m_link.otherHostRefusal(); !refusal.isEmpty()) {
+      m_count.documents.append(name + QStringLiteral(": ") + refusal);
+      return;
+    }
 
     std::optional<JournalEntry> entry;
     const auto open = [&](const QString& key) {

@@ -129,19 +129,20 @@ struct Asked {
 
 // Asks the service what it holds under date and sequence, as under; said
 // gets the service's words.
-void queryCharge(TCardComm& query, const QString& date, const QString& sequence, const QString& under,
-                 QString& said) {
+void queryCharge(TCardComm& query, const QString& dataFolder, const QString& date, const QString& sequence,
+                 const QString& under, QString& said) {
   query.Init();
-  query.goUnder(under);
+  query.goUnder(under, dataFolder);
   query.Date = date;
   query.Sequence = sequence;
   query.QueryApproval(said);
 }
 
-Asked askOnce(const QString& on, int sequence, const QString& under, const QString& member, qint64 due) {
+Asked askOnce(const QString& dataFolder, const QString& on, int sequence, const QString& under, const QString& member,
+              qint64 due) {
   TCardComm query({});
   QString said;
-  queryCharge(query, on, cardSequenceText(sequence), under, said);
+  queryCharge(query, dataFolder, on, cardSequenceText(sequence), under, said);
   const QString key = cardRequestKey(on, cardSequenceText(sequence));
   switch (cardAnswerOutcome(CardRequestKind::Query, query)) {
     case AnswerOutcome::Done: {
@@ -178,7 +179,7 @@ QString cardIdentityHolding(const QString& dataFolder, const QString& date, cons
   for (const QString& under : identities) {
     TCardComm query({});
     QString said;
-    queryCharge(query, date, sequence, under, said);
+    queryCharge(query, dataFolder, date, sequence, under, said);
     if (cardAnswerOutcome(CardRequestKind::Query, query) == AnswerOutcome::Done) return under;
   }
   return {};
@@ -227,7 +228,7 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
     for (int sequence = 1; sequence <= highest + beyond; ++sequence) {
       if (known.booked.contains(sequence)) continue;
       for (const QString& under : identities) {
-        const Asked answer = askOnce(on, sequence, under, member, charge.amount);
+        const Asked answer = askOnce(dataFolder, on, sequence, under, member, charge.amount);
         ++asked;
         if (answer.settles) return *answer.settles;
         if (answer.issued) highest = std::max(highest, sequence);

@@ -1,5 +1,6 @@
 #include "cms/billing/cards/card_requests.h"
 
+
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
@@ -11,6 +12,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/journal_contradictions.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -309,6 +311,13 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
 
 }  // namespace
 
+QString cardHostSetting() { return u"이 PC의 LOG/SLUSER.INI [NH] CardHost"_s; }
+
+void sendCardsUnderThisPc(RequestJournal& journal) {
+  keepRequestHost(journal.dataFolder(), cardServiceName(), bankLinkEndpoint(BankService::Card).host);
+  journal.sendUnder(cardServiceName(), cardRequestIdentity());
+}
+
 QString cardRequestIdentity() {
   return requestIdentity({{u"U"_s, bankLinkLogin().userId}, {u"H"_s, hostPart(bankLinkEndpoint(BankService::Card).host)}});
 }
@@ -380,7 +389,7 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   const CardRow row(entry);
   TCardComm query(m_notifier);
   query.Init();
-  query.goUnder(entry.request.under);
+  query.goUnder(entry.request.under, m_dataFolder);
   query.Date = row.date;
   query.Sequence = row.sequence;
   QString said;

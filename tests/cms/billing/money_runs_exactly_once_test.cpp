@@ -11,6 +11,7 @@
 #include "tests/support/share_mount.h"
 
 #include "foundation/journal/journal_vouch.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 
 #include "cms/members/member/member_history.h"
@@ -901,7 +902,8 @@ void cardServiceMovedToAnotherHost(MoneyRunFaultTest& test) {
   const qsizetype asked = test.ledger().size();
   const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(MoneyRun::CardCancel), "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
-  EXPECT_TRUE(said.contains(u"서비스의 주소가 달라 보내지 않습니다"_s)) << said.toStdString();
+  for (const QString& named : {u"카드 서비스(127.0.0.1)"_s, u"CardHost: 127.0.0.2"_s, u"같은 서비스[F8]"_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
   test.setNh({{"CardHost", u"127.0.0.1"_s}});
 }
 
@@ -1016,6 +1018,85 @@ void documentsOfAnotherOffice(MoneyRunFaultTest& test) {
   EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
   EXPECT_TRUE(said.contains(u"이 자료폴더가 보낸 적 없는 사업자 정보("_s + foreign)) << said.toStdString();
   rewrite([&](qint64 row) { return own.value(row); });
+}
+
+// The book the documents of the case's cancel run keep their codes in, and
+// its field.
+std::pair<QString, QString> codesOfTheRun(const MoneyRunFaultTest& test) {
+  switch (test.GetParam().run) {
+    case MoneyRun::CardCancel: return {MoneyRunFaultTest::billFile(kMoneyPeriod), u"BCMS79"_s};
+    case MoneyRun::EtaxCancel: return {u"SLTAX.DBF"_s, u"SLTAX27"_s};
+    default: return {u"SLECASH.DBF"_s, u"SLEC13"_s};
+  }
+}
+
+// The documents the first run starts from went out to oldHost (so the
+// folder's list and their codes say, the host kept whole), and the
+// service's host is set to where the stand-in service is now. The cancel
+// goes nowhere, its refusal naming both hosts, the setting and the way out,
+// the rows left as they were; the administrator records that the host set
+// is the same service, and the first run cancels under it.
+void serviceHostSetAnew(MoneyRunFaultTest& test, const QString& oldHost, const QString& setting) {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  const QString service = test.isCard() ? u"CARD"_s : sendsToEtax(test) ? u"ETAX"_s : u"CASH"_s;
+  const auto [file, field] = codesOfTheRun(test);
+  keepRequestHost(folder, service, oldHost);
+  dbf::Table book;
+  book.setTableName(folder + u'/' + file);
+  book.open();
+  int moved = 0;
+  for (book.goTop(); !book.eof(); book.skip()) {
+    const std::optional<QString> kept = sentUnderOf(folder, service, underIn(book.text(field)));
+    if (!kept) continue;
+    const QString went = QString(*kept).replace(u"H="_s + identityPart(*kept, u"H"_s), u"H="_s + hostPart(oldHost));
+    book.lockRecord();
+    setUnderKeepingText(book, field, keepSentUnder(folder, service, went));
+    book.unlockRecord();
+    ++moved;
+  }
+  book.commit();
+  ASSERT_GT(moved, 0) << "no document keeps a code";
+  const QStringList rowsBefore = MoneyRunFaultTest::liveRowsAsPeerReads(file, {field});
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  for (const QString& named : {oldHost, u"127.0.0.1"_s, setting, u"같은 서비스[F8]"_s})
+    EXPECT_TRUE(said.contains(named)) << named.toStdString() << "\n" << said.toStdString();
+  EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(file, {field}), rowsBefore) << "a refusal was written to a row";
+  const QList<HostChange> changes = hostChanges(folder, service, setting, u"127.0.0.1"_s);
+  ASSERT_EQ(changes.size(), 1);
+  EXPECT_EQ(changes[0].wentTo, hostPart(oldHost));
+  recordSameService(folder, changes[0], u"시험"_s);
+  EXPECT_TRUE(hostChanges(folder, service, setting, u"127.0.0.1"_s).isEmpty());
+}
+
+// The charges' answers lost, then the card host set to another address:
+// the run stops on the open charges naming the change and the way out, and
+// 처리안됨 on each is refused, naming both hosts (nothing can be asked of
+// the service there, and nothing is settled blind). The office sets the
+// host back, and the next run asks the service.
+void cardHostSetAnewWithChargesOpen(MoneyRunFaultTest& test) {
+  test.setNh({{"CardHost", u"127.0.0.2"_s}});
+  const qsizetype asked = test.ledger().size();
+  const QString stopped = test.runWorkers("charge", "").join(u'\n');
+  for (const QString& named : {u"서비스 주소 바뀜"_s, u"같은 서비스[F8]"_s})
+    EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
+  registerManualBookings();
+  RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+  const QList<JournalEntry> open = journal.unsettled();
+  ASSERT_FALSE(open.isEmpty());
+  for (const JournalEntry& entry : open) {
+    try {
+      settleRequestByHand(MoneyRunFaultTest::dataFolder(), entry.row, false, u"시험"_s);
+      ADD_FAILURE() << "settled without asking the service: " << entry.request.document.toStdString();
+    } catch (const Failure& refused) {
+      for (const QString& named : {u"127.0.0.1"_s, u"127.0.0.2"_s, u"CardHost"_s})
+        EXPECT_TRUE(refused.text().contains(named)) << refused.text().toStdString();
+    }
+  }
+  EXPECT_EQ(journal.unsettled().size(), open.size());
+  EXPECT_EQ(test.ledger().size(), asked) << "the service was asked or charged at another host";
+  test.setNh({{"CardHost", u"127.0.0.1"_s}});
 }
 
 // A file of codes as an earlier version kept them beside the journal
@@ -2278,7 +2359,11 @@ std::vector<FaultCase> identityCases() {
     c.between = supplierMovedToTheTwelfthFloor;
     cases.push_back(c);
   }
-  FaultCase cardLogin = faultCase("card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent");
+  FaultCase hostWithChargesOpen = faultCase("card_charge_answers_lost_then_the_card_host_set_anew", MoneyRun::CardCharge,
+                                            "", {u"drop"_s, u"drop"_s, u"drop"_s, u"drop"_s});
+  hostWithChargesOpen.between = cardHostSetAnewWithChargesOpen;
+  cases.push_back(hostWithChargesOpen);
+    FaultCase cardLogin = faultCase("card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent");
   cardLogin.between = cardLoginChangedInFlight;
   cases.push_back(cardLogin);
   FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
@@ -2314,6 +2399,25 @@ std::vector<FaultCase> identityCases() {
            {"card_cancel_bills_of_another_offices_backup", documentsOfAnotherOffice}}) {
     FaultCase c = faultCase(name, MoneyRun::CardCancel);
     c.before = before;
+    cases.push_back(c);
+  }
+  // The service's host set anew by the office: a name for the address the
+  // documents went to, or an address for its name.
+  for (const auto& [name, run, oldHost, setting] : QList<std::tuple<const char*, MoneyRun, QString, QString>>{
+           {"card_cancel_service_host_set_from_a_name_to_an_address", MoneyRun::CardCancel, u"card.old-name.example"_s,
+            u"[NH] CardHost"_s},
+           {"card_cancel_service_host_set_from_an_address_to_another", MoneyRun::CardCancel, u"10.20.30.40"_s,
+            u"[NH] CardHost"_s},
+           {"cash_cancel_service_host_set_from_a_name_to_an_address", MoneyRun::CashCancel, u"cash.old-name.example"_s,
+            u"SLECASH.INI의 SERVER"_s},
+           {"cash_cancel_service_host_set_from_an_address_to_another", MoneyRun::CashCancel, u"10.20.30.40"_s,
+            u"SLECASH.INI의 SERVER"_s},
+           {"etax_cancel_service_host_set_from_a_name_to_an_address", MoneyRun::EtaxCancel, u"etax.old-name.example"_s,
+            u"SLETAX.INI의 SERVICE"_s},
+           {"etax_cancel_service_host_set_from_an_address_to_another", MoneyRun::EtaxCancel, u"10.20.30.40"_s,
+            u"SLETAX.INI의 SERVICE"_s}}) {
+    FaultCase c = faultCase(name, run);
+    c.before = [oldHost, setting](MoneyRunFaultTest& test) { serviceHostSetAnew(test, oldHost, setting); };
     cases.push_back(c);
   }
   FaultCase states = faultCase("etax_register_states_checked_and_reprinted_after_a_number_change", MoneyRun::EtaxRegister);
