@@ -313,8 +313,9 @@ struct LostMarkFreed {
   QString said;
   bool stands() const { return readDocumentMark(MoneyRunFaultTest::dataFolder(), mark.document).mark == mark.mark; }
 };
-LostMarkFreed notDoneOnTheLostMark(MoneyRunFaultTest& test, bool yes) {
+LostMarkFreed notDoneOnTheLostMark(MoneyRunFaultTest& test, bool yes, const std::function<void()>& afterTheLoss = {}) {
   loseJournal(test);
+  if (afterTheLoss) afterTheLoss();
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   EXPECT_EQ(marked.size(), 1);
@@ -350,13 +351,26 @@ void lostChargeTheServiceHolds(MoneyRunFaultTest& test) {
 // before the lock file's day, whose sequences cannot all be known: the last
 // question says the service may hold the charge, naming those days, and
 // the yes frees the mark.
-void lostChargeTheServiceHoldsNone(MoneyRunFaultTest& test) {
-  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
+void lostChargeTheServiceHoldsNoneAfter(MoneyRunFaultTest& test, const std::function<void()>& afterTheLoss) {
+  const LostMarkFreed freed = notDoneOnTheLostMark(test, true, afterTheLoss);
   ASSERT_TRUE(freed.asked) << freed.said.toStdString();
   EXPECT_EQ(freed.asked->held, OrphanAnswer::Held::Unknown) << freed.asked->said.toStdString();
   for (const QString& named : {u"2024.05.01부터 2024.05.06까지"_s, u"서비스에 있을 수 있음"_s})
     EXPECT_TRUE(freed.asked->said.contains(named)) << freed.asked->said.toStdString();
   EXPECT_FALSE(freed.stands());
+}
+void lostChargeTheServiceHoldsNone(MoneyRunFaultTest& test) { lostChargeTheServiceHoldsNoneAfter(test, {}); }
+
+// The same, a settle by hand having booked another lost charge under a key
+// a person typed of 2024.05.01 in the journal begun anew: that row covers
+// no day (the runs wrote none of that day in this journal), and the last
+// question still says the service may hold the charge, naming the days.
+void lostChargeTheServiceHoldsNoneAfterATypedSettle(MoneyRunFaultTest& test) {
+  lostChargeTheServiceHoldsNoneAfter(test, [] {
+    RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+    JournalEntry typed = journal.open({u"CARD"_s, u"202405|P9|000001"_s, u"charge"_s, u"2024.05.01 000001"_s, 10000});
+    journal.settleByHand(typed, true, u"시험"_s);
+  });
 }
 
 // The same charge held at the service, 처리안됨 pressed on a PC whose card
@@ -2161,6 +2175,8 @@ std::vector<FaultCase> settledByHandCases() {
               "CARD.charge.sent", {}, lostChargeTheServiceHolds),
       settled("card_charge_journal_lost_then_not_done_the_service_holds_none", MoneyRun::CardCharge,
               "CARD.charge.sent#2", {u"ok"_s, u"lose"_s}, lostChargeTheServiceHoldsNone),
+      settled("card_charge_journal_lost_then_not_done_the_service_holds_none_after_a_typed_settle",
+              MoneyRun::CardCharge, "CARD.charge.sent#2", {u"ok"_s, u"lose"_s}, lostChargeTheServiceHoldsNoneAfterATypedSettle),
       settled("card_charge_journal_lost_then_not_done_from_a_pc_with_another_user_id", MoneyRun::CardCharge,
               "CARD.charge.sent", {}, lostChargeSettledFromAPcWithAnotherUserId),
       settled("card_charge_journal_lost_then_not_done_the_service_down", MoneyRun::CardCharge, "CARD.charge.sent",
