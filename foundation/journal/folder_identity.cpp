@@ -244,12 +244,16 @@ QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& went
 }
 
 void noteWentOutUnder(const QString& dataFolder, const QString& service, const QString& under) {
-  if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder); read && read->holds(service, under))
+  // Held whole already; one an earlier version held by its fingerprint
+  // only is written whole now.
+  const WentOut wentOut{service, under};
+  if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder);
+      read && read->wentOutUnder.contains(wentOut))
     return;
   const FolderLock lock(dataFolder);
   std::optional<FolderIdentity> identity = readFolderIdentity(dataFolder);
   if (!identity) throw Failure(Failure::Kind::NotFound, identityPath(dataFolder) + u": 자료폴더의 고유번호가 없습니다"_s);
-  if (identity->holds(service, under)) return;
+  if (identity->wentOutUnder.contains(wentOut)) return;
   identity->wentOutUnder.append({service, under});
   write(dataFolder, *identity);
 }

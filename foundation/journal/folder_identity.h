@@ -107,7 +107,8 @@ std::optional<FolderIdentity> folderIdentityOf(const QByteArray& bytes);
 // out under). Two PCs making it at once keep one name.
 QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& wentOutUnder = {});
 
-// Adds under of service to the list unless it holds it.
+// Adds under of service to the list unless it holds it whole (one held by
+// an earlier version's fingerprint only is written whole).
 // REQUIRES: the folder has a name (Failure(NotFound) otherwise).
 void noteWentOutUnder(const QString& dataFolder, const QString& service, const QString& under);
 

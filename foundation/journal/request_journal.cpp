@@ -663,6 +663,28 @@ void RequestJournal::reached(const JournalEntry& entry, const char* step) const 
   reachJournalPoint(entry.request.service + u'.' + entry.request.kind + u'.' + QString::fromLatin1(step));
 }
 
+QStringList wholeIdentitiesInJournal(const QString& dataFolder, const QString& service) {
+  QStringList found;
+  if (!requestJournalExists(dataFolder)) return found;
+  dbf::Table table;
+  openJournal(dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  if (!table.seek(padded(service, kServiceWidth))) return found;
+  const qint64 trustedFrom = journalTrustedFrom(dataFolder);
+  // Read as the row keeps it: a code is never resolved here (resolving one
+  // reads this list).
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service) return false;
+    const QString key = trimmed(table, u"RQ04");
+    const qsizetype under = key.lastIndexOf(kUnderMark);
+    const QString identity = under < 0 ? QString() : key.mid(under + kUnderMark.size());
+    if (table.recNo() >= trustedFrom && !identity.isEmpty() && !identity.startsWith(u'@') && !found.contains(identity))
+      found.append(identity);
+    return true;
+  });
+  return found;
+}
+
 void beginJournalAnew(const QString& dataFolder) {
   if (!QFileInfo::exists(journalPath(dataFolder))) createJournal(dataFolder);
 }

@@ -254,6 +254,13 @@ class RequestJournal {
 // reader that must not make one asks first.
 bool requestJournalExists(const QString& dataFolder);
 
+// The identities the journal's rows of service keep whole (a row that keeps
+// only the code of its identity, sent_under.h, gives none), once each, from
+// the first row a seal vouches for: what a folder of an earlier version
+// finds its documents' codes by when the file that kept them is gone.
+// Nothing when the folder has no journal.
+QStringList wholeIdentitiesInJournal(const QString& dataFolder, const QString& service);
+
 // Makes the journal anew where it is gone, empty and sealed: a person
 // vouched that the rows it held are lost (journal_vouch.h).
 void beginJournalAnew(const QString& dataFolder);

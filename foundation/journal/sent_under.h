@@ -28,7 +28,10 @@
 // A folder of an earlier version kept the codes in LOG/SLSENT.INI ("<code>=
 // <service> <identity>"); a code is read there only as the earlier
 // version's record, and only where it is the identity's own code and the
-// folder's list holds the identity (or the folder has no list yet).
+// folder's list holds the identity (or the folder has no list yet). With
+// that file gone or older, the code is found in the journal's row that
+// keeps the identity whole (one the list holds by its earlier
+// fingerprint), and the list keeps it whole from then on.
 //
 // File errors throw Failure(IoError).
 

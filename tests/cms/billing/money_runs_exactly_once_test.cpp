@@ -1126,6 +1126,34 @@ void codeFilePlanted(MoneyRunFaultTest&) {
                                QString::fromLatin1(planted + QByteArray(1000 * 1000 - planted.size(), ';')));
 }
 
+// The folder's list as an earlier version kept it (its name, and of each
+// identity only a fingerprint, "U" and seven letters or digits), its file
+// of codes (LOG/SLSENT.INI) deleted or copied back from before the
+// receipts. The journal's rows keep each identity whole: the receipts are
+// cancelled under theirs, and the list keeps them whole from then on.
+void folderOfAnEarlierVersionItsCodeFileGone(MoneyRunFaultTest&) {
+  const QString file = MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s;
+  const std::optional<FolderIdentity> now = readFolderIdentity(MoneyRunFaultTest::dataFolder());
+  ASSERT_TRUE(now && !now->wentOutUnder.isEmpty());
+  QString earlier = now->name + u"\r\n"_s;
+  for (const auto& [service, under] : now->wentOutUnder) {
+    quint32 hash = 2166136261u;
+    for (const char byte : (service + u'|' + under).toUtf8()) {
+      hash ^= quint8(byte);
+      hash *= 16777619u;
+    }
+    earlier += u"U "_s + QString::number(hash, 36).toUpper().rightJustified(7, u'0') + u"\r\n"_s;
+  }
+  MoneyRunFaultTest::writeFile(file, earlier);
+  MoneyRunFaultTest::writeFile(MoneyRunFaultTest::dataFolder() + u"/LOG/SLSENT.INI"_s, u"[SENT]\r\n"_s);
+}
+void expectTheListKeepsTheReceiptsIdentityWhole(MoneyRunFaultTest& test) {
+  test.expectCashCancelledOnce();
+  const std::optional<FolderIdentity> folder = readFolderIdentity(MoneyRunFaultTest::dataFolder());
+  ASSERT_TRUE(folder);
+  EXPECT_FALSE(folder->wentOutUnder.isEmpty()) << "the identity was not brought into the list";
+}
+
 // The service's address written "localhost" where it was 127.0.0.1 after
 // the registrations: it names the same host, and each invoice is withdrawn.
 void serviceSpelledAnotherWay(MoneyRunFaultTest&) {
@@ -2407,6 +2435,10 @@ std::vector<FaultCase> identityCases() {
     c.before = before;
     cases.push_back(c);
   }
+  FaultCase earlierFolder = faultCase("cash_cancel_folder_of_an_earlier_version_its_code_file_gone", MoneyRun::CashCancel);
+  earlierFolder.before = folderOfAnEarlierVersionItsCodeFileGone;
+  earlierFolder.expect = expectTheListKeepsTheReceiptsIdentityWhole;
+  cases.push_back(earlierFolder);
   // A card charged under the user ID of then is cancelled under it.
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
            {"card_cancel_user_id_changed_after_the_charge", cardUserIdChangedAfterTheCharge},
