@@ -102,7 +102,7 @@ const WholePart* wholeFor(const FolderIdentity& identity, const QString& service
   // identity keeps a long value.
   const auto makes = [&](const WholePart& whole) {
     const QString value = whole.fields.join(u'|');
-    return name == u"H" ? u"H="_s + hostPart(value) == part : requestIdentity({{name, value}}) == part;
+    return name == u"H" ? u"H="_s + hostPart(value) == part : partStandsFor(name, part.section(u'=', 1), value);
   };
   for (const WholePart& whole : identity.wholeParts)
     if (whole.service == service && whole.part == part && makes(whole)) return &whole;

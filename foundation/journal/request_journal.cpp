@@ -15,6 +15,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QCoreApplication>
@@ -265,14 +266,48 @@ QString requestWords(const JournalRequest& request) {
          requestKindWord(request.service, request.kind);
 }
 
-QString requestIdentity(const QList<std::pair<QString, QString>>& parts) {
-  constexpr int kLongValue = 10;
-  QStringList named;
-  for (const auto& [name, value] : parts) {
-    const QString kept = value.size() > kLongValue ? QString::number(documentHash(name, value), 36).toUpper() : value;
-    named.append(name + u'=' + kept);
+namespace {
+
+// A value longer than this is kept as a fingerprint of itself.
+constexpr int kLongValue = 10;
+
+// The fingerprint of a long value of part name: 128 bits of the SHA-256 of
+// both, in base 32 (26 letters or digits). Whose a document is may turn on
+// it (the supplier an invoice named): no text can be made to match it.
+QString longValueFingerprint(const QString& name, const QString& value) {
+  static const char kBase32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+  constexpr int kBytes = 16;
+  const QByteArray digest =
+      QCryptographicHash::hash((name + u'|' + value).toUtf8(), QCryptographicHash::Sha256).left(kBytes);
+  QString text;
+  quint32 buffer = 0;
+  int bits = 0;
+  for (const char byte : digest) {
+    buffer = (buffer << 8) | quint8(byte);
+    for (bits += 8; bits >= 5; bits -= 5) text += QChar::fromLatin1(kBase32[(buffer >> (bits - 5)) & 31]);
   }
+  if (bits > 0) text += QChar::fromLatin1(kBase32[(buffer << (5 - bits)) & 31]);
+  return text;
+}
+
+// The fingerprint an earlier version kept of a long value (32 bits): read
+// for the rows and lists it made, never made again.
+QString earlierLongValueFingerprint(const QString& name, const QString& value) {
+  return QString::number(documentHash(name, value), 36).toUpper();
+}
+
+}  // namespace
+
+QString requestIdentity(const QList<std::pair<QString, QString>>& parts) {
+  QStringList named;
+  for (const auto& [name, value] : parts)
+    named.append(name + u'=' + (value.size() > kLongValue ? longValueFingerprint(name, value) : value));
   return named.join(u';');
+}
+
+bool partStandsFor(const QString& name, const QString& kept, const QString& value) {
+  if (value.size() <= kLongValue) return kept == value;
+  return kept == longValueFingerprint(name, value) || kept == earlierLongValueFingerprint(name, value);
 }
 
 QString identityChange(const QString& went, const QString& now) {

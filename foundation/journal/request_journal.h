@@ -72,10 +72,15 @@ struct JournalRequest {
 // number (empty for none), M the merchant number, U the user ID the
 // messages carry, H the service's host (hostPart, sent_under.h: by name),
 // C the supplier an invoice names (its name, representative and address).
-// A value longer than 10 characters is kept as a fingerprint of itself.
+// A value longer than 10 characters is kept as a fingerprint of itself: 128
+// bits of its SHA-256, 26 letters or digits (an earlier version kept 32
+// bits, which partStandsFor still reads).
 // Each service names its own parts: the e-tax service N, J, H and C, the
 // cash-receipt service M and H, the card and bank services U and H.
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
+// Whether kept, the value part name keeps in an identity, stands for value:
+// as requestIdentity keeps it, or as an earlier version kept a long value.
+bool partStandsFor(const QString& name, const QString& kept, const QString& value);
 // What changed from went to now, in words ("NO 1234567890 → 1234567899"),
 // empty when nothing did (or went is empty: a row of an earlier version).
 QString identityChange(const QString& went, const QString& now);

@@ -128,7 +128,7 @@ JournalEntry EtaxGoingOut::open(RequestJournal& journal, JournalRequest request)
 
 QString etaxSupplierChangeRefusal(const QString& kept, const EtaxSettings& settings) {
   const QString named = identityPart(kept, u"C"_s);
-  if (named.isEmpty() || named == identityPart(etaxRequestIdentity(settings), u"C"_s)) return {};
+  if (named.isEmpty() || partStandsFor(u"C"_s, named, etaxSupplierFields(settings).join(u'|'))) return {};
   return u"보낼 때의 공급자(상호, 대표자, 주소, 업태, 종목)가 지금과 달라 수정하지 않음 - "_s
          u"보낼 때의 공급자로 되돌려 수정하거나 수정세금계산서를 새로 발행하세요"_s;
 }

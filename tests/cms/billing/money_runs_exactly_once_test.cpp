@@ -32,6 +32,9 @@
 #include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/invoices/tax_numbering.h"
 #include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
+#include "tax/etax/etax_settings.h"
+#include "platform/text/cp949.h"
 
 #include <QRegularExpression>
 
@@ -1131,19 +1134,23 @@ void codeFilePlanted(MoneyRunFaultTest&) {
 // of codes (LOG/SLSENT.INI) deleted or copied back from before the
 // receipts. The journal's rows keep each identity whole: the receipts are
 // cancelled under theirs, and the list keeps them whole from then on.
+// The 32-bit fingerprint an earlier version kept, in base 36.
+QString earlierFingerprint(const QString& text) {
+  quint32 hash = 2166136261u;
+  for (const char byte : text.toUtf8()) {
+    hash ^= quint8(byte);
+    hash *= 16777619u;
+  }
+  return QString::number(hash, 36).toUpper();
+}
+
 void folderOfAnEarlierVersionItsCodeFileGone(MoneyRunFaultTest&) {
   const QString file = MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s;
   const std::optional<FolderIdentity> now = readFolderIdentity(MoneyRunFaultTest::dataFolder());
   ASSERT_TRUE(now && !now->wentOutUnder.isEmpty());
   QString earlier = now->name + u"\r\n"_s;
-  for (const auto& [service, under] : now->wentOutUnder) {
-    quint32 hash = 2166136261u;
-    for (const char byte : (service + u'|' + under).toUtf8()) {
-      hash ^= quint8(byte);
-      hash *= 16777619u;
-    }
-    earlier += u"U "_s + QString::number(hash, 36).toUpper().rightJustified(7, u'0') + u"\r\n"_s;
-  }
+  for (const auto& [service, under] : now->wentOutUnder)
+    earlier += u"U "_s + earlierFingerprint(service + u'|' + under).rightJustified(7, u'0') + u"\r\n"_s;
   MoneyRunFaultTest::writeFile(file, earlier);
   MoneyRunFaultTest::writeFile(MoneyRunFaultTest::dataFolder() + u"/LOG/SLSENT.INI"_s, u"[SENT]\r\n"_s);
 }
@@ -1152,6 +1159,32 @@ void expectTheListKeepsTheReceiptsIdentityWhole(MoneyRunFaultTest& test) {
   const std::optional<FolderIdentity> folder = readFolderIdentity(MoneyRunFaultTest::dataFolder());
   ASSERT_TRUE(folder);
   EXPECT_FALSE(folder->wentOutUnder.isEmpty()) << "the identity was not brought into the list";
+}
+
+// A supplier line planted in the folder's list ahead of the true one,
+// naming "악성상사 / 김악당" with fields made to give the 32-bit fingerprint
+// of the office's supplier (as one was found in seconds): the supplier's
+// fingerprint is 128 bits of SHA-256 now, the line counts for nothing, and
+// every reprint names the supplier the invoice went out as.
+void forgedSupplierLinePlanted(MoneyRunFaultTest& test) {
+  const QString sent = u"supplier|우리직업소개소|이소장|행정주소|상세주소|업태|종목"_s;
+  const QString forged = u"supplier|악성상사|김악당|X1224170K|상세주소|업태|종목"_s;
+  const QString part = earlierFingerprint(u"C|"_s + sent);
+  ASSERT_EQ(part, earlierFingerprint(u"C|"_s + forged)) << "the forged fields no longer collide";
+  const QString file = MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s;
+  QStringList lines = cp949::decode(test.bytesOf(file)).split(u"\r\n"_s);
+  const qsizetype first = 1;  // after the folder's name, ahead of every whole
+  // Every part name the invoices' identities may keep: the one of now and an earlier version's.
+  for (const QString& named : {identityPart(etaxRequestIdentity(readEtaxSettings(MoneyRunFaultTest::dataFolder(),
+                                                                                   perPcSettingsFolder())),
+                                            u"C"_s),
+                               part})
+    lines.insert(first, u"= ETAX C="_s + named + u' ' + forged);
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(cp949::encode(lines.join(u"\r\n"_s)));
+  out.close();
+  asANewCorporation(test, [](const QStringList& asSent) { expectReprintsNameTheSupplierAsSent(asSent); });
 }
 
 // The service's address written "localhost" where it was 127.0.0.1 after
@@ -2468,6 +2501,10 @@ std::vector<FaultCase> identityCases() {
     c.before = [oldHost, setting](MoneyRunFaultTest& test) { serviceHostSetAnew(test, oldHost, setting); };
     cases.push_back(c);
   }
+  FaultCase forged = faultCase("etax_register_supplier_line_forged_to_the_offices_fingerprint", MoneyRun::EtaxRegister);
+  forged.between = forgedSupplierLinePlanted;
+  forged.namesSettled = false;
+  cases.push_back(forged);
   FaultCase states = faultCase("etax_register_states_checked_and_reprinted_after_a_number_change", MoneyRun::EtaxRegister);
   states.between = statesCheckedAfterANumberChange;
   states.namesSettled = false;
