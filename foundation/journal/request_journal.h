@@ -76,7 +76,7 @@ struct JournalRequest {
 // bits of its SHA-256, 26 letters or digits (an earlier version kept 32
 // bits, which partStandsFor still reads).
 // Each service names its own parts: the e-tax service N, J, H and C, the
-// cash-receipt service M and H, the card and bank services U and H.
+// cash-receipt service M and H, the card, virtual-account and bank services U and H.
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
 // Whether kept, the value part name keeps in an identity, stands for value:
 // as requestIdentity keeps it, or as an earlier version kept a long value.

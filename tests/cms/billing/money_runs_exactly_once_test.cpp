@@ -898,15 +898,16 @@ void supplierMovedToTheTwelfthFloor(MoneyRunFaultTest&) {
   ini::writeValue(MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s, u"ETAX"_s, u"ADDR2"_s, u"12층"_s);
 }
 
-// The user ID the card messages carry changed while the first bill's
-// charge is open: the next run asks nothing and names the charge and the
-// change; the office puts the ID back, and the run after settles it.
+// The user ID the card (or virtual-account) messages carry changed while
+// the first document's request is open: the next run asks nothing and names
+// the document and the change; the office puts the ID back, and the run
+// after settles it.
 void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
   test.setNh({{"UserID", u"another"_s}});
   const qsizetype asked = test.ledger().size();
-  const QString said = test.runWorkers("charge", "").join(u'\n');
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
-  EXPECT_TRUE(said.contains(kFirstBill)) << said.toStdString();
+  EXPECT_TRUE(said.contains(test.isCard() ? kFirstBill : u"회원 21"_s)) << said.toStdString();
   EXPECT_TRUE(said.contains(u"사용자 아이디 바뀜"_s)) << said.toStdString();
   test.setNh({{"UserID", u"pelnor"_s}});
 }
@@ -2440,9 +2441,15 @@ std::vector<FaultCase> identityCases() {
                                             "", {u"drop"_s, u"drop"_s, u"drop"_s, u"drop"_s});
   hostWithChargesOpen.between = cardHostSetAnewWithChargesOpen;
   cases.push_back(hostWithChargesOpen);
-    FaultCase cardLogin = faultCase("card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent");
-  cardLogin.between = cardLoginChangedInFlight;
-  cases.push_back(cardLogin);
+    // The user ID the card and virtual-account messages carry, changed while
+  // a request is open: the next run asks nothing under the new one.
+  for (const auto& [name, run, stopAt] : QList<std::tuple<const char*, MoneyRun, const char*>>{
+           {"card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent"},
+           {"virtual_issue_user_id_changed_while_in_flight", MoneyRun::VirtualIssue, "VIRT.issue.sent"}}) {
+    FaultCase login = faultCase(name, run, stopAt);
+    login.between = cardLoginChangedInFlight;
+    cases.push_back(login);
+  }
   FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
   withdrawal.before = businessNoChangedAfterRegistration;
   cases.push_back(withdrawal);
