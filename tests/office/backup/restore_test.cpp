@@ -671,6 +671,33 @@ TEST_F(RestoreTest, TheArchivesIdentityIsOfferedOnlyWhereTheFolderHasNone) {
   }
 }
 
+// A business number that fails its check digit is no identity of the
+// office's (HI1): a folder holding one is offered the archive's service
+// back, as a folder with none is; one holding a number that passes is
+// offered nothing.
+TEST_F(RestoreTest, ANumberFailingItsCheckDigitIsNoIdentityOfTheOffices) {
+  const QString etax = data() + QStringLiteral("/LOG/SLETAX.INI");
+  const QByteArray archived = cp949::encode(u"[ETAX]\r\nNO=123-45-67891\r\nSERVICE=https://etax.example/\r\n");
+  const struct {
+    const char* number;
+    bool offered;
+  } cases[] = {{"123-45-67890", true}, {"211-81-00007", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    writeFile(etax, QStringLiteral("[ETAX]\r\nNO=%1\r\nCOMP=본사\r\n").arg(QString::fromLatin1(c.number)));
+    const QString zip = archive(QStringLiteral("digit%1.zip").arg(++n), {{"SLBACK.DBF", slback()}, {"LOG/SLETAX.INI", archived}});
+    bool asked = false;
+    RestoreOptions options;
+    options.takeBack = [&](const QString&) { return asked = true; };
+    const RestoreResult result = restoreBackup(zip, data(), kPassword, options);
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+    EXPECT_EQ(asked, c.offered);
+    EXPECT_EQ(ini::readValue(etax, QStringLiteral("ETAX"), QStringLiteral("SERVICE"), QString()),
+              c.offered ? QStringLiteral("https://etax.example/") : QString());
+  }
+}
+
 // A folder of placeholders that says no to the offer keeps its
 // placeholders, and the closing message says they were left unset, never
 // kept.
