@@ -279,9 +279,9 @@ void keepWholePart(const QString& dataFolder, const QString& service, const QStr
   write(dataFolder, *identity);
 }
 
-QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder) {
+QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder, qint64 after) {
   QStringList lines;
-  for (const auto& [service, under] : journal.identities())
+  for (const auto& [service, under] : journal.identities(after))
     if (!folder || !folder->holds(service, under))
       lines.append(u"요청 기록에 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 "_s + requestServiceWord(service) +
                    u" 요청이 있음 ("_s + under + u": 다른 사무소나 이 자료폴더를 복사해 만든 지점의 기록으로 보임)"_s);

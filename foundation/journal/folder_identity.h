@@ -152,8 +152,8 @@ struct ArchivedListMerge {
 // holds the file.
 ArchivedListMerge mergeArchivedFolderList(const QString& dataFolder, const QByteArray& archived);
 
-// What journal's rows went out under that folder's list (none: a folder
-// without its list) lacks, one line per identity naming it: the rows are
-// another office's, or a branch's begun from a copy of this folder. Empty
-// when it lacks none.
-QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder);
+// What journal's rows after row after went out under that folder's list
+// (none: a folder without its list) lacks, one line per identity naming it:
+// the rows are another office's, or a branch's begun from a copy of this
+// folder. Empty when it lacks none.
+QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder, qint64 after = 0);

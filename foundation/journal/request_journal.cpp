@@ -416,16 +416,40 @@ QList<JournalEntry> RequestJournal::all(const QString& service) {
   return rows;
 }
 
-QList<std::pair<QString, QString>> RequestJournal::identities() {
+QList<std::pair<QString, QString>> RequestJournal::identities(qint64 after) {
   dbf::Table table;
   openJournal(m_dataFolder, table);
   QList<std::pair<QString, QString>> found;
   table.setOrder(0);
-  for (table.goTop(); !table.eof(); table.skip()) {
+  for (table.go(after + 1); !table.eof() && table.recNo() > after; table.skip()) {
     const JournalEntry entry = entryAt(table);
     const std::pair<QString, QString> identity{entry.request.service, entry.request.under};
     if (!identity.second.isEmpty() && !found.contains(identity)) found.append(identity);
   }
+  return found;
+}
+
+QList<JournalEntry> RequestJournal::since(const QString& service, qint64 after) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  QList<JournalEntry> rows;
+  table.setOrder(0);
+  for (table.go(after + 1); !table.eof() && table.recNo() > after; table.skip())
+    if (trimmed(table, u"RQ01") == service) rows.append(entryAt(table));
+  return rows;
+}
+
+QStringList RequestJournal::keys(const QString& service) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  QStringList found;
+  if (!table.seek(padded(service, kServiceWidth))) return found;
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service) return false;
+    found.append(trimmed(table, u"RQ04").section(kUnderMark, 0, 0));
+    return true;
+  });
   return found;
 }
 

@@ -141,9 +141,16 @@ class RequestJournal {
   // each with what changed: asking after it, withdrawing or cancelling it
   // under the identity of now would ask about another's requests.
   void sendUnder(const QString& service, const QString& identity);
-  // What the journal's rows went out under: every service and identity
-  // (requestIdentity) a row keeps, once each, in the order first met.
-  QList<std::pair<QString, QString>> identities();
+  // What the journal's rows after row after went out under: every service
+  // and identity (requestIdentity) a row keeps, once each, in the order
+  // first met.
+  QList<std::pair<QString, QString>> identities(qint64 after = 0);
+  // Every row of service after row after, in the order written.
+  QList<JournalEntry> since(const QString& service, qint64 after);
+  // The keys of every row of service, as the rows keep them (without what
+  // they went out under), in the order of their documents: what a run
+  // that needs only the keys reads.
+  QStringList keys(const QString& service);
   // Every row of the service not closed, in the order they were written,
   // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);

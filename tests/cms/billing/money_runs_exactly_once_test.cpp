@@ -744,6 +744,9 @@ void folderCopiedWhileLive(MoneyRunFaultTest& test) {
 void journalAndSealOfALiveCopy(MoneyRunFaultTest& test) {
   const QString office = test.root() + u"/office"_s;
   test.keepJournal(office);
+  // A run of the office's own finds its journal agreeing through its last
+  // row: that says nothing of another journal put in its place.
+  test.runWorkers("charge", "");
   const QString copy = test.root() + kLiveCopy;
   test.setFaults({u"down"_s});
   test.m_workerFolder = copy;
