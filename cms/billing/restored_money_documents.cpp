@@ -20,7 +20,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-bool isBill(const QString& document) { return document.startsWith(u"BILL|"); }
+bool isBillDocument(const QString& document) { return document.startsWith(u"BILL|"); }
 
 bool billHeld(const QString& dataFolder, const QString& document) {
   dbf::Table bills;
@@ -39,7 +39,7 @@ LastStateRules cashRules() {
   rules.setsState = [](const JournalEntry& entry) { return ofKind(entry, {u"issue", u"cancel"}); };
   rules.begins = [](const JournalEntry& entry) { return entry.request.kind == u"issue"; };
   rules.exists = [](const QString& dataFolder, const QString& document) {
-    return isBill(document) ? billHeld(dataFolder, document) : cashReceiptHeld(dataFolder, document);
+    return isBillDocument(document) ? billHeld(dataFolder, document) : cashReceiptHeld(dataFolder, document);
   };
   rules.differs = cashReceiptDiffers;
   rules.held = [](const JournalEntry& last) {
@@ -58,7 +58,7 @@ LastStateRules etaxRules() {
   };
   rules.begins = [](const JournalEntry& entry) { return entry.request.kind == QStringView(kEtaxRegisterKind); };
   rules.exists = [](const QString& dataFolder, const QString& document) {
-    if (isBill(document)) return billHeld(dataFolder, document);
+    if (isBillDocument(document)) return billHeld(dataFolder, document);
     return !document.startsWith(u"SLTAX|") || etaxInvoiceRow(dataFolder, document.section(u'|', 1)) != 0;
   };
   rules.differs = etaxInvoiceDiffers;

@@ -12,7 +12,7 @@ namespace {
 using namespace Qt::StringLiterals;
 
 // How long the step waits for a document another run holds.
-constexpr std::chrono::milliseconds kLockWait{2000};
+constexpr std::chrono::milliseconds kDocumentWait{2000};
 
 bool allHold(const QList<BookingPlace>& places) {
   return std::all_of(places.cbegin(), places.cend(), [](const BookingPlace& place) { return place.holds(); });
@@ -26,9 +26,9 @@ bool marksAClosedRow(const QList<JournalEntry>& rows, const QString& mark) {
 }
 
 // Brings document to the journal's last state by rules, under its lock.
-void bring(RequestJournal& journal, const LastStateRules& rules, const QString& document, LastState& state) {
+void bringDocument(RequestJournal& journal, const LastStateRules& rules, const QString& document, LastState& state) {
   const QString dataFolder = journal.dataFolder();
-  const DocumentLock lock(dataFolder, rules.service, document, kLockWait);
+  const DocumentLock lock(dataFolder, rules.service, document, kDocumentWait);
   if (!lock.isHeld()) {
     state.held.append(documentLabel(document));
     return;
@@ -63,7 +63,6 @@ void bring(RequestJournal& journal, const LastStateRules& rules, const QString& 
   const bool shown = told ? *told : allHold(rules.places(journal, last));
   if (shown && !putBackInFlight) return;
   for (JournalEntry& entry : life) journal.bookAgain(entry, rules.places(journal, entry));
-
   if (putBackInFlight) swapDocumentMark(dataFolder, document, mark, QString());
   state.booked.append(label);
 }
@@ -80,7 +79,7 @@ LastState bringToLastState(const QString& dataFolder, const LastStateRules& rule
     lastRow[entry.request.document] = std::max(lastRow.value(entry.request.document), entry.row);
   QMap<qint64, QString> documents;
   for (auto it = lastRow.cbegin(); it != lastRow.cend(); ++it) documents.insert(it.value(), it.key());
-  for (const QString& document : std::as_const(documents)) bring(journal, rules, document, state);
+  for (const QString& document : std::as_const(documents)) bringDocument(journal, rules, document, state);
   return state;
 }
 
