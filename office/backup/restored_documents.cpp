@@ -8,7 +8,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QMap<QString, RestoredDocumentsStep>& steps() {
+QMap<QString, RestoredDocumentsStep>& registeredSteps() {
   static QMap<QString, RestoredDocumentsStep> registered;
   return registered;
 }
@@ -16,12 +16,12 @@ QMap<QString, RestoredDocumentsStep>& steps() {
 }  // namespace
 
 void registerRestoredDocumentsStep(const QString& what, RestoredDocumentsStep step) {
-  steps().insert(what, std::move(step));
+  registeredSteps().insert(what, std::move(step));
 }
 
 QList<RestoredDocuments> bringRestoredDocuments(const QString& dataFolder) {
   QList<RestoredDocuments> brought;
-  for (auto it = steps().cbegin(); it != steps().cend(); ++it) {
+  for (auto it = registeredSteps().cbegin(); it != registeredSteps().cend(); ++it) {
     RestoredDocuments done{it.key(), {}, {}};
     try {
       for (const RestoredFinding& finding : it.value()(dataFolder))
