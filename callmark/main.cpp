@@ -1,4 +1,4 @@
-#include "cms/members/approval/bank_held_requests.h"
+#include "cms/billing/restored_money_documents.h"
 #include "foundation/screens/application.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/news_windows.h"
@@ -41,9 +41,9 @@ int main(int argc, char* argv[]) {
   // Told in the call window's status line, not in a box: the program may
   // start while the user types elsewhere, or while the data folder is away
   // (the strip settles a cut-short restore once it is back).
-  // A restore cut short and finished here names the members the bank holds
-  // that its archive lacked.
-  registerBankMembersLackedCheck();
+  // A restore cut short and finished here ends with the money services'
+  // step.
+  registerRestoredMoneyDocuments();
   QStringList startNotes = runStartChecks();
   if (instance.endedStopped() > 0)
     startNotes.prepend(QStringLiteral("먼저 실행된 발신자표시(프로세스 %1)가 멈춰 있어 응답하지 않으므로, 그 프로그램을 끝내고 대신 "
