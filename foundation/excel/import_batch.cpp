@@ -72,10 +72,24 @@ void openLog(dbf::Table& log, const QString& dataFolder) {
 
 void SheetDigest::addRow(int row, const QStringList& cells) {
   m_hash.addData(QByteArray::number(row));
+  // Each cell is a separator and its text. A run of empty cells is its
+  // separators, given at once: a row reaching a far column holds hundreds.
+  static const QByteArray kSeparators(256, '\x1f');
+  const auto addSeparators = [this](qsizetype count) {
+    for (qsizetype given; count > 0; count -= given) {
+      given = qMin(count, kSeparators.size());
+      m_hash.addData(QByteArrayView(kSeparators).first(given));
+    }
+  };
+  qsizetype separators = 0;
   for (const QString& cell : cells) {
-    m_hash.addData(QByteArrayView("\x1f", 1));
+    ++separators;
+    if (cell.isEmpty()) continue;
+    addSeparators(separators);
+    separators = 0;
     m_hash.addData(cell.toUtf8());
   }
+  addSeparators(separators);
   m_hash.addData(QByteArrayView("\x1e", 1));
 }
 
