@@ -10,6 +10,9 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <functional>
+
 namespace sheet::detail {
 namespace {
 
@@ -142,7 +145,7 @@ class MergeTags {
   void feed(QByteArrayView piece) {
     m_pending.append(piece);
     qsizetype from = 0;
-    for (qsizetype at; (at = m_pending.indexOf(kName, from)) >= 0;) {
+    for (qsizetype at; (at = findName(from)) >= 0;) {
       const qsizetype start = tagStart(at);
       if (start < 0) {
         from = at + kName.size();
@@ -167,6 +170,15 @@ class MergeTags {
  private:
   static constexpr QByteArrayView kName = "mergeCell";
   static constexpr qsizetype kKept = 64;
+
+  // Where the name next stands from `from` on; -1 when nowhere. Skipping
+  // ahead by the name's length where it cannot stand: most of the sheet's
+  // bytes are its rows, passed over here.
+  qsizetype findName(qsizetype from) const {
+    static const std::boyer_moore_horspool_searcher kSearcher(kName.begin(), kName.end());
+    const auto found = std::search(m_pending.cbegin() + from, m_pending.cend(), kSearcher);
+    return found == m_pending.cend() ? -1 : found - m_pending.cbegin();
+  }
 
   // Where the tag whose name stands at `at` starts ("<" or "<x:"); -1 when
   // the name is no tag's, or the list's ("mergeCells").
