@@ -7,7 +7,7 @@
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_send.h"
 #include "cms/members/approval/approval_tables.h"
-#include "cms/members/approval/bank_held_requests.h"
+#include "cms/members/approval/restored_bank_members.h"
 #include "foundation/tables/table_openers.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/file_swap.h"
@@ -89,9 +89,9 @@ class RestoredMembersTest : public ApprovalTest {
 
 // Members 1 (new) and 2 (a change) and 4 are in the archive; 3 was added
 // after it. The bank took 1, 2 and 3 and approved them; it refused 4 in its
-// reply. After the restore, 1 and 2 are booked from the journal, 4 goes
-// again (the bank holds nothing of it), and 3 is named by the restore;
-// entered again under its numbers, 3 is booked too, never sent.
+// reply. The restore brings 1 and 2 back approved, as the bank holds them,
+// and names 3; 4 goes again (the bank holds nothing of it). Entered again
+// under its numbers, 3 is booked by the next send, never sent.
 TEST_F(RestoredMembersTest, MembersPutBackAreBookedFromTheJournalAndThoseTheArchiveLacksAreNamed) {
   addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
   addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
@@ -110,23 +110,26 @@ TEST_F(RestoredMembersTest, MembersPutBackAreBookedFromTheJournalAndThoseTheArch
   const QString told = restoreResultText(restored, archive, dataFolder());
   ASSERT_EQ(restored.outcome, RestoreOutcome::Restored) << told.toStdString();
   ASSERT_EQ(restored.documents.size(), 1) << told.toStdString();
-  EXPECT_EQ(restored.documents[0].findings.value(0).names, QStringList{kPayer3 + QStringLiteral(" 회원3")});
+  EXPECT_EQ(restored.documents[0].findings.value(0).names,
+            (QStringList{QStringLiteral("1 회원1 (승인완료)"), QStringLiteral("2 회원2 (승인완료)")}));
+  EXPECT_EQ(restored.documents[0].findings.value(1).names, QStringList{kPayer3 + QStringLiteral(" 회원3")});
   EXPECT_TRUE(told.contains(QStringLiteral("다음 1건은 복구한 자료에 없습니다")) &&
               told.contains(QStringLiteral("  ") + kPayer3 + QStringLiteral(" 회원3")))
       << told.toStdString();
-  EXPECT_EQ(states({"1", "2", "3", "4"}), (QStringList{"N1|", "U1|", "", "N1|"}));
+  EXPECT_EQ(states({"1", "2", "3", "4"}), (QStringList{"11|2024.03.05", "11|2024.03.05", "", "N1|"}));
 
   messages.clear();
   EXPECT_EQ(runSend(kNextDate), 0);
   EXPECT_EQ(requestsPerPayer(3), (QStringList{kPayer1 + ":1", kPayer2 + ":1", kPayer3 + ":1", kPayer4 + ":2"}));
-  EXPECT_EQ(states({"1", "2", "4"}), (QStringList{"N2|2024.03.05", "U2|2024.03.05", "N2|2024.03.06"}));
-  const QString said = messages.join(u'\n');
-  EXPECT_TRUE(said.contains(QStringLiteral("1 회원1: 이전 신청(2024.03.05)이 은행에 있어 다시 보내지 않고 반영")))
-      << said.toStdString();
+  EXPECT_EQ(states({"1", "2", "4"}), (QStringList{"11|2024.03.05", "11|2024.03.05", "N2|2024.03.06"}));
 
   addPlanned(QStringLiteral("3"), kPayer3, QStringLiteral("N1"));
+  messages.clear();
   EXPECT_EQ(runSend(kNextDate), -12);
-  EXPECT_EQ(states({"3"}), QStringList{"N2|2024.03.05"});
+  EXPECT_EQ(states({"3"}), QStringList{"11|2024.03.05"});
+  const QString said = messages.join(u'\n');
+  EXPECT_TRUE(said.contains(QStringLiteral("3 회원3: 이전 신청(2024.03.05)이 은행에 있어 다시 보내지 않고 반영")))
+      << said.toStdString();
   EXPECT_EQ(bankMembersLacked(dataFolder()), QStringList());
 }
 
@@ -194,9 +197,9 @@ TEST_F(RestoredMembersTest, MembersOfADateTheBankCancelledAreSentAgainAndNeverNa
 
 // The restore killed after each step of its swap, then settled at the next
 // start: rolled back, the members stay approved; finished, they are put
-// back, and the start names the member the archive lacks. Either way the
-// next send registers no one again (it has nothing to send and never
-// connects).
+// back approved as the bank holds them, and the start names the member the
+// archive lacks. Either way the next send registers no one again (it has
+// nothing to send and never connects).
 TEST_F(RestoredMembersTest, ARestoreKilledAtAnyStepOfItsSwapLeavesNoMemberToSendAgain) {
   addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
   addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("U1"));
@@ -232,9 +235,7 @@ TEST_F(RestoredMembersTest, ARestoreKilledAtAnyStepOfItsSwapLeavesNoMemberToSend
     EXPECT_EQ(told.contains(kPayer3 + QStringLiteral(" 회원3")), putBack) << told.toStdString();
     messages.clear();
     EXPECT_EQ(runSend(kNextDate), -12) << messages.join(u'\n').toStdString();
-    const QStringList expected = putBack ? QStringList{"N2|2024.03.05", "U2|2024.03.05"}
-                                         : QStringList{"11|2024.03.05", "11|2024.03.05"};
-    EXPECT_EQ(states({"1", "2"}), expected);
+    EXPECT_EQ(states({"1", "2"}), (QStringList{"11|2024.03.05", "11|2024.03.05"}));
   }
   EXPECT_GT(rolledBack, 2);
   EXPECT_EQ(finished, 1) << "cut after the journal says done";
