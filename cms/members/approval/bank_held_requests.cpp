@@ -177,13 +177,15 @@ std::optional<HeldRegistration> BankRegistrationRows::lastHeldOfCustomer(const Q
   return lastHeldOf(m_byCustomer.value(customer.trimmed()), days);
 }
 
-QString BankRegistrationRows::registeredNumber(const QString& customer, const QString& account,
-                                               const QString& holder, RequestDayAnswers& days) const {
-  if (const std::optional<HeldRegistration> own = lastHeldOfCustomer(customer, days); own && !own->terminated())
-    return own->key.payer;
+std::optional<HeldRegistration> BankRegistrationRows::registrationFor(const QString& customer, const QString& account,
+                                                                      const QString& holder,
+                                                                      RequestDayAnswers& days) const {
+  if (std::optional<HeldRegistration> own = lastHeldOfCustomer(customer, days); own && !own->terminated()) return own;
   const QString number = QString(account).remove(u' ');
-  if (number.isEmpty() || holder.trimmed().isEmpty()) return {};
-  return payersByAccount(days).value(number + u'|' + holder.trimmed());
+  if (number.isEmpty() || holder.trimmed().isEmpty()) return std::nullopt;
+  const QString payer = payersByAccount(days).value(number + u'|' + holder.trimmed());
+  if (payer.isEmpty()) return std::nullopt;
+  return lastHeldOfPayer(payer, days);
 }
 
 const QHash<QString, QString>& BankRegistrationRows::payersByAccount(RequestDayAnswers& days) const {

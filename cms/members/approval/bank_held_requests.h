@@ -123,13 +123,13 @@ class BankRegistrationRows {
   // The same of customer's registrations (SLCMS01, trimmed), under any
   // payer number.
   std::optional<HeldRegistration> lastHeldOfCustomer(const QString& customer, RequestDayAnswers& days) const;
-  // The payer number the bank holds a member under that a new entry of
-  // customer with account (holder and number) must take: that of
-  // customer's last registration the bank holds, else of the last held
-  // whose file carried the same account number and holder; empty when the
-  // bank holds none (or only a termination).
-  QString registeredNumber(const QString& customer, const QString& account, const QString& holder,
-                           RequestDayAnswers& days) const;
+  // The registration a member entered anew as customer, with account
+  // (number and holder), meets: customer's last registration the bank
+  // holds, else the last one held under any payer number whose file carried
+  // the same account number and holder; none when the bank holds none (or
+  // only a termination).
+  std::optional<HeldRegistration> registrationFor(const QString& customer, const QString& account,
+                                                  const QString& holder, RequestDayAnswers& days) const;
   // Every payer number of a registration, in the order of their last
   // registrations; every customer likewise.
   QStringList payers() const;

@@ -6,6 +6,7 @@
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_ids.h"
 #include "cms/members/records/member_states.h"
+#include "cms/members/approval/entered_payer_numbers.h"
 #include "cms/members/records/payer_numbers.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
@@ -279,7 +280,17 @@ MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller
     row.written();
   };
   if (xIsBlank(entry.payerNumber) && entry.bankStateWord != kApprovedWord) {
-    const PayerNumberResult number = takePayerNumber(members, sequentialPayerNumberRule(), keyRow);
+    // A member the bank holds already keeps the number it holds it under.
+    EnteredPayerNumbers entered(dataFolder, [&dataFolder](const QString& other) {
+      dbf::Table table;
+      xOpenSLCMS(dataFolder, table, true, false);
+      return seekCustomer(table, other);
+    });
+    const EnteredPayer bankNumber = entered.payerFor(customer, {}, entry.account, entry.holder);
+    const PayerNumberResult number =
+        !bankNumber.refusal.isEmpty() ? PayerNumberResult{{}, bankNumber.refusal}
+        : bankNumber.payer.isEmpty()  ? takePayerNumber(members, sequentialPayerNumberRule(), keyRow)
+                                      : keepPayerNumber(members, bankNumber.payer, customer, keyRow);
     if (!number.ok()) {
       result.refusal = number.refusal;
       return result;
