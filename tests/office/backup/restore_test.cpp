@@ -226,8 +226,8 @@ TEST_F(RestoreTest, SettingsFilesAreTakenWithinTheReadersCeilingAndCleanedOfEver
 
 // The marks of payer numbers handed out are the office's record of what
 // went to the bank: a restore keeps the higher mark of each kind, refuses an
-// archive's mark past the field's width (naming it kept), and keeps every
-// number the office kept by itself.
+// archive's mark past the field's width or with no room after it in its
+// kind (naming it kept), and keeps every number the office kept by itself.
 TEST_F(RestoreTest, TheMarksOfPayerNumbersKeepTheHigherOfEachKind) {
   const QString marks = data() + QStringLiteral("/LOG/SLNUMBER.INI");
   const struct {
@@ -243,11 +243,25 @@ TEST_F(RestoreTest, TheMarksOfPayerNumbersKeepTheHigherOfEachKind) {
        "[SLCMS02]\r\n0=999999999999\r\n_260102-=10000\r\n_260103-=x\r\n",
        {"SLCMS02 0=10", "SLCMS02 _260102-=-", "SLCMS02 _260103-=-"},
        {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _260102-", "LOG/SLNUMBER.INI [SLCMS02] _260103-"}},
-      // The last number of a kind handed out: the kind is full, and a typed
-      // number below it is no number never handed out.
+      // A mark with no room after it would refuse every number of its kind:
+      // however the archive writes it, it is refused and named, and the
+      // office's stands; the one before it is taken.
       {"kinds full to the field's width", "[SLCMS02]\r\n0=10\r\n_261217-=5000\r\n",
        "[SLCMS02]\r\n0=99999999999\r\n_261217-=9999\r\n",
-       {"SLCMS02 0=99999999999", "SLCMS02 _261217-=9999"}, {}},
+       {"SLCMS02 0=10", "SLCMS02 _261217-=5000"},
+       {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _261217-"}},
+      {"full kinds written with blanks, a sign, a leading zero", "[SLCMS02]\r\n0=10\r\n",
+       "[SLCMS02]\r\n0= 099999999999 \r\n_261217-=+9999\r\n_261218-=09999\r\n",
+       {"SLCMS02 0=10", "SLCMS02 _261217-=-", "SLCMS02 _261218-=-"},
+       {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _261217-", "LOG/SLNUMBER.INI [SLCMS02] _261218-"}},
+      {"a full kind in a small-letter twin section", "[SLCMS02]\r\n0=10\r\n",
+       "[slcms02]\r\n0=99999999999\r\n[SLCMS02]\r\n0=20\r\n", {"SLCMS02 0=10", "slcms02 0=10"},
+       {"LOG/SLNUMBER.INI [SLCMS02] 0"}},
+      {"the numbers before the last of their kinds", "[SLCMS02]\r\n0=10\r\n",
+       "[SLCMS02]\r\n0=99999999998\r\n_261217-=9998\r\n",
+       {"SLCMS02 0=99999999998", "SLCMS02 _261217-=9998"}, {}},
+      {"an office's own full kind", "[SLCMS02]\r\n0=99999999999\r\n", "[SLCMS02]\r\n0=99999999999\r\n",
+       {"SLCMS02 0=99999999999"}, {}},
       {"an office with no marks", "", "[SLCMS02]\r\n0=42\r\n", {"SLCMS02 0=42"}, {}},
   };
   int n = 0;
