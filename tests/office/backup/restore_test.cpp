@@ -11,6 +11,7 @@
 #include "platform/dbf/dbf_header.h"
 #include "platform/failure.h"
 #include "platform/ini/ini_file.h"
+#include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/office/backup/backup_fixture.h"
 #include "tests/support/line_worker.h"
@@ -573,6 +574,17 @@ TEST_F(RestoreTest, WhatEachServicesStepFindsIsNamed) {
                            "SLREQ.DBF: 읽을 수 없음"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("P11"))) << text.toStdString();
+  // Every one of them is offered as a sheet, its path in the box.
+  const QString sheetPath = result.documents.value(0).findings.value(0).sheet;
+  ASSERT_FALSE(sheetPath.isEmpty()) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("12건 모두: ") + sheetPath)) << text.toStdString();
+  const QList<QStringList> rows = sheet::readFirstSheet(sheetPath);
+  ASSERT_EQ(rows.size(), 13);
+  EXPECT_EQ(rows[0], (QStringList{QStringLiteral("서비스"), QStringLiteral("확인할 내용"), QStringLiteral("자료")}));
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(rows[i].value(0), QStringLiteral("시험 서비스"));
+    EXPECT_EQ(rows[i].value(2), QStringLiteral("P%1 이름%1").arg(i));
+  }
 }
 
 // What a restore offers back, by what the archive holds and what the data
