@@ -33,6 +33,10 @@ BankHeld heldByAnswer(const QString& answer) {
   return BankHeld::None;
 }
 
+// An account number as the bank tells accounts apart: without the blanks
+// and dashes people type in it.
+QString accountNumberOf(const QString& typed) { return QString(typed).remove(u' ').remove(u'-'); }
+
 QString customerOf(const JournalEntry& entry) { return entry.request.document.section(u'|', 1).trimmed(); }
 
 void sortByRow(QList<JournalEntry>& rows) {
@@ -43,8 +47,8 @@ void sortByRow(QList<JournalEntry>& rows) {
 
 bool SentAccount::isHeldBy(const dbf::Table& member) const {
   return member.text(u"SLCMS42").left(2) == bankCode() &&
-         member.text(u"SLCMS43").remove(u' ') == account && member.text(u"SLCMS44").trimmed() == holder &&
-         member.text(u"SLCMS45").trimmed() == birth;
+         accountNumberOf(member.text(u"SLCMS43")) == accountNumberOf(account) &&
+         member.text(u"SLCMS44").trimmed() == holder && member.text(u"SLCMS45").trimmed() == birth;
 }
 
 SentAccount sentAccountOf(const dbf::Table& day) {
@@ -181,7 +185,7 @@ std::optional<HeldRegistration> BankRegistrationRows::registrationFor(const QStr
                                                                       const QString& holder,
                                                                       RequestDayAnswers& days) const {
   if (std::optional<HeldRegistration> own = lastHeldOfCustomer(customer, days); own && !own->terminated()) return own;
-  const QString number = QString(account).remove(u' ');
+  const QString number = accountNumberOf(account);
   if (number.isEmpty() || holder.trimmed().isEmpty()) return std::nullopt;
   const QString payer = payersByAccount(days).value(number + u'|' + holder.trimmed());
   if (payer.isEmpty()) return std::nullopt;
@@ -195,7 +199,8 @@ const QHash<QString, QString>& BankRegistrationRows::payersByAccount(RequestDayA
   for (const QString& payer : payers()) {
     const std::optional<HeldRegistration> held = lastHeldOfPayer(payer, days);
     if (held && !held->terminated() && held->account)
-      m_payersByAccount->insert(held->account->account + u'|' + held->account->holder, held->key.payer);
+      m_payersByAccount->insert(accountNumberOf(held->account->account) + u'|' + held->account->holder,
+                                held->key.payer);
   }
   return *m_payersByAccount;
 }

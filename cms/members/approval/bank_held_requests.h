@@ -38,7 +38,7 @@ struct SentAccount {
 
   QString bankCode() const { return bank.left(2); }
   // Whether the member's account (SLCMS42-SLCMS45 as stored) is this one:
-  // the bank by its code, the number without blanks.
+  // the bank by its code, the number without blanks and dashes.
   bool isHeldBy(const dbf::Table& member) const;
 };
 // The account of the day's request row at the cursor (DMEM07-DMEM10).

@@ -23,6 +23,7 @@
 #include <unistd.h>
 
 using namespace cms_service;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -78,6 +79,13 @@ class RestoredMembersTest : public ApprovalTest {
     QStringList counts;
     for (auto it = counted.cbegin(); it != counted.cend(); ++it) counts.append(it.key() + u':' + QString::number(it.value()));
     return counts;
+  }
+
+  static void setMember(const QString& customer, const char16_t* field, const QString& value) {
+    dbf::Table members;
+    xOpenSLCMS(dataFolder(), members, true, false);
+    ASSERT_TRUE(approval::seekMember(members, QStringLiteral("SLCMS01"), customer));
+    approval::writeRow(members, [&] { members.setText(QStringView(field), value); });
   }
 
   static QStringList states(const QStringList& customers) {
@@ -241,4 +249,74 @@ TEST_F(RestoredMembersTest, ARestoreKilledAtAnyStepOfItsSwapLeavesNoMemberToSend
   EXPECT_EQ(finished, 1) << "cut after the journal says done";
   EXPECT_EQ(requestsPerPayer(2), (QStringList{kPayer1 + ":1", kPayer2 + ":1", kPayer3 + ":1"}));
   EXPECT_TRUE(framesSoFar(3).isEmpty()) << "a send after the restore connected";
+}
+
+// Member 1's payer number corrected after the archive, before the send: the
+// bank holds it under the corrected number only. Put back under the number
+// the bank never took, it is named with both numbers and booked neither by
+// the restore nor by the send: the next file carries it under its own
+// number.
+TEST_F(RestoredMembersTest, AMemberPutBackUnderANumberTheBankNeverTookIsNamedAndSentUnderIt) {
+  const QString corrected = QStringLiteral("20240305091");
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("N1"));
+  const QString archive = archiveOfMembers();
+  setMember(QStringLiteral("1"), u"SLCMS02", corrected);
+  startService({dialogue(4, {reply('H', 'Y'), reply('T', 'Y')}), resultsDialogue(),
+                dialogue(3, {reply('H', 'Y'), reply('T', 'Y')})});
+  ASSERT_EQ(runSend(kDate), 0);
+  ASSERT_EQ(runResults(), 0);
+
+  const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
+  const QString told = restoreResultText(restored, archive, dataFolder());
+  EXPECT_TRUE(told.contains(QStringLiteral("1 회원1: ") + kPayer1 + QStringLiteral(" \u2192 ") + corrected))
+      << told.toStdString();
+  EXPECT_EQ(states({"1", "2"}), (QStringList{"N1|", "11|2024.03.05"}));
+  EXPECT_EQ(runSend(kNextDate), 0);
+  EXPECT_EQ(requestsPerPayer(3), (QStringList{kPayer1 + ":1", kPayer2 + ":1", corrected + ":1"}));
+  EXPECT_EQ(states({"1"}), QStringList{"N2|2024.03.06"});
+}
+
+// Rows a seal marks as not vouched for tell nothing of what went out: the
+// members put back are neither booked from them nor named, and go again.
+TEST_F(RestoredMembersTest, AMemberIsNeverBookedFromARegistrationTheSealDoesNotVouchFor) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  const QString archive = archiveOfMembers();
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("N1"));
+  startService({dialogue(4, {reply('H', 'Y'), reply('T', 'Y')}), resultsDialogue(),
+                dialogue(3, {reply('H', 'Y'), reply('T', 'Y')})});
+  ASSERT_EQ(runSend(kDate), 0);
+  ASSERT_EQ(runResults(), 0);
+  // The seal as an earlier version left it after sealing the journal anew:
+  // its rows so far not trusted.
+  QFile seal(dataFolder() + QStringLiteral("/SLREQ.CHK"));
+  ASSERT_TRUE(seal.open(QIODevice::ReadOnly));
+  const QStringList parts = QString::fromLatin1(seal.readAll()).trimmed().split(u' ');
+  seal.close();
+  ASSERT_GE(parts.size(), 3);
+  writeFile(seal.fileName(), parts.mid(0, 3).join(u' ') + u' ' + QString::number(parts[1].toLongLong() + 1) +
+                                 QStringLiteral("\r\n"));
+
+  const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
+  ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
+  EXPECT_TRUE(restored.documents.isEmpty()) << restoreResultText(restored, archive, dataFolder()).toStdString();
+  EXPECT_EQ(states({"1"}), QStringList{"N1|"});
+  EXPECT_EQ(runSend(kNextDate), 0);
+  EXPECT_EQ(requestsPerPayer(3), (QStringList{kPayer1 + ":2", kPayer2 + ":1"}));
+}
+
+// A member still waiting for the results of a date whose rows were approved
+// before (put back from an archive made between the send and its results)
+// is approved by the date's results, whatever its day row says.
+TEST_F(RestoredMembersTest, ResultsApproveAMemberStillWaitingWhateverItsDayRowSays) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  addPlanned(QStringLiteral("2"), kPayer2, QStringLiteral("N1"));
+  startService({dialogue(4, {reply('H', 'Y'), reply('T', 'Y')}), resultsDialogue(), resultsDialogue()});
+  ASSERT_EQ(runSend(kDate), 0);
+  ASSERT_EQ(runResults(), 0);
+  setMember(QStringLiteral("1"), u"SLCMS21", QStringLiteral("N2"));
+  ASSERT_EQ(runResults(), 0);
+  EXPECT_EQ(states({"1", "2"}), (QStringList{"11|2024.03.05", "11|2024.03.05"}));
+  EXPECT_EQ(rowsRead("SLCMSP.DBF", {QStringLiteral("SLCMSP02"), QStringLiteral("SLCMSP04")}),
+            (QStringList{u"+"_s + kPayer1 + u"|21"_s, u"+"_s + kPayer2 + u"|21"_s}));
 }
