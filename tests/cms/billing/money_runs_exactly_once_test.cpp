@@ -2765,24 +2765,32 @@ QString bankRun(MoneyRunFaultTest& test, const char* run, const QString& date) {
 
 // The rows of the office's original sheet (layout 1) of customers,
 // payer numbers as given ("": blank), imported over the members in mode
-// "over"; the answers, a letter a row.
-QString importOriginalSheet(const QList<std::pair<QString, QString>>& rows) {
+// "over"; the answers, a line a row.
+QStringList importSheetRows(const QList<std::pair<QString, QString>>& rows) {
   TSLCashGuestimport importer;
   importer.HostTable = u"iLM.DBF"_s;
   importer.HostKeyField = u"ILM01"_s;
   importer.HostSearchField = u"SLM55"_s;
   EXPECT_EQ(importer.Begin(MoneyRunFaultTest::dataFolder()), QString());
-  QString answers;
+  QStringList answers;
   for (const auto& [customer, payer] : rows) {
-    const QString answer = importer.ImportRow(
+    answers.append(importer.ImportRow(
         u"over"_s, {customer, u"회원"_s + customer, u"2024.05.01"_s, u"30000"_s, u"05"_s, u"0"_s, u"2024.06"_s,
                     u"2099.12"_s, u"기업은행"_s, u"110-"_s + customer, u"예금주"_s + customer, u"800101"_s, QString(),
-                    payer, u"신규"_s});
-    EXPECT_TRUE(answer.startsWith(u'N')) << customer.toStdString() << ": " << answer.toStdString();
-    answers += answer.left(1);
+                    payer, u"신규"_s}));
   }
   importer.End();
   return answers;
+}
+
+// The same, every row taken; the answers' letters.
+QString importOriginalSheet(const QList<std::pair<QString, QString>>& rows) {
+  QString letters;
+  for (const QString& answer : importSheetRows(rows)) {
+    EXPECT_TRUE(answer.startsWith(u'N')) << answer.toStdString();
+    letters += answer.left(1);
+  }
+  return letters;
 }
 
 // Sets field of the member of customer, as an import or another PC would.
@@ -2791,6 +2799,28 @@ void setMemberField(const QString& customer, const char16_t* field, const QStrin
   xOpenSLCMS(MoneyRunFaultTest::dataFolder(), members, true, false);
   ASSERT_TRUE(approval::seekMember(members, u"SLCMS01"_s, customer));
   approval::writeRow(members, [&] { members.setText(QStringView(field), value); });
+}
+
+// Customer saved anew on the member screen, paying from the account of
+// accountOf's sheet row, payer number as typed ("": blank).
+MemberSave saveOnTheMemberScreen(const QString& customer, const QString& payer, const QString& accountOf) {
+  const MemberCaller caller{u"U"_s + customer, customer, u"회원"_s + customer};
+  MemberEntry entry = loadMemberEntry(MoneyRunFaultTest::dataFolder(), caller, {});
+  entry.payerNumber = payer;
+  entry.bank = u"03 기업은행"_s;
+  entry.account = u"110-"_s + accountOf;
+  entry.holder = u"예금주"_s + accountOf;
+  entry.birth = u"800101"_s;
+  entry.monthly = u"30000"_s;
+  return saveMemberEntry(MoneyRunFaultTest::dataFolder(), caller, entry);
+}
+
+// The request dates whose files the bank took, in order.
+QStringList filesTheBankTook(MoneyRunFaultTest& test) {
+  QStringList files;
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"op"] == u"file"_s) files.append(line[u"date"].toString());
+  return files;
 }
 
 // After the first file, its results; then member 31's account changed and
@@ -2815,10 +2845,7 @@ void bankApprovalsAndAChangeThenTheOlderArchive(MoneyRunFaultTest& test) {
 void expectApprovedAsTheBankHoldsThroughItsResults(MoneyRunFaultTest& test) {
   EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
   test.expectMembersAsTheBankHoldsThem(approvedAsTheBankHolds({u"31"_s, u"32"_s, u"33"_s}));
-  QStringList files;
-  for (const QJsonObject& line : test.ledger())
-    if (line[u"op"] == u"file"_s) files.append(line[u"date"].toString());
-  EXPECT_EQ(files, (QStringList{u"20240507"_s, u"20240508"_s})) << "a member went to the bank again";
+  EXPECT_EQ(filesTheBankTook(test), (QStringList{u"20240507"_s, u"20240508"_s})) << "a member went to the bank again";
 }
 
 // The archive made while only member 31 was entered.
@@ -2846,7 +2873,8 @@ void bankArchiveBeforeTwoMembers(MoneyRunFaultTest& test) {
   }
 }
 // After its results the archive is restored: the box names 32 and 33, and
-// the office enters its original sheet again, payer numbers blank: 32 and
+// the office enters its original sheet again (32 under a number of its own
+// first, refused naming the bank's), payer numbers blank: 32 and
 // 33 take the numbers the bank holds them under, and the next send books
 // them, sending nothing.
 void bankNamedMembersEnteredAgainFromTheOriginalSheet(MoneyRunFaultTest& test) {
@@ -2855,13 +2883,35 @@ void bankNamedMembersEnteredAgainFromTheOriginalSheet(MoneyRunFaultTest& test) {
   for (const QString& named : {u"다음 2건은 복구한 자료에 없습니다"_s, bankPayer(u"32"_s) + u" 회원32"_s,
                                bankPayer(u"33"_s) + u" 회원33"_s})
     EXPECT_TRUE(said.contains(named)) << said.toStdString();
+  const QString otherNumber = importSheetRows({{u"32"_s, u"20240577777"_s}}).value(0);
+  EXPECT_TRUE(otherNumber.startsWith(u'X') && otherNumber.contains(bankPayer(u"32"_s))) << otherNumber.toStdString();
   EXPECT_EQ(importOriginalSheet({{u"31"_s, {}}, {u"32"_s, {}}, {u"33"_s, {}}}), u"NNN"_s);
   EXPECT_EQ(bankMembers(), (QStringList{u"31|"_s + bankPayer(u"31"_s) + u"|11"_s, u"32|"_s + bankPayer(u"32"_s) + u"|N1"_s,
                                         u"33|"_s + bankPayer(u"33"_s) + u"|N1"_s}));
   test.m_requestDate = kSecondDate;
 }
+// The same members entered again on the member screen: 32 under a number
+// of its own is refused naming the bank's, and 33's account under a new
+// customer number is refused naming 33; entered with blank numbers they take
+// the bank's.
+void bankNamedMembersEnteredAgainOnTheMemberScreen(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+  restoreOwnArchive(test.root() + u"/before.zip"_s);
+  const MemberSave otherNumber = saveOnTheMemberScreen(u"32"_s, u"20240577777"_s, u"32"_s);
+  EXPECT_TRUE(otherNumber.refusal.contains(bankPayer(u"32"_s))) << otherNumber.refusal.toStdString();
+  const MemberSave otherCustomer = saveOnTheMemberScreen(u"35"_s, {}, u"33"_s);
+  EXPECT_TRUE(otherCustomer.refusal.contains(u"고객번호 33"_s) && otherCustomer.refusal.contains(bankPayer(u"33"_s)))
+      << otherCustomer.refusal.toStdString();
+  for (const QString& customer : {u"32"_s, u"33"_s}) {
+    const MemberSave saved = saveOnTheMemberScreen(customer, {}, customer);
+    ASSERT_TRUE(saved.ok()) << saved.refusal.toStdString();
+    EXPECT_EQ(saved.payerNumber, bankPayer(customer));
+  }
+  test.m_requestDate = kSecondDate;
+}
 void expectEveryMemberRegisteredOnce(MoneyRunFaultTest& test) {
   test.expectMembersAsTheBankHoldsThem(approvedAsTheBankHolds({u"31"_s, u"32"_s, u"33"_s}));
+  EXPECT_EQ(filesTheBankTook(test), QStringList{u"20240507"_s}) << "a member went to the bank again";
 }
 
 // The archive made before member 31's payer number was corrected; the
@@ -2886,6 +2936,7 @@ void bankMemberPutBackUnderANumberTheBankNeverTook(MoneyRunFaultTest& test) {
 void expectRegisteredOnceUnderTheCorrectedNumber(MoneyRunFaultTest& test) {
   test.expectMembersAsTheBankHoldsThem({u"31|"_s + kCorrectedPayer, u"32|"_s + bankPayer(u"32"_s),
                                         u"33|"_s + bankPayer(u"33"_s)});
+  EXPECT_EQ(filesTheBankTook(test), QStringList{u"20240507"_s}) << "a member went to the bank again";
 }
 
 // The archive's mark of payer numbers stands at the field's maximum (the
@@ -2904,14 +2955,7 @@ void bankNewMemberNumberedAfterTheArchivesMark(MoneyRunFaultTest& test) {
   EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
   const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
   EXPECT_TRUE(said.contains(u"LOG/SLNUMBER.INI [SLCMS02] 0"_s)) << said.toStdString();
-  const MemberCaller caller{u"U34"_s, u"34"_s, u"회원34"_s};
-  MemberEntry entry = loadMemberEntry(MoneyRunFaultTest::dataFolder(), caller, {});
-  entry.bank = u"03 기업은행"_s;
-  entry.account = u"110-34"_s;
-  entry.holder = u"예금주34"_s;
-  entry.birth = u"800101"_s;
-  entry.monthly = u"30000"_s;
-  const MemberSave saved = saveMemberEntry(MoneyRunFaultTest::dataFolder(), caller, entry);
+  const MemberSave saved = saveOnTheMemberScreen(u"34"_s, {}, u"34"_s);
   ASSERT_TRUE(saved.ok()) << saved.refusal.toStdString();
   EXPECT_EQ(saved.payerNumber, bankPayer(u"34"_s));
   test.m_requestDate = kSecondDate;
@@ -2919,6 +2963,7 @@ void bankNewMemberNumberedAfterTheArchivesMark(MoneyRunFaultTest& test) {
 void expectTheNewMemberSentOnce(MoneyRunFaultTest& test) {
   EXPECT_TRUE(bankRun(test, "bank-results", kSecondDate).contains(u"results 0"_s));
   test.expectMembersAsTheBankHoldsThem(approvedAsTheBankHolds({u"31"_s, u"32"_s, u"33"_s, u"34"_s}));
+  EXPECT_EQ(filesTheBankTook(test), (QStringList{u"20240507"_s, u"20240508"_s}));
 }
 
 // The office's own older archive restored after the bank took its members'
@@ -2931,6 +2976,8 @@ std::vector<FaultCase> bankRunCases() {
            {"bank_send_own_archive_older_than_two_members_then_entered_again_from_the_original_sheet",
             bankArchiveBeforeTwoMembers, bankNamedMembersEnteredAgainFromTheOriginalSheet,
             expectEveryMemberRegisteredOnce},
+           {"bank_send_own_archive_older_than_two_members_then_entered_again_on_the_member_screen",
+            bankArchiveBeforeTwoMembers, bankNamedMembersEnteredAgainOnTheMemberScreen, expectEveryMemberRegisteredOnce},
            {"bank_send_payer_number_corrected_before_the_send_then_the_older_archive",
             bankPayerNumberCorrectedAfterTheArchive, bankMemberPutBackUnderANumberTheBankNeverTook,
             expectRegisteredOnceUnderTheCorrectedNumber},
