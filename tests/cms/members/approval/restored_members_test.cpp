@@ -320,3 +320,21 @@ TEST_F(RestoredMembersTest, ResultsApproveAMemberStillWaitingWhateverItsDayRowSa
   EXPECT_EQ(rowsRead("SLCMSP.DBF", {QStringLiteral("SLCMSP02"), QStringLiteral("SLCMSP04")}),
             (QStringList{u"+"_s + kPayer1 + u"|21"_s, u"+"_s + kPayer2 + u"|21"_s}));
 }
+
+// The account a member's request carried is kept with the bank's answer:
+// where the day's rows are gone, the member put back from an archive made
+// before its account changed is booked with the account the bank took,
+// and named with it.
+TEST_F(RestoredMembersTest, AMemberPutBackTakesTheAccountItsRequestCarriedWhereTheDaysRowsAreGone) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  const QString archive = archiveOfMembers();
+  setMember(QStringLiteral("1"), u"SLCMS43", QStringLiteral("999-01"));
+  startService({dialogue(3, {reply('H', 'Y'), reply('T', 'Y')})});
+  ASSERT_EQ(runSend(kDate), 0);
+  ASSERT_TRUE(QFile::remove(dataFolder() + QStringLiteral("/DOCMEM/m20240305.DBF")));
+
+  const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
+  const QString told = restoreResultText(restored, archive, dataFolder());
+  EXPECT_TRUE(told.contains(QStringLiteral("1 회원1 (신규접수 계좌 03 기업은행 999-01)"))) << told.toStdString();
+  EXPECT_EQ(memberAsPeerReads(QStringLiteral("1"), {"SLCMS21", "SLCMS22", "SLCMS43"}), u"N2|2024.03.05|999-01"_s);
+}
