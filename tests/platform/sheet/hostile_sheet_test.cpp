@@ -114,35 +114,38 @@ TEST(HostileSheets, AreRefusedInBoundedMemory) {
   }
 }
 
-// The rows of a sheet are no part read whole: one whose XML inflates far
-// past every ceiling on such parts is read whole, as it shows (a range
-// merged after its rows fills them; a cell's text that names the tags of
-// merged ranges merges nothing), in bounded memory.
-TEST(HostileSheets, ASheetWhoseRowsInflatePastEveryPartCeilingIsRead) {
+// Sheets huge only in their XML are read whole, as they show, in bounded
+// memory. The rows of a sheet are no part read whole: one whose XML
+// inflates far past every ceiling on such parts is read (a range merged
+// after its rows fills them; a cell's text that names the tags of merged
+// ranges merges nothing). A sheet of a cell in the last column read on
+// every row of the format is read row by row, each row as wide as its
+// cell; a cell beyond the last column read is left out.
+TEST(HostileSheets, SheetsHugeOnlyInTheirXmlAreReadInBoundedMemory) {
+  QStringList lastColumn(sheet::kMaxColumns);
+  lastColumn.last() = QStringLiteral("x");
+  const struct {
+    const char* kind;
+    qint64 rows;
+    QList<QStringList> first;  // the first kKeptRows rows
+  } cases[] = {
+      {"long-part",
+       3,
+       {{QStringLiteral("mergeCells <mergeCell ref=\"A1:C3\"/> mergeCell ref=\"A1:C3\">"), QStringLiteral("b")},
+        {QString(), QStringLiteral("b")},
+        {QStringLiteral("a3"), QStringLiteral("b")}}},
+      {"sparse", sheet::kDefaultRowLimit - 1, QList<QStringList>(kKeptRows, lastColumn)},
+  };
   QTemporaryDir folder;
-  const Outcome outcome = readInChild(hostileSheet(folder, "long-part"));
-  ASSERT_EQ(outcome.kind, -1) << outcome.text.toStdString();
-  const QList<QStringList> expected{
-      {QStringLiteral("mergeCells <mergeCell ref=\"A1:C3\"/> mergeCell ref=\"A1:C3\">"), QStringLiteral("b")},
-      {QString(), QStringLiteral("b")},
-      {QStringLiteral("a3"), QStringLiteral("b")}};
-  EXPECT_EQ(outcome.rows, expected);
-  EXPECT_GE(outcome.grownBytes, 0);
-  EXPECT_LT(outcome.grownBytes, kBound);
-}
-
-// A sheet of a cell in the last column read on every row of the format is
-// read row by row, each row as wide as its cell; a cell beyond the last
-// column read is left out.
-TEST(HostileSheets, ASheetToItsLastRowAndColumnIsReadInBoundedMemory) {
-  QTemporaryDir folder;
-  const Outcome outcome = readInChild(hostileSheet(folder, "sparse"));
-  ASSERT_EQ(outcome.kind, -1) << outcome.text.toStdString();
-  EXPECT_EQ(outcome.rowCount, sheet::kDefaultRowLimit - 1);
-  QStringList row(sheet::kMaxColumns);
-  row.last() = QStringLiteral("x");
-  EXPECT_EQ(outcome.rows.first(), row);
-  EXPECT_LT(outcome.grownBytes, kBound);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    const Outcome outcome = readInChild(hostileSheet(folder, c.kind));
+    ASSERT_EQ(outcome.kind, -1) << outcome.text.toStdString();
+    EXPECT_EQ(outcome.rowCount, c.rows);
+    EXPECT_EQ(outcome.rows, c.first);
+    EXPECT_GE(outcome.grownBytes, 0);
+    EXPECT_LT(outcome.grownBytes, kBound);
+  }
 }
 
 // A list that takes only so many rows stops reading there instead.
