@@ -31,7 +31,7 @@ int captionRowOf(const SheetImport& import, const QList<QStringList>& headRows) 
 
 // The sheet's first data row (0 for its first): the one after the caption
 // row, unless the importer takes that for a row of data.
-int firstDataRowOf(const SheetImport& import, const QList<QStringList>& headRows, int captionRow) {
+int dataRowAfter(const SheetImport& import, const QList<QStringList>& headRows, int captionRow) {
   const bool captions = !import.firstRowIsCaptions || import.firstRowIsCaptions(importCells(headRows.value(captionRow)));
   return captions ? captionRow + 1 : captionRow;
 }
@@ -230,6 +230,10 @@ QString blankControls(const QString& cell) {
   return clean;
 }
 
+int firstDataRowOf(const SheetImport& import, const QList<QStringList>& headRows) {
+  return dataRowAfter(import, headRows, captionRowOf(import, headRows));
+}
+
 SheetSummary summarizeSheet(const SheetRows& sheet) {
   SheetSummary summary;
   SheetDigest digest;
@@ -259,7 +263,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   const int captionRow = captionRowOf(import, summary.headRows);
   RowReading reading;
   try {
-    reading.firstRow = firstDataRowOf(import, summary.headRows, captionRow);
+    reading.firstRow = dataRowAfter(import, summary.headRows, captionRow);
   } catch (const Failure& refusal) {
     if (refusal.kind() != Failure::Kind::InvalidArgument) throw;
     dialogue.tell(captionRow == 0 ? refusal.text()

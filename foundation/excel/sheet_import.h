@@ -182,6 +182,12 @@ struct SheetSummary {
 };
 SheetSummary summarizeSheet(const SheetRows& sheet);
 
+// The sheet row (0 for the first) of the first row a run of import hands
+// over, of a sheet whose first rows are headRows (SheetSummary::headRows):
+// the one after the caption row, found as the run finds it
+// (firstRowIsCaptions, ownCaptions). Throws what firstRowIsCaptions throws.
+int firstDataRowOf(const SheetImport& import, const QList<QStringList>& headRows);
+
 struct SheetImportResult {
   bool ran = false;  // false: nothing was changed (declined, refused, put back)
   ImportCounts counts;
