@@ -748,9 +748,14 @@ void beginJournalAnew(const QString& dataFolder) {
   if (!QFileInfo::exists(journalPath(dataFolder))) createJournal(dataFolder);
 }
 
+QString documentLockFile(const QString& dataFolder) { return fs::resolveCase(dataFolder + u'/' + kJournalLockFile); }
+
+qint64 documentLockOffset(const QString& service, const QString& document) {
+  return qint64(documentHash(service, document));
+}
+
 DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, const QString& document)
-    : m_file(fs::resolveCase(dataFolder + u'/' + kJournalLockFile)),
-      m_offset(qint64(documentHash(service, document))) {
+    : m_file(documentLockFile(dataFolder)), m_offset(documentLockOffset(service, document)) {
   if (!m_file.open(QIODevice::ReadWrite))
     throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
   m_held = dbf::lock::tryLock(m_file.handle(), m_offset, 1, dbf::lock::Mode::Write);

@@ -318,6 +318,13 @@ class DocumentLock {
   bool m_held = false;
 };
 
+// Where a document's lock lies: the file of the data folder every PC locks
+// documents in (SLREQ.LCK), and the one byte of it that stands for the
+// document on every PC. DocumentLock and DocumentLocks (document_locks.h)
+// take the same byte, so each excludes the other.
+QString documentLockFile(const QString& dataFolder);
+qint64 documentLockOffset(const QString& service, const QString& document);
+
 // The summary line of a document another run holds.
 QString heldElsewhereNote();
 

@@ -10,6 +10,7 @@
 #include "cms/members/approval/exchange_files.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/member_amounts.h"
+#include "foundation/journal/document_locks.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
@@ -71,6 +72,7 @@ TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)
 int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 1);
   m_dataFolder = openerDataFolder();
+  m_locks = std::make_unique<DocumentLocks>(m_dataFolder);
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
   m_journal->sendUnder(kBankServiceName, bankRequestIdentity());
   // One PC sends a date's file at a time: a second file of the date would
@@ -235,12 +237,7 @@ void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
 }
 
 bool TSLCashBankSend::HoldLock(const QString& customer) {
-  const QString key = customer.trimmed();
-  if (m_locks.count(key)) return true;
-  auto lock = std::make_unique<DocumentLock>(m_dataFolder, kBankServiceName, memberDocument(key));
-  if (!lock->isHeld()) return false;
-  m_locks.emplace(key, std::move(lock));
-  return true;
+  return m_locks->hold(kBankServiceName, memberDocument(customer.trimmed()));
 }
 
 bool TSLCashBankSend::MaySend(const QString& customer, const QString& name) {

@@ -4,12 +4,12 @@
 #include "platform/net/peer_failure.h"
 #include "cms/members/approval/cms_records.h"
 #include "cms/members/records/bank_registrations.h"
+#include "foundation/journal/document_locks.h"
 #include "foundation/journal/request_journal.h"
 
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <memory>
 
 namespace dbf {
@@ -169,7 +169,7 @@ class TSLCashBankSend {
   QStringList m_leftOut;
   QStringList m_summary;
   std::unique_ptr<RequestJournal> m_journal;
-  std::map<QString, std::unique_ptr<DocumentLock>> m_locks;  // customer -> its lock
+  std::unique_ptr<DocumentLocks> m_locks;  // every member the send holds
   QStringList m_unsettledCustomers;  // members whose requests stay open
   QList<JournalEntry> m_requests;     // the rows of this send
 };
