@@ -6,11 +6,10 @@
 
 DocumentLocks::DocumentLocks(const QString& dataFolder) : m_dataFolder(dataFolder) {}
 
-DocumentLocks::~DocumentLocks() {
-  // Each lock goes at once, as a DocumentLock's does; closing the file
-  // would let them go too.
-  for (const qint64 offset : m_held) dbf::lock::unlock(m_file.handle(), offset, 1);
-}
+// Every lock is of this open of the file, and goes when the file closes:
+// the system lets them all go at once, where letting each go would look
+// through all the file's locks each time.
+DocumentLocks::~DocumentLocks() = default;
 
 bool DocumentLocks::hold(const QString& service, const QString& document) {
   const qint64 offset = documentLockOffset(service, document);
