@@ -8,6 +8,7 @@
 #include "foundation/journal/request_journal.h"
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -16,6 +17,7 @@ namespace dbf {
 class Table;
 }
 struct BankRequestKey;
+class BatchedWrites;
 
 // The kind of a request date's cancel (approval_cancel.h).
 inline constexpr char16_t kBankCancelKind[] = u"cancel";
@@ -92,6 +94,8 @@ class TSLCashBankSend {
   // of the date is still open, so no new file of it goes (named); -12
   // nothing to send (no file goes, the date's history stays); -13 the
   // date's results are applied, so it takes no more files (nothing done).
+  // A table held alone by an import that replaces its rows (another PC's
+  // mode 3) stops the send with Failure(Busy) naming that import.
   int Run();
 
   int rowsToSend() const { return m_rowsToSend; }
@@ -103,6 +107,7 @@ class TSLCashBankSend {
   const QStringList& summary() const { return m_summary; }
 
  private:
+  int Send();
   void BuildRows();
   void WriteRequestFile();
   int Transmit(const net::StopFlag& stop);
@@ -117,6 +122,9 @@ class TSLCashBankSend {
   // Settles the open registrations of requestDate through the date's
   // receipt check and results. REQUIRES: the date's lock is held.
   void SettleRequestsOf(const QString& requestDate);
+  // Deletes the day rows of requestDate the requests of entries wrote, while
+  // still unanswered ("23"); with note, names each member.
+  void DropDayRows(const QString& requestDate, const QList<JournalEntry>& entries, const QString& note);
   // Journal rows (Sending) of the rows this send puts in the file.
   void OpenRequests();
   // Each marked request's day row read again from its member under the
@@ -124,10 +132,9 @@ class TSLCashBankSend {
   // marked, not what BuildRows read before another PC's import changed it.
   // A member whose payer number changed meanwhile is left out (its row
   // dropped, its request closed unsent, named): the number is its
-  // request's key, and goes out only with the account read beside it.
-  void ReadMarkedMembers();
-  // Closes the rows of this send with outcome after the book changed.
-  void CloseRequests(const QString& outcome);
+  // request's key, and goes out only with the account read beside it. So
+  // is each member of refused, whose request sending() closed unsent.
+  void ReadMarkedMembers(const QList<JournalEntry>& refused);
   // Keeps in each row of this send what the reply said of its member: the
   // refusal with the service's text, else the file's acceptance.
   void AnswerEachRequest();
@@ -138,9 +145,10 @@ class TSLCashBankSend {
   // back from an older archive), named in the summary; false when it goes
   // with the file.
   bool BookedFromTheJournal(dbf::Table& members);
-  // Whether the member may be sent: its lock is held here and its last
-  // request is settled; otherwise it is named in the summary.
-  bool MaySend(const QString& customer, const QString& name);
+  // Whether the member at members' row may be sent: its lock is held here
+  // (the row read again under it), its last request is settled and no
+  // other request marks it; otherwise it is named in the summary.
+  bool MaySend(dbf::Table& members);
   // Leaves the rows of this send open after the service hung up on them.
   void KeepUnconfirmed();
   // Takes the member's lock for the rest of the send; false when another
@@ -151,12 +159,10 @@ class TSLCashBankSend {
   void Note(const QString& customer, const QString& name, const QString& what);
 
   void clearDay(dbf::Table& day);
-  // Deletes the row the request wrote while it is still unanswered ("23").
-  void dropDayRow(dbf::Table& day, const BankRequestKey& key);
   void numberRows(dbf::Table& day);
   // Reads RM.TXT up to its T line: counts the refused D lines and marks the
   // row of this send of each refused payer "25" with the service's text.
-  void markRefused(dbf::Table& day);
+  void markRefused(dbf::Table& day, BatchedWrites& writes);
 
   ApprovalHooks m_hooks;
   QString m_dataFolder;
@@ -170,6 +176,6 @@ class TSLCashBankSend {
   QStringList m_summary;
   std::unique_ptr<RequestJournal> m_journal;
   std::unique_ptr<DocumentLocks> m_locks;  // every member the send holds
-  QStringList m_unsettledCustomers;  // members whose requests stay open
+  QSet<QString> m_unsettledCustomers;  // members whose requests stay open
   QList<JournalEntry> m_requests;     // the rows of this send
 };
