@@ -5,6 +5,7 @@
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/approval/bank_held_requests.h"
+#include "cms/members/approval/bank_member_bookings.h"
 #include "cms/members/approval/bank_request_key.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
@@ -111,6 +112,8 @@ QString bankRequestIdentity() {
 QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
 
 TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
+
+TSLCashBankSend::~TSLCashBankSend() = default;
 
 int TSLCashBankSend::Run() {
   m_dataFolder = openerDataFolder();
@@ -268,10 +271,12 @@ void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
       unanswered.append(entry);
       continue;
     }
-    said.insert(entry.row, state == kApproved ? kBankApprovedAnswer : kBankRefusedAnswer + day.text(u"DMEM12").trimmed());
+    const QString word =
+        state == kApproved ? kBankApprovedAnswer : kBankRefusedAnswer + day.text(u"DMEM12").trimmed();
+    said.insert(entry.row, state == kApproved ? bankAnswer(word, sentAccountOf(day)) : word);
     answered.append(entry);
     Note(entry.request.document.section(u'|', 1), day.text(u"DMEM03"),
-         QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.value(entry.row).trimmed() + u')');
+         QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + word.trimmed() + u')');
   }
   m_journal->leaveOpen(unanswered, kUnconfirmedNote);
   m_journal->answer(answered, [&said](const JournalEntry& entry) { return said.value(entry.row); });
@@ -407,36 +412,29 @@ void TSLCashBankSend::BuildRows() {
   xOpenSLCMSH(m_dataFolder, requests, true, false);
   dbf::Table day;
   openDay(m_dataFolder, date, day);
-  // The rows of requests still unsettled stay: their results may come.
+  // What the bank holds by the journal, read once the earlier sends are
+  // settled: a member put back from an archive is booked from it.
+  m_registrations = std::make_unique<BankRegistrationRows>(*m_journal);
+  m_dayAnswers = std::make_unique<RequestDayAnswers>(m_dataFolder);
+  // The rows of requests still unsettled stay: their results may come. So
+  // do those of requests the bank holds, whatever the request history says
+  // (put back from an archive made before the date was sent): a file
+  // without them would withdraw them.
   bool keepDay = false;
   for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
     keepDay = keepDay || entry.request.key.startsWith(date + u'|');
+  keepDay = keepDay || m_registrations->tookRequestsOf(date);
   if (!keepDay && (!seekRequestDay(requests, date) || requests.text(u"SLCMSH03").trimmed() == kErrorWord))
     clearDay(day);
-
-  // Only a member the journal holds a registration of may have been put
-  // back to before it.
-  QSet<QString> registered;
-  for (const JournalEntry& entry : m_journal->all(kBankServiceName))
-    if (entry.request.kind == kRegisterKind) registered.insert(entry.request.document);
 
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
   members.setOrder(members.orderOf(u"SLCMS01"));
+  const QList<qint64> going = ChooseMembers(members);
+  m_dayAnswers.reset();  // its cursor may stand in this date's table, which the batches write
   BatchedWrites writes(day);
-  for (const qint64 row : rowsInOrder(members)) {
+  for (const qint64 row : going) {
     members.go(row);
-    const QString state = members.text(u"SLCMS21");
-    if (members.text(u"SLCMS51") != u"1" || !isPlannedState(state) || members.text(u"SLCMS20") == u"0") continue;
-    if (!MaySend(members)) continue;
-    if (registered.contains(memberDocument(members.text(u"SLCMS01"))) && BookedFromTheJournal(members)) continue;
-    // A member the request record cannot carry is named and left out; the
-    // others go.
-    if (const QString refusal = monthlyAmountRefusal(qint64(members.number(u"SLCMS07"))); !refusal.isEmpty()) {
-      m_leftOut.append(members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03").trimmed() +
-                       QStringLiteral(": ") + refusal);
-      continue;
-    }
     // A refusal stays beside the new request until the replies are applied;
     // an approval of an earlier result of the date stays for good.
     const bool reuse = seekDayRow(day, members.text(u"SLCMS02"), [&] {
@@ -450,13 +448,33 @@ void TSLCashBankSend::BuildRows() {
       copyRequestFields(members, day);
       day.setText(u"DMEM11", kReceived);
       day.setText(u"DMEM12", QString());
-      day.setText(u"DMEM13", state.left(1));
+      day.setText(u"DMEM13", members.text(u"SLCMS21").left(1));
       day.setText(u"DMEM14", kSelected);
     });
     writes.rowWritten();
   }
   writes.finish();
   numberRows(day);
+}
+
+QList<qint64> TSLCashBankSend::ChooseMembers(dbf::Table& members) {
+  QList<qint64> going;
+  for (const qint64 row : rowsInOrder(members)) {
+    members.go(row);
+    if (members.text(u"SLCMS51") != u"1" || !isPlannedState(members.text(u"SLCMS21")) ||
+        members.text(u"SLCMS20") == u"0")
+      continue;
+    if (!MaySend(members) || BookedFromTheJournal(members)) continue;
+    // A member the request record cannot carry is named and left out; the
+    // others go.
+    if (const QString refusal = monthlyAmountRefusal(qint64(members.number(u"SLCMS07"))); !refusal.isEmpty()) {
+      m_leftOut.append(members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03").trimmed() +
+                       QStringLiteral(": ") + refusal);
+      continue;
+    }
+    going.append(row);
+  }
+  return going;
 }
 
 bool requestDayResultsApplied(const QString& dataFolder, const QString& date) {
@@ -590,9 +608,15 @@ QList<CmsReply> TSLCashBankSend::RefusalReplies() const {
 void TSLCashBankSend::AnswerEachRequest() {
   QHash<QString, QString> refused;  // payer -> the service's text
   for (const CmsReply& reply : RefusalReplies()) refused.insert(reply.payer().trimmed(), reply.resultText().trimmed());
-  m_journal->answer(m_requests, [&refused](const JournalEntry& entry) {
-    const QString payer = BankRequestKey::read(entry.request.key).payer;
-    return refused.contains(payer) ? kBankRefusedAnswer + refused.value(payer) : kBankReceivedAnswer;
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
+  m_journal->answer(m_requests, [&](const JournalEntry& entry) {
+    const BankRequestKey key = BankRequestKey::read(entry.request.key);
+    if (refused.contains(key.payer)) return kBankRefusedAnswer + refused.value(key.payer);
+    // The account the file carried, as the row of the request holds it
+    // (read under the request's mark): what the bank now holds of the
+    // member, kept where no restore takes it back.
+    return seekRequestRow(day, key) ? bankAnswer(kBankReceivedAnswer, sentAccountOf(day)) : kBankReceivedAnswer;
   });
 }
 
@@ -600,11 +624,14 @@ bool TSLCashBankSend::BookedFromTheJournal(dbf::Table& members) {
   // Read again under the member's lock: another PC may have changed the row
   // before letting the lock go.
   members.go(members.recNo());
-  std::optional<JournalEntry> sent = registrationPutBack(*m_journal, members);
-  if (!sent) return false;
-  m_journal->bookAgain(*sent, bankRequestPlaces(m_dataFolder, *sent));
+  if (!isPlannedState(members.text(u"SLCMS21"))) return false;
+  const std::optional<HeldRegistration> held =
+      m_registrations->lastHeldOfPayer(members.text(u"SLCMS02"), *m_dayAnswers);
+  if (!held || !stateBehind(members, *held)) return false;
+  JournalEntry sent = held->entry;
+  m_journal->bookAgain(sent, memberBookingPlaces(m_dataFolder, *held, members.text(u"SLCMS01").trimmed()));
   Note(members.text(u"SLCMS01"), members.text(u"SLCMS03"),
-       QStringLiteral("이전 신청(") + BankRequestKey::read(sent->request.key).date +
+       QStringLiteral("이전 신청(") + held->key.date +
            QStringLiteral(")이 은행에 있어 다시 보내지 않고 반영 (자료를 되돌린 것으로 보임)"));
   return true;
 }

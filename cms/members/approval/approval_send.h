@@ -17,7 +17,9 @@ namespace dbf {
 class Table;
 }
 struct BankRequestKey;
+class BankRegistrationRows;
 class BatchedWrites;
+class RequestDayAnswers;
 
 // The kind of a request date's cancel (approval_cancel.h).
 inline constexpr char16_t kBankCancelKind[] = u"cancel";
@@ -83,6 +85,7 @@ bool requestDayResultsApplied(const QString& dataFolder, const QString& date);
 class TSLCashBankSend {
  public:
   explicit TSLCashBankSend(ApprovalHooks hooks);
+  ~TSLCashBankSend();
 
   QString date;  // "yyyy.mm.dd", set by the screen
 
@@ -109,6 +112,13 @@ class TSLCashBankSend {
  private:
   int Send();
   void BuildRows();
+  // The rows of members that go in the file: planned auto-transfer members
+  // this send holds (MaySend), not booked from the journal and whose amount
+  // the record carries (the others named). Chosen before the day is
+  // written: choosing reads the request dates' own rows, this date's among
+  // them, which a batch of the day keeps locked. The members stay held, so
+  // their rows stand as read.
+  QList<qint64> ChooseMembers(dbf::Table& members);
   void WriteRequestFile();
   int Transmit(const net::StopFlag& stop);
   void ApplyReplies();
@@ -176,6 +186,9 @@ class TSLCashBankSend {
   QStringList m_summary;
   std::unique_ptr<RequestJournal> m_journal;
   std::unique_ptr<DocumentLocks> m_locks;  // every member the send holds
+  // What the bank holds by the journal, read as the rows are built.
+  std::unique_ptr<BankRegistrationRows> m_registrations;
+  std::unique_ptr<RequestDayAnswers> m_dayAnswers;
   QSet<QString> m_unsettledCustomers;  // members whose requests stay open
   QList<JournalEntry> m_requests;     // the rows of this send
 };
