@@ -21,8 +21,6 @@
 #include "foundation/tables/table_openers.h"
 #include "platform/failure.h"
 
-#include <QSet>
-
 #include <optional>
 #include <set>
 
