@@ -5,17 +5,24 @@
 // the import screen itself (TFormExcel2DBF, its boxes answered Yes), timed
 // from the file chosen (the load that reads the sheet) to the closing box,
 // the job-seekers ledger's own export of 100,000 seekers, every default
-// column, into an empty ledger and, in every mode, into the full ledger it
-// came from, and a layout-1 result sheet of 50,000 withdrawals into a month
-// of 50,000 bills. The counters load_s and import_s split each screen run
-// into the load and the import after the mode is chosen; cpu_s is the
-// process's CPU time over both, every thread, import_cpu_s over the import
-// alone.
+// column, every field as full as it holds, into an empty ledger and, in
+// every mode, into the full ledger it came from; the same in mode 3 as the
+// register runs it (its "엑셀을 붙여넣기" over its own open ledger, the file
+// chosen in the file dialog); and a layout-1 result sheet of 50,000
+// withdrawals into a month of 50,000 bills. The counters load_s and
+// import_s split each screen run into the load and the import after the
+// mode is chosen; cpu_s is the process's CPU time over both, every thread,
+// import_cpu_s over the import alone. The largest round trip: 300,000 such
+// seekers exported as the export screen writes them and brought back in
+// mode 3, record for record, with the peak memory of each way.
+// The windows stand on an offscreen display unless QT_QPA_PLATFORM names
+// another (xcb under Xvfb: the progress drawn as on a desk).
 #include "bench/bank_book_seed.h"
 #include "cms/billing/billing_tables.h"
 #include "cms/billing/results/billing_imports.h"
 #include "cms/billing/results/result_import.h"
 #include "cms/members/records/cms_member_tables.h"
+#include "foundation/audit/audit_log.h"
 #include "foundation/excel/excel_import.h"
 #include "foundation/excel/export_rows.h"
 #include "foundation/excel/sheet_import.h"
@@ -26,20 +33,29 @@
 #include "organiser/exchange/organiser_imports.h"
 #include "organiser/money_books/bank_exchange.h"
 #include "office/agency/job_agency_openers.h"
+#include "office/agency/shell_table_layouts.h"
 #include "placement/imports/ledger_import.h"
 #include "placement/imports/ledger_importers.h"
 #include "placement/imports/placement_imports.h"
 #include "placement/ledger/placement_table_layouts.h"
 #include "placement/records/code_order.h"
+#include "placement/registers/seeker_register_screen.h"
 #include "platform/dbf/table.h"
 #include "platform/sheet/sheet_writer.h"
+#include "platform/sheet/threaded_xlsx_writer.h"
 
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <utility>
 
 #include <sys/resource.h>
@@ -128,19 +144,41 @@ QString seekerValue(const ImportColumn& column, const dbf::FieldDef& field, int 
     case ImportTreatment::Time: return QStringLiteral("%1:30").arg(8 + n % 12, 2, 10, QLatin1Char('0'));
     case ImportTreatment::Phone: return QStringLiteral("010-%1-%2").arg(1000 + n % 9000).arg(1000 + n / 10 % 9000);
     case ImportTreatment::Age: return QString::number(20 + n % 60);
-    case ImportTreatment::AsIs:
+    case ImportTreatment::AsIs: {
       if (field.width < 4) return QString::number(n % 10);
-      return (QStringLiteral("값") + QString::number(n)).left(field.width - 2);
+      // As full as the field holds: the seeker's number, then Hangul (two
+      // bytes each) to its width.
+      const QString number = QString::number(n);
+      return number + QString(int(field.width - number.size()) / 2, u'한');
+    }
     case ImportTreatment::RightAligned: return QString::number(n % 10).rightJustified(field.width);
     case ImportTreatment::Ignored: return {};
   }
   return {};
 }
 
-// The ledger's own export, every default column, of a ledger of kSeekers
-// seekers each of whose fields holds something.
+// A figure of /proc/self/status in bytes ("VmHWM:").
+qint64 statusBytes(const char* name) {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith(name)) return line.mid(qstrlen(name)).trimmed().split(' ').value(0).toLongLong() * 1024;
+  return -1;
+}
+
+// The peak resident memory from here on, in MiB, as peakSinceMiB() reads
+// it: the kernel's peak is set back to what the process holds now.
+void startPeak() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+double peakSinceMiB() { return double(statusBytes("VmHWM:")) / double(1 << 20); }
+
+// The ledger's own export, every default column, of a ledger of count
+// seekers each of whose fields holds something, written as the export
+// screen writes it (the rows streamed to the writer's thread).
 struct SeekerSheet {
-  SeekerSheet() {
+  explicit SeekerSheet(int count = kSeekers) {
     qputenv("PLACEON_HOME", folder.path().toLocal8Bit());
     registerPlacementTables();
     const QString original = folder.path() + QStringLiteral("/original");
@@ -151,7 +189,7 @@ struct SeekerSheet {
       dbf::Table ledger;
       xOpenILM(original, ledger, true, false);
       ledger.setFastMode(true);
-      for (int n = 1; n <= kSeekers; ++n) {
+      for (int n = 1; n <= count; ++n) {
         ledger.append();
         for (const QList<ImportColumn>* columns : {&import.columns, &import.exportOnlyColumns})
           for (const ImportColumn& column : *columns) {
@@ -170,13 +208,21 @@ struct SeekerSheet {
       }
       ledger.setFastMode(false);
     }
-    const RegisteredImport seekers = placementImports().value(0);
     path = folder.path() + QStringLiteral("/seekers.xlsx");
     QList<int> all;
     for (int i = 0; i < import.exportFields.size(); ++i) all.append(i);
-    const QList<QStringList> rows = seekers.exportRows(original, {});
-    columns = int(rows.value(0).size());
-    sheet::writeXlsx(path, rows, {}, fieldKinds(import.exportFields, all));
+    columns = int(all.size());
+    dbf::Table ledger;
+    xOpenILM(original, ledger, false, false);
+    ledger.setOrder(ledger.orderOf(import.codeField));
+    startPeak();
+    QElapsedTimer timer;
+    timer.start();
+    sheet::ThreadedXlsxWriter writer(path, fieldKinds(import.exportFields, all));
+    tableExportRows(ledger, import.exportFields, all, {}, {}, [&writer](QStringList row) { writer.addRow(std::move(row)); });
+    writer.complete();
+    exportSeconds = double(timer.nsecsElapsed()) / 1e9;
+    exportPeakMiB = peakSinceMiB();
   }
 
   // The data folder with an empty ledger, or (full) a copy of the one the
@@ -197,6 +243,8 @@ struct SeekerSheet {
   QTemporaryDir folder;
   QString path;
   int columns = 0;
+  double exportSeconds = 0;
+  double exportPeakMiB = 0;
 };
 
 // The CPU time of the whole process, every thread, in seconds: on a shared
@@ -254,6 +302,117 @@ BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, empty, "skip", false)->Unit(bench
 BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, full_skip, "skip", true)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, full_over, "over", true)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_CAPTURE(BM_SeekerSheetThroughScreen, full_init, "init", true)->Unit(benchmark::kSecond)->Iterations(1);
+
+// Runs answer on the next modal window of type Window once ready says so.
+template <typename Window>
+void onModal(const std::function<bool(Window&)>& ready, const std::function<void(Window&)>& answer) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll, ready, answer] {
+    auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
+    if (window && window->isVisible() && ready(*window)) {
+      answer(*window);
+      *poll = nullptr;
+      return;
+    }
+    QTimer::singleShot(5, *poll);
+  };
+  QTimer::singleShot(0, *poll);
+}
+
+// The register's import over its own ledger, mode 3 as the user gives it.
+void BM_SeekerSheetThroughRegister(benchmark::State& state) {
+  static SeekerSheet seekers;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString data = seekers.freshFolder(true);
+    qputenv("PLACEON_HOME", data.toLocal8Bit());
+    registerShellTables();
+    dbf::Table::create(data + QStringLiteral("/SLEVENT.DBF"), auditLogLayout().fields);
+    dbf::Table::create(data + QStringLiteral("/ILTABLE15.DBF"), findTableLayout(u"ILTABLE15.DBF")->fields);
+    state.ResumeTiming();
+    ScriptedMessageBoxes boxes(true);
+    TFormIKSupRep screen;
+    screen.resize(1280, 1000);
+    screen.show();
+    QApplication::processEvents();
+    QElapsedTimer timer;
+    double cpuBefore = 0, cpuLoaded = 0, load = 0, whole = 0;
+    onModal<QFileDialog>([](QFileDialog&) { return true; }, [&](QFileDialog& dialog) {
+      dialog.selectFile(seekers.path);
+      cpuBefore = processCpuSeconds();
+      timer.start();
+      static_cast<QDialog&>(dialog).accept();
+    });
+    onModal<QDialog>([](QDialog& d) { auto* s = dynamic_cast<TFormExcel2DBF*>(&d); return s && s->saveEnabled(); },
+                     [&](QDialog& d) {
+                       load = double(timer.nsecsElapsed()) / 1e9;
+                       cpuLoaded = processCpuSeconds();
+                       static_cast<TFormExcel2DBF&>(d).SaveWithMode(QStringLiteral("init"));
+                       whole = double(timer.nsecsElapsed()) / 1e9;
+                     });
+    screen.importSheet();
+    const double cpuEnd = processCpuSeconds();
+    state.counters["load_s"] = load;
+    state.counters["import_s"] = whole - load;
+    state.counters["cpu_s"] = cpuEnd - cpuBefore;
+    state.counters["import_cpu_s"] = cpuEnd - cpuLoaded;
+    if (boxes.shown().isEmpty() || !boxes.shown().last().message.contains(QStringLiteral("정상적으로")))
+      state.SkipWithError("the import did not run through");
+    screen.close();
+  }
+}
+
+BENCHMARK(BM_SeekerSheetThroughRegister)->Unit(benchmark::kSecond)->Iterations(1);
+
+constexpr int kLargestExport = 300'000;
+
+// A digest of every record of the seeker ledger in dataFolder, in code order.
+QByteArray seekerRecords(const QString& dataFolder) {
+  dbf::Table ledger;
+  xOpenILM(dataFolder, ledger, false, false);
+  ledger.setOrder(ledger.orderOf(seekerImport().codeField));
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  ledger.goTop();
+  ledger.walk([&] {
+    hash.addData(ledger.recordBytes());
+    return true;
+  });
+  return hash.result();
+}
+
+// The largest register's own export at its largest size: kLargestExport
+// seekers, every field full, exported as the export screen writes it and
+// imported back through the import screen in mode 3 into the ledger it
+// came from, which must come out record for record as it was. Peak
+// memory: the resident peak of the export, and of the load and import.
+void BM_LargestExportRoundTrip(benchmark::State& state) {
+  static SeekerSheet seekers(kLargestExport);
+  static const QByteArray before = seekerRecords(seekers.folder.path() + QStringLiteral("/original"));
+  for (auto _ : state) {
+    state.PauseTiming();
+    const QString data = seekers.freshFolder(true);
+    state.ResumeTiming();
+    startPeak();
+    bool ran = false;
+    {
+      dbf::Table ledger;
+      xOpenILM(data, ledger, true, false);
+      const CodeOrder byCode(ledger, QStringLiteral("ILM01"));
+      TILMimport importer;
+      importer.Table = &ledger;
+      ran = importThroughScreen(state, data, ledgerSheetImport(importer.BatchName(), importer), seekers.path,
+                                QStringLiteral("init"));
+    }
+    state.counters["import_peak_mib"] = peakSinceMiB();
+    if (!ran) state.SkipWithError("the import did not run through");
+    else if (seekerRecords(data) != before) state.SkipWithError("the ledger did not come back as it was");
+  }
+  state.counters["export_s"] = seekers.exportSeconds;
+  state.counters["export_peak_mib"] = seekers.exportPeakMiB;
+  state.counters["sheet_mib"] = double(QFileInfo(seekers.path).size()) / double(1 << 20);
+}
+
+BENCHMARK(BM_LargestExportRoundTrip)->Unit(benchmark::kSecond)->Iterations(1);
 
 constexpr int kWithdrawals = 50'000;
 
@@ -336,7 +495,7 @@ BENCHMARK(BM_ResultSheetLayout1ThroughScreen)->Unit(benchmark::kSecond)->Iterati
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -11,6 +11,7 @@
 #include <QSysInfo>
 
 #include <chrono>
+#include <utility>
 
 namespace {
 
@@ -71,12 +72,23 @@ void openLog(dbf::Table& log, const QString& dataFolder) {
 }  // namespace
 
 void SheetDigest::addRow(int row, const QStringList& cells) {
-  m_hash.addData(QByteArray::number(row));
+  // The row's bytes are gathered and hashed at once: the hash of the whole
+  // is the same, and a cell costs no text of its own. Each cell is a
+  // separator and its text; a run of empty cells (a row reaching a far
+  // column holds hundreds) is its separators, put at once.
+  m_row.setNum(row);
+  qsizetype separators = 0;
   for (const QString& cell : cells) {
-    m_hash.addData(QByteArrayView("\x1f", 1));
-    m_hash.addData(cell.toUtf8());
+    ++separators;
+    if (cell.isEmpty()) continue;
+    m_row.append(std::exchange(separators, 0), '\x1f');
+    const qsizetype at = m_row.size();
+    m_row.resize(at + m_utf8.requiredSpace(cell.size()));
+    m_row.truncate(m_utf8.appendToBuffer(m_row.data() + at, cell) - m_row.constData());
   }
-  m_hash.addData(QByteArrayView("\x1e", 1));
+  m_row.append(separators, '\x1f');
+  m_row.append('\x1e');
+  m_hash.addData(m_row);
 }
 
 QString SheetDigest::result() const { return QString::fromLatin1(m_hash.result().toHex()); }

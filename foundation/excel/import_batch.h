@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QStringEncoder>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ class SheetDigest {
 
  private:
   QCryptographicHash m_hash;
+  QStringEncoder m_utf8{QStringEncoder::Utf8};
+  QByteArray m_row;
 };
 
 struct ImportBatchKey {

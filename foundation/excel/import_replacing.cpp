@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <utility>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -48,11 +50,21 @@ void removeBuilt(const QString& builtPath) {
   for (const QString& file : builtFiles(builtPath)) QFile::remove(file);
 }
 
+// How many of tags come first up to the one named orderTag, that one too;
+// all of them when none is so named.
+qsizetype tagsThroughOrder(const QList<dbf::TagDef>& tags, const QString& orderTag) {
+  for (qsizetype i = 0; i < tags.size(); ++i)
+    if (tags[i].name.compare(orderTag, Qt::CaseInsensitive) == 0) return i + 1;
+  return tags.size();
+}
+
 // The target's table held alone for the length of the import, read only,
 // and the new table built beside it under target's cursor.
 class BuiltBeside {
  public:
-  BuiltBeside(dbf::Table& target, const Opening& opening) : m_target(target) {
+  // tagsAfterRows: the tags after the import's order are left for
+  // buildLaterTags() (see ReplacingSteps::readsInItsOrder).
+  BuiltBeside(dbf::Table& target, const Opening& opening, bool tagsAfterRows) : m_target(target) {
     target.close();
     m_replaced.setFolder(target.folder());
     m_replaced.setTableName(opening.tableName);
@@ -67,7 +79,10 @@ class BuiltBeside {
     target.setTableName(QFileInfo(m_builtPath).fileName());
     target.setExclusive(true);
     target.open();
-    if (const QList<dbf::TagDef> tags = m_replaced.tags(); !tags.isEmpty()) target.createTags(tags);
+    QList<dbf::TagDef> tags = m_replaced.tags();
+    if (tagsAfterRows) m_laterTags = tags.sliced(tagsThroughOrder(tags, opening.orderTag));
+    tags.resize(tags.size() - m_laterTags.size());
+    if (!tags.isEmpty()) target.createTags(tags);
     target.setOrder(opening.orderTag.isEmpty() ? 0 : target.orderOf(opening.orderTag));
   }
   ~BuiltBeside() {
@@ -85,6 +100,12 @@ class BuiltBeside {
 
   dbf::Table& replaced() { return m_replaced; }
 
+  // The tags left for after the rows, each built at once from them: a tag
+  // kept current row by row costs a new table most of its writing.
+  void buildLaterTags() {
+    if (!m_laterTags.isEmpty()) m_target.createTags(std::exchange(m_laterTags, {}));
+  }
+
   // The new table takes the old one's place.
   void swap() {
     m_target.close();
@@ -95,6 +116,7 @@ class BuiltBeside {
  private:
   dbf::Table& m_target;
   dbf::Table m_replaced;
+  QList<dbf::TagDef> m_laterTags;
   QString m_builtPath;
   bool m_done = false;
 };
@@ -190,10 +212,11 @@ ImportCounts importRowsReplacing(dbf::Table& target, const SheetRows& sheet, con
   ImportCounts counts;
   bool keepIt = false;
   try {
-    BuiltBeside built(target, opening);
+    BuiltBeside built(target, opening, steps.readsInItsOrder);
     if (steps.replacing) steps.replacing(&built.replaced());
     RefusedKeys refused(steps.recordKey);
     counts = importRows(refused.noting(sheet), u"init"_s, importRow, steps.progress, steps.firstRow);
+    built.buildLaterTags();
     if (steps.carryOver) steps.carryOver();
     if (steps.replacing) steps.replacing(nullptr);
     if (steps.finish) steps.finish();

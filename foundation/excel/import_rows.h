@@ -169,6 +169,10 @@ struct ReplacingSteps {
   // row spells none. The old rows whose key a refused row spells are
   // counted in ImportCounts::refusedLostRows.
   std::function<QString(const QStringList& cells)> recordKey;
+  // The rows read the new table in target's order only (a ledger by its
+  // code): of its tags, those the file lists after that order's are built
+  // once the rows are written, before carryOver, each at once.
+  bool readsInItsOrder = false;
 };
 // target (open, shared) ends open shared again, in the order and with the
 // filter it had, on its first row, whatever happened; kept, when given,

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 using namespace Qt::StringLiterals;
@@ -220,13 +222,24 @@ QString importScope(const dbf::Table* target, const QString& extra) {
 
 QString importErrorListPath() { return programFolder() + u"DOC/PNERR.TXT"_s; }
 
+namespace {
+
+// What blankControls() puts in place of c; c itself when it stays.
+QChar cleanCharacter(QChar c) {
+  if ((c.unicode() < 0x20 && c != u'\r' && c != u'\n') || c.unicode() == 0x7f) return u' ';
+  // The won sign CP949 cannot hold, as the full-width one it can.
+  if (c == u'\u20a9') return u'\uffe6';
+  return c;
+}
+
+}  // namespace
+
 QString blankControls(const QString& cell) {
+  // Shared, not copied, unless a character changes: every cell of a sheet
+  // passes here.
+  if (std::all_of(cell.cbegin(), cell.cend(), [](QChar c) { return cleanCharacter(c) == c; })) return cell;
   QString clean = cell;
-  for (QChar& c : clean) {
-    if ((c.unicode() < 0x20 && c != u'\r' && c != u'\n') || c.unicode() == 0x7f) c = u' ';
-    // The won sign CP949 cannot hold, as the full-width one it can.
-    if (c == u'\u20a9') c = u'\uffe6';
-  }
+  for (QChar& c : clean) c = cleanCharacter(c);
   return clean;
 }
 
@@ -388,7 +401,8 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
                                            .replacing = import.replacing,
                                            .carryOver = carryOver,
                                            .finish = import.finish,
-                                           .recordKey = import.recordKey},
+                                           .recordKey = import.recordKey,
+                                           .readsInItsOrder = import.readsInItsOrder},
                                           &kept);
       if (!kept) {
         log.cancel();

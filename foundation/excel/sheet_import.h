@@ -100,6 +100,9 @@ struct SheetImport {
   // row a stopped run was writing is handed again without asking whether
   // it got in.
   bool findsItsRows = false;
+  // Mode "init": importRow reads the new table only in the order target
+  // stands in (ReplacingSteps::readsInItsOrder).
+  bool readsInItsOrder = false;
   // The importer rewrites the batch error list when it opens and lists the
   // rows it refuses there itself.
   bool listsRefusals = false;

@@ -45,6 +45,7 @@ SheetImport ledgerSheetImport(const QString& name, LedgerImporter& importer) {
   import.target = importer.Table;
   import.initAllowed = importer.InitAllowed;
   import.findsItsRows = true;  // a record by its code
+  import.readsInItsOrder = true;  // the code's
   import.replacing = [&importer](dbf::Table* replaced) { importer.SetReplaced(replaced); };
   import.recordKey = [&importer](const QStringList& cells) { return importer.RecordKey(cells); };
   return import;

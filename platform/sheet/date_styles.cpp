@@ -70,19 +70,22 @@ DateForm numberFormatForm(int id, const QHash<int, QString>& ownCodes) {
 }
 
 QList<DateForm> readDateStyles(XmlPull& xml) {
-  QHash<int, QString> ownFormats;
+  // Of the workbook's own formats only what each shows is kept, never its
+  // code: a styles part may list many.
+  QHash<int, DateForm> ownForms;
   QList<DateForm> styles;
   bool inCellStyles = false;
   while (xml.next() != XmlPull::Token::Eof) {
     if (xml.isStart("numFmt")) {
-      ownFormats.insert(xml.attribute("numFmtId").toInt(), QString::fromUtf8(xml.attribute("formatCode")));
+      const int id = xml.attribute("numFmtId").toInt();
+      ownForms.insert(id, codeForm(QString::fromUtf8(xml.attribute("formatCode"))));
     } else if (xml.isStart("cellXfs")) {
       inCellStyles = true;
     } else if (xml.isEnd("cellXfs")) {
       inCellStyles = false;
     } else if (inCellStyles && xml.isStart("xf")) {
       const int id = xml.attribute("numFmtId").toInt();
-      styles.append(numberFormatForm(id, ownFormats));
+      styles.append(ownForms.value(id, builtInForm(id)));
     }
   }
   return styles;

@@ -13,7 +13,7 @@ class XmlPull;
 
 // What a cell style shows its number as: Clock is a time shown without its
 // seconds ("12:30").
-enum class DateForm { None, Date, Time, Clock, DateTime };
+enum class DateForm : quint8 { None, Date, Time, Clock, DateTime };
 
 // The form a number format shows: format id, a built-in one or one the
 // workbook defines with its code (of either format).

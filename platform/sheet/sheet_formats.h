@@ -12,6 +12,7 @@
 #include "platform/sheet/date_styles.h"
 #include "platform/sheet/merged_cells.h"
 #include "platform/sheet/sheet_reader.h"
+#include "platform/sheet/shown_size.h"
 
 // The readers of the two spreadsheet formats behind readFirstSheet(), and
 // what they share. Internal to the spreadsheet layer.
@@ -57,9 +58,11 @@ struct SheetStyles {
   NumberCells numbers = NumberCells::AsShown;
 };
 // merged: the sheet's merged ranges (merged_cells.h), which the reading
-// fills as the sheet shows them.
+// fills as the sheet shows them; ceilings: what the rows may expand to
+// (shown_size.h), sheet_reader.h's unless given.
 void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& path, int rowLimit, RowsBeyond beyond,
-                     const MarkedRowVisitor& visit, const QList<CellRange>& merged = {});
+                     const MarkedRowVisitor& visit, const QList<CellRange>& merged = {},
+                     const SheetCeilings& ceilings = {});
 
 // Puts text at column of a row's cells, growing them as needed; an empty
 // text and columns beyond kMaxColumns are left out.

@@ -27,7 +27,7 @@ namespace detail {
 
 void placeCell(QStringList& cells, qint64 column, const QString& text) {
   if (column >= kMaxColumns || text.isEmpty()) return;
-  while (cells.size() <= column) cells.append(QString());
+  if (cells.size() <= column) cells.resize(column + 1);
   cells[column] = text;
 }
 

@@ -42,7 +42,14 @@
 // large (InvalidArgument, naming the ceiling) when it holds more than
 // kMaxSharedStrings shared texts or kMaxSharedChars characters in them, a
 // row of more than kMaxCellsPerRow cells, a cell of more than kMaxCellChars
-// characters, or a part that inflates beyond kMaxPartBytes.
+// characters, more than kMaxSheetCells cells in all (every cell its rows
+// write: empty ones and those beyond the columns read count too), more than
+// kMaxMergedRanges merged ranges, or a part read whole that inflates beyond
+// its ceiling: the shared texts kMaxSharedPartBytes, the styles
+// kMaxStylesPartBytes, the workbook's list of sheets and their
+// relationships kMaxListPartBytes each. The rows of a sheet are handed on as
+// they are inflated: the size of their XML is no ceiling, what they expand
+// to is.
 //
 // Either format is refused as too large (InvalidArgument, naming the
 // ceilings) when its cells as read hold more than kMaxSheetChars characters
@@ -99,9 +106,15 @@ constexpr int kMaxCellsPerRow = 16384;
 constexpr int kMaxCellChars = 32767;
 constexpr int kMaxSharedStrings = 2097152;
 constexpr qint64 kMaxSharedChars = 33554432;
-constexpr qint64 kMaxPartBytes = qint64(512) << 20;
+constexpr qint64 kMaxSharedPartBytes = qint64(512) << 20;
+constexpr qint64 kMaxStylesPartBytes = qint64(64) << 20;
+constexpr qint64 kMaxListPartBytes = qint64(8) << 20;
 constexpr qint64 kMaxSheetChars = qint64(1) << 27;
+// As many cells as characters: a cell that shows something holds one at
+// least, and one that shows nothing still costs its reading.
+constexpr qint64 kMaxSheetCells = kMaxSheetChars;
 constexpr qint64 kMaxMergedChars = qint64(1) << 24;
+constexpr qint64 kMaxMergedRanges = qint64(1) << 20;
 
 enum class RowsBeyond { Refuse, Stop };
 

@@ -337,7 +337,7 @@ XlsSheet fromChild(const QString& path, const ChildWork& work, int rowLimit) {
     throw Failure(Failure::Kind::IoError, QStringLiteral("엑셀 파일을 읽을 수 없습니다: %1").arg(path));
   if (outcome == kEncrypted || (outcome == kDamaged && holdsEncryptedPackage(path))) throwEncrypted(path);
   if (received && outcome == kTooManyRows) throwTooManyRows(path, rowLimit);
-  if (received && outcome == kTooLarge) throwTooLarge(path, shownSizeCeiling());
+  if (received && outcome == kTooLarge) throwTooLarge(path, ShownSize().charactersCeiling());
   throwDamaged(path);
 }
 

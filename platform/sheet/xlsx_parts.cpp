@@ -154,9 +154,10 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path) {
 }
 
 void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& path, int rowLimit,
-                     RowsBeyond beyond, const MarkedRowVisitor& visit, const QList<CellRange>& merged) {
+                     RowsBeyond beyond, const MarkedRowVisitor& visit, const QList<CellRange>& merged,
+                     const SheetCeilings& ceilings) {
   MergedCells merges(merged);
-  ShownSize shown;
+  ShownSize shown(ceilings);
   qint64 row = -1;      // the row being read
   qint64 passed = -1;   // the last row given its merged cells
   qint64 visited = -1;  // the last row handed to visit
@@ -169,9 +170,15 @@ void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& pat
   // holds something: the empty rows of a used range that runs on past the
   // last row cost nothing. False: the reading stops.
   const auto pass = [&](qint64 at, QStringList& rowCells, bool rowHidden) {
+    // No sheet has a row past its last, empty or not: a file that claims
+    // one would have the rows before it passed one by one.
+    if (at >= kDefaultRowLimit) {
+      if (beyond == RowsBeyond::Stop) return false;
+      throwTooManyRows(path, kDefaultRowLimit);
+    }
     passed = at;
     merges.fill(at, rowCells);
-    if (!shown.add(rowCells, merges)) throwTooLarge(path, shownSizeCeiling());
+    if (!shown.add(rowCells, merges)) throwTooLarge(path, shown.charactersCeiling());
     if (rowCells.isEmpty()) return true;
     if (at >= rowLimit) {
       if (beyond == RowsBeyond::Stop) return false;
@@ -202,6 +209,7 @@ void streamSheetRows(XmlPull& xml, const SheetStyles& styles, const QString& pat
       if (row < 0) throwDamaged(path);
       if (++cellCount > kMaxCellsPerRow)
         throwTooLarge(path, QStringLiteral("한 행에 %1칸").arg(countText(kMaxCellsPerRow)));
+      if (!shown.addCell()) throwTooLarge(path, shown.cellsCeiling());
       readCell(xml, cells, row, column, styles, path);
     } else if (xml.isEnd("row") && row > passed) {
       if (!passLeftOut(row) || !pass(row, cells, hidden)) return;

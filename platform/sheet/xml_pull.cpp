@@ -42,6 +42,14 @@ void appendUtf8(QByteArray& into, char32_t code) {
   }
 }
 
+// The first byte in [from, end) that ends a plain run of text ("<", "&" or
+// CR); end when there is none.
+const char* plainRunEnd(const char* from, const char* end) {
+  for (const char stop : {'<', '&', '\r'})
+    if (const void* found = std::memchr(from, stop, size_t(end - from))) end = static_cast<const char*>(found);
+  return end;
+}
+
 // The character of a reference's name ("amp", "#60", "#x3C"); 0 when it is
 // none this reader knows.
 char32_t referencedCharacter(QByteArrayView name) {
@@ -203,9 +211,9 @@ void XmlPull::readEndTag() {
 void XmlPull::readText() {
   while (m_text.size() < kTextPiece) {
     // The plain run up to the next byte that needs a look, taken at once.
-    qsizetype plain = m_pos;
+    const char* data = m_buffer.constData();
     const qsizetype end = qMin(m_buffer.size(), m_pos + (kTextPiece - m_text.size()));
-    while (plain < end && m_buffer[plain] != '<' && m_buffer[plain] != '&' && m_buffer[plain] != '\r') ++plain;
+    const qsizetype plain = plainRunEnd(data + m_pos, data + end) - data;
     if (plain > m_pos) {
       m_text.append(m_buffer.constData() + m_pos, plain - m_pos);
       m_pos = plain;

@@ -204,6 +204,37 @@ TEST_F(ExcelImport, AnInitImportFailingHalfWayPutsTheTableBack) {
   EXPECT_EQ(QDir(m_folder).entryList(QDir::Files).size(), 2);  // the table and its index, no copies
 }
 
+// An import that reads the new table in its order only has the tags after
+// that order built once its rows are written: the new table carries every
+// tag of the old, in the old one's order, each holding every row.
+TEST_F(ExcelImport, AnInitImportReadingInItsOrderLeavesEveryTagCurrent) {
+  m_table.close();
+  m_table.setExclusive(true);
+  m_table.open();
+  const QList<dbf::TagDef> later = {{QStringLiteral("NAME"), QStringLiteral("NAME"), {}, false, false},
+                                    {QStringLiteral("BOTH"), QStringLiteral("NAME+CODE"), {}, false, false}};
+  m_table.createTags(later);
+  const QList<dbf::TagDef> tags = m_table.tags();
+  m_table.close();
+  m_table.setExclusive(false);
+  m_table.open();
+  m_table.setOrder(1);
+  const QList<QStringList> grid = sheet::readFirstSheet(fixture("seekers.xlsx"));
+  importRowsReplacing(m_table, gridRows(grid), importer(), {.readsInItsOrder = true});
+  ASSERT_EQ(m_table.tags().size(), tags.size());
+  for (qsizetype i = 0; i < tags.size(); ++i) {
+    EXPECT_EQ(m_table.tags()[i].name, tags[i].name);
+    EXPECT_EQ(m_table.tags()[i].key, tags[i].key);
+  }
+  EXPECT_EQ(m_table.order(), 1);
+  m_table.setOrder(m_table.orderOf(u"NAME"));
+  for (const char* name : {"김민수", "박지훈", "강하늘"}) EXPECT_TRUE(m_table.seek(QString::fromUtf8(name))) << name;
+  m_table.setOrder(m_table.orderOf(u"BOTH"));
+  QStringList walked;
+  for (m_table.goTop(); !m_table.eof(); m_table.skip()) walked.append(m_table.text(u"CODE"));
+  EXPECT_EQ(walked.size(), 8);
+}
+
 TEST_F(ExcelImport, AnInitImportWhileAnotherHoldsTheTableChangesNothing) {
   dbf::Table other;
   other.setFolder(m_folder);

@@ -3,13 +3,16 @@
 #include "foundation/excel/loaded_sheet.h"
 
 #include "foundation/excel/caption_columns.h"
+#include "foundation/excel/import_batch.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
 #include "tests/support/another_program_sheet.h"
 #include "tests/support/failure_kind.h"
+#include "tests/support/hostile_sheet.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -135,6 +138,46 @@ TEST(LoadedSheet, TheSheetWithTheOwnCaptionsIsLoadedWhereverItStands) {
     EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
     EXPECT_TRUE(failure.text().contains(QStringLiteral("2개('자료', '끝')"))) << failure.text().toStdString();
   }
+}
+
+// A sheet of a character in the last column read on every row of the
+// format costs its spool what those cells hold, not its empty cells; read
+// back, each row is as wide as it was read.
+TEST(LoadedSheet, ASheetToItsLastRowAndColumnSpoolsOnlyItsFilledCells) {
+  QTemporaryDir folder;
+  const QString path = hostileSheet(folder, "sparse");
+  QTemporaryDir temporary;
+  const QByteArray temporaryBefore = qgetenv("TMPDIR");
+  qputenv("TMPDIR", temporary.path().toLocal8Bit());
+  const auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporaryBefore); });
+  const LoadedSheet loaded(path, 5);
+  constexpr int kRows = sheet::kDefaultRowLimit - 1;  // the last row's cell is beyond the columns read
+  EXPECT_EQ(loaded.summary().rows, kRows);
+  const QFileInfoList spools = QDir(temporary.path()).entryInfoList(QDir::Files);
+  ASSERT_EQ(spools.size(), 1);
+  EXPECT_LT(spools[0].size(), qint64(32) * kRows) << "empty cells spooled";
+  QStringList expected(sheet::kMaxColumns);
+  expected.last() = QStringLiteral("x");
+  int rows = 0;
+  loaded.rows()([&](int row, const QStringList& cells) {
+    if (cells != expected) ADD_FAILURE() << "row " << row + 1 << " came back otherwise";
+    return row == rows++;
+  });
+  EXPECT_EQ(rows, kRows);
+}
+
+// The digest a batch is kept under (IMPBATCH.DBF) is each row's number, each
+// cell as a separator and its UTF-8, and an end of row: a sheet brought in
+// before is known again whatever reads it now.
+TEST(LoadedSheet, ASheetsDigestIsTheOneItsBatchWasKeptUnder) {
+  SheetDigest digest;
+  digest.addRow(0, {QStringLiteral("코드"), QString(), QStringLiteral("7")});
+  digest.addRow(1, {});
+  digest.addRow(2, {QString(), QString(), QString()});
+  QStringList farCell(300);
+  farCell.append(QStringLiteral("x"));
+  digest.addRow(3, farCell);
+  EXPECT_EQ(digest.result(), QStringLiteral("24e9e8f2ff6e462dc3c9a2c8671dd793839cacfa9a2c1cd7ed90800e54a486bd"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 
 namespace {
 
-QList<QStringList> rowsOf(const QByteArray& sheetData) {
+QList<QStringList> rowsOf(const QByteArray& sheetData, const sheet::detail::SheetCeilings& ceilings = {}) {
   const QByteArray document = "<?xml version=\"1.0\"?><x:worksheet xmlns:x=\"m\"><x:sheetData>" + sheetData +
                               "</x:sheetData></x:worksheet>";
   qsizetype at = 0;
@@ -28,7 +28,8 @@ QList<QStringList> rowsOf(const QByteArray& sheetData) {
                                    EXPECT_EQ(row, rows.size());
                                    rows.append(cells);
                                    return true;
-                                 });
+                                 },
+                                 {}, ceilings);
   return rows;
 }
 
@@ -67,6 +68,39 @@ TEST(SheetXml, RefusesMalformedAndDeclaredXml) {
       "<!DOCTYPE x []><x:row/>",                                // a document type
   };
   for (const char* xml : cases) EXPECT_EQ(failureOf([&] { rowsOf(xml); }), Failure::Kind::Corruption) << xml;
+}
+
+// Every cell the rows write counts against the ceiling on cells, those
+// that show nothing too (empty, or beyond the columns read); and no sheet
+// has a row past the format's last, empty or not.
+TEST(SheetXml, CountsEveryCellAndRowAgainstItsCeiling) {
+  const QByteArray fourCells = "<x:row><x:c/><x:c r=\"B1\"><x:v>1</x:v></x:c><x:c r=\"IW1\"><x:v>2</x:v></x:c></x:row>"
+                               "<x:row><x:c r=\"C2\"/></x:row>";
+  const struct {
+    const char* what;
+    QByteArray xml;
+    qint64 cells;  // the ceiling
+    const char* refusal;  // what the refusal names; none when the rows are read
+  } cases[] = {
+      {"as many cells as the ceiling", fourCells, 4, nullptr},
+      {"a cell more", fourCells, 3, "칸 모두 3칸"},
+      {"the format's last row", "<x:row r=\"1048576\"/>", 4, nullptr},
+      {"an empty row past it", "<x:row r=\"1048577\"/>", 4, "1,048,576"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!c.refusal) {
+      EXPECT_NO_THROW(rowsOf(c.xml, {.cells = c.cells}));
+      continue;
+    }
+    try {
+      rowsOf(c.xml, {.cells = c.cells});
+      ADD_FAILURE() << "read";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
+      EXPECT_TRUE(failure.text().contains(QString::fromUtf8(c.refusal))) << failure.text().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -1629,7 +1629,8 @@ TEST_F(ImportRound, ASheetMergedOverEverythingIsRefusedByNameBeforeItsSpoolGrows
       const QFileInfoList spools = QDir(temporary).entryInfoList(QDir::Files);
       ASSERT_EQ(spools.size(), 1);
       constexpr qint64 kShown = 1000 * 3 * 1000 + 1000;  // the merge's cells, and row 1
-      EXPECT_LT(spools[0].size(), 2 * kShown + kShown / 100);
+      // Two bytes a character, and a few for each cell's column and length.
+      EXPECT_LT(spools[0].size(), 2 * kShown + kShown / 50);
       EXPECT_EQ(loaded.summary().rows, 1001);
     } catch (const Failure& failure) {
       EXPECT_TRUE(c.refused) << failure.text().toStdString();

@@ -10,9 +10,17 @@ KIND is one of
   giant-string   one shared text of 100,000,000 characters
   giant-row      one row of 1,000,000 cells
   laughs         a sheet whose document type nests entities ten deep
-  rows           70,000 rows of one number each
+  rows           1,100,000 rows of one number each
   merged-sheet   one cell of 1,000 characters merged over the whole sheet
   repeated-text  one shared text of 32,767 characters in 8,192 cells
+  styles         a styles part of 72 MB, its number formats 60,000 blanks apart
+  sheets         a workbook listing 300,000 sheets
+and sheets it reads:
+  long-part      two rows 520 MiB of blanks apart, the first's text naming
+                 merge tags, then a range merged by a prefixed tag that
+                 the reader's 64 KiB pieces cut in two
+  sparse         1,048,576 rows of one character in column IV, the last
+                 column read, and one in column XFD
 """
 import sys
 import zipfile
@@ -65,9 +73,37 @@ def parts(kind):
     if kind == 'repeated-text':
         return (shared((b'<si><t>' + b'a' * 32767 + b'</t></si>', 1)),
                 pieces(SHEET_HEAD, b'<row>' + b'<c t="s"><v>0</v></c>' * 256 + b'</row>', 32, SHEET_TAIL))
+    if kind == 'long-part':
+        return None, long_part()
+    if kind == 'sparse':
+        return None, sparse()
     if kind == 'rows':
         return None, pieces(SHEET_HEAD, b'<row><c><v>1</v></c></row>', 1100000, SHEET_TAIL)
     raise SystemExit('unknown kind: ' + kind)
+
+
+def long_part():
+    first = (SHEET_HEAD + b'<row r="1"><c r="A1" t="inlineStr"><is><t>mergeCells &lt;mergeCell ref="A1:C3"/&gt; '
+             b'mergeCell ref="A1:C3"&gt;</t></is></c><c r="B1" t="inlineStr"><is><t>b</t></is></c></row>')
+    blanks = b' ' * (1 << 20)
+    last = b'<row r="3"><c r="A3" t="inlineStr"><is><t>a3</t></is></c></row></sheetData><x:mergeCells xmlns:x="m">'
+    before = len(first) + 520 * len(blanks) + len(last)
+    # The tag's name is cut by the reader's 64 KiB pieces.
+    padding = b' ' * (-(before + len(b'<x:merg')) % 65536)
+    yield first
+    for _ in range(520):
+        yield blanks
+    yield last + padding + b'<x:mergeCell ref="B1:B3"/></x:mergeCells></worksheet>'
+
+
+def sparse():
+    yield SHEET_HEAD
+    rows = 1 << 20
+    per_batch = 1 << 14
+    for first in range(1, rows, per_batch):
+        yield b''.join(b'<row r="%d"><c r="IV%d" t="inlineStr"><is><t>x</t></is></c></row>' % (r, r)
+                       for r in range(first, min(first + per_batch, rows)))
+    yield b'<row r="%d"><c r="XFD%d"><v>1</v></c></row>' % (rows, rows) + SHEET_TAIL
 
 
 def write(archive, name, chunks):
@@ -76,13 +112,30 @@ def write(archive, name, chunks):
             entry.write(chunk)
 
 
+def workbook(kind):
+    if kind != 'sheets':
+        return [WORKBOOK]
+    head, tail = WORKBOOK.split(b'<sheet ')
+    return pieces(head, b'<sheet name="S" sheetId="1" r:id="rId1"/>', 300000, b'<sheet ' + tail)
+
+
+def styles(kind):
+    if kind != 'styles':
+        return None
+    return pieces(b'<styleSheet><numFmts>', b'<numFmt numFmtId="200" formatCode="yyyy"/>' + b' ' * 60000, 1200,
+                  b'</numFmts></styleSheet>')
+
+
 def main():
-    strings, sheet = parts(sys.argv[1])
+    kind = sys.argv[1]
+    strings, sheet = parts(kind) if kind not in ('styles', 'sheets') else (None, [ONE_CELL])
     with zipfile.ZipFile(sys.argv[2], 'w', zipfile.ZIP_DEFLATED) as archive:
-        write(archive, 'xl/workbook.xml', [WORKBOOK])
+        write(archive, 'xl/workbook.xml', workbook(kind))
         write(archive, 'xl/_rels/workbook.xml.rels', [RELATIONS])
         if strings:
             write(archive, 'xl/sharedStrings.xml', strings)
+        if styles(kind):
+            write(archive, 'xl/styles.xml', styles(kind))
         write(archive, 'xl/worksheets/sheet1.xml', sheet)
 
 
