@@ -8,6 +8,7 @@
 // issued or cancelled exactly once, and that nothing is left unsettled.
 #include "tests/cms/billing/money_run_check.h"
 #include "tests/cms/billing/money_run_fixture.h"
+#include "tests/support/documents_sent_to.h"
 #include "tests/support/share_mount.h"
 
 #include "foundation/journal/journal_vouch.h"
@@ -1061,22 +1062,7 @@ void serviceHostSetAnew(MoneyRunFaultTest& test, const QString& oldHost, const Q
   const QString folder = MoneyRunFaultTest::dataFolder();
   const QString service = test.isCard() ? u"CARD"_s : sendsToEtax(test) ? u"ETAX"_s : u"CASH"_s;
   const auto [file, field] = codesOfTheRun(test);
-  keepRequestHost(folder, service, oldHost);
-  dbf::Table book;
-  book.setTableName(folder + u'/' + file);
-  book.open();
-  int moved = 0;
-  for (book.goTop(); !book.eof(); book.skip()) {
-    const std::optional<QString> kept = sentUnderOf(folder, service, underIn(book.text(field)));
-    if (!kept) continue;
-    const QString went = QString(*kept).replace(u"H="_s + identityPart(*kept, u"H"_s), u"H="_s + hostPart(oldHost));
-    book.lockRecord();
-    setUnderKeepingText(book, field, keepSentUnder(folder, service, went));
-    book.unlockRecord();
-    ++moved;
-  }
-  book.commit();
-  ASSERT_GT(moved, 0) << "no document keeps a code";
+  ASSERT_GT(documentsSentTo(folder, file, field, service, oldHost), 0) << "no document keeps a code";
   const QStringList rowsBefore = MoneyRunFaultTest::liveRowsAsPeerReads(file, {field});
   const qsizetype asked = test.ledger().size();
   const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
@@ -1100,7 +1086,8 @@ void cardHostSetAnewWithChargesOpen(MoneyRunFaultTest& test) {
   test.setNh({{"CardHost", u"127.0.0.2"_s}});
   const qsizetype asked = test.ledger().size();
   const QString stopped = test.runWorkers("charge", "").join(u'\n');
-  for (const QString& named : {u"서비스 주소 바뀜"_s, u"같은 서비스[F8]"_s})
+  for (const QString& named : {u"서비스 주소 바뀜"_s, u"같은 서비스[F8]"_s, u"카드 서비스(127.0.0.1)"_s,
+                               u"CardHost: 127.0.0.2"_s})
     EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
   registerManualBookings();
   RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
