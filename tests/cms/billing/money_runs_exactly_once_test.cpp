@@ -956,7 +956,7 @@ void asANewCorporation(MoneyRunFaultTest& test, const std::function<void(const Q
 
 // Every invoice of the book that went out, printed again on the official
 // form, names the supplier it went out as (sent: its name, representative and address),
-// never the new corporation's.
+// its number as the supplier page writes it, never the new corporation's.
 void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
   dbf::Table headers, lines;
   xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
@@ -966,7 +966,7 @@ void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
   now.SGS_FRCOMP = u"새법인 COMP"_s;
   now.SGS_FRNAME = u"새법인 NAME"_s;
   now.SGS_FRADDR1 = u"새법인 ADDR1"_s;
-  const QMap<QString, QString> expected{{u"FrNo"_s, QString(kOurSupplierNo).remove(u'-')},
+  const QMap<QString, QString> expected{{u"FrNo"_s, kOurSupplierNo},
                                         {u"FrComp"_s, sent[0]},
                                         {u"FrName"_s, sent[1]},
                                         {u"FrAddr1"_s, sent[2]}};
