@@ -2694,39 +2694,34 @@ std::vector<FaultCase> ownArchiveCases() {
     c.before = before;
     cases.push_back(c);
   }
-  // An archive older than the last document restored, and its number
-  // handed out again.
-  FaultCase cashNumber = faultCase("cash_issue_own_archive_older_than_a_receipt_then_its_number_handed_out_again",
-                                   MoneyRun::CashIssue);
-  cashNumber.before = archiveBeforeTheFirstRun;
-  cashNumber.between = receiptNumberHandedOutAgainAfterARestore;
-  cashNumber.namesSettled = false;
-  cashNumber.expect = expectEveryReceiptIssuedAsItsOwn;
-  cases.push_back(cashNumber);
-  FaultCase etaxNumber = faultCase("etax_register_own_archive_older_than_an_invoice_then_its_number_handed_out_again",
-                                   MoneyRun::EtaxRegister);
-  etaxNumber.before = archiveBeforeTheFirstRun;
-  etaxNumber.between = invoiceNumberHandedOutAgainAfterARestore;
-  etaxNumber.namesSettled = false;
-  etaxNumber.expect = expectEveryInvoiceRegisteredAsItsOwn;
-  cases.push_back(etaxNumber);
-  // An archive older than a correction of a receipt the first run issued.
-  FaultCase corrected =
-      faultCase("cash_issue_own_archive_older_than_a_correction_of_a_receipt_restored", MoneyRun::CashIssue);
-  corrected.before = archiveBeforeAReceiptWasCorrected;
-  corrected.between = archiveOfBeforeTheCorrectionRestored;
-  corrected.namesSettled = false;
-  corrected.expect = expectTheCorrectedReceiptAndTheRestoredOneEachIssued;
-  cases.push_back(corrected);
-  // An archive older than a renumbering the first run's registration
-  // came after.
-  FaultCase renumbered =
-      faultCase("etax_register_own_archive_older_than_a_renumbering_restored", MoneyRun::EtaxRegister);
-  renumbered.before = archiveBeforeARenumbering;
-  renumbered.between = archiveOfBeforeTheRenumberingRestored;
-  renumbered.namesSettled = false;
-  renumbered.expect = expectTheRenumberedInvoiceRegisteredOnce;
-  cases.push_back(renumbered);
+  // An archive older than a document the first run sent, restored after
+  // it: the document's number handed out again, a receipt corrected after
+  // the archive, an invoice renumbered after it.
+  struct OlderArchive {
+    const char* name;
+    MoneyRun run;
+    Between before, between, expect;
+  };
+  for (const OlderArchive& older : {
+           OlderArchive{"cash_issue_own_archive_older_than_a_receipt_then_its_number_handed_out_again",
+                        MoneyRun::CashIssue, archiveBeforeTheFirstRun, receiptNumberHandedOutAgainAfterARestore,
+                        expectEveryReceiptIssuedAsItsOwn},
+           OlderArchive{"etax_register_own_archive_older_than_an_invoice_then_its_number_handed_out_again",
+                        MoneyRun::EtaxRegister, archiveBeforeTheFirstRun, invoiceNumberHandedOutAgainAfterARestore,
+                        expectEveryInvoiceRegisteredAsItsOwn},
+           OlderArchive{"cash_issue_own_archive_older_than_a_correction_of_a_receipt_restored", MoneyRun::CashIssue,
+                        archiveBeforeAReceiptWasCorrected, archiveOfBeforeTheCorrectionRestored,
+                        expectTheCorrectedReceiptAndTheRestoredOneEachIssued},
+           OlderArchive{"etax_register_own_archive_older_than_a_renumbering_restored", MoneyRun::EtaxRegister,
+                        archiveBeforeARenumbering, archiveOfBeforeTheRenumberingRestored,
+                        expectTheRenumberedInvoiceRegisteredOnce}}) {
+    FaultCase c = faultCase(older.name, older.run);
+    c.before = older.before;
+    c.between = older.between;
+    c.namesSettled = false;
+    c.expect = older.expect;
+    cases.push_back(c);
+  }
   // An archive older than the withdrawals and cancels the first run made.
   for (const auto& [name, run, before] : QList<std::tuple<const char*, MoneyRun, Between>>{
            {"etax_cancel_own_archive_older_than_the_withdrawals_restored", MoneyRun::EtaxCancel, archiveBeforeTheFirstRun},
