@@ -36,6 +36,8 @@ TEST_F(BackupDialogTest, RestoreListsTheArchiveAndRestoresIt) {
   const QString archivePath = makeArchive();
   const QByteArray original = bytesOf(ilm());
   writeFile(ilm(), QStringLiteral("changed"));
+  // The office's form changed since: the archive's is named, never taken.
+  writeFile(data() + QStringLiteral("/SYS/IKPRT#02.TXT"), QStringLiteral("changed form"));
 
   ScriptedMessageBoxes boxes;
   TFormSLBackHard dialog;
