@@ -89,8 +89,8 @@ QString hostRefusal(const QString& dataFolder, const HostChange& change) {
   const QString went = hostWords(dataFolder, change.service, change.wentTo);
   const QString now = change.now.trimmed().isEmpty() ? u"(설정되지 않음)"_s : change.now.trimmed();
   return u"이 문서를 보낸 %1 서비스(%2)와 지금 설정된 서비스(%3: %4)가 달라 보내지 않습니다.\r"
-         u"같은 서비스의 주소를 새로 적은 것이면 관리자가 이 안내 상자에서, 또는 '송신 요청 정리' 화면(환경정보\r"
-         u"메뉴)의 같은 서비스[F8]로 한 번 기록하면 그 주소로 보냅니다.\r"
+         u"같은 서비스의 주소를 새로 적은 것이면 관리자가 이 안내 상자에서, 또는\r"
+         u"'송신 요청 정리' 화면(환경정보 메뉴)의 같은 서비스[F8]로 한 번 기록하면 그 주소로 보냅니다.\r"
          u"다른 서비스이면 %3을(를) %2(으)로 되돌린 뒤 다시 하세요."_s.arg(requestServiceWord(change.service), went,
                                                                           change.setting, now);
 }
