@@ -1,6 +1,7 @@
 #include "foundation/journal/document_marks.h"
 
 #include "foundation/journal/request_journal.h"
+#include "foundation/tables/batched_writes.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/period_tables.h"
 #include "foundation/tables/table_openers.h"
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <map>
 #include <optional>
 
 namespace {
@@ -74,13 +76,42 @@ MarkField markField(Kind kind) {
 
 QString padRight(const QString& text, int width) { return text.leftJustified(width, u' ', true); }
 
-// Opens the table of the document and goes to its row; false when no row
-// holds it.
-bool seekDocument(const QString& dataFolder, const Parsed& parsed, dbf::Table& table) {
+// Opens the table that holds the document; false when there is none.
+bool openDocumentTable(const QString& dataFolder, const Parsed& parsed, dbf::Table& table) {
   switch (parsed.kind) {
-    case Kind::Bill: {
+    case Kind::Bill:
       if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/BILL/M"_s + parsed.period + u".DBF"_s))) return false;
       xOpenBillM(dataFolder, table, true, false, parsed.period);
+      return true;
+    case Kind::CashReceipt:
+      xOpenSLECASH(dataFolder, table, true, false);
+      return true;
+    case Kind::Invoice:
+      xOpenSLTAX(dataFolder, table, true, false);
+      return true;
+    case Kind::Member:
+      xOpenSLCMS(dataFolder, table, true, false);
+      return true;
+    case Kind::RequestDay:
+      if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLCMSH.DBF"_s))) return false;
+      xOpenSLCMSH(dataFolder, table, true, false);
+      return true;
+    case Kind::None:
+      break;
+  }
+  return false;
+}
+
+// The table of documents of the kind (and period) of parsed: one per kind,
+// the bills one per month.
+QString documentTableName(const Parsed& parsed) {
+  return QString::number(int(parsed.kind)) + (parsed.kind == Kind::Bill ? parsed.period : QString());
+}
+
+// Goes to the document's row in its table (open); false when no row holds it.
+bool seekDocumentRow(const Parsed& parsed, dbf::Table& table) {
+  switch (parsed.kind) {
+    case Kind::Bill: {
       table.setOrder(table.orderOf(u"BCMS02"));
       if (!table.seek(padRight(parsed.payer, 11) + padRight(parsed.discriminator, 6))) return false;
       qint64 row = 0;
@@ -94,26 +125,27 @@ bool seekDocument(const QString& dataFolder, const Parsed& parsed, dbf::Table& t
       return row != 0;
     }
     case Kind::CashReceipt:
-      xOpenSLECASH(dataFolder, table, true, false);
       table.setOrder(table.orderOf(u"SLEC18"));
       return table.seek(padRight(parsed.number, 10)) && table.text(u"SLEC18").trimmed() == parsed.number;
     case Kind::Invoice:
-      xOpenSLTAX(dataFolder, table, true, false);
       table.setOrder(table.orderOf(u"SLTAX01"));
       return table.seek(padRight(parsed.number, 10)) && table.text(u"SLTAX01").trimmed() == parsed.number;
     case Kind::Member:
-      xOpenSLCMS(dataFolder, table, true, false);
       table.setOrder(table.orderOf(u"SLCMS01"));
       return table.seek(xPadLeft(parsed.member, 10)) && table.text(u"SLCMS01").trimmed() == parsed.member;
     case Kind::RequestDay:
-      if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLCMSH.DBF"_s))) return false;
-      xOpenSLCMSH(dataFolder, table, true, false);
       table.setOrder(table.orderOf(u"SLCMSH01"));
       return table.seek(parsed.date) && table.text(u"SLCMSH01").trimmed() == parsed.date;
     case Kind::None:
       break;
   }
   return false;
+}
+
+// Opens the table of the document and goes to its row; false when no row
+// holds it.
+bool seekDocument(const QString& dataFolder, const Parsed& parsed, dbf::Table& table) {
+  return openDocumentTable(dataFolder, parsed, table) && seekDocumentRow(parsed, table);
 }
 
 // The width of a text field that keeps marks at its end; 0 for any other.
@@ -270,6 +302,37 @@ MarkSwap swapDocumentMark(const QString& dataFolder, const QString& document, co
   table.commit();
   table.unlockRecord();
   return MarkSwap::Done;
+}
+
+void swapDocumentMarks(const QString& dataFolder, QList<MarkChange>& changes) {
+  // Each table is opened once and written under its lock, which stands for
+  // every row's: a mark another PC wrote before it is seen.
+  struct Batch {
+    dbf::Table table;
+    std::optional<BatchedWrites> writes;
+  };
+  std::map<QString, Batch> tables;
+  for (MarkChange& change : changes) {
+    const Parsed parsed = parse(change.document);
+    change.result = MarkSwap::NoDocument;
+    if (parsed.kind == Kind::None) continue;
+    const auto [at, opened] = tables.try_emplace(documentTableName(parsed));
+    Batch& batch = at->second;
+    if (opened && openDocumentTable(dataFolder, parsed, batch.table)) batch.writes.emplace(batch.table);
+    if (!batch.writes || !seekDocumentRow(parsed, batch.table)) continue;
+    const MarkField field = markField(parsed.kind);
+    change.found = markOfField(batch.table, field);
+    if (change.found != change.expected) {
+      change.result = MarkSwap::Other;
+      continue;
+    }
+    writeMarkField(batch.table, field, change.mark);
+    batch.table.commit();
+    batch.writes->rowWritten();
+    change.result = MarkSwap::Done;
+  }
+  for (auto& [name, batch] : tables)
+    if (batch.writes) batch.writes->finish();
 }
 
 namespace {

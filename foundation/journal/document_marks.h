@@ -102,6 +102,18 @@ enum class MarkSwap { Done, Other, NoDocument };
 MarkSwap swapDocumentMark(const QString& dataFolder, const QString& document, const QString& expected,
                           const QString& mark, QString* found = nullptr);
 
+// swapDocumentMark for many documents at once, each table of them written
+// as one update (in slices, batched_writes.h) under the table's lock; each
+// change learns its own outcome, and found the mark its document carried.
+struct MarkChange {
+  QString document;
+  QString expected;
+  QString mark;
+  MarkSwap result = MarkSwap::NoDocument;
+  QString found;
+};
+void swapDocumentMarks(const QString& dataFolder, QList<MarkChange>& changes);
+
 // Every document of the data folder that carries a mark: the cash-receipt
 // book, the invoice book, the members, the bank request dates and the bills
 // of every month.

@@ -520,38 +520,13 @@ QList<JournalEntry> RequestJournal::unsettled() {
 }
 
 JournalEntry RequestJournal::open(const JournalRequest& request) {
-  if (request.document.size() > kDocumentWidth)
-    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + request.document);
-  JournalRequest stamped = request;
-  if (stamped.under.isEmpty()) stamped.under = m_identities.value(request.service);
-  // What the row goes out under is the folder's before the row is: a
-  // journal whose rows went out under identities the folder never did is
-  // another office's (journal_check.h). A folder without its name yet
-  // begins its list when a vouch gives it one.
-  if (!stamped.under.isEmpty() && readFolderIdentity(m_dataFolder))
-    noteWentOutUnder(m_dataFolder, request.service, stamped.under);
-  // The row keeps the identity whole; a key that leaves it no room keeps
-  // its code, which the folder's list holds it under. The field is counted
-  // in bytes: a key holding a name would otherwise lose the identity's end.
-  JournalRequest stored = stamped;
-  const auto pastTheField = [&stored] { return cp949::byteWidth(storedKey(stored)) > kKeyWidth; };
-  if (pastTheField()) stored.under = keepSentUnder(m_dataFolder, request.service, stamped.under);
-  if (pastTheField())
-    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
+  QHash<QString, QString> noted;
+  const auto [stamped, stored] = stampRequest(request, noted);
   closeSuperseded(request);
   dbf::Table table;
-  openJournal(m_dataFolder, table);
-  const QString opened = now();
+  openTable(table);
   table.append();
-  table.setText(u"RQ01", request.service);
-  table.setText(u"RQ02", request.document);
-  table.setText(u"RQ03", request.kind);
-  table.setText(u"RQ04", storedKey(stored));
-  table.setNumber(u"RQ05", double(request.amount));
-  table.setText(u"RQ06", QString(requestStateCode(RequestState::Opened)));
-  table.setText(u"RQ09", opened);
-  table.setText(u"RQ10", opened);
-  table.setText(u"RQ11", writer());
+  const QString opened = setOpenedRow(table, stored);
   table.unlockRecord();
   table.commit();
   JournalEntry entry{stamped, RequestState::Opened, {}, {}, opened, table.recNo(), stored.under};
@@ -560,17 +535,68 @@ JournalEntry RequestJournal::open(const JournalRequest& request) {
   return entry;
 }
 
-void RequestJournal::write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note) {
-  dbf::Table table;
-  openJournal(m_dataFolder, table);
-  table.go(entry.row);
-  table.lockRecord();
+std::pair<JournalRequest, JournalRequest> RequestJournal::stampRequest(const JournalRequest& request,
+                                                                       QHash<QString, QString>& noted) {
+  if (request.document.size() > kDocumentWidth)
+    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + request.document);
+  JournalRequest stamped = request;
+  if (stamped.under.isEmpty()) stamped.under = m_identities.value(request.service);
+  // What the row goes out under is the folder's before the row is: a
+  // journal whose rows went out under identities the folder never did is
+  // another office's (journal_check.h). A folder without its name yet
+  // begins its list when a vouch gives it one.
+  const QString identity = request.service + u' ' + stamped.under;
+  if (!stamped.under.isEmpty() && !noted.contains(identity) && readFolderIdentity(m_dataFolder))
+    noteWentOutUnder(m_dataFolder, request.service, stamped.under);
+  noted.insert(identity, noted.value(identity));
+  // The row keeps the identity whole; a key that leaves it no room keeps
+  // its code, which the folder's list holds it under. The field is counted
+  // in bytes: a key holding a name would otherwise lose the identity's end.
+  JournalRequest stored = stamped;
+  const auto pastTheField = [&stored] { return cp949::byteWidth(storedKey(stored)) > kKeyWidth; };
+  if (pastTheField()) {
+    QString& code = noted[identity];
+    if (code.isEmpty()) code = keepSentUnder(m_dataFolder, request.service, stamped.under);
+    stored.under = code;
+  }
+  if (pastTheField())
+    throw Failure(Failure::Kind::InvalidArgument, kJournalTable + u": "_s + storedKey(stored));
+  return {stamped, stored};
+}
+
+void RequestJournal::openTable(dbf::Table& table) const { openJournal(m_dataFolder, table); }
+
+QString RequestJournal::setOpenedRow(dbf::Table& table, const JournalRequest& stored) {
+  const QString opened = now();
+  table.setText(u"RQ01", stored.service);
+  table.setText(u"RQ02", stored.document);
+  table.setText(u"RQ03", stored.kind);
+  table.setText(u"RQ04", storedKey(stored));
+  table.setNumber(u"RQ05", double(stored.amount));
+  table.setText(u"RQ06", QString(requestStateCode(RequestState::Opened)));
+  table.setText(u"RQ09", opened);
+  table.setText(u"RQ10", opened);
+  table.setText(u"RQ11", writer());
+  return opened;
+}
+
+QString RequestJournal::setStateOfRow(dbf::Table& table, const JournalEntry& entry, RequestState state,
+                                      const QString& answer, const QString& note) {
   table.setText(u"RQ06", QString(requestStateCode(state)));
   table.setText(u"RQ07", answer);
   const QString kept = keepingPlan(note, entry.note);
   table.setText(u"RQ08", kept);
   table.setText(u"RQ10", now());
   table.setText(u"RQ11", writer());
+  return kept;
+}
+
+void RequestJournal::write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note) {
+  dbf::Table table;
+  openTable(table);
+  table.go(entry.row);
+  table.lockRecord();
+  const QString kept = setStateOfRow(table, entry, state, answer, note);
   table.unlockRecord();
   table.commit();
   entry.state = state;
@@ -594,6 +620,7 @@ bool RequestJournal::sending(JournalEntry& entry) {
   }
   reached(entry, "marked");
   write(entry, RequestState::Sending, entry.answer, {});
+  reached(entry, "sending");
   return true;
 }
 
@@ -609,10 +636,16 @@ bool RequestJournal::takeOverMark(JournalEntry& entry, const QString& found, boo
 
 void RequestJournal::closeSuperseded(const JournalRequest& request) {
   dbf::Table table;
-  openJournal(m_dataFolder, table);
+  openTable(table);
+  QList<JournalEntry> unsent = supersededBy(table, request);
+  table.close();
+  for (JournalEntry& entry : unsent) closeUnsent(entry, supersededNote());
+}
+
+QList<JournalEntry> RequestJournal::supersededBy(dbf::Table& table, const JournalRequest& request) {
   table.setOrder(table.orderOf(u"RQ01"));
-  if (!table.seek(padded(request.service, kServiceWidth) + padded(request.document, kDocumentWidth))) return;
   QList<JournalEntry> unsent;
+  if (!table.seek(padded(request.service, kServiceWidth) + padded(request.document, kDocumentWidth))) return unsent;
   table.walk([&] {
     if (trimmed(table, u"RQ01") != request.service || trimmed(table, u"RQ02") != request.document) return false;
     // A run opens the rows of a batch before it sends them: only those of
@@ -621,8 +654,10 @@ void RequestJournal::closeSuperseded(const JournalRequest& request) {
       unsent.append(entryAt(table));
     return true;
   });
-  for (JournalEntry& entry : unsent) closeUnsent(entry, u"보내지 않음 (뒤의 요청이 대신함)"_s);
+  return unsent;
 }
+
+QString RequestJournal::supersededNote() { return u"보내지 않음 (뒤의 요청이 대신함)"_s; }
 
 void RequestJournal::unmark(const JournalEntry& entry) {
   // A document that carries no mark, or another's, is left as it is.
@@ -761,9 +796,14 @@ void beginJournalAnew(const QString& dataFolder) {
   if (!QFileInfo::exists(journalPath(dataFolder))) createJournal(dataFolder);
 }
 
+QString documentLockFile(const QString& dataFolder) { return fs::resolveCase(dataFolder + u'/' + kJournalLockFile); }
+
+qint64 documentLockOffset(const QString& service, const QString& document) {
+  return qint64(documentHash(service, document));
+}
+
 DocumentLock::DocumentLock(const QString& dataFolder, const QString& service, const QString& document)
-    : m_file(fs::resolveCase(dataFolder + u'/' + kJournalLockFile)),
-      m_offset(qint64(documentHash(service, document))) {
+    : m_file(documentLockFile(dataFolder)), m_offset(documentLockOffset(service, document)) {
   if (!m_file.open(QIODevice::ReadWrite))
     throw Failure(Failure::Kind::IoError, m_file.fileName() + u": "_s + m_file.errorString());
   m_held = dbf::lock::tryLock(m_file.handle(), m_offset, 1, dbf::lock::Mode::Write);

@@ -9,7 +9,14 @@
 #include <QStringList>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+#include <utility>
+
+namespace dbf {
+class Table;
+}
+struct MarkChange;
 
 // The request journal: one row for every request that asks a service to
 // move money or issue a document, kept in SLREQ.DBF in the data folder so
@@ -215,6 +222,30 @@ class RequestJournal {
   // until the office decides.
   void setApart(JournalEntry& entry, const QString& reason);
 
+  // The steps above for the requests of one message that carries many
+  // documents (a day's file of members): each step is one update of the
+  // journal, and one of each table the documents' marks are kept in (in
+  // slices, batched_writes.h), whatever their number, and the stop points
+  // follow each update, for each request in turn. A run stopped between
+  // two updates leaves every row at one step or the next, as one stopped
+  // between the steps of single requests does. REQUIRES: every document's
+  // lock is held; the journal is not read while a step runs.
+  QList<JournalEntry> open(const QList<JournalRequest>& requests);
+  // Marks each document and turns its row Sending. A request whose
+  // document carries the mark of another request still open is closed as
+  // never sent, as sending() closes it, and taken out of entries; those are
+  // returned. A mark no open row stands for stops the run, as in sending(),
+  // before any row turns Sending.
+  QList<JournalEntry> sending(QList<JournalEntry>& entries);
+  // Keeps each service's answer, answerOf(entry), in its row (Answered).
+  void answer(QList<JournalEntry>& entries, const std::function<QString(const JournalEntry&)>& answerOf);
+  void beginBooking(QList<JournalEntry>& entries);
+  // Closes with outcome rows whose booking the run wrote itself, after
+  // beginBooking(): each document's mark goes, then each row closes.
+  void book(QList<JournalEntry>& entries, const QString& outcome);
+  void closeUnsent(QList<JournalEntry>& entries, const QString& note);
+  void leaveOpen(QList<JournalEntry>& entries, const QString& note);
+
   // A place that adds amount to a running total beside which no key can be
   // kept (a member's total paid), but which keeps, in the same record
   // write, the trace of the last booking that added to it (additionTrace).
@@ -237,10 +268,10 @@ class RequestJournal {
   // Marks a point of a request's life the journal does not write itself
   // ("sent": the message went out; "settle": a settle by hand read the row
   // and goes for its document's lock; "taken": a settle by hand of a mark
-  // without a row put its row in the mark's place). The journal marks "row" (written),
-  // "marked" (the document carries the mark), "answer", each place of a
-  // booking (an addition's plan, "<place>.planned", before it) and
-  // "booked".
+  // without a row put its row in the mark's place). The journal marks "row"
+  // (written), "marked" (the document carries the mark), "sending" (the row
+  // says Sending), "answer", each place of a booking (an addition's plan,
+  // "<place>.planned", before it) and "booked".
   void reached(const JournalEntry& entry, const char* step) const;
 
   QString dataFolder() const { return m_dataFolder; }
@@ -249,9 +280,38 @@ class RequestJournal {
   bool trusted(const JournalEntry& entry) const { return entry.row >= m_trustedFrom; }
 
  private:
+  void openTable(dbf::Table& table) const;
+  // request as its row goes out (stamped with what the run sends under,
+  // sendUnder) and as the row keeps it (with the identity's code where the
+  // key leaves no room for it whole), the identity noted in the folder's
+  // list first. noted keeps the identities this run noted, each with its
+  // code once kept. Failure(InvalidArgument) for a document or key too long.
+  std::pair<JournalRequest, JournalRequest> stampRequest(const JournalRequest& request,
+                                                         QHash<QString, QString>& noted);
+  // Fills a row appended at the cursor with stored, Opened; returns when.
+  static QString setOpenedRow(dbf::Table& table, const JournalRequest& stored);
+  // Sets the row of entry at the cursor to state, answer and note, the
+  // plan its note keeps kept; returns the note as written.
+  static QString setStateOfRow(dbf::Table& table, const JournalEntry& entry, RequestState state,
+                               const QString& answer, const QString& note);
   void write(JournalEntry& entry, RequestState state, const QString& answer, const QString& note);
+  // What change gives of each entry (none: nothing) written to its row, as
+  // write() would, all rows as one update (in slices, batched_writes.h).
+  struct RowWrite {
+    RequestState state;
+    QString answer;
+    QString note;
+  };
+  void writeEach(QList<JournalEntry>& entries,
+                 const std::function<std::optional<RowWrite>(const JournalEntry&)>& change);
   // Closes the rows of request's document another run left Opened.
   void closeSuperseded(const JournalRequest& request);
+  // Those rows, read at the cursor of table.
+  static QList<JournalEntry> supersededBy(dbf::Table& table, const JournalRequest& request);
+  static QString supersededNote();
+  // Puts each row's mark on its document (with mark; without, takes it off
+  // where the document carries it), as one update of each table.
+  QList<MarkChange> markEach(const QList<JournalEntry>& entries, bool mark);
   // Takes the document's mark off (when it carries entry's).
   void unmark(const JournalEntry& entry);
   // Whether the addition name of entry is among those that wrote the total
@@ -319,6 +379,13 @@ class DocumentLock {
   qint64 m_offset = 0;
   bool m_held = false;
 };
+
+// Where a document's lock lies: the file of the data folder every PC locks
+// documents in (SLREQ.LCK), and the one byte of it that stands for the
+// document on every PC. DocumentLock and DocumentLocks (document_locks.h)
+// take the same byte, so each excludes the other.
+QString documentLockFile(const QString& dataFolder);
+qint64 documentLockOffset(const QString& service, const QString& document);
 
 // The summary line of a document another run holds.
 QString heldElsewhereNote();

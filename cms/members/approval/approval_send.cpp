@@ -11,11 +11,15 @@
 #include "cms/members/approval/exchange_files.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "cms/members/records/member_amounts.h"
+#include "foundation/excel/import_batch.h"
+#include "foundation/journal/document_locks.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
+#include "foundation/tables/batched_writes.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/tables/table_openers.h"
+#include "platform/failure.h"
 
 #include <optional>
 #include <set>
@@ -58,6 +62,44 @@ void copyRequestFields(const dbf::Table& members, dbf::Table& day) {
   day.setText(u"DMEM10", members.text(u"SLCMS45"));
 }
 
+// A table the send uses held by another run: when that run is an import
+// into the table (another PC's mode 3 holds it alone), the refusal names it
+// as the import screens do, with where, who and since when. The send may
+// stop before its file or after it (applying the replies), so the text
+// says only that it did not finish: the next send settles what went out.
+Failure namingTheImport(const QString& dataFolder, const Failure& failure) {
+  if (failure.kind() != Failure::Kind::Busy) return failure;
+  for (const QString& table : {QStringLiteral("SLCMS.DBF"), QStringLiteral("SLCMSP.DBF"), QStringLiteral("SLCMSH.DBF")}) {
+    if (!failure.text().contains(table, Qt::CaseInsensitive)) continue;
+    if (const std::optional<ImportBatchEntry> running = ImportBatchLog(dataFolder).runningInto(table))
+      return Failure(Failure::Kind::Busy,
+                     QStringLiteral("계좌승인 신청: %1 자료를 다른 PC나 다른 창의 프로그램이 쓰고 있어 신청을 마치지 "
+                                    "못했습니다.\r")
+                             .arg(table) +
+                         importRunningText(*running) + QStringLiteral("\r그 가져오기가 끝난 뒤 다시 보내십시오."));
+  }
+  return failure;
+}
+
+// The tables the replies change, each written in batches.
+struct ReplyTables {
+  ReplyTables(const QString& dataFolder, const QString& date) {
+    openDay(dataFolder, date, day);
+    xOpenSLCMS(dataFolder, members, true, false);
+    xOpenSLCMSP(dataFolder, history, true, false);
+    dayWrites.emplace(day);
+    memberWrites.emplace(members);
+    historyWrites.emplace(history);
+  }
+  void finish() {
+    dayWrites->finish();
+    memberWrites->finish();
+    historyWrites->finish();
+  }
+  dbf::Table day, members, history;
+  std::optional<BatchedWrites> dayWrites, memberWrites, historyWrites;
+};
+
 }  // namespace
 
 QString bankRequestIdentity() {
@@ -72,8 +114,17 @@ TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)
 TSLCashBankSend::~TSLCashBankSend() = default;
 
 int TSLCashBankSend::Run() {
-  m_hooks.step(kSteps, 1);
   m_dataFolder = openerDataFolder();
+  try {
+    return Send();
+  } catch (const Failure& failure) {
+    throw namingTheImport(m_dataFolder, failure);
+  }
+}
+
+int TSLCashBankSend::Send() {
+  m_hooks.step(kSteps, 1);
+  m_locks = std::make_unique<DocumentLocks>(m_dataFolder);
   m_journal = std::make_unique<RequestJournal>(m_dataFolder);
   m_journal->sendUnder(kBankServiceName, bankRequestIdentity());
   // One PC sends a date's file at a time: a second file of the date would
@@ -123,11 +174,9 @@ int TSLCashBankSend::Run() {
   }
   m_hooks.step(kSteps, 3);
   OpenRequests();
-  // A member another request marks was left out by MaySend: each takes
-  // this request's mark.
-  for (JournalEntry& entry : m_requests)
-    if (!m_journal->sending(entry)) Note(entry.request.document.section(u'|', 1), QString(), entry.readableNote());
-  ReadMarkedMembers();
+  // A member another request marked since MaySend looked (a virtual
+  // account's, from another PC) goes out of the file.
+  ReadMarkedMembers(m_journal->sending(m_requests));
   WriteRequestFile();
   int outcome = 0;
   awaitPeer(QStringLiteral("CMS 계좌승인 신청을 보내는 중입니다..."),
@@ -137,19 +186,19 @@ int TSLCashBankSend::Run() {
     for (const JournalEntry& entry : m_requests) m_journal->reached(entry, "sent");
   if (outcome == 0) {
     AnswerEachRequest();
-    for (JournalEntry& entry : m_requests) m_journal->beginBooking(entry);
+    m_journal->beginBooking(m_requests);
     ApplyReplies();
-    CloseRequests(QStringLiteral("신청 반영"));
+    m_journal->book(m_requests, QStringLiteral("신청 반영"));
   } else if (outcome == -7 || outcome == -8) {
-    for (JournalEntry& entry : m_requests) m_journal->answer(entry, QStringLiteral("파일 거절"));
-    for (JournalEntry& entry : m_requests) m_journal->beginBooking(entry);
+    m_journal->answer(m_requests, [](const JournalEntry&) { return QStringLiteral("파일 거절"); });
+    m_journal->beginBooking(m_requests);
     RevertRefused();
-    CloseRequests(QStringLiteral("신청 되돌림"));
+    m_journal->book(m_requests, QStringLiteral("신청 되돌림"));
   } else if (outcome == -6) {
     KeepUnconfirmed();
   } else {
     DropSelected();
-    for (JournalEntry& entry : m_requests) m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
+    m_journal->closeUnsent(m_requests, QStringLiteral("보내지 않음"));
   }
   if (!m_summary.isEmpty()) m_hooks.show(QStringLiteral("계좌승인 신청:\r") + m_summary.join(u'\r'));
   return outcome;
@@ -172,93 +221,104 @@ void TSLCashBankSend::SettleEarlierSends() {
     SettleRequestsOf(requestDate);
   }
   for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
-    m_unsettledCustomers.append(entry.request.document.section(u'|', 1));
+    m_unsettledCustomers.insert(entry.request.document.section(u'|', 1));
 }
 
 void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
-  dbf::Table day;
-  openDay(m_dataFolder, requestDate, day);
   // A request whose file never left is dropped: its member is sent anew.
   // Of the others the bank is asked what it received (the date's receipt
   // check): what it does not hold never reached it and is sent anew; what
   // it holds waits for the results, which name the refusals.
-  QList<JournalEntry> asked;
+  QList<JournalEntry> unsent, asked;
   for (JournalEntry& entry : openBankRegistrations(*m_journal, requestDate)) {
-    const QString customer = entry.request.document.section(u'|', 1);
-    if (!HoldLock(customer)) continue;  // named when the member comes up
-    if (entry.state == RequestState::Opened) {
-      dropDayRow(day, BankRequestKey::read(entry.request.key));
-      m_journal->closeUnsent(entry, QStringLiteral("보내지 않음"));
-      continue;
-    }
-    asked.append(entry);
+    if (!HoldLock(entry.request.document.section(u'|', 1))) continue;  // named when the member comes up
+    (entry.state == RequestState::Opened ? unsent : asked).append(entry);
   }
+  DropDayRows(requestDate, unsent, {});
+  m_journal->closeUnsent(unsent, QStringLiteral("보내지 않음"));
   if (asked.isEmpty()) return;
   TSLCashBankReceipt receipt(m_hooks);
   receipt.recordReplies = false;
   if (!receipt.FetchReceipt(requestDate)) {
-    for (JournalEntry& entry : asked) m_journal->leaveOpen(entry, kUnconfirmedNote);
+    m_journal->leaveOpen(asked, kUnconfirmedNote);
     return;
   }
-  QList<JournalEntry> held;
-  for (JournalEntry& entry : asked) {
+  QList<JournalEntry> held, notHeld;
+  for (const JournalEntry& entry : asked) {
     const BankRequestKey key = BankRequestKey::read(entry.request.key);
-    if (receipt.held().holds(key.kind, key.payer)) {
-      held.append(entry);
-      continue;
-    }
-    const QString name = seekRequestRow(day, key) ? day.text(u"DMEM03") : QString();
-    dropDayRow(day, key);
-    m_journal->closeUnsent(entry, QStringLiteral("은행에 접수되지 않음"));
-    Note(entry.request.document.section(u'|', 1), name,
-         QStringLiteral("이전 신청이 은행에 접수되지 않아 다시 보냅니다"));
+    (receipt.held().holds(key.kind, key.payer) ? held : notHeld).append(entry);
   }
+  DropDayRows(requestDate, notHeld, QStringLiteral("이전 신청이 은행에 접수되지 않아 다시 보냅니다"));
+  m_journal->closeUnsent(notHeld, QStringLiteral("은행에 접수되지 않음"));
   if (held.isEmpty()) return;
   TSLCashBankRQuery results(m_hooks);
   results.date = requestDate;
   results.dayLockHeld = true;
   results.held = receipt.held();
   results.Run();
-  for (JournalEntry& entry : held) {
-    const QString customer = entry.request.document.section(u'|', 1);
+  dbf::Table day;
+  openDay(m_dataFolder, requestDate, day);
+  QList<JournalEntry> answered, unanswered;
+  QHash<qint64, QString> said;  // by journal row: what the results said of its own day row
+  for (const JournalEntry& entry : held) {
     // The answer of this request's own row, never of another request of
     // the payer on the date.
-    const bool answered = seekRequestRow(day, BankRequestKey::read(entry.request.key)) &&
-                          (day.text(u"DMEM11") == kApproved || day.text(u"DMEM11") == kRefused);
-    if (!answered) {
-      m_journal->leaveOpen(entry, kUnconfirmedNote);
+    const bool found = seekRequestRow(day, BankRequestKey::read(entry.request.key));
+    const QString state = found ? day.text(u"DMEM11") : QString();
+    if (state != kApproved && state != kRefused) {
+      unanswered.append(entry);
       continue;
     }
-    const bool approved = day.text(u"DMEM11") == kApproved;
-    const QString said = approved ? kBankApprovedAnswer : kBankRefusedAnswer + day.text(u"DMEM12").trimmed();
-    m_journal->answer(entry, approved ? bankAnswer(said, sentAccountOf(day)) : said);
-    m_journal->book(entry, {}, QStringLiteral("결과 반영"));
-    Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
+    const QString word =
+        state == kApproved ? kBankApprovedAnswer : kBankRefusedAnswer + day.text(u"DMEM12").trimmed();
+    said.insert(entry.row, state == kApproved ? bankAnswer(word, sentAccountOf(day)) : word);
+    answered.append(entry);
+    Note(entry.request.document.section(u'|', 1), day.text(u"DMEM03"),
+         QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + word.trimmed() + u')');
   }
+  m_journal->leaveOpen(unanswered, kUnconfirmedNote);
+  m_journal->answer(answered, [&said](const JournalEntry& entry) { return said.value(entry.row); });
+  m_journal->book(answered, QStringLiteral("결과 반영"));
+}
+
+void TSLCashBankSend::DropDayRows(const QString& requestDate, const QList<JournalEntry>& entries, const QString& note) {
+  if (entries.isEmpty()) return;
+  dbf::Table day;
+  openDay(m_dataFolder, requestDate, day);
+  BatchedWrites writes(day);
+  for (const JournalEntry& entry : entries) {
+    const BankRequestKey key = BankRequestKey::read(entry.request.key);
+    const bool found = seekRequestRow(day, key);
+    if (!note.isEmpty()) Note(entry.request.document.section(u'|', 1), found ? day.text(u"DMEM03") : QString(), note);
+    // Only while it is still unanswered ("23").
+    if (!found || day.text(u"DMEM11") != kReceived) continue;
+    deleteRow(day);
+    writes.rowWritten();
+  }
+  writes.finish();
 }
 
 bool TSLCashBankSend::HoldLock(const QString& customer) {
-  const QString key = customer.trimmed();
-  if (m_locks.count(key)) return true;
-  auto lock = std::make_unique<DocumentLock>(m_dataFolder, kBankServiceName, memberDocument(key));
-  if (!lock->isHeld()) return false;
-  m_locks.emplace(key, std::move(lock));
-  return true;
+  return m_locks->hold(kBankServiceName, memberDocument(customer.trimmed()));
 }
 
-bool TSLCashBankSend::MaySend(const QString& customer, const QString& name) {
+bool TSLCashBankSend::MaySend(dbf::Table& members) {
+  const QString customer = members.text(u"SLCMS01");
   if (!HoldLock(customer)) {
-    Note(customer, name, heldElsewhereNote());
+    Note(customer, members.text(u"SLCMS03"), heldElsewhereNote());
     return false;
   }
+  // Read again under the member's lock: another PC may have changed the row
+  // before letting the lock go.
+  members.go(members.recNo());
   if (m_unsettledCustomers.contains(customer.trimmed())) {
     const std::optional<JournalEntry> last = m_journal->last(kBankServiceName, memberDocument(customer));
-    Note(customer, name, last && !last->note.isEmpty() ? last->note : kUnconfirmedNote);
+    Note(customer, members.text(u"SLCMS03"), last && !last->note.isEmpty() ? last->note : kUnconfirmedNote);
     return false;
   }
   // Another request about the member is in flight (a virtual account's).
-  if (const QString mark = readDocumentMark(m_dataFolder, memberDocument(customer)).mark; !mark.isEmpty()) {
-    Note(customer, name, QStringLiteral("다른 요청이 진행 중이라 보내지 않음 (") + mark + u')');
+  if (const QString mark = markIn(members.text(u"SLCMS79")); !mark.isEmpty()) {
+    Note(customer, members.text(u"SLCMS03"), QStringLiteral("다른 요청이 진행 중이라 보내지 않음 (") + mark + u')');
     return false;
   }
   return true;
@@ -273,26 +333,40 @@ void TSLCashBankSend::Note(const QString& customer, const QString& name, const Q
 }
 
 void TSLCashBankSend::OpenRequests() {
-  dbf::Table day;
-  openDay(m_dataFolder, date, day);
-  for (day.goTop(); !day.eof(); day.skip()) {
-    if (day.text(u"DMEM11") != kReceived || day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
-    const BankRequestKey key{date, day.text(u"DMEM02").trimmed(), day.text(u"DMEM13").trimmed(), day.recNo(),
-                             day.text(u"DMEM03")};
-    m_requests.append(m_journal->open({kBankServiceName, memberDocument(day.text(u"DMEM01")), kRegisterKind,
-                                       key.text(), qint64(day.number(u"DMEM05"))}));
+  QList<JournalRequest> requests;
+  {
+    dbf::Table day;
+    openDay(m_dataFolder, date, day);
+    for (day.goTop(); !day.eof(); day.skip()) {
+      if (day.text(u"DMEM11") != kReceived || day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day))
+        continue;
+      const BankRequestKey key{date, day.text(u"DMEM02").trimmed(), day.text(u"DMEM13").trimmed(), day.recNo(),
+                               day.text(u"DMEM03")};
+      requests.append({kBankServiceName, memberDocument(day.text(u"DMEM01")), kRegisterKind, key.text(),
+                       qint64(day.number(u"DMEM05"))});
+    }
   }
+  m_requests = m_journal->open(requests);
 }
 
-void TSLCashBankSend::ReadMarkedMembers() {
+void TSLCashBankSend::ReadMarkedMembers(const QList<JournalEntry>& refused) {
   dbf::Table day;
   openDay(m_dataFolder, date, day);
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
-  QList<JournalEntry> sent;
-  for (JournalEntry& entry : m_requests) {
+  QList<JournalEntry> sent, renumbered;
+  BatchedWrites writes(day);
+  const auto leaveOut = [&](const JournalEntry& entry, const QString& why) {
+    if (!seekRequestRow(day, BankRequestKey::read(entry.request.key))) return;
+    Note(day.text(u"DMEM01"), day.text(u"DMEM03"), why);
+    deleteRow(day);
+    --m_rowsToSend;
+    writes.rowWritten();
+  };
+  for (const JournalEntry& entry : refused) leaveOut(entry, entry.readableNote());
+  for (const JournalEntry& entry : std::as_const(m_requests)) {
     const BankRequestKey key = BankRequestKey::read(entry.request.key);
-    if (entry.state != RequestState::Sending || !seekRequestRow(day, key) ||
+    if (!seekRequestRow(day, key) ||
         !seekMember(members, QStringLiteral("SLCMS01"), entry.request.document.section(u'|', 1))) {
       sent.append(entry);
       continue;
@@ -302,34 +376,33 @@ void TSLCashBankSend::ReadMarkedMembers() {
     // leaves the member out of this file, to go under its new number next
     // time, never the old number with the new account.
     if (const QString payer = members.text(u"SLCMS02").trimmed(); payer != key.payer) {
-      Note(day.text(u"DMEM01"), day.text(u"DMEM03"),
-           QStringLiteral("납부자번호가 바뀌어 보내지 않음 (") + key.payer + QStringLiteral(" → ") + payer +
-               QStringLiteral(") - 다음 신청에서 보냄"));
-      deleteRow(day);
-      --m_rowsToSend;
-      m_journal->closeUnsent(entry, QStringLiteral("납부자번호가 바뀌어 보내지 않음"));
+      leaveOut(entry, QStringLiteral("납부자번호가 바뀌어 보내지 않음 (") + key.payer + QStringLiteral(" → ") + payer +
+                          QStringLiteral(") - 다음 신청에서 보냄"));
+      renumbered.append(entry);
       continue;
     }
     writeRow(day, [&] { copyRequestFields(members, day); });
+    writes.rowWritten();
     sent.append(entry);
   }
+  writes.finish();
+  m_journal->closeUnsent(renumbered, QStringLiteral("납부자번호가 바뀌어 보내지 않음"));
   m_requests = sent;
 }
 
-void TSLCashBankSend::CloseRequests(const QString& outcome) {
-  for (JournalEntry& entry : m_requests) m_journal->book(entry, {}, outcome);
-}
-
 void TSLCashBankSend::KeepUnconfirmed() {
-  for (JournalEntry& entry : m_requests) m_journal->leaveOpen(entry, kUnconfirmedNote);
+  m_journal->leaveOpen(m_requests, kUnconfirmedNote);
   dbf::Table day;
   openDay(m_dataFolder, date, day);
+  BatchedWrites writes(day);
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     if (day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
     Note(day.text(u"DMEM01"), day.text(u"DMEM03"), kUnconfirmedNote);
     writeRow(day, [&] { day.setText(u"DMEM14", QString()); });
+    writes.rowWritten();
   }
+  writes.finish();
 }
 
 void TSLCashBankSend::BuildRows() {
@@ -355,19 +428,11 @@ void TSLCashBankSend::BuildRows() {
   dbf::Table members;
   xOpenSLCMS(m_dataFolder, members, true, false);
   members.setOrder(members.orderOf(u"SLCMS01"));
-  for (const qint64 row : rowsInOrder(members)) {
+  const QList<qint64> going = ChooseMembers(members);
+  m_dayAnswers.reset();  // its cursor may stand in this date's table, which the batches write
+  BatchedWrites writes(day);
+  for (const qint64 row : going) {
     members.go(row);
-    const QString state = members.text(u"SLCMS21");
-    if (members.text(u"SLCMS51") != u"1" || !isPlannedState(state) || members.text(u"SLCMS20") == u"0") continue;
-    if (!MaySend(members.text(u"SLCMS01"), members.text(u"SLCMS03"))) continue;
-    if (BookedFromTheJournal(members)) continue;
-    // A member the request record cannot carry is named and left out; the
-    // others go.
-    if (const QString refusal = monthlyAmountRefusal(qint64(members.number(u"SLCMS07"))); !refusal.isEmpty()) {
-      m_leftOut.append(members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03").trimmed() +
-                       QStringLiteral(": ") + refusal);
-      continue;
-    }
     // A refusal stays beside the new request until the replies are applied;
     // an approval of an earlier result of the date stays for good.
     const bool reuse = seekDayRow(day, members.text(u"SLCMS02"), [&] {
@@ -381,15 +446,33 @@ void TSLCashBankSend::BuildRows() {
       copyRequestFields(members, day);
       day.setText(u"DMEM11", kReceived);
       day.setText(u"DMEM12", QString());
-      day.setText(u"DMEM13", state.left(1));
+      day.setText(u"DMEM13", members.text(u"SLCMS21").left(1));
       day.setText(u"DMEM14", kSelected);
     });
+    writes.rowWritten();
   }
+  writes.finish();
   numberRows(day);
 }
 
-void TSLCashBankSend::dropDayRow(dbf::Table& day, const BankRequestKey& key) {
-  if (seekRequestRow(day, key) && day.text(u"DMEM11") == kReceived) deleteRow(day);
+QList<qint64> TSLCashBankSend::ChooseMembers(dbf::Table& members) {
+  QList<qint64> going;
+  for (const qint64 row : rowsInOrder(members)) {
+    members.go(row);
+    if (members.text(u"SLCMS51") != u"1" || !isPlannedState(members.text(u"SLCMS21")) ||
+        members.text(u"SLCMS20") == u"0")
+      continue;
+    if (!MaySend(members) || BookedFromTheJournal(members)) continue;
+    // A member the request record cannot carry is named and left out; the
+    // others go.
+    if (const QString refusal = monthlyAmountRefusal(qint64(members.number(u"SLCMS07"))); !refusal.isEmpty()) {
+      m_leftOut.append(members.text(u"SLCMS01").trimmed() + u' ' + members.text(u"SLCMS03").trimmed() +
+                       QStringLiteral(": ") + refusal);
+      continue;
+    }
+    going.append(row);
+  }
+  return going;
 }
 
 bool requestDayResultsApplied(const QString& dataFolder, const QString& date) {
@@ -404,11 +487,14 @@ bool requestDayResultsApplied(const QString& dataFolder, const QString& date) {
 }
 
 void TSLCashBankSend::clearDay(dbf::Table& day) {
+  BatchedWrites writes(day);
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
-    writeRow(day, [&] { day.setText(u"DMEM11", kRefused); });
-    deleteRow(day);
+    day.setText(u"DMEM11", kRefused);
+    day.deleteRecord();
+    writes.rowWritten();
   }
+  writes.finish();
 }
 
 void TSLCashBankSend::numberRows(dbf::Table& day) {
@@ -416,13 +502,17 @@ void TSLCashBankSend::numberRows(dbf::Table& day) {
   m_rowsToSend = 0;
   m_selectedCount = 0;
   int number = 0;
+  BatchedWrites writes(day);
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
-    writeRow(day, [&] { day.setNumber(u"DMEM04", ++number); });
+    day.setNumber(u"DMEM04", ++number);
+    day.commit();
+    writes.rowWritten();
     if (day.text(u"DMEM11") == kReceived && !IsUnsettled(day)) ++m_rowsToSend;
     if (day.text(u"DMEM11") == kReceived && day.text(u"DMEM14").trimmed() == kSelected && !IsUnsettled(day))
       ++m_selectedCount;
   }
+  writes.finish();
   day.setOrder(day.orderOf(u"DMem02"));
 }
 
@@ -518,18 +608,14 @@ void TSLCashBankSend::AnswerEachRequest() {
   for (const CmsReply& reply : RefusalReplies()) refused.insert(reply.payer().trimmed(), reply.resultText().trimmed());
   dbf::Table day;
   openDay(m_dataFolder, date, day);
-  for (JournalEntry& entry : m_requests) {
+  m_journal->answer(m_requests, [&](const JournalEntry& entry) {
     const BankRequestKey key = BankRequestKey::read(entry.request.key);
-    if (refused.contains(key.payer)) {
-      m_journal->answer(entry, kBankRefusedAnswer + refused.value(key.payer));
-      continue;
-    }
+    if (refused.contains(key.payer)) return kBankRefusedAnswer + refused.value(key.payer);
     // The account the file carried, as the row of the request holds it
     // (read under the request's mark): what the bank now holds of the
     // member, kept where no restore takes it back.
-    m_journal->answer(entry, seekRequestRow(day, key) ? bankAnswer(kBankReceivedAnswer, sentAccountOf(day))
-                                                      : kBankReceivedAnswer);
-  }
+    return seekRequestRow(day, key) ? bankAnswer(kBankReceivedAnswer, sentAccountOf(day)) : kBankReceivedAnswer;
+  });
 }
 
 bool TSLCashBankSend::BookedFromTheJournal(dbf::Table& members) {
@@ -548,28 +634,26 @@ bool TSLCashBankSend::BookedFromTheJournal(dbf::Table& members) {
   return true;
 }
 
-void TSLCashBankSend::markRefused(dbf::Table& day) {
+void TSLCashBankSend::markRefused(dbf::Table& day, BatchedWrites& writes) {
   m_refusedCount = 0;
   for (const CmsReply& reply : RefusalReplies()) {
     ++m_refusedCount;
-    if (seekDayRow(day, reply.payer(), [&] { return day.text(u"DMEM14").trimmed() == kSelected; }))
-      writeRow(day, [&] {
-        day.setText(u"DMEM11", kRefused);
-        day.setText(u"DMEM12", reply.resultText());
-      });
+    if (!seekDayRow(day, reply.payer(), [&] { return day.text(u"DMEM14").trimmed() == kSelected; })) continue;
+    writeRow(day, [&] {
+      day.setText(u"DMEM11", kRefused);
+      day.setText(u"DMEM12", reply.resultText());
+    });
+    writes.rowWritten();
   }
 }
 
 void TSLCashBankSend::ApplyReplies() {
   m_hooks.step(kSteps, 11);
-  dbf::Table day;
-  openDay(m_dataFolder, date, day);
-  markRefused(day);
-  dbf::Table members;
-  xOpenSLCMS(m_dataFolder, members, true, false);
-  dbf::Table history;
-  xOpenSLCMSP(m_dataFolder, history, true, false);
-
+  ReplyTables tables(m_dataFolder, date);
+  dbf::Table& day = tables.day;
+  dbf::Table& members = tables.members;
+  dbf::Table& history = tables.history;
+  markRefused(day, *tables.dayWrites);
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     const QString state = day.text(u"DMEM11");
@@ -577,18 +661,22 @@ void TSLCashBankSend::ApplyReplies() {
     if (IsUnsettled(day)) continue;
     if (state == kRefused && !selected) {
       deleteRow(day);
+      tables.dayWrites->rowWritten();
       continue;
     }
     if (state != kReceived && state != kRefused) continue;
     writeRow(day, [&] { day.setText(u"DMEM14", QString()); });
+    tables.dayWrites->rowWritten();
     const bool accepted = state == kReceived;
     const QString kind = day.text(u"DMEM13").trimmed();
-    if (seekMember(members, QStringLiteral("SLCMS01"), day.text(u"DMEM01")))
+    if (seekMember(members, QStringLiteral("SLCMS01"), day.text(u"DMEM01"))) {
       writeRow(members, [&] {
         members.setText(u"SLCMS21", plannedState(kind, accepted));
         members.setText(u"SLCMS22", date);
         setTextKeepingMark(members, u"SLCMS79", day.text(u"DMEM12"));
       });
+      tables.memberWrites->rowWritten();
+    }
     takeHistory(history, day.text(u"DMEM02"), date);
     writeRow(history, [&] {
       history.setText(u"SLCMSP01", day.text(u"DMEM01"));
@@ -603,20 +691,19 @@ void TSLCashBankSend::ApplyReplies() {
       history.setText(u"SLCMSP13", day.text(u"DMEM09").trimmed());
       history.setText(u"SLCMSP51", u"1");
     });
+    tables.historyWrites->rowWritten();
   }
+  tables.finish();
   WriteHistory(kSendWord);
 }
 
 void TSLCashBankSend::RevertRefused() {
   m_hooks.step(kSteps, 12);
-  dbf::Table day;
-  openDay(m_dataFolder, date, day);
-  markRefused(day);
-  dbf::Table members;
-  xOpenSLCMS(m_dataFolder, members, true, false);
-  dbf::Table history;
-  xOpenSLCMSP(m_dataFolder, history, true, false);
-
+  ReplyTables tables(m_dataFolder, date);
+  dbf::Table& day = tables.day;
+  dbf::Table& members = tables.members;
+  dbf::Table& history = tables.history;
+  markRefused(day, *tables.dayWrites);
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
     const QString state = day.text(u"DMEM11");
@@ -628,9 +715,10 @@ void TSLCashBankSend::RevertRefused() {
       deleteRow(day);
     else
       writeRow(day, [&] { day.setText(u"DMEM14", QString()); });
+    tables.dayWrites->rowWritten();
     if (seekMember(members, QStringLiteral("SLCMS01"), customer)) {
       const QString memberState = members.text(u"SLCMS21");
-      if (memberState != u"11" && memberState != u"12")
+      if (memberState != u"11" && memberState != u"12") {
         writeRow(members, [&] {
           members.setText(u"SLCMS21", unsentState(memberState));
           if (state == kRefused) {
@@ -638,19 +726,29 @@ void TSLCashBankSend::RevertRefused() {
             setTextKeepingMark(members, u"SLCMS79", text);
           }
         });
+        tables.memberWrites->rowWritten();
+      }
     }
-    if (seekHistory(history, payer, date, true)) deleteRow(history);
+    if (seekHistory(history, payer, date, true)) {
+      deleteRow(history);
+      tables.historyWrites->rowWritten();
+    }
   }
+  tables.finish();
   WriteHistory(kErrorWord);
 }
 
 void TSLCashBankSend::DropSelected() {
   dbf::Table day;
   openDay(m_dataFolder, date, day);
+  BatchedWrites writes(day);
   for (const qint64 row : rowsInOrder(day)) {
     day.go(row);
-    if (day.text(u"DMEM14").trimmed() == kSelected && !IsUnsettled(day)) deleteRow(day);
+    if (day.text(u"DMEM14").trimmed() != kSelected || IsUnsettled(day)) continue;
+    deleteRow(day);
+    writes.rowWritten();
   }
+  writes.finish();
 }
 
 void TSLCashBankSend::WriteHistory(const QString& word) {

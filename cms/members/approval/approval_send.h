@@ -4,12 +4,13 @@
 #include "platform/net/peer_failure.h"
 #include "cms/members/approval/cms_records.h"
 #include "cms/members/records/bank_registrations.h"
+#include "foundation/journal/document_locks.h"
 #include "foundation/journal/request_journal.h"
 
 #include <QString>
+#include <QSet>
 #include <QStringList>
 
-#include <map>
 #include <memory>
 
 namespace dbf {
@@ -17,6 +18,7 @@ class Table;
 }
 struct BankRequestKey;
 class BankRegistrationRows;
+class BatchedWrites;
 class RequestDayAnswers;
 
 // The kind of a request date's cancel (approval_cancel.h).
@@ -95,6 +97,8 @@ class TSLCashBankSend {
   // of the date is still open, so no new file of it goes (named); -12
   // nothing to send (no file goes, the date's history stays); -13 the
   // date's results are applied, so it takes no more files (nothing done).
+  // A table held alone by an import that replaces its rows (another PC's
+  // mode 3) stops the send with Failure(Busy) naming that import.
   int Run();
 
   int rowsToSend() const { return m_rowsToSend; }
@@ -106,7 +110,15 @@ class TSLCashBankSend {
   const QStringList& summary() const { return m_summary; }
 
  private:
+  int Send();
   void BuildRows();
+  // The rows of members that go in the file: planned auto-transfer members
+  // this send holds (MaySend), not booked from the journal and whose amount
+  // the record carries (the others named). Chosen before the day is
+  // written: choosing reads the request dates' own rows, this date's among
+  // them, which a batch of the day keeps locked. The members stay held, so
+  // their rows stand as read.
+  QList<qint64> ChooseMembers(dbf::Table& members);
   void WriteRequestFile();
   int Transmit(const net::StopFlag& stop);
   void ApplyReplies();
@@ -120,6 +132,9 @@ class TSLCashBankSend {
   // Settles the open registrations of requestDate through the date's
   // receipt check and results. REQUIRES: the date's lock is held.
   void SettleRequestsOf(const QString& requestDate);
+  // Deletes the day rows of requestDate the requests of entries wrote, while
+  // still unanswered ("23"); with note, names each member.
+  void DropDayRows(const QString& requestDate, const QList<JournalEntry>& entries, const QString& note);
   // Journal rows (Sending) of the rows this send puts in the file.
   void OpenRequests();
   // Each marked request's day row read again from its member under the
@@ -127,10 +142,9 @@ class TSLCashBankSend {
   // marked, not what BuildRows read before another PC's import changed it.
   // A member whose payer number changed meanwhile is left out (its row
   // dropped, its request closed unsent, named): the number is its
-  // request's key, and goes out only with the account read beside it.
-  void ReadMarkedMembers();
-  // Closes the rows of this send with outcome after the book changed.
-  void CloseRequests(const QString& outcome);
+  // request's key, and goes out only with the account read beside it. So
+  // is each member of refused, whose request sending() closed unsent.
+  void ReadMarkedMembers(const QList<JournalEntry>& refused);
   // Keeps in each row of this send what the reply said of its member: the
   // refusal with the service's text, else the file's acceptance.
   void AnswerEachRequest();
@@ -141,9 +155,10 @@ class TSLCashBankSend {
   // back from an older archive), named in the summary; false when it goes
   // with the file.
   bool BookedFromTheJournal(dbf::Table& members);
-  // Whether the member may be sent: its lock is held here and its last
-  // request is settled; otherwise it is named in the summary.
-  bool MaySend(const QString& customer, const QString& name);
+  // Whether the member at members' row may be sent: its lock is held here
+  // (the row read again under it), its last request is settled and no
+  // other request marks it; otherwise it is named in the summary.
+  bool MaySend(dbf::Table& members);
   // Leaves the rows of this send open after the service hung up on them.
   void KeepUnconfirmed();
   // Takes the member's lock for the rest of the send; false when another
@@ -154,12 +169,10 @@ class TSLCashBankSend {
   void Note(const QString& customer, const QString& name, const QString& what);
 
   void clearDay(dbf::Table& day);
-  // Deletes the row the request wrote while it is still unanswered ("23").
-  void dropDayRow(dbf::Table& day, const BankRequestKey& key);
   void numberRows(dbf::Table& day);
   // Reads RM.TXT up to its T line: counts the refused D lines and marks the
   // row of this send of each refused payer "25" with the service's text.
-  void markRefused(dbf::Table& day);
+  void markRefused(dbf::Table& day, BatchedWrites& writes);
 
   ApprovalHooks m_hooks;
   QString m_dataFolder;
@@ -172,10 +185,10 @@ class TSLCashBankSend {
   QStringList m_leftOut;
   QStringList m_summary;
   std::unique_ptr<RequestJournal> m_journal;
-  std::map<QString, std::unique_ptr<DocumentLock>> m_locks;  // customer -> its lock
+  std::unique_ptr<DocumentLocks> m_locks;  // every member the send holds
   // What the bank holds by the journal, read as the rows are built.
   std::unique_ptr<BankRegistrationRows> m_registrations;
   std::unique_ptr<RequestDayAnswers> m_dayAnswers;
-  QStringList m_unsettledCustomers;  // members whose requests stay open
+  QSet<QString> m_unsettledCustomers;  // members whose requests stay open
   QList<JournalEntry> m_requests;     // the rows of this send
 };

@@ -78,7 +78,8 @@ VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtC
       m_comm(comm),
       m_pool(std::move(pool)),
       m_today(today.toString(u"yyyy.MM.dd"_s)),
-      m_journal(dataFolder) {
+      m_journal(dataFolder),
+      m_locks(dataFolder) {
   // A request open under another login or host stops the run: asked under
   // this one, the service would hold nothing of it, and the member would
   // be issued a second account.
@@ -326,12 +327,7 @@ bool VirtualAccountRequests::maySend(dbf::Table& members) {
 }
 
 bool VirtualAccountRequests::holdLock(const QString& customer) {
-  const QString key = customer.trimmed();
-  if (m_locks.count(key)) return true;
-  auto lock = std::make_unique<DocumentLock>(m_dataFolder, kVirtualService, memberDocument(key));
-  if (!lock->isHeld()) return false;
-  m_locks.emplace(key, std::move(lock));
-  return true;
+  return m_locks.hold(kVirtualService, memberDocument(customer.trimmed()));
 }
 
 const QList<VirtualBank>& VirtualAccountRequests::pool() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cms/members/member/virtual_account_steps.h"
+#include "foundation/journal/document_locks.h"
 #include "foundation/journal/request_journal.h"
 
 #include <QDate>
@@ -9,8 +10,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <map>
-#include <memory>
 #include <optional>
 
 class TVirtComm;
@@ -124,7 +123,7 @@ class VirtualAccountRequests {
   std::optional<QList<VirtualBank>> m_pool;
   QString m_today;
   RequestJournal m_journal;
-  std::map<QString, std::unique_ptr<DocumentLock>> m_locks;  // customer -> its lock
+  DocumentLocks m_locks;  // every member the object holds
   int m_settledDone = 0;
   QStringList m_summary;
   QString m_reply;

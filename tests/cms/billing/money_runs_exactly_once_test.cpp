@@ -3058,6 +3058,19 @@ std::vector<FaultCase> bankRunCases() {
     c.namesSettled = false;
     cases.push_back(c);
   }
+  // A send killed after each update of its file's rows (all three members'
+  // rows at one step: the second member's point comes after the update),
+  // then sent again: the file the first took, or the one the next sent,
+  // registers each member once.
+  for (const char* point : {"row", "marked", "sending", "sent", "answer", "booked"}) {
+    FaultCase c = faultCase(std::string("bank_send_killed_after_its_members_") + point, MoneyRun::BankSend);
+    c.stopAt = std::string("BANK.register.") + point + "#2";
+    c.expect = [](MoneyRunFaultTest& test) {
+      EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+      expectEveryMemberRegisteredOnce(test);
+    };
+    cases.push_back(c);
+  }
   return cases;
 }
 

@@ -113,6 +113,14 @@ class ApprovalTest : public BankLinkTest {
 
   static QStringList dayAsPeerReads(const QStringList& fields) { return rowsRead("DOCMEM/m20240305.DBF", fields); }
 
+  // The journal rows not closed, "<document>|<state code>".
+  static QStringList openRequests() {
+    QStringList open;
+    for (const QString& row : rowsAsPeerReads("SLREQ.DBF", {"RQ02", "RQ06"}))
+      if (!row.endsWith(u"|C")) open.append(row);
+    return open;
+  }
+
   // rowsAsPeerReads with numbers as python3-dbf gives them ("3", "30000").
   static QStringList rowsRead(const char* file, const QStringList& fields) {
     const QJsonDocument dump = peerDump(file);

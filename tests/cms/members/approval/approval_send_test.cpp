@@ -2,10 +2,13 @@
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_send.h"
 #include "cms/members/register/member_manual_bookings.h"
+#include "foundation/excel/import_batch.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/journal_check.h"
 #include "foundation/journal/manual_settlement.h"
+#include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
+#include "tests/cms/members/approval/new_members.h"
 #include "tests/cms/members/approval/approval_fixture.h"
 
 #include <QRegularExpression>
@@ -26,14 +29,6 @@ class ApprovalSendTest : public ApprovalTest {
     QStringList rows;
     for (const QString& customer : customers) rows.append(memberAsPeerReads(customer, fields));
     return rows;
-  }
-
-  // The journal rows not closed, "<document>|<state code>".
-  static QStringList openRequests() {
-    QStringList open;
-    for (const QString& row : rowsAsPeerReads("SLREQ.DBF", {"RQ02", "RQ06"}))
-      if (!row.endsWith(u"|C")) open.append(row);
-    return open;
   }
 };
 
@@ -212,6 +207,70 @@ TEST_F(ApprovalSendTest, AMemberTheRecordCannotCarryIsLeftOutAndTheOthersGo) {
   EXPECT_EQ(members({"1", "2", "3"}, {"SLCMS21"}), (QStringList{"N2", "N1", "N2"}));
 }
 
+// A send stopped while it built its day (the rows written, none yet in the
+// journal) leaves them to the retry, which clears them as one update: a
+// retry the disk stops part way (a write of the day refused) leaves the day
+// whole or cleared, never a part of it; the next one sends each member.
+TEST_F(ApprovalSendTest, ARetryClearsTheStoppedDayAsOneUpdate) {
+  constexpr int kMembers = 30;
+  appendNewMembers(dataFolder(), kMembers);
+  for (int n = 1; n <= kMembers; ++n)
+    addDayRow({{"DMEM01", xPadLeft(QString::number(n), 10)},
+               {"DMEM02", QString::number(n).rightJustified(11, u'0')},
+               {"DMEM11", QStringLiteral("23")},
+               {"DMEM14", QStringLiteral("선택")}});
+  const QStringList stopped = dayAsPeerReads({"DMEM02", "DMEM11"});
+  for (const int nth : {2, 5, 12}) {
+    SCOPED_TRACE(nth);
+    {
+      const dbf::ScopedWriteFault full({QStringLiteral("m20240305.DBF"), QStringLiteral("m20240305.NSX")}, nth);
+      EXPECT_THROW(runSend(), Failure);
+    }
+    QStringList live = dayAsPeerReads({"DMEM02", "DMEM11"});
+    live.removeIf([](const QString& row) { return row.startsWith(u'-'); });
+    EXPECT_TRUE(live.isEmpty() || live == stopped) << live.join(u' ').toStdString();
+  }
+  startService({dialogue(kMembers + 2, {reply('H', 'Y'), reply('T', 'Y')})});
+  EXPECT_EQ(runSend(), 0);
+  EXPECT_EQ(rowsAsPeerReads("SLCMS.DBF", "SLCMS21"), QStringList(kMembers, QStringLiteral("+N2")));
+  EXPECT_EQ(dayAsPeerReads({"DMEM11"}).count(QStringLiteral("+23")), kMembers);
+}
+
+// Another PC replacing the members (an import in mode 3) holds SLCMS.DBF
+// alone: the send stops before any file, naming that import (where, who,
+// since when) as the import screens do; a table held alone by anything
+// else keeps the engine's own text.
+TEST_F(ApprovalSendTest, ASendWhileAnotherPcReplacesTheMembersNamesThatImport) {
+  addPlanned(QStringLiteral("1"), kPayer1, QStringLiteral("N1"));
+  for (const bool importing : {true, false}) {
+    SCOPED_TRACE(importing ? "importing" : "holding");
+    dbf::Table replaced;
+    replaced.setFolder(dataFolder());
+    replaced.setTableName(QStringLiteral("SLCMS.DBF"));
+    replaced.setExclusive(true);
+    replaced.open();
+    std::optional<ImportBatchLog> running;
+    if (importing) {
+      running.emplace(dataFolder());
+      ASSERT_TRUE(running->begin({QStringLiteral("회원"), QStringLiteral("SLCMS.DBF"), QStringLiteral("ab")},
+                                 std::nullopt, QStringLiteral("김직원")));
+    }
+    QString told;
+    try {
+      runSend();
+      ADD_FAILURE() << "the send went on";
+    } catch (const Failure& failure) {
+      told = failure.text();
+    }
+    EXPECT_EQ(told.startsWith(QStringLiteral("계좌승인 신청: SLCMS.DBF 자료를 다른 PC나 다른 창의 프로그램이 쓰고 있어")),
+              importing)
+        << told.toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("김직원 사용자가")), importing) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("SLCMS.DBF"))) << told.toStdString();
+  }
+  EXPECT_EQ(members({"1"}, {"SLCMS21"}), QStringList{QStringLiteral("N1")});
+}
+
 // The send interrupted and doubled against the stand-in bank, whose record
 // of frames is its ledger: the run stopped at a named point of a member's
 // request, the bank hanging up after the whole file, a member's lock held by
@@ -264,6 +323,7 @@ const QString kEarlierSettled2 = QStringLiteral("2 회원2: 이전 신청의 결
 const QString kUnconfirmed1 = QStringLiteral("1 회원1: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
 const QString kUnconfirmed2 = QStringLiteral("2 회원2: 은행이 신청 파일을 모두 받은 뒤 응답 없이 끊었습니다");
 const QString kNotReceived1 = QStringLiteral("1 회원1: 이전 신청이 은행에 접수되지 않아 다시 보냅니다");
+const QString kNotReceived2 = QStringLiteral("2 회원2: 이전 신청이 은행에 접수되지 않아 다시 보냅니다");
 const QString kResultsApplied = QStringLiteral("2024.03.05 의 결과를 이미 받아 반영하였습니다");
 const QString kDateWaits = QStringLiteral("2024.03.05 의 이전 신청이 아직 정리되지 않아 이 날짜로 다시 보내지 않습니다");
 
@@ -271,14 +331,16 @@ const QString kDateWaits = QStringLiteral("2024.03.05 의 이전 신청이 아�
 // one done; the date's results applied, it takes no second file (one would
 // withdraw the approval at the bank).
 const BankSendFault kBankSendFaults[] = {
-    // Killed before the file left: a row only written is dropped, a row
-    // that may have gone (the second member being marked) is asked after
+    // Killed before the file left: a row only written (or its member only
+    // marked) is dropped, a row that may have gone (Sending) is asked after
     // and, the bank holding nothing, dropped; both members go in the next
     // file.
     {"stopped_after_its_journal_row", "BANK.register.row", FirstSend::None, "", Receipt::NotAsked, Results::NotAsked,
      0, 2, {"N2|", "U2|"}, {1, 1}, 0, {}},
-    {"stopped_before_the_file_left", "BANK.register.marked#2", FirstSend::None, "", Receipt::HoldsNone,
-     Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 1}, 0, {kNotReceived1}},
+    {"stopped_with_its_members_marked", "BANK.register.marked#2", FirstSend::None, "", Receipt::NotAsked,
+     Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 1}, 0, {}},
+    {"stopped_before_the_file_left", "BANK.register.sending#2", FirstSend::None, "", Receipt::HoldsNone,
+     Results::NotAsked, 0, 2, {"N2|", "U2|"}, {1, 1}, 0, {kNotReceived1, kNotReceived2}},
     {"stopped_after_the_file_went_out", "BANK.register.sent", FirstSend::Accepted, "", Receipt::HoldsBoth,
      Results::Ready, -13, 0, kSettledByResults, {1, 1}, 0, {kEarlierSettled1, kEarlierSettled2, kResultsApplied}},
     {"stopped_after_the_answer", "BANK.register.answer", FirstSend::Accepted, "", Receipt::HoldsBoth, Results::Ready,

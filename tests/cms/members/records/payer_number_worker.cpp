@@ -11,18 +11,10 @@
 #include "placement/records/write_guards.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
+#include "tests/support/worker_answer.h"
 
 #include <cstdio>
 #include <cstdlib>
-
-namespace {
-
-void answer(const QString& line) {
-  std::fputs((line + QLatin1Char('\n')).toUtf8().constData(), stdout);
-  std::fflush(stdout);
-}
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
   if (argc != 4) {
@@ -43,11 +35,11 @@ int main(int argc, char* argv[]) {
             table.commit();
             row.written();
           });
-      answer(taken.ok() ? taken.number : QStringLiteral("refused"));
+      answerLine(taken.ok() ? taken.number : QStringLiteral("refused"));
     }
-    answer(QStringLiteral("done"));
+    answerLine(QStringLiteral("done"));
   } catch (const Failure& failure) {
-    answer(QStringLiteral("fail ") + failure.text());
+    answerLine(QStringLiteral("fail ") + failure.text());
     return 1;
   }
   return 0;

@@ -136,6 +136,31 @@ TEST_F(RegisterJobsTest, AStoppedIssueKeepsWhatItDidAndAnUnreachableServiceEndsI
   EXPECT_EQ(virtualFields(), QStringList({"+1|1|2024.05.20|11 농협|790-123-45678901|상호|", "+2||||||", "+3||||||"}));
 }
 
+// A bulk issue holds each member it served until it ends (so that another
+// PC skips them), in files that do not grow with the members: an office's
+// thousands of members fit in a desktop's 1,024 open files.
+TEST_F(RegisterJobsTest, ABulkIssueHoldsItsMembersWithoutAFileEach) {
+  constexpr int kMembers = 12;
+  const QList<std::pair<const char*, QString>> approved{{"SLCMS51", u"1"_s}, {"SLCMS21", u"11"_s}};
+  QList<QJsonArray> dialogues;
+  for (int n = 1; n <= kMembers; ++n) {
+    const QString customer = QString::number(n);
+    addMember(customer, approved + QList<std::pair<const char*, QString>>{{"SLCMS91", u"U"_s + customer}});
+    dialogues.append(issued(u"11"_s, u"상호"_s, u"790123456789"_s + customer.rightJustified(2, u'0')));
+  }
+  startPeer(script(dialogues));
+  TVirtComm comm = client();
+  QList<qsizetype> held;  // the files open after each member
+  const BulkJobResult result =
+      bulkIssueVirtualAccounts(dataFolder(), comm, {}, pool, kRegisterJobsToday, [&held](qint64, qint64) {
+        held.append(QDir(u"/proc/self/fd"_s).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size());
+        return true;
+      });
+  EXPECT_EQ(result.done, kMembers);
+  ASSERT_EQ(held.size(), kMembers);
+  EXPECT_LE(held.last() - held.first(), 2) << "first " << held.first() << ", last " << held.last();
+}
+
 TEST_F(RegisterJobsTest, BulkCancelTouchesOnlyAutoTransferMembersHoldingAnAccount) {
   const QList<std::pair<const char*, QString>> holding{{"SLCMS61", u"1"_s}, {"SLCMS63", u"11 농협"_s},
                                                        {"SLCMS64", u"790-123-45678901"_s}, {"SLCMS65", u"상호"_s}};
