@@ -8,6 +8,7 @@
 #include "cms/members/records/bill_states.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/register/member_manual_bookings.h"
+#include "cms/members/register/virtual_account_requests.h"
 #include "cms/members/link/bank_link_settings.h"
 #include "foundation/settings/settings.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
@@ -16,6 +17,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/manual_settlement.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
@@ -272,24 +274,28 @@ std::optional<Orphan> etaxOrphan(const QString& dataFolder, const QString& docum
 }
 
 // The hosts each service is set to now, where the office sets them.
-std::pair<QString, QString> cardHost(const QString&) {
-  return {cardHostSetting(), bankLinkEndpoint(BankService::Card).host};
-}
-std::pair<QString, QString> cashHost(const QString& dataFolder) {
+ServiceHost cardHost(const QString&) { return {cardHostSetting(), bankLinkEndpoint(BankService::Card).host}; }
+ServiceHost cashHost(const QString& dataFolder) {
   return {cashHostSetting(), CashReceiptApprovalLink(dataFolder).server()};
 }
-std::pair<QString, QString> etaxHost(const QString& dataFolder) {
+ServiceHost etaxHost(const QString& dataFolder) {
   return {etaxHostSetting(), QUrl(readEtaxSettings(dataFolder, perPcSettingsFolder()).SERVICE).host()};
+}
+ServiceHost virtualHost(const QString&) {
+  return {virtualHostSetting(), bankLinkEndpoint(BankService::Virtual).host};
 }
 
 }  // namespace
 
 void registerManualBookings() {
-  registerManualBooking(cardServiceName(), {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}, askCardOrphan,
-                                            {}, cardHost});
+  registerManualBooking(cardServiceName(), {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}, askCardOrphan});
   registerManualBooking(QString::fromUtf16(kCashService), {[](const JournalEntry&) { return u"승인번호"_s; }, {},
                                                            cashAnswer, cashPlaces, cashOrphan, holdTypedApproval, {},
-                                                           QString::fromUtf16(kCashNoAnswer), cashHost});
-  registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}, {}, {}, etaxHost});
+                                                           QString::fromUtf16(kCashNoAnswer)});
+  registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}});
   registerMemberManualBookings();
+  registerServiceHost(cardServiceName(), cardHost);
+  registerServiceHost(QString::fromUtf16(kCashService), cashHost);
+  registerServiceHost(etaxServiceName(), etaxHost);
+  registerServiceHost(virtualServiceName(), virtualHost);
 }

@@ -14,5 +14,8 @@
 //    account typed when the service cannot tell);
 //  - the members' bank account requests (the member moves to sent, or
 //    stays planned for the next file).
+// And where the card, cash-receipt, e-tax and virtual-account services set
+// their hosts (same_service.h registerServiceHost), for the refusals that
+// name both hosts and the request screen's list of hosts set anew.
 // Called once at the program's start.
 void registerManualBookings();

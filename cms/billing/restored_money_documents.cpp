@@ -10,11 +10,13 @@
 #include "foundation/journal/request_journal.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/tables/table_openers.h"
+#include "office/agency/record_keys.h"
 #include "office/backup/restored_documents.h"
 #include "platform/dbf/table.h"
 #include "tax/cash_receipts/cash_receipt_requests.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
 #include "tax/etax/etax_requests.h"
+#include "tax/invoices/tax_renumbering.h"
 
 namespace {
 
@@ -60,6 +62,15 @@ LastStateRules etaxRules() {
   rules.exists = [](const QString& dataFolder, const QString& document) {
     if (isBillDocument(document)) return billHeld(dataFolder, document);
     return !document.startsWith(u"SLTAX|") || etaxInvoiceRow(dataFolder, document.section(u'|', 1)) != 0;
+  };
+  rules.underAnotherNumber = etaxInvoiceRenumbered;
+  rules.renumber = [](const QString& dataFolder, const QString& other, const QString& document) {
+    dbf::Table headers, lines;
+    xOpenSLTAX(dataFolder, headers, true, false);
+    xOpenSLTAXB(dataFolder, lines, true, false);
+    selectTag(lines, u"SLTAXB01"_s);
+    headers.go(etaxInvoiceRow(dataFolder, other.section(u'|', 1)));
+    renumberTaxDocument(headers, lines, document.section(u'|', 1));
   };
   rules.differs = etaxInvoiceDiffers;
   rules.shows = etaxInvoiceShowsWithdrawal;

@@ -25,6 +25,25 @@ bool marksAClosedRow(const QList<JournalEntry>& rows, const QString& mark) {
          });
 }
 
+// Why the restored document other, document renumbered, is not given its
+// number back, for the life the journal holds from began on: empty when it
+// is (the number given). The journal knows requests of its own under other,
+// it carries a request's mark, or it is not what began sent.
+// REQUIRES: other's lock is held.
+QString takeNumberBack(RequestJournal& journal, const LastStateRules& rules, const QString& other,
+                       const QString& document, const JournalEntry& began) {
+  const QString dataFolder = journal.dataFolder();
+  if (!journal.rowsOf(rules.service, other).isEmpty() || !readDocumentMark(dataFolder, other).mark.isEmpty())
+    return u"복구한 자료에는 %1(으)로 있으나 그 번호로 보낸 요청도 있어 어느 것인지 알 수 없음"_s.arg(
+        documentLabel(other));
+  JournalEntry asRestored = began;
+  asRestored.request.document = other;
+  if (const QString why = rules.differs ? rules.differs(dataFolder, asRestored) : QString(); !why.isEmpty())
+    return why;
+  rules.renumber(dataFolder, other, document);
+  return {};
+}
+
 // Brings document to the journal's last state by rules, under its lock.
 void bringDocument(RequestJournal& journal, const LastStateRules& rules, const QString& document, LastState& state) {
   const QString dataFolder = journal.dataFolder();
@@ -47,10 +66,24 @@ void bringDocument(RequestJournal& journal, const LastStateRules& rules, const Q
   }
   if (life.isEmpty()) return;
   const QString held = rules.held ? rules.held(life.last()) : QString();
-  const QString label = documentLabel(document) + (held.isEmpty() ? QString() : u" ("_s + held + u')');
+  QString label = documentLabel(document) + (held.isEmpty() ? QString() : u" ("_s + held + u')');
   if (!rules.exists(dataFolder, document)) {
-    if (!held.isEmpty()) state.lacked.append(label);
-    return;
+    const std::optional<QString> other =
+        rules.underAnotherNumber ? rules.underAnotherNumber(dataFolder, document) : std::nullopt;
+    if (!other) {
+      if (!held.isEmpty()) state.lacked.append(label);
+      return;
+    }
+    const DocumentLock otherLock(dataFolder, rules.service, *other, kDocumentWait);
+    if (!otherLock.isHeld()) {
+      state.held.append(documentLabel(*other));
+      return;
+    }
+    if (const QString why = takeNumberBack(journal, rules, *other, document, life.first()); !why.isEmpty()) {
+      state.differing.append(label + u": "_s + why);
+      return;
+    }
+    label += u" - 복구한 자료의 "_s + documentLabel(*other) + u"에 이 번호를 돌려줌"_s;
   }
   if (const QString why = rules.differs ? rules.differs(dataFolder, life.first()) : QString(); !why.isEmpty()) {
     state.differing.append(label + u": "_s + why);

@@ -17,9 +17,13 @@
 // a booking cut short is completed), never sent again. A document is the
 // one its rows are about only when what it would send is what they sent; one
 // the restored tables lack, or that is another document now, is named,
-// never booked. A document that carries the mark of a request the journal
-// holds closed (an archive made while the request was in flight) is booked
-// from that request and the mark goes.
+// never booked. A document the restored tables hold under another number
+// than its rows name (renumbered after the archive was made) is given their
+// number back and booked, where the journal knows nothing of it under its
+// own number and it is what they sent; otherwise it is named. A document
+// that carries the mark of a request the journal holds closed (an archive
+// made while the request was in flight) is booked from that request and the
+// mark goes.
 //
 // Each money service gives its rules (the services' step after a restore,
 // office/backup/restored_documents.h). Engine failures throw Failure.
@@ -36,6 +40,14 @@ struct LastStateRules {
   std::function<bool(const JournalEntry& entry)> begins;
   // Whether the restored tables hold document.
   std::function<bool(const QString& dataFolder, const QString& document)> exists;
+  // Where the restored tables lack document: the document they hold that
+  // is it under another number (renumbered after the archive was made), as
+  // the journal names documents; none when they hold none, or more than
+  // one. Empty: a document's number never changes.
+  std::function<std::optional<QString>(const QString& dataFolder, const QString& document)> underAnotherNumber;
+  // Gives the restored document other the number of document (what goes
+  // with the number moving with it). REQUIRES: the tables lack document.
+  std::function<void(const QString& dataFolder, const QString& other, const QString& document)> renumber;
   // Why document is not what entry, its row that began it, sent: its
   // identification number, its amounts. Empty when it is (or the row keeps
   // nothing to tell by).

@@ -106,12 +106,11 @@ QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QS
   const bool answered = entry.state == RequestState::Answered || entry.state == RequestState::Finishing;
   // A request that went to another host than the one set can be asked
   // nothing: it is not settled blind.
-  if (const QString kept = identityPart(entry.request.under, u"H"_s);
-      !answered && booking->serviceHost && !kept.isEmpty()) {
-    const auto [setting, host] = booking->serviceHost(journal.dataFolder());
-    if (!servesHost(journal.dataFolder(), entry.request.service, kept, host))
+  if (const QString kept = identityPart(entry.request.under, u"H"_s); !answered && !kept.isEmpty()) {
+    const std::optional<ServiceHost> now = serviceHostNow(journal.dataFolder(), entry.request.service);
+    if (now && !servesHost(journal.dataFolder(), entry.request.service, kept, now->host))
       throw Failure(Failure::Kind::InvalidArgument,
-                    named(hostRefusal(journal.dataFolder(), {entry.request.service, setting, kept, host})));
+                    named(hostRefusal(journal.dataFolder(), {entry.request.service, now->setting, kept, now->host})));
   }
   const bool asked = !answered && booking->ask && booking->ask(journal, entry);
   if (!answered && !asked) {
@@ -137,16 +136,6 @@ void registerManualBooking(const QString& service, ManualBooking booking) { book
 QList<BookingPlace> manualBookingPlaces(RequestJournal& journal, JournalEntry& entry) {
   const auto booking = bookings().constFind(entry.request.service);
   return booking != bookings().cend() && booking->places ? booking->places(journal, entry) : QList<BookingPlace>();
-}
-
-QList<HostChange> listHostChanges(const QString& dataFolder) {
-  QList<HostChange> changes;
-  for (auto it = bookings().cbegin(); it != bookings().cend(); ++it) {
-    if (!it->serviceHost) continue;
-    const auto [setting, host] = it->serviceHost(dataFolder);
-    changes += hostChanges(dataFolder, it.key(), setting, host);
-  }
-  return changes;
 }
 
 QList<OpenRequest> listOpenRequests(const QString& dataFolder) {

@@ -74,27 +74,17 @@ struct ManualBooking {
   // Sending row its run left open with a note), so that the list says
   // what the books say. Empty: such a row reads "보내는 중".
   QString unanswered;
-  // Where the office sets the service's host, and the host set now for the
-  // data folder (same_service.h): a request that went out to another host is never
-  // settled, by the person or by asking, until the host set is the one it
-  // went to or recorded as the same service. Empty: the service keeps no
-  // host.
-  std::function<std::pair<QString, QString>(const QString& dataFolder)> serviceHost;
 };
 
-struct HostChange;
-
-// Registers how service books a decision made by hand.
+// Registers how service books a decision made by hand. A request that went
+// out to another host than the one the service's registered host
+// (same_service.h) names is never settled, by the person or by asking,
+// until the host set is the one it went to or recorded as the same service.
 void registerManualBooking(const QString& service, ManualBooking booking);
 
 // The places the registered booking of entry's service writes for the
 // answer entry keeps; none when the service registered none.
 QList<BookingPlace> manualBookingPlaces(RequestJournal& journal, JournalEntry& entry);
-
-// The hosts the folder's documents went out to that the registered
-// services' hosts set now neither name nor are recorded as the same
-// service (same_service.h), service by service.
-QList<HostChange> listHostChanges(const QString& dataFolder);
 
 // The open requests and the marks without a request, as the screen lists
 // them.

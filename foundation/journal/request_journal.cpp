@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/folder_identity.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/journal/journal_check.h"
 #include "foundation/journal/journal_seal.h"
@@ -478,26 +479,38 @@ void RequestJournal::sendUnder(const QString& service, const QString& identity) 
   const QString host = identityPart(identity, u"H"_s);
   const std::optional<FolderIdentity> folder = readFolderIdentity(m_dataFolder);
   QStringList changed;
-  bool hostChanged = false;
+  // The hosts the open requests went to that the host set now is not, each
+  // refused whole where the service names where its host is set.
+  QList<HostChange> hosts;
+  bool hostUnnamed = false;
   for (const JournalEntry& entry : unsettled(service)) {
     // A host the administrator recorded as the same service is this one.
     QString went = entry.request.under;
-    if (const QString wentHost = identityPart(went, u"H"_s);
-        folder && wentHost != host && folder->sameServices.contains(SameService{service, wentHost, host}))
+    const QString wentHost = identityPart(went, u"H"_s);
+    if (folder && wentHost != host && folder->sameServices.contains(SameService{service, wentHost, host}))
       went.replace(u"H="_s + wentHost, u"H="_s + host);
-    if (const QString change = identityChange(went, identity); !change.isEmpty()) {
-      changed.append(requestWords(entry.request) + u": "_s + change);
-      hostChanged = hostChanged || identityPart(went, u"H"_s) != host;
+    const QString change = identityChange(went, identity);
+    if (change.isEmpty()) continue;
+    changed.append(requestWords(entry.request) + u": "_s + change);
+    if (identityPart(went, u"H"_s) == host || isEarlierHostPart(wentHost)) continue;
+    if (const std::optional<ServiceHost> now = serviceHostNow(m_dataFolder, service)) {
+      const HostChange moved{service, now->setting, wentHost, now->host.trimmed()};
+      if (!hosts.contains(moved)) hosts.append(moved);
+    } else {
+      hostUnnamed = true;
     }
   }
-  if (!changed.isEmpty())
-    throw Failure(Failure::Kind::InvalidArgument,
-                  u"정리되지 않은 요청을 보낸 뒤 사업자 정보가 바뀌어 작업하지 않습니다.\r\r"_s + changed.join(u'\r') +
-                      u"\r\r요청을 보낼 때의 정보로 되돌려 정리한 뒤 바꾸세요."_s +
-                      (hostChanged ? u"\r서비스 주소를 같은 서비스의 새 주소로 적은 것이면 관리자가 '송신 요청 정리' 화면(환경정보 "
-                                     u"메뉴)의\r같은 서비스[F8]로 한 번 기록하면 그 주소로 정리합니다."_s
-                                   : QString()));
-  m_identities.insert(service, identity);
+  if (changed.isEmpty()) {
+    m_identities.insert(service, identity);
+    return;
+  }
+  QString refusal = u"정리되지 않은 요청을 보낸 뒤 사업자 정보가 바뀌어 작업하지 않습니다.\r\r"_s + changed.join(u'\r') +
+                    u"\r\r요청을 보낼 때의 정보로 되돌려 정리한 뒤 바꾸세요."_s;
+  for (const HostChange& moved : hosts) refusal += u"\r\r"_s + hostRefusal(m_dataFolder, moved);
+  if (hostUnnamed)
+    refusal += u"\r서비스 주소를 같은 서비스의 새 주소로 적은 것이면 관리자가 '송신 요청 정리' 화면(환경정보 메뉴)의\r"
+               u"같은 서비스[F8]로 한 번 기록하면 그 주소로 정리합니다."_s;
+  throw Failure(Failure::Kind::InvalidArgument, refusal);
 }
 
 QList<JournalEntry> RequestJournal::unsettled() {

@@ -146,7 +146,9 @@ class RequestJournal {
   // on: every row it opens there keeps it. An open row of the service that
   // went out under another stops the run, Failure(InvalidArgument) naming
   // each with what changed: asking after it, withdrawing or cancelling it
-  // under the identity of now would ask about another's requests.
+  // under the identity of now would ask about another's requests. A host
+  // changed is refused whole (same_service.h hostRefusal: the setting, both
+  // hosts and the way out) where the service registered its host.
   void sendUnder(const QString& service, const QString& identity);
   // What the journal's rows after row after went out under: every service
   // and identity (requestIdentity) a row keeps, once each, in the order

@@ -2,6 +2,7 @@
 
 #include "foundation/forms/form_memory.h"
 #include "foundation/journal/journal_vouch.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/tables/catalogue_open.h"
@@ -62,9 +63,6 @@ QString markWarning(const OrphanAnswer& asked) {
   if (asked.held == OrphanAnswer::Held::No) return {};
   return u"서비스에 이미 처리되어 있을 수 있으니 서비스의 기록에 없는지 확인하세요.\r\r"_s;
 }
-
-// The person settling or vouching, as the journal and its log keep them.
-QString personActing() { return xUserName().trimmed().isEmpty() ? xUserID() : xUserName(); }
 
 QTableWidgetItem* cell(const QString& text) {
   auto* item = new QTableWidgetItem(text);
@@ -266,7 +264,9 @@ void TFormSLRequests::SettleSelected(bool done) {
   const bool freesMark = !done && !request->row;
   if (!freesMark && !confirmed({})) return;
   const OpenRequest settled = *request;
-  runShowingFailure([&] {
+  // A request that went to another host is refused until the host set is
+  // recorded as the same service: the refusal's box offers it.
+  runOfferingSameService(openerDataFolder(), [&](SameServiceOffer& offer) {
     const QString who = personActing();
     const QString said =
         settled.row ? settleRequestByHand(openerDataFolder(), settled.row, done, who, reference)
@@ -275,7 +275,7 @@ void TFormSLRequests::SettleSelected(bool done) {
                                          return confirmed(asked.said + u"\r\r"_s + markWarning(asked));
                                        });
     if (said.isEmpty()) return;
-    xShowMsg(said);
+    offer.show(said);
     m_reference->clear();
     LoadRequests();
   });
@@ -296,18 +296,7 @@ void TFormSLRequests::VouchForJournal() {
 
 void TFormSLRequests::RecordSameService() {
   if (m_changes.isEmpty() || !xCanSUP()) return;
-  const QString folder = openerDataFolder();
-  const QString lines = hostChangeLines(folder, m_changes);
-  if (!xAsk(lines + u"\r\r지금 설정된 주소가 문서를 보낸 서비스와 같은 서비스입니까 ?"_s)) return;
-  if (!xAsk(u"같은 서비스로 기록하면 그 문서들의 조회·취소·수정을 지금 설정된 주소로 보냅니다.\r"
-            u"다른 서비스에 보내면 남의 요청을 묻거나 취소할 수 있으니 서비스에서 같은 곳임을 확인하세요.\r\r"_s +
-            lines + u"\r\r같은 서비스로 기록하겠습니까 ?"_s))
-    return;
-  const QList<HostChange> changes = m_changes;
-  runShowingFailure([&] {
-    for (const HostChange& change : changes) recordSameService(folder, change, personActing());
-    xShowMsg(u"같은 서비스로 기록하였습니다. 이제 그 문서들의 요청을 지금 설정된 주소로 보냅니다."_s);
-  });
+  askToRecordSameService(openerDataFolder(), m_changes, {});
   runShowingFailure([this] { LoadRequests(); });
 }
 

@@ -6,9 +6,27 @@
 #include "foundation/journal/sent_under.h"
 #include "platform/dbf/table.h"
 
+#include <QMap>
+#include <QMutex>
+
 namespace {
 
 using namespace Qt::StringLiterals;
+
+QMap<QString, std::function<ServiceHost(const QString&)>>& registeredHosts() {
+  static QMap<QString, std::function<ServiceHost(const QString&)>> hosts;
+  return hosts;
+}
+
+// The refusals are noted from whichever thread words them.
+QMutex& refusedHostsMutex() {
+  static QMutex mutex;
+  return mutex;
+}
+RefusedHosts*& innermostRefusedHosts() {
+  static RefusedHosts* innermost = nullptr;
+  return innermost;
+}
 
 QString hostWords(const QString& dataFolder, const QString& service, const QString& kept) {
   const QString host = hostOfPart(dataFolder, service, kept);
@@ -16,6 +34,38 @@ QString hostWords(const QString& dataFolder, const QString& service, const QStri
 }
 
 }  // namespace
+
+void noteRefusedHost(const HostChange& change) {
+  const QMutexLocker locked(&refusedHostsMutex());
+  RefusedHosts* noting = innermostRefusedHosts();
+  if (noting && !noting->m_changes.contains(change)) noting->m_changes.append(change);
+}
+
+RefusedHosts::RefusedHosts() {
+  const QMutexLocker locked(&refusedHostsMutex());
+  m_outer = innermostRefusedHosts();
+  innermostRefusedHosts() = this;
+}
+
+RefusedHosts::~RefusedHosts() {
+  const QMutexLocker locked(&refusedHostsMutex());
+  innermostRefusedHosts() = m_outer;
+}
+
+QList<HostChange> RefusedHosts::changes() const {
+  const QMutexLocker locked(&refusedHostsMutex());
+  return m_changes;
+}
+
+void registerServiceHost(const QString& service, std::function<ServiceHost(const QString& dataFolder)> read) {
+  registeredHosts().insert(service, std::move(read));
+}
+
+std::optional<ServiceHost> serviceHostNow(const QString& dataFolder, const QString& service) {
+  const auto read = registeredHosts().constFind(service);
+  if (read == registeredHosts().cend()) return std::nullopt;
+  return (*read)(dataFolder);
+}
 
 bool servesHost(const QString& dataFolder, const QString& service, const QString& kept, const QString& host) {
   if (namesSameHost(kept, host)) return true;
@@ -35,11 +85,12 @@ void keepRequestHost(const QString& dataFolder, const QString& service, const QS
 }
 
 QString hostRefusal(const QString& dataFolder, const HostChange& change) {
+  noteRefusedHost(change);
   const QString went = hostWords(dataFolder, change.service, change.wentTo);
   const QString now = change.now.trimmed().isEmpty() ? u"(설정되지 않음)"_s : change.now.trimmed();
   return u"이 문서를 보낸 %1 서비스(%2)와 지금 설정된 서비스(%3: %4)가 달라 보내지 않습니다.\r"
-         u"같은 서비스의 주소를 새로 적은 것이면 관리자가 '송신 요청 정리' 화면(환경정보 메뉴)의\r"
-         u"같은 서비스[F8]로 한 번 기록하면 그 주소로 보냅니다.\r"
+         u"같은 서비스의 주소를 새로 적은 것이면 관리자가 이 안내 상자에서, 또는\r"
+         u"'송신 요청 정리' 화면(환경정보 메뉴)의 같은 서비스[F8]로 한 번 기록하면 그 주소로 보냅니다.\r"
          u"다른 서비스이면 %3을(를) %2(으)로 되돌린 뒤 다시 하세요."_s.arg(requestServiceWord(change.service), went,
                                                                           change.setting, now);
 }
@@ -56,6 +107,15 @@ QList<HostChange> hostChanges(const QString& dataFolder, const QString& service,
     const HostChange change{service, setting, kept, host.trimmed()};
     if (std::none_of(changes.cbegin(), changes.cend(), [&](const HostChange& c) { return c.wentTo == kept; }))
       changes.append(change);
+  }
+  return changes;
+}
+
+QList<HostChange> listHostChanges(const QString& dataFolder) {
+  QList<HostChange> changes;
+  for (auto it = registeredHosts().cbegin(); it != registeredHosts().cend(); ++it) {
+    const ServiceHost now = it.value()(dataFolder);
+    changes += hostChanges(dataFolder, it.key(), now.setting, now.host);
   }
   return changes;
 }

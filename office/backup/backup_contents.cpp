@@ -172,7 +172,7 @@ BackupEntryKind backupEntryKind(const QString& entryName) {
 }
 
 QString localArchiveName(const QDateTime& time) {
-  return QStringLiteral("pelnor-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmm")) + QStringLiteral(".zip");
+  return QStringLiteral("placeon-") + time.toString(QStringLiteral("yyyy-MM-dd-HHmm")) + QStringLiteral(".zip");
 }
 
 QString webArchiveName(const QString& siteCode, const QDateTime& time, qint64 jobSeekerCount) {

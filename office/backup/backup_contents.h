@@ -72,7 +72,7 @@ BackupEntryKind backupEntryKind(const QString& entryName);
 QList<archive::ZipSource> backupSources(const QString& dataFolder, bool includeImages,
                                         const std::function<void(int done, int total)>& listed = {});
 
-// "pelnor-YYYY-MM-DD-HHMM.zip"
+// "placeon-YYYY-MM-DD-HHMM.zip"
 QString localArchiveName(const QDateTime& time);
 
 // The trimmed site code + "-YY-MM-DD-HHMM-" + the job-seeker count in six

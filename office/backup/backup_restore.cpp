@@ -4,6 +4,7 @@
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
 #include "office/backup/restore_entry_checks.h"
+#include "office/backup/restore_forms.h"
 #include "office/backup/restore_kept_marks.h"
 #include "office/backup/restore_kept_settings.h"
 #include "office/backup/restore_recovery.h"
@@ -13,6 +14,7 @@
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "platform/fs/record_file.h"
+#include "foundation/print/shipped_templates.h"
 #include "foundation/tables/data_folder_setup.h"
 
 #include <QDeadlineTimer>
@@ -312,7 +314,7 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
     return refused(RestoreOutcome::BadEntryName, printableEntryName(name));
   if (const QString twins = caseTwins(entries); !twins.isEmpty())
     return refused(RestoreOutcome::NotABackup, {}, twins);
-  const Plan plan = planOf(entries);
+  Plan plan = planOf(entries);
   if (!holdsSystemTable(plan.taken)) return refused(RestoreOutcome::NotABackup);
 
   const QStorageInfo disk(dataFolder);
@@ -341,6 +343,10 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
                    read.outcome == archive::ReadOutcome::TooLarge ? ceilingText : QString());
   const TableFileRefusal table = firstFailingTableFile(plan.taken, staging.filePath(QStringLiteral("new")));
   if (!table.entryName.isEmpty()) return refused(RestoreOutcome::NotATable, table.entryName, table.reason);
+  // The office hears only of the archive's forms it does not print with now.
+  plan.leftOut = withoutFormsInUse(plan.leftOut, archivePath, password, staging.filePath(QStringLiteral("forms")),
+                                   dataFolder, shippedTemplateFolder(), options.stopped);
+  if (options.stopped && options.stopped()) return refused(RestoreOutcome::Stopped);
   return swapIn(plan, staging, dataFolder, read.fileCount, options);
 }
 

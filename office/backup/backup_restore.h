@@ -20,7 +20,9 @@
 //   store, per-PC settings, the request journal (SLREQ.DBF) and unknown
 //   files in an archive are left out and named (the folder's list of
 //   identities is merged into the folder's, never taken as a file: the
-//   union, before the files move); an archive with none of the system's
+//   union, before the files move; the print forms are the office's own and
+//   only those that differ from the ones the folder prints with are named,
+//   restore_forms.h); an archive with none of the system's
 //   tables, or with two names that differ only in letter
 //   case, is not a backup and changes nothing;
 // - entries that would land outside the data folder, entry names with a

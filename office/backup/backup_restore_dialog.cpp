@@ -1,6 +1,7 @@
 #include "office/backup/backup_restore_dialog.h"
 
 #include "platform/archive/zip_archive.h"
+#include "office/backup/backup_contents.h"
 #include "office/backup/backup_settings.h"
 #include "office/backup/restore_messages.h"
 #include "office/backup/restore_question.h"
@@ -85,8 +86,9 @@ QWidget* TFormSLBackHard::notice() {
         QStringLiteral("4. 이 작업을 하려면 모든 창이 닫혀있어야만 하며 네트워크(LAN)상의 "),
         QStringLiteral("다른 사용자가 있어서는 안됩니다."),
         QStringLiteral("5. 복구작업이  정상적으로 완료되면 시스템점검을 반드시 실행하십시요."),
-        QStringLiteral("6. 보관작업시 여러장의 플로피 디스켓을 사용한 경우 마지막 번호의 "),
-        QStringLiteral("디스켓을 넣고 작업하셔야 합니다.")})
+        QStringLiteral("6. 백업파일의 이름에는 만든 날짜와 시각이 붙어 있습니다(예: %1).")
+            .arg(localArchiveName(QDateTime(QDate(2024, 3, 3), QTime(9, 5)))),
+        QStringLiteral("되돌리려는 때의 백업파일을 골라 여십시오.")})
     lines->addWidget(new QLabel(line));
   return box;
 }

@@ -3,6 +3,7 @@
 #include "tax/identity/identity_save.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/edit/masked_edit.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
@@ -15,6 +16,7 @@
 #include "foundation/widgets/wait_cursor.h"
 #include "platform/dbf/table.h"
 #include "platform/dbf/table_model.h"
+#include "platform/failure.h"
 #include "tax/cash_receipts/cash_receipt_approval.h"
 #include "tax/cash_receipts/cash_receipt_columns.h"
 #include "tax/cash_receipts/cash_receipt_send_run.h"
@@ -27,6 +29,8 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <optional>
 
 namespace {
 
@@ -191,27 +195,40 @@ void TFormSLECashKT::keyPressEvent(QKeyEvent* event) {
 void TFormSLECashKT::SpeedButtonSendClick() {
   if (!xCanChange() || !m_model->isOpen()) return;
   m_send->setEnabled(false);
+  runOfferingSameService(xDataPath(), [this](SameServiceOffer& offer) { sendList(offer); });
+  m_send->setEnabled(true);
+}
+
+void TFormSLECashKT::sendList(SameServiceOffer& offer) {
   CashReceiptSendCounts counts;
   QString refusal;
   bool merchantRefused = false;
+  std::optional<QString> failed;
   {
     const WaitCursor hourglass;
-    runShowingFailure([&] {
+    try {
       CashReceiptApprovalLink link;
       refusal = link.settingsRefusal();
       merchantRefused = !CashReceiptApprovalLink::CheckMerchantNo(link.MerchantNoText);
-      if (!refusal.isEmpty()) return;
-      dbf::Table list;
-      xOpenSLECASH(xDataPath(), list, false, false);
-      list.setOrder(1);
-      list.setFilter(cashReceiptSendFilter(SelectionMark, MarkedCount));
-      counts = runCashReceiptSend(list, link, [] { QCoreApplication::processEvents(); });
-    });
+      if (refusal.isEmpty()) {
+        dbf::Table list;
+        xOpenSLECASH(xDataPath(), list, false, false);
+        list.setOrder(1);
+        list.setFilter(cashReceiptSendFilter(SelectionMark, MarkedCount));
+        counts = runCashReceiptSend(list, link, [] { QCoreApplication::processEvents(); });
+      }
+    } catch (const Failure& failure) {
+      // Shown once the list shows what the run wrote before it ended.
+      failed = failure.text();
+    }
     runShowingFailure([this] { m_model->refresh(); });
   }
   m_count->setText(QString::number(listCount()));
-  m_send->setEnabled(true);
   focusCurrentPage(m_tabs);
+  if (failed) {
+    offer.show(*failed);
+    return;
+  }
   if (!refusal.isEmpty()) {
     m_listLine->setText(kNotSentLine + refusal.section(u':', 0, 0));
     xShowMsg(refusal);
@@ -223,7 +240,7 @@ void TFormSLECashKT::SpeedButtonSendClick() {
     return;
   }
   m_listLine->setText(cashReceiptSendResultText(counts));
-  if (counts.hasNews || counts.failed > 0) xShowMsg(counts.documents.join(u'\n'));
+  if (counts.hasNews || counts.failed > 0) offer.show(counts.documents.join(u'\n'));
 }
 
 void TFormSLECashKT::SpeedButtonCheckClick() {

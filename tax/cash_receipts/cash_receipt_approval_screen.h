@@ -7,6 +7,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QTableView;
+class SameServiceOffer;
 class TxEdit;
 
 namespace dbf {
@@ -71,6 +72,8 @@ class TFormSLECashKT : public QDialog {
   QWidget* guideTab();
   QPushButton* closeButton();
   void FilterSendTargets();
+  // The send of the list, its outcome shown through offer.
+  void sendList(SameServiceOffer& offer);
 
   QTabWidget* m_tabs;
   dbf::TableModel* m_model;

@@ -5,6 +5,7 @@
 #include "foundation/audit/audit_log.h"
 #include "foundation/grids/grid_menu.h"
 #include "foundation/journal/booking_place.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/settings/settings.h"
@@ -55,6 +56,33 @@ RegisterScreen::CellColourSource stateColours() {
     if (state == cash_receipt::kFailed) return RegisterScreen::CellColours{QColor(), Qt::blue};
     return std::nullopt;
   };
+}
+
+// Cancels the book's receipt numbered number at the service for reason,
+// the book's open requests settled first; what the office is told of each.
+QStringList cancelBookReceipt(const QString& number, const QString& reason) {
+  const QString document = cashReceiptDocument(number);
+  const auto places = [&](const QString& of, bool cancel, const CashAnswer& answer) {
+    return cashReceiptBookPlaces(xDataPath(), of, cancel, of == document ? reason : kSendRunReason, answer);
+  };
+  CashReceiptApprovalLink link;
+  CashReceiptRequests requests(xDataPath(), link);
+  requests.showUnanswered([](const QString& of, bool cancel) { writeCashReceiptNoAnswer(xDataPath(), of, cancel); });
+  // The book's requests earlier runs left open are settled first: an
+  // earlier cancel of this receipt may have been made.
+  QStringList said = requests.settle(cashReceiptDocument(QString()), places);
+  dbf::Table book;
+  xOpenSLECASH(xDataPath(), book, true, false);
+  book.setOrder(book.orderOf(u"SLEC18"));
+  if (book.seek(xPadRight(number, 10)) && cashReceiptCancellable(book.text(u"SLEC10"))) {
+    const CashAnswer answer =
+        requests.send({document, true, book.text(u"SLEC04"), book.text(u"SLEC03"), qint64(book.number(u"SLEC06")),
+                       qint64(book.number(u"SLEC07")), book.text(u"SLEC05").trimmed(), book.text(u"SLEC01"), reason},
+                      places);
+    if (answer.result != CashAnswer::Result::Accepted)
+      said.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(answer)));
+  }
+  return said;
 }
 
 }  // namespace
@@ -203,30 +231,12 @@ void TFormSLECash::cancelReceipt() {
     TFormSLECashCancel reasonDialog(this);
     if (reasonDialog.exec() != QDialog::Accepted) return;
     const QString reason = reasonDialog.Reason;
-    const QString document = cashReceiptDocument(table().text(u"SLEC18"));
-    const auto places = [&](const QString& of, bool cancel, const CashAnswer& answer) {
-      return cashReceiptBookPlaces(xDataPath(), of, cancel, of == document ? reason : kSendRunReason, answer);
-    };
-    CashReceiptApprovalLink link;
-    CashReceiptRequests requests(xDataPath(), link);
-    requests.showUnanswered([](const QString& of, bool cancel) { writeCashReceiptNoAnswer(xDataPath(), of, cancel); });
-    // The book's requests earlier runs left open are settled first: an
-    // earlier cancel of this receipt may have been made.
-    QStringList said = requests.settle(cashReceiptDocument(QString()), places);
-    dbf::Table book;
-    xOpenSLECASH(xDataPath(), book, true, false);
-    book.setOrder(book.orderOf(u"SLEC18"));
-    if (book.seek(xPadRight(table().text(u"SLEC18").trimmed(), 10)) &&
-        cashReceiptCancellable(book.text(u"SLEC10"))) {
-      const CashAnswer answer =
-          requests.send({document, true, book.text(u"SLEC04"), book.text(u"SLEC03"), qint64(book.number(u"SLEC06")),
-                         qint64(book.number(u"SLEC07")), book.text(u"SLEC05").trimmed(), book.text(u"SLEC01"), reason},
-                        places);
-      if (answer.result != CashAnswer::Result::Accepted)
-        said.append(CashReceiptRequests::line(document, CashReceiptRequests::describe(answer)));
-    }
-    table().cancel();  // read the row again as the cancel left it
-    if (!said.isEmpty()) xShowMsg(said.join(u'\n'));
+    const QString number = table().text(u"SLEC18").trimmed();
+    runOfferingSameService(xDataPath(), [&](SameServiceOffer& offer) {
+      const QStringList said = cancelBookReceipt(number, reason);
+      table().cancel();  // read the row again as the cancel left it
+      if (!said.isEmpty()) offer.show(said.join(u'\n'));
+    });
   });
 }
 

@@ -144,9 +144,9 @@ QSet<QString> CashReceiptRequests::stampsTaken(const QString& idDigits, const QS
   return taken;
 }
 
-bool CashReceiptRequests::leavesWaiting(const CashAnswer& answer) {
+bool CashReceiptRequests::isNews(const CashAnswer& answer) {
   return answer.result == CashAnswer::Result::Unsettled || answer.result == CashAnswer::Result::HeldElsewhere ||
-         answer.result == CashAnswer::Result::Blocked;
+         answer.result == CashAnswer::Result::Blocked || answer.result == CashAnswer::Result::AlreadyDone;
 }
 
 bool CashReceiptRequests::known(const QString& document) {

@@ -130,9 +130,11 @@ class CashReceiptRequests {
   // The line of a document for a run's report: "<name>: <what>".
   static QString line(const QString& document, const QString& what);
   static QString describe(const CashAnswer& answer);
-  // Whether the answer leaves its document waiting (unsettled, held by
-  // another run, or blocked by an unsettled request): news for the user.
-  static bool leavesWaiting(const CashAnswer& answer);
+  // Whether the answer is news for the user after the run: it leaves its
+  // document waiting (unsettled, held by another run, or blocked by an
+  // unsettled request), or its document was booked from the journal
+  // without sending (AlreadyDone).
+  static bool isNews(const CashAnswer& answer);
 
  private:
   CashAnswer settleEntry(JournalEntry& entry, const CashBook& book);

@@ -81,9 +81,12 @@ CashRequest requestOf(const dbf::Table& row, bool cancel) {
   return request;
 }
 
+// A receipt booked from the journal (its request taken by the service
+// before its book was put back) is done as one sent is.
 void count(const CashAnswer& answer, CashReceiptSendCounts& counts) {
-  if (answer.result == CashAnswer::Result::AlreadyDone) return;
-  const bool done = answer.result == CashAnswer::Result::Accepted || answer.result == CashAnswer::Result::Undone;
+  using Result = CashAnswer::Result;
+  const bool done =
+      answer.result == Result::Accepted || answer.result == Result::Undone || answer.result == Result::AlreadyDone;
   ++(done ? counts.sent : counts.failed);
 }
 
@@ -246,7 +249,7 @@ CashReceiptSendCounts runCashReceiptSend(dbf::Table& list, CashReceiptApprovalLi
     });
     count(answer, counts);
     counts.documents.append(CashReceiptRequests::line(request.document, CashReceiptRequests::describe(answer)));
-    counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(answer);
+    counts.hasNews = counts.hasNews || CashReceiptRequests::isNews(answer);
   }
   return counts;
 }

@@ -24,6 +24,8 @@ class Table;
 QString cashReceiptSendFilter(const QString& mark, int markedCount);
 
 struct CashReceiptSendCounts {
+  // Receipts the service took: sent by the run, or booked from the journal
+  // where their request was taken before the book was put back.
   int sent = 0;
   int failed = 0;
   // Per receipt the run touched, earlier requests it settled among them:

@@ -1,6 +1,7 @@
 #include "tax/etax/etax_link_screen.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/dialog_owner.h"
 #include "foundation/forms/form_memory.h"
@@ -335,7 +336,7 @@ void TFormSLTaxBaro::sendTargets() {
     xNoAdminMsg();
     return;
   }
-  runShowingFailure([this] {
+  runOfferingSameService(m_dataFolder, [this](SameServiceOffer& offer) {
     const WaitCursor hourglass;
     EtaxSendCount count;
     QLabel* caption = label(QStringLiteral("LabelCaption"));
@@ -357,7 +358,7 @@ void TFormSLTaxBaro::sendTargets() {
       said.append(QStringLiteral("다음 문서는 전자세금계산서 서비스에 이미 등록되어 있어 다시 전송하지 않았습니다.\r\r") +
                   count.alreadyHeld.join(u'\r'));
     if (!count.documents.isEmpty()) said.append(count.documents.join(u'\r'));
-    if (!said.isEmpty()) xShowMsg(said.join(QStringLiteral("\r\r")));
+    if (!said.isEmpty()) offer.show(said.join(QStringLiteral("\r\r")));
   });
 }
 

@@ -27,6 +27,9 @@
 
 namespace {
 
+// The width of an invoice's number (SLTAX01).
+constexpr qsizetype kInvoiceNumberWidth = 10;
+
 using namespace Qt::StringLiterals;
 
 const QString kDoneWord = u"done"_s;
@@ -278,8 +281,24 @@ qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number) {
   dbf::Table headers;
   xOpenSLTAX(dataFolder, headers, true, false);
   selectTag(headers, QStringLiteral("SLTAX01"));
-  if (!headers.seek(number.leftJustified(10, u' ')) || headers.text(u"SLTAX01").trimmed() != number) return 0;
+  if (!headers.seek(number.leftJustified(kInvoiceNumberWidth, u' ')) || headers.text(u"SLTAX01").trimmed() != number) return 0;
   return headers.recNo();
+}
+
+std::optional<QString> etaxInvoiceRenumbered(const QString& dataFolder, const QString& document) {
+  if (!document.startsWith(u"SLTAX|")) return std::nullopt;
+  const QString number = document.section(u'|', 1);
+  QString digits = number;
+  while (digits.startsWith(u'0')) digits.remove(0, 1);
+  if (digits.isEmpty()) return std::nullopt;
+  std::optional<QString> found;
+  for (qsizetype width = digits.size(); width <= kInvoiceNumberWidth; ++width) {
+    const QString padded = digits.rightJustified(width, u'0');
+    if (padded == number || etaxInvoiceRow(dataFolder, padded) == 0) continue;
+    if (found) return std::nullopt;
+    found = etaxRowDocument(padded);
+  }
+  return found;
 }
 
 QString etaxInvoiceDiffers(const QString& dataFolder, const JournalEntry& registration) {

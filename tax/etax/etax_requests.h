@@ -154,6 +154,12 @@ AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QS
 // The record number of the book's invoice numbered number; 0 when none.
 qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number);
 
+// The book's invoice that is document ("SLTAX|0000000007") under the same
+// number written with other leading zeros ("SLTAX|7": a number padded by
+// the book's renumbering, or put back from before it), as the journal
+// names documents; none when the book holds none, or more than one.
+std::optional<QString> etaxInvoiceRenumbered(const QString& dataFolder, const QString& document);
+
 // Why the book's invoice of registration's document is not the one the
 // registration sent (another total: its number handed out again); empty
 // when it is, and for a document that is no invoice of the book.

@@ -109,22 +109,38 @@ QString fieldFault(const IdentityField& field, const QString& value) {
   return {};
 }
 
+// A field of the identity that nothing may go out under: unset where it is
+// required (fault empty), or set to what its box could not have held.
+struct FieldProblem {
+  const IdentityField* field;
+  QString fault;
+};
+
+// The problems of the fields values holds, in the supplier page's order.
+QList<FieldProblem> problemsOf(const QMap<QString, QString>& values) {
+  QList<FieldProblem> problems;
+  for (const IdentityField& field : identityFields()) {
+    const auto value = values.constFind(QString::fromLatin1(field.sharedKey));
+    if (value == values.cend()) continue;
+    if (isUnset(field, *value)) {
+      if (field.required) problems.append(FieldProblem{&field, QString()});
+    } else if (QString fault = fieldFault(field, *value); !fault.isEmpty()) {
+      problems.append(FieldProblem{&field, std::move(fault)});
+    }
+  }
+  return problems;
+}
+
 }  // namespace
 
 QString identityRefusal(const QMap<QString, QString>& values) {
   QStringList captions, keys, faults;
-  for (const IdentityField& field : identityFields()) {
-    const QString key = QString::fromLatin1(field.sharedKey);
-    if (!values.contains(key)) continue;
-    const QString& value = values[key];
-    if (isUnset(field, value)) {
-      if (!field.required) continue;
-      captions.append(QString::fromUtf16(field.caption));
-    } else if (const QString fault = fieldFault(field, value); !fault.isEmpty()) {
-      faults.append(QStringLiteral("%1(%2): %3").arg(QString::fromUtf16(field.caption), key, fault));
-    } else {
-      continue;
-    }
+  for (const FieldProblem& problem : problemsOf(values)) {
+    const QString key = QString::fromLatin1(problem.field->sharedKey);
+    if (problem.fault.isEmpty())
+      captions.append(QString::fromUtf16(problem.field->caption));
+    else
+      faults.append(QStringLiteral("%1(%2): %3").arg(QString::fromUtf16(problem.field->caption), key, problem.fault));
     keys.append(key);
   }
   if (keys.isEmpty()) return {};
@@ -141,6 +157,18 @@ QString identityRefusal(const QMap<QString, QString>& values) {
                    "전자세금계산서의 2.전자세금계산서 로그인 및 회원가입에서 입력하십시오.\n"
                    "(자료폴더 LOG/SLETAX.INI [ETAX] %1)")
                    .arg(keys.join(QStringLiteral(", ")));
+}
+
+QString identityEntryRefusal(const QMap<QString, QString>& values) {
+  QStringList faults;
+  for (const FieldProblem& problem : problemsOf(values))
+    if (!problem.fault.isEmpty())
+      faults.append(QStringLiteral("  %1 %2: %3")
+                        .arg(QString::fromUtf16(problem.field->caption),
+                             values.value(QString::fromLatin1(problem.field->sharedKey)).trimmed(), problem.fault));
+  if (faults.isEmpty()) return {};
+  return QStringLiteral("공급자정보에 인쇄하거나 보낼 수 없는 값이 있어 저장하지 않습니다.\n%1\n고친 뒤 다시 저장하십시오.")
+      .arg(faults.join(u'\n'));
 }
 
 QString identityFileRefusal(const QString& file) {

@@ -48,6 +48,14 @@ void takeIdentityFromThisPc(const QString& sharedFile, const QString& perPcFile)
 // where it is filled.
 QString identityRefusal(const QMap<QString, QString>& values);
 
+// Why a screen may not save these values of the identity (shared key ->
+// value as typed): empty when every field among them that is set holds what
+// its box could hold; else a message naming each field, its value and what
+// is wrong (a business number failing its check digit ...), which
+// identityRefusal would refuse every print and send for. A field left unset
+// is no reason here: the office may fill the page in parts.
+QString identityEntryRefusal(const QMap<QString, QString>& values);
+
 // Why the identity file may not be read as the office's: empty when it is
 // missing or CP949 text; else a message naming the file and what it is (a
 // text saved in UTF-8, with or without its byte-order mark, a NUL byte,

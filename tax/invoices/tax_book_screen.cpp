@@ -2,6 +2,7 @@
 
 #include "foundation/audit/audit_log.h"
 #include "foundation/grids/grid_menu.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/settings/session_rights.h"
 #include "foundation/settings/settings.h"
 #include "foundation/tables/table_openers.h"
@@ -307,14 +308,17 @@ void TFormSLTaxMain::cancelLink() {
       return;
     }
     const qint64 recNo = documents().recNo();
-    const TaxLinkCancelResult result = m_services.cancelLink(m_dataFolder, documents().text(u"SLTAX28").trimmed());
-    documents().go(recNo);
-    // A withdrawal refused before it went is no answer of the service: the
-    // row keeps its result and date, and the refusal is shown whole.
-    if (!result.refused) recordTaxLinkCancel(documents(), result.ok, result.resultText);
-    QStringList said = result.settled;
-    if (result.refused) said.prepend(QStringLiteral("연동취소 실패 : ") + result.resultText);
-    if (!said.isEmpty()) xShowMsg(said.join(QStringLiteral("\r\r")));
+    const QString key = documents().text(u"SLTAX28").trimmed();
+    runOfferingSameService(m_dataFolder, [&](SameServiceOffer& offer) {
+      const TaxLinkCancelResult result = m_services.cancelLink(m_dataFolder, key);
+      documents().go(recNo);
+      // A withdrawal refused before it went is no answer of the service: the
+      // row keeps its result and date, and the refusal is shown whole.
+      if (!result.refused) recordTaxLinkCancel(documents(), result.ok, result.resultText);
+      QStringList said = result.settled;
+      if (result.refused) said.prepend(QStringLiteral("연동취소 실패 : ") + result.resultText);
+      if (!said.isEmpty()) offer.show(said.join(QStringLiteral("\r\r")));
+    });
   });
 }
 
@@ -325,10 +329,12 @@ void TFormSLTaxMain::cancelLinkByKey() {
     input.Title = QStringLiteral("전자세금계산서");
     input.Prompt = QStringLiteral(" 연동취소할 연동문서번호를 입력하세요");
     if (input.exec() != 1) return;
-    const TaxLinkCancelResult result = m_services.cancelLink(m_dataFolder, input.Result.trimmed());
-    xShowMsg((result.ok ? QStringLiteral("정상적으로 연동취소 되었습니다")
-                        : QStringLiteral("연동취소 실패 : ") + result.resultText) +
-             (result.settled.isEmpty() ? QString() : QStringLiteral("\r\r") + result.settled.join(u'\r')));
+    runOfferingSameService(m_dataFolder, [&](SameServiceOffer& offer) {
+      const TaxLinkCancelResult result = m_services.cancelLink(m_dataFolder, input.Result.trimmed());
+      offer.show((result.ok ? QStringLiteral("정상적으로 연동취소 되었습니다")
+                            : QStringLiteral("연동취소 실패 : ") + result.resultText) +
+                 (result.settled.isEmpty() ? QString() : QStringLiteral("\r\r") + result.settled.join(u'\r')));
+    });
   });
 }
 

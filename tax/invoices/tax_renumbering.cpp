@@ -102,6 +102,20 @@ QString taxRenumberRefusal(dbf::Table& headers, int width) {
   return {};
 }
 
+void renumberTaxDocument(dbf::Table& headers, dbf::Table& lines, const QString& now) {
+  const QString old = headers.text(u"SLTAX01");
+  {
+    RowLock lock(headers);
+    headers.setText(u"SLTAX01", now);
+    headers.commit();
+  }
+  while (lines.seek(old)) {
+    RowLock lock(lines);
+    lines.setText(u"SLTAXB01", now);
+    lines.commit();
+  }
+}
+
 int renumberTaxDocuments(dbf::Table& headers, dbf::Table& lines, int width, const TaxRenumberHook& hook,
                          const std::function<bool(qint64 recNo)>& progress) {
   const int lineOrder = lines.order();
@@ -123,16 +137,7 @@ int renumberTaxDocuments(dbf::Table& headers, dbf::Table& lines, int width, cons
     const QString old = headers.text(u"SLTAX01");
     const QString now = numberAfter(headers, width, handedOut);
     if (now == old.trimmed()) continue;
-    {
-      RowLock lock(headers);
-      headers.setText(u"SLTAX01", now);
-      headers.commit();
-    }
-    while (lines.seek(old)) {
-      RowLock lock(lines);
-      lines.setText(u"SLTAXB01", now);
-      lines.commit();
-    }
+    renumberTaxDocument(headers, lines, now);
     ++done;
     if (hook && headers.text(u"SLTAX22").trimmed() == u"P") {
       QStringList texts;

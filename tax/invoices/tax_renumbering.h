@@ -32,6 +32,11 @@ QString taxRenumberRefusal(dbf::Table& headers, int width);
 // not: "A1" at 5 gives "000A1").
 QString paddedTaxNumber(const QString& stored, int width);
 
+// Gives the document headers stands on the number now, its row locked,
+// written and committed, then each of its lines (lines in SLTAXB01 order)
+// the same way. Engine failures throw Failure.
+void renumberTaxDocument(dbf::Table& headers, dbf::Table& lines, const QString& now);
+
 // Pads the numbers of the rows headers shows, in natural order, each row
 // locked, written and committed on its own; then moves its lines (SLTAXB.DBF,
 // each line locked, written and committed) and, for a customer's document

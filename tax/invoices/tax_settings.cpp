@@ -148,6 +148,8 @@ QMap<QString, QString> supplierOf(const TaxSettingsPage& page) {
 }
 
 IdentitySave saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened, const ClashQuestion& ask) {
+  if (const QString refusal = identityEntryRefusal(supplierOf(page)); !refusal.isEmpty())
+    throw Failure(Failure::Kind::InvalidArgument, refusal);
   QList<ini::Assignment> local;
   QList<FieldEdit> supplier;
   for (const TaxSettingKey& key : taxSettingKeys()) {

@@ -66,8 +66,10 @@ QMap<QString, QString> supplierOf(const TaxSettingsPage& page);
 // shared file's lock (saveIdentityFields): a supplier field left as it was
 // keeps what another PC wrote meanwhile, and one another PC changed too is
 // put to ask. Declined (ask said no): nothing of either file is written.
-// After a save every key exists. Failure(InvalidArgument) for a text the
-// file cannot hold (a line break, a character outside CP949),
+// After a save every key exists. Failure(InvalidArgument), nothing
+// written, for a supplier no print could go out under (identityEntryRefusal:
+// a business number failing its check digit ...) and for a text the file
+// cannot hold (a line break, a character outside CP949),
 // Failure(IoError) when a file cannot be written; the file then stays as
 // it was.
 IdentitySave saveTaxSettingsPage(const TaxSettingsPage& page, const TaxSettingsPage& opened, const ClashQuestion& ask);

@@ -245,6 +245,8 @@ TaxSettingsPage TFormSLTaxSet::page() const {
 // dialog opened is written over only when the user says so; the fields the
 // user left keep what the other PC wrote.
 void TFormSLTaxSet::save() {
+  // A number the save refuses stands marked where it was typed.
+  for (const auto& [box, error] : m_bizNos) markBizNo(box, error);
   bool saved = false;
   runShowingFailure([&] {
     const auto ask = [](const QList<IdentityChange>& clashes) {
@@ -272,7 +274,10 @@ void TFormSLTaxSet::keyPressEvent(QKeyEvent* event) {
 bool TFormSLTaxSet::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::FocusOut)
     for (const auto& [box, error] : m_bizNos)
-      if (box == watched)
-        error->setVisible(!xCheckBizNo(box->text()) && !(box == m_branchNo && isBranchNumber(box->text())));
+      if (box == watched) markBizNo(box, error);
   return QDialog::eventFilter(watched, event);
+}
+
+void TFormSLTaxSet::markBizNo(TxEdit* box, QLabel* error) {
+  error->setVisible(!xCheckBizNo(box->text()) && !(box == m_branchNo && isBranchNumber(box->text())));
 }

@@ -51,6 +51,9 @@ class TFormSLTaxSet : public QDialog {
   QCheckBox* check(const QString& caption, QString TSGSet::* field);
   TxEdit* edit(int bytes, QString TSGSet::* field, const QString& mask = {});
   TxEdit* bizNoEdit(QString TSGSet::* field, QLabel* error, const QString& mask);
+  // Shows error beside box while its number is no business number (nor,
+  // for the 종사업장 box, a branch number).
+  void markBizNo(TxEdit* box, QLabel* error);
   void fill(const TaxSettingsPage& page);
 
   QTabWidget* m_tabs;

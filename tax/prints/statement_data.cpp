@@ -50,8 +50,13 @@ Statement readStatement(const dbf::Table& headers, dbf::Table& lines, const TSGS
 }
 
 QString registrationNumber(const QString& number) {
-  const bool digits = std::any_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-  return digits ? number : QString();
+  const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+  // A business number kept as its ten digits (the identity an invoice went
+  // out under keeps it so) prints as the supplier page writes one.
+  if (const QString trimmed = number.trimmed();
+      trimmed.size() == 10 && std::all_of(trimmed.begin(), trimmed.end(), isDigit))
+    return trimmed.left(3) + u'-' + trimmed.mid(3, 2) + u'-' + trimmed.mid(5);
+  return std::any_of(number.begin(), number.end(), isDigit) ? number : QString();
 }
 
 QString spacedNumber(const QString& number) {

@@ -59,8 +59,10 @@ extern const QString kStatementEndMarker;
 // failures throw Failure.
 Statement readStatement(const dbf::Table& headers, dbf::Table& lines, const TSGSet& settings);
 
-// A registration number as the prints show it: as stored, or empty when it
-// holds no digit (a box left blank keeps its hyphens, "   -  -     ").
+// A registration number as the prints show it, one form on every print: a
+// business number of ten digits without hyphens ("1234567891") as
+// "123-45-67891"; any other as stored, or empty when it holds no digit (a
+// box left blank keeps its hyphens, "   -  -     ").
 QString registrationNumber(const QString& number);
 
 // A number as the statement shows it: each of the first 12 characters of

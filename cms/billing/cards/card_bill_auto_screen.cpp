@@ -3,6 +3,7 @@
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/members/link/bank_link_boxes.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
 
@@ -25,16 +26,20 @@ DayBuckets TFormSLCardBillAuto::countBuckets() { return Period.isEmpty() ? DayBu
 QString TFormSLCardBillAuto::runBuckets(const DayBuckets& buckets,
                                         const std::function<bool(qint64, qint64)>& progress) {
   const CardRunInput in = input();
-  CardRunLock lock(in.dataFolder);
-  if (!lock.isHeld()) {
-    xShowMsg(u"다른 PC에서 신용카드 출금을 하고 있습니다.\n그 출금이 끝난 뒤에 다시 하세요."_s);
-    return {};
-  }
-  CardChargeRun run(in, bankLinkBoxes());
-  run.Progress = progress;
-  const CardRunResult result = run.run(buckets, lock);
-  if (cardRunHasNews(result)) xShowMsg(cardRunReport(result));
-  return cardRunSummary(result);
+  QString summary;
+  runOfferingSameService(in.dataFolder, [&](SameServiceOffer& offer) {
+    CardRunLock lock(in.dataFolder);
+    if (!lock.isHeld()) {
+      xShowMsg(u"다른 PC에서 신용카드 출금을 하고 있습니다.\n그 출금이 끝난 뒤에 다시 하세요."_s);
+      return;
+    }
+    CardChargeRun run(in, bankLinkBoxes());
+    run.Progress = progress;
+    const CardRunResult result = run.run(buckets, lock);
+    if (cardRunHasNews(result)) offer.show(cardRunReport(result));
+    summary = cardRunSummary(result);
+  });
+  return summary;
 }
 
 void TFormSLCardBillAuto::QueryCharge(const QString& date, const QString& sequence) {
@@ -49,13 +54,17 @@ void TFormSLCardBillAuto::QueryCharge(const QString& date, const QString& sequen
 
 bool TFormSLCardBillAuto::CancelCharge(const QString& month, const QString& customerNo, const QString& payerNo,
                                        const QString& discriminator, const QString& date, const QString& sequence) {
-  tSLCardBillCancel cancel(bankLinkBoxes(), [](const QString& text) { xShowMsg(text); });
-  cancel.DataFolder = openerDataFolder();
-  cancel.Month = month;
-  cancel.CustomerNo = customerNo;
-  cancel.PayerNo = payerNo;
-  cancel.Discriminator = discriminator;
-  cancel.ChargeDate = date;
-  cancel.Sequence = sequence;
-  return cancel.CancelBill();
+  bool cancelled = false;
+  runOfferingSameService(openerDataFolder(), [&](SameServiceOffer& offer) {
+    tSLCardBillCancel cancel(bankLinkBoxes(), [&offer](const QString& text) { offer.show(text); });
+    cancel.DataFolder = openerDataFolder();
+    cancel.Month = month;
+    cancel.CustomerNo = customerNo;
+    cancel.PayerNo = payerNo;
+    cancel.Discriminator = discriminator;
+    cancel.ChargeDate = date;
+    cancel.Sequence = sequence;
+    cancelled = cancel.CancelBill();
+  });
+  return cancelled;
 }

@@ -257,7 +257,7 @@ class IssueRun {
       default:
         break;
     }
-    m_counts.hasNews = m_counts.hasNews || CashReceiptRequests::leavesWaiting(answer);
+    m_counts.hasNews = m_counts.hasNews || CashReceiptRequests::isNews(answer);
   }
 
   // The invoice of row, registered through the request journal under the
@@ -447,7 +447,7 @@ ReceiptBatchCounts runReceiptCancel(const QString& dataFolder, const QString& pe
       if (said.result == CashAnswer::Result::HeldElsewhere || said.result == CashAnswer::Result::Blocked ||
           said.result == CashAnswer::Result::Unsettled)
         ++counts.refused;
-      counts.hasNews = counts.hasNews || CashReceiptRequests::leavesWaiting(said);
+      counts.hasNews = counts.hasNews || CashReceiptRequests::isNews(said);
       cancelled = said.result == CashAnswer::Result::Accepted;
     } else {
       const QString storedKey = batchText(books.invoices, u"SLTAX28");

@@ -4,6 +4,7 @@
 #include "foundation/excel/excel_export.h"
 #include "foundation/forms/form_memory.h"
 #include "foundation/grids/grid_rows.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/settings/settings.h"
 #include "foundation/widgets/command_button.h"
 #include "foundation/widgets/message_boxes.h"
@@ -196,20 +197,20 @@ void TFormSLCashSend::RefreshClick() {
 }
 
 void TFormSLCashSend::IssueClick() {
-  runShowingFailure([this] {
+  runOfferingSameService(xDataPath(), [this](SameServiceOffer& offer) {
     const WaitCursor wait;
     const ReceiptBatchCounts counts =
         runReceiptIssue(xDataPath(), yyyymm, tickedRows(kIssueTab), readReceiptGoods(), QDate::currentDate(), SaleHook);
-    if (counts.hasNews) xShowMsg(counts.documents.join(u'\n'));
+    if (counts.hasNews) offer.show(counts.documents.join(u'\n'));
   });
   runShowingFailure([this] { fill(kIssueTab); });
 }
 
 void TFormSLCashSend::CancelClick() {
-  runShowingFailure([this] {
+  runOfferingSameService(xDataPath(), [this](SameServiceOffer& offer) {
     const WaitCursor wait;
     const ReceiptBatchCounts counts = runReceiptCancel(xDataPath(), yyyymm, tickedRows(kIssuedTab), CancelHook);
-    if (counts.hasNews) xShowMsg(counts.documents.join(u'\n'));
+    if (counts.hasNews) offer.show(counts.documents.join(u'\n'));
   });
   runShowingFailure([this] { fill(kIssuedTab); });
 }

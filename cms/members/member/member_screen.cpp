@@ -15,6 +15,7 @@
 #include "cms/members/register/member_state_dialogs.h"
 #include "companies/attachments/business_registration_dialog.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/routines/format_routines.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
@@ -535,7 +536,7 @@ void TFormSLCashData::runVirtual(const std::function<QString(TVirtComm&, MemberE
   MemberEntry entry = typedEntry();
   m_virtualMessage->clear();
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  runShowingFailure([&] {
+  runOfferingSameService(xDataPath(), [&](SameServiceOffer&) {
     TVirtComm comm(bankLinkBoxes());
     comm.Init();
     m_virtualMessage->setText(step(comm, entry));

@@ -7,6 +7,7 @@
 #include "cms/members/register/member_register_screen.h"
 #include "cms/members/register/member_table_jobs.h"
 #include "cms/members/register/virtual_account_jobs.h"
+#include "foundation/journal/same_service_offer.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
@@ -87,7 +88,9 @@ bool TFormSLCashGuestRep::runBulkJob(const std::function<void(const std::functio
   m_tabs->setEnabled(false);
   m_search->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool ran = runShowingFailure([&] {
+  // A virtual-account job refused for a host set anew offers the act in its
+  // refusal, and runs again once it is recorded.
+  const bool ran = runOfferingSameService(openerDataFolder(), [&](SameServiceOffer&) {
     job([this, bar](qint64 visited, qint64 total) {
       if (bar->maximum() != int(total)) bar->setRange(0, int(total));
       bar->setValue(int(visited));

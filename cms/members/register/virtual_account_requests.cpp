@@ -68,6 +68,10 @@ QString virtualRequestIdentity() {
   return requestIdentity({{u"U"_s, bankLinkLogin().userId}, {u"H"_s, hostPart(bankLinkEndpoint(BankService::Virtual).host)}});
 }
 
+QString virtualServiceName() { return kVirtualService; }
+
+QString virtualHostSetting() { return u"이 PC의 LOG/SLUSER.INI [NH] CmsHost"_s; }
+
 VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtComm& comm,
                                                std::optional<QList<VirtualBank>> pool, QDate today)
     : m_dataFolder(dataFolder),

@@ -44,6 +44,11 @@ class Table;
 // request is asked after only under the identity it went out under: the
 // service knows a member's account by the login that issued it.
 QString virtualRequestIdentity();
+// The journal's name of the virtual-account service ("VIRT").
+QString virtualServiceName();
+// Where the office sets the virtual-account service's host, as a message
+// names it.
+QString virtualHostSetting();
 
 class VirtualAccountRequests {
  public:

@@ -37,6 +37,7 @@
 #include "tax/etax/etax_requests.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/field_values.h"
+#include "cms/billing/manual_bookings.h"
 #include "cms/billing/receipts/receipt_batch.h"
 #include "cms/billing/results/billing_imports.h"
 #include "cms/billing/results/result_import.h"
@@ -262,6 +263,9 @@ int main(int argc, char* argv[]) {
     return 2;
   }
   setJournalPointHook(recordThenStopAtNamedPoint);
+  // As the program registers them at its start (where each service sets its
+  // host, for the refusals that name it).
+  registerManualBookings();
   if (const int nth = qEnvironmentVariableIntValue("PLACEON_FULL_DISK_AT"))
     dbf::WriteFault::arm({QStringLiteral("SLREQ.DBF"), QStringLiteral("SLREQ.NSX")}, nth);
   if (qEnvironmentVariableIsSet("PLACEON_STAMP_CLOCK")) setCashStampClock(stoppedClock);

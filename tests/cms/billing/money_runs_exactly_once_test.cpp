@@ -8,6 +8,7 @@
 // issued or cancelled exactly once, and that nothing is left unsettled.
 #include "tests/cms/billing/money_run_check.h"
 #include "tests/cms/billing/money_run_fixture.h"
+#include "tests/support/documents_sent_to.h"
 #include "tests/support/share_mount.h"
 
 #include "foundation/journal/journal_vouch.h"
@@ -35,6 +36,7 @@
 #include "platform/archive/zip_archive.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/invoices/tax_numbering.h"
+#include "tax/invoices/tax_renumbering.h"
 #include "platform/ini/ini_file.h"
 #include "foundation/settings/settings.h"
 #include "tax/etax/etax_settings.h"
@@ -958,7 +960,7 @@ void asANewCorporation(MoneyRunFaultTest& test, const std::function<void(const Q
 
 // Every invoice of the book that went out, printed again on the official
 // form, names the supplier it went out as (sent: its name, representative and address),
-// never the new corporation's.
+// its number as the supplier page writes it, never the new corporation's.
 void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
   dbf::Table headers, lines;
   xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
@@ -968,7 +970,7 @@ void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
   now.SGS_FRCOMP = u"새법인 COMP"_s;
   now.SGS_FRNAME = u"새법인 NAME"_s;
   now.SGS_FRADDR1 = u"새법인 ADDR1"_s;
-  const QMap<QString, QString> expected{{u"FrNo"_s, QString(kOurSupplierNo).remove(u'-')},
+  const QMap<QString, QString> expected{{u"FrNo"_s, kOurSupplierNo},
                                         {u"FrComp"_s, sent[0]},
                                         {u"FrName"_s, sent[1]},
                                         {u"FrAddr1"_s, sent[2]}};
@@ -1065,22 +1067,7 @@ void serviceHostSetAnew(MoneyRunFaultTest& test, const QString& oldHost, const Q
   const QString folder = MoneyRunFaultTest::dataFolder();
   const QString service = test.isCard() ? u"CARD"_s : sendsToEtax(test) ? u"ETAX"_s : u"CASH"_s;
   const auto [file, field] = codesOfTheRun(test);
-  keepRequestHost(folder, service, oldHost);
-  dbf::Table book;
-  book.setTableName(folder + u'/' + file);
-  book.open();
-  int moved = 0;
-  for (book.goTop(); !book.eof(); book.skip()) {
-    const std::optional<QString> kept = sentUnderOf(folder, service, underIn(book.text(field)));
-    if (!kept) continue;
-    const QString went = QString(*kept).replace(u"H="_s + identityPart(*kept, u"H"_s), u"H="_s + hostPart(oldHost));
-    book.lockRecord();
-    setUnderKeepingText(book, field, keepSentUnder(folder, service, went));
-    book.unlockRecord();
-    ++moved;
-  }
-  book.commit();
-  ASSERT_GT(moved, 0) << "no document keeps a code";
+  ASSERT_GT(documentsSentTo(folder, file, field, service, oldHost), 0) << "no document keeps a code";
   const QStringList rowsBefore = MoneyRunFaultTest::liveRowsAsPeerReads(file, {field});
   const qsizetype asked = test.ledger().size();
   const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
@@ -1104,7 +1091,8 @@ void cardHostSetAnewWithChargesOpen(MoneyRunFaultTest& test) {
   test.setNh({{"CardHost", u"127.0.0.2"_s}});
   const qsizetype asked = test.ledger().size();
   const QString stopped = test.runWorkers("charge", "").join(u'\n');
-  for (const QString& named : {u"서비스 주소 바뀜"_s, u"같은 서비스[F8]"_s})
+  for (const QString& named : {u"서비스 주소 바뀜"_s, u"같은 서비스[F8]"_s, u"카드 서비스(127.0.0.1)"_s,
+                               u"CardHost: 127.0.0.2"_s})
     EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
   registerManualBookings();
   RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
@@ -1680,6 +1668,74 @@ void expectEveryInvoiceRegisteredAsItsOwn(MoneyRunFaultTest& test) {
   QStringList booked = MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX28"_s, u"SLTAX29"_s});
   booked.sort();
   EXPECT_EQ(booked, expected);
+}
+
+// The first receipt archived at 11,000 won, then corrected to 33,000 before
+// the first run issues it: the archive restored after the run puts back a
+// receipt that is not what its approval sent. The restore's step names it
+// with both amounts and books nothing on it; the next run issues it as the
+// new receipt it is, and the second receipt is booked from the journal.
+void archiveBeforeAReceiptWasCorrected(MoneyRunFaultTest& test) {
+  archiveBeforeTheFirstRun(test);
+  dbf::Table book;
+  xOpenSLECASH(MoneyRunFaultTest::dataFolder(), book, true, false);
+  book.goTop();
+  book.lockRecord();
+  book.setNumber(u"SLEC06", 30000);
+  book.setNumber(u"SLEC07", 3000);
+  book.commit();
+  book.unlockRecord();
+}
+void archiveOfBeforeTheCorrectionRestored(MoneyRunFaultTest& test) {
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  for (const QString& named : {u"다음 1건은 복구한 문서가 같은 번호로 서비스에 보낸 것과 달라"_s,
+                               u"현금영수증 1000-00001 (승인 A"_s, u"010-1111-2222, 11000원)"_s, u"33000원)과 다름"_s})
+    EXPECT_TRUE(said.contains(named)) << named.toStdString() << "\n" << said.toStdString();
+  EXPECT_EQ(test.bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC05"_s}).first(), u"1000-00001||"_s)
+      << "the restored receipt was booked with another's approval";
+}
+void expectTheCorrectedReceiptAndTheRestoredOneEachIssued(MoneyRunFaultTest& test) {
+  QStringList issued;  // "<id>|<amount>" of every approved issue
+  QMap<qint64, QString> approvals;  // amount -> approval
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"fn"] == u"issue"_s && line[u"result"] == u"0000"_s) {
+      issued.append(line[u"id"].toString() + u'|' + QString::number(line[u"amount"].toInteger()));
+      approvals.insert(line[u"amount"].toInteger(), line[u"approval"].toString());
+    }
+  issued.sort();
+  EXPECT_EQ(issued, (QStringList{u"01011112222|11000"_s, u"01011112222|33000"_s, u"01033334444|22000"_s}));
+  EXPECT_EQ(test.bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC05"_s}).mid(0, 2),
+            (QStringList{u"1000-00001|승인완료|"_s + approvals.value(11000), u"1000-00002|승인완료|"_s + approvals.value(22000)}));
+}
+
+// An invoice numbered "7" archived, then the book renumbered to ten places
+// before the first run registers it as 0000000007: the archive restored
+// after the run puts it back as "7", never registered. The restore's step
+// gives it its number back and books it registered, naming it; no run
+// registers it again.
+void archiveBeforeARenumbering(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::addInvoice(u"7"_s, 70000);
+  archiveBeforeTheFirstRun(test);
+  dbf::Table headers, lines;
+  xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
+  xOpenSLTAXB(MoneyRunFaultTest::dataFolder(), lines, true, false);
+  ASSERT_EQ(renumberTaxDocuments(headers, lines, 10, {}, {}), 1);
+}
+void archiveOfBeforeTheRenumberingRestored(MoneyRunFaultTest& test) {
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  EXPECT_TRUE(said.contains(u"세금계산서 0000000007 (연동완료 "_s)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"복구한 자료의 세금계산서 7에 이 번호를 돌려줌"_s)) << said.toStdString();
+}
+void expectTheRenumberedInvoiceRegisteredOnce(MoneyRunFaultTest& test) {
+  QMap<QString, QStringList> keys;  // total -> keys registered
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"op"] == u"regist"_s) keys[line[u"total"].toString()].append(line[u"key"].toString());
+  ASSERT_EQ(keys.keys(), (QStringList{u"11000"_s, u"22000"_s, u"77000"_s}));
+  for (const QStringList& registered : std::as_const(keys)) EXPECT_EQ(registered.size(), 1) << registered.join(u' ').toStdString();
+  EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX28"_s, u"SLTAX29"_s}),
+            (QStringList{u"0000000001|"_s + keys[u"11000"_s].value(0) + u"|연동완료"_s,
+                         u"0000000002|"_s + keys[u"22000"_s].value(0) + u"|연동완료"_s,
+                         u"0000000007|"_s + keys[u"77000"_s].value(0) + u"|연동완료"_s}));
 }
 
 // The archive made before the first run, its first receipt not yet
@@ -2645,22 +2701,34 @@ std::vector<FaultCase> ownArchiveCases() {
     c.before = before;
     cases.push_back(c);
   }
-  // An archive older than the last document restored, and its number
-  // handed out again.
-  FaultCase cashNumber = faultCase("cash_issue_own_archive_older_than_a_receipt_then_its_number_handed_out_again",
-                                   MoneyRun::CashIssue);
-  cashNumber.before = archiveBeforeTheFirstRun;
-  cashNumber.between = receiptNumberHandedOutAgainAfterARestore;
-  cashNumber.namesSettled = false;
-  cashNumber.expect = expectEveryReceiptIssuedAsItsOwn;
-  cases.push_back(cashNumber);
-  FaultCase etaxNumber = faultCase("etax_register_own_archive_older_than_an_invoice_then_its_number_handed_out_again",
-                                   MoneyRun::EtaxRegister);
-  etaxNumber.before = archiveBeforeTheFirstRun;
-  etaxNumber.between = invoiceNumberHandedOutAgainAfterARestore;
-  etaxNumber.namesSettled = false;
-  etaxNumber.expect = expectEveryInvoiceRegisteredAsItsOwn;
-  cases.push_back(etaxNumber);
+  // An archive older than a document the first run sent, restored after
+  // it: the document's number handed out again, a receipt corrected after
+  // the archive, an invoice renumbered after it.
+  struct OlderArchive {
+    const char* name;
+    MoneyRun run;
+    Between before, between, expect;
+  };
+  for (const OlderArchive& older : {
+           OlderArchive{"cash_issue_own_archive_older_than_a_receipt_then_its_number_handed_out_again",
+                        MoneyRun::CashIssue, archiveBeforeTheFirstRun, receiptNumberHandedOutAgainAfterARestore,
+                        expectEveryReceiptIssuedAsItsOwn},
+           OlderArchive{"etax_register_own_archive_older_than_an_invoice_then_its_number_handed_out_again",
+                        MoneyRun::EtaxRegister, archiveBeforeTheFirstRun, invoiceNumberHandedOutAgainAfterARestore,
+                        expectEveryInvoiceRegisteredAsItsOwn},
+           OlderArchive{"cash_issue_own_archive_older_than_a_correction_of_a_receipt_restored", MoneyRun::CashIssue,
+                        archiveBeforeAReceiptWasCorrected, archiveOfBeforeTheCorrectionRestored,
+                        expectTheCorrectedReceiptAndTheRestoredOneEachIssued},
+           OlderArchive{"etax_register_own_archive_older_than_a_renumbering_restored", MoneyRun::EtaxRegister,
+                        archiveBeforeARenumbering, archiveOfBeforeTheRenumberingRestored,
+                        expectTheRenumberedInvoiceRegisteredOnce}}) {
+    FaultCase c = faultCase(older.name, older.run);
+    c.before = older.before;
+    c.between = older.between;
+    c.namesSettled = false;
+    c.expect = older.expect;
+    cases.push_back(c);
+  }
   // An archive older than the withdrawals and cancels the first run made.
   for (const auto& [name, run, before] : QList<std::tuple<const char*, MoneyRun, Between>>{
            {"etax_cancel_own_archive_older_than_the_withdrawals_restored", MoneyRun::EtaxCancel, archiveBeforeTheFirstRun},

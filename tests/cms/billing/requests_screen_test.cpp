@@ -65,12 +65,6 @@ class RequestScreenTest : public CardServiceTest {
     const std::optional<JournalEntry> entry = journal.last(u"CARD"_s, kScreenBill);
     return entry ? QString::number(int(entry->state)) + u'|' + entry->note : QString();
   }
-  // The user logs in with a password and has not the administrator right
-  // (sup: Y gives it back).
-  void administrator(const char* sup) {
-    ini::writeValue(home() + u"LOG/SLUSER.INI"_s, u"PASS"_s, u"PassNoUse"_s, u"N"_s);
-    writeFile(home() + u"LOG/SLSTRING.INI"_s, u"[PASS]\r\nSUP="_s + QLatin1String(sup) + u"\r\n"_s);
-  }
 };
 
 TEST_F(RequestScreenTest, AChargeSettledAsDoneIsBookedAsChargedAfterTwoYesAndIsNotSentAgain) {

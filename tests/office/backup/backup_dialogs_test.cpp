@@ -36,6 +36,8 @@ TEST_F(BackupDialogTest, RestoreListsTheArchiveAndRestoresIt) {
   const QString archivePath = makeArchive();
   const QByteArray original = bytesOf(ilm());
   writeFile(ilm(), QStringLiteral("changed"));
+  // The office's form changed since: the archive's is named, never taken.
+  writeFile(data() + QStringLiteral("/SYS/IKPRT#02.TXT"), QStringLiteral("changed form"));
 
   ScriptedMessageBoxes boxes;
   TFormSLBackHard dialog;
@@ -242,13 +244,13 @@ TEST_F(BackupDialogTest, BackupDialogRunsWithItsOptionsAndKeepsThem) {
   // No SLBACK.INI and no question: the archive is in the data folder's
   // BackUp, never among the tables.
   const QDir backUp(data() + QStringLiteral("/BackUp"));
-  EXPECT_TRUE(QDir(data()).entryList({QStringLiteral("pelnor-*.zip")}).isEmpty());
-  EXPECT_EQ(backUp.entryList({QStringLiteral("pelnor-*.zip")}).size(), 1);
+  EXPECT_TRUE(QDir(data()).entryList({QStringLiteral("placeon-*.zip")}).isEmpty());
+  EXPECT_EQ(backUp.entryList({QStringLiteral("placeon-*.zip")}).size(), 1);
   EXPECT_EQ(historyRows().size(), 1);
   ASSERT_EQ(boxes.shown().size(), 1);
   // It says where the archive went, and only that: a backup kept here tells
   // no server, though a report site is set.
-  const QString kept = backUp.absoluteFilePath(backUp.entryList({QStringLiteral("pelnor-*.zip")}).value(0));
+  const QString kept = backUp.absoluteFilePath(backUp.entryList({QStringLiteral("placeon-*.zip")}).value(0));
   EXPECT_EQ(boxes.shown()[0].message, QStringLiteral("저장위치 [ %1 ] 파일을 보관하였습니다.").arg(kept));
   EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("SKIP"), QString()), QStringLiteral("Y"));
   EXPECT_EQ(xIniRead(QStringLiteral("uBackDiskette"), QStringLiteral("WEB"), QString()), QStringLiteral("N"));

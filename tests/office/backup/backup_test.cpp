@@ -48,7 +48,7 @@ TEST_F(BackupTest, LocalBackupRoundTripRestoresTheFolderByteForByteButItsForms) 
 
   // No SLBACK.INI: the archive goes into the data folder's BackUp under the
   // local name, never among the tables.
-  const QString archivePath = data() + QStringLiteral("/BackUp/pelnor-2024-03-03-0905.zip");
+  const QString archivePath = data() + QStringLiteral("/BackUp/placeon-2024-03-03-0905.zip");
   ASSERT_EQ(result.outcome, BackupOutcome::Done);
   EXPECT_EQ(result.archivePath, archivePath);
   EXPECT_TRUE(view.messages.isEmpty()) << view.messages.join(QLatin1Char(';')).toStdString();
@@ -535,7 +535,7 @@ TEST_F(BackupTest, SaveDialogChoosesTheFolderAndCancelWritesNothing) {
   TFormSLBackDone backup(view);
   EXPECT_EQ(backup.RunBackup(kRunTime).outcome, BackupOutcome::NoTarget);
   // The first backup is proposed in the data folder's BackUp, made for it.
-  EXPECT_EQ(view.proposed, data() + QStringLiteral("/BackUp/pelnor-2024-03-03-0905.zip"));
+  EXPECT_EQ(view.proposed, data() + QStringLiteral("/BackUp/placeon-2024-03-03-0905.zip"));
   EXPECT_TRUE(QFileInfo(data() + QStringLiteral("/BackUp")).isDir());
   EXPECT_TRUE(historyRows().isEmpty());
   EXPECT_FALSE(QFile::exists(view.proposed));
@@ -548,7 +548,7 @@ TEST_F(BackupTest, SaveDialogChoosesTheFolderAndCancelWritesNothing) {
 
   // The next backup without asking goes to the remembered folder.
   backup.SkipDialog = true;
-  EXPECT_EQ(backup.RunBackup(kRunTime.addSecs(60)).archivePath, root() + QStringLiteral("/usb/pelnor-2024-03-03-0906.zip"));
+  EXPECT_EQ(backup.RunBackup(kRunTime.addSecs(60)).archivePath, root() + QStringLiteral("/usb/placeon-2024-03-03-0906.zip"));
 }
 
 // A backup the user stops while the archive is written leaves neither an
@@ -556,7 +556,7 @@ TEST_F(BackupTest, SaveDialogChoosesTheFolderAndCancelWritesNothing) {
 // same name stays whole.
 TEST_F(BackupTest, AStoppedBackupWritesNothing) {
   secrets().setValue(kBackupReportSiteKey, QStringLiteral("http://127.0.0.1:1"));
-  const QString archive = data() + QStringLiteral("/pelnor-2024-03-03-0905.zip");
+  const QString archive = data() + QStringLiteral("/placeon-2024-03-03-0905.zip");
   for (const bool earlier : {false, true}) {
     SCOPED_TRACE(earlier ? "over an earlier archive" : "new");
     if (earlier) writeFile(archive, QStringLiteral("earlier"));
@@ -567,7 +567,7 @@ TEST_F(BackupTest, AStoppedBackupWritesNothing) {
     EXPECT_EQ(view.statuses, QStringList{QStringLiteral("작업을 중단하였습니다")});
     EXPECT_TRUE(historyRows().isEmpty());
     EXPECT_EQ(QDir(data()).entryList({QStringLiteral("*.zip*")}),
-              earlier ? QStringList{QStringLiteral("pelnor-2024-03-03-0905.zip")} : QStringList());
+              earlier ? QStringList{QStringLiteral("placeon-2024-03-03-0905.zip")} : QStringList());
     if (earlier) {
       EXPECT_EQ(bytesOf(archive), QByteArray("earlier"));
     }
@@ -724,7 +724,7 @@ TEST(BackupNamesTest, EntryLinesOfTheRestoreList) {
 }
 
 TEST(BackupNamesTest, ArchiveNamesAndSizes) {
-  EXPECT_EQ(localArchiveName(kRunTime), QStringLiteral("pelnor-2024-03-03-0905.zip"));
+  EXPECT_EQ(localArchiveName(kRunTime), QStringLiteral("placeon-2024-03-03-0905.zip"));
   EXPECT_EQ(webArchiveName(QStringLiteral(" A1 "), kRunTime, 1234), QStringLiteral("A1-24-03-03-0905-001234.zip"));
   const struct {
     qint64 bytes;

@@ -747,6 +747,38 @@ TEST_F(RestoreTest, PlaceholdersTheOfferWasRefusedForAreNeverCalledKept) {
   EXPECT_FALSE(text.contains(u"그대로 두었습니다")) << text.toStdString();
 }
 
+// The office's own archive of a folder whose forms are as it printed with
+// them passes them over without a word; a form the office changed since it
+// was archived and one of the archive the folder lacks (printed from the
+// program's, which this test has none of) are named.
+TEST_F(RestoreTest, OnlyTheArchivedFormsThatDifferFromTheOnesInUseAreNamed) {
+  const QByteArray form = cp949::encode(u"등록번호: @FrNo 상호: @FrComp\r\n");
+  for (const char* name : {"SYS/SLPRT#R0.TXT", "SYS/IKPRT#02.TXT", "SYS/SLPRT#56.TXT"})
+    writeFile(data() + u'/' + QLatin1String(name), QString::fromUtf8("등록번호: @FrNo 상호: @FrComp\r\n"));
+  const QString zip = archive(QStringLiteral("own.zip"), {{"SLBACK.DBF", slback()},
+                                                        {"SYS/SLPRT#R0.TXT", form},
+                                                        {"sys/ikprt#02.txt", form},
+                                                        {"SYS/SLPRT#56.TXT", form},
+                                                        {"SYS/SLPRT#T5.TXT", form}});
+  writeFile(data() + QStringLiteral("/SYS/SLPRT#56.TXT"), QStringLiteral("changed since\r\n"));
+  const RestoreResult result = restoreBackup(zip, data(), kPassword);
+  const QString text = restoreResultText(result, zip, data());
+  ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+  QStringList named;
+  for (const LeftOutEntry& entry : result.leftOut) named.append(entry.name);
+  EXPECT_EQ(named, (QStringList{QStringLiteral("SYS/SLPRT#56.TXT"), QStringLiteral("SYS/SLPRT#T5.TXT")}));
+  EXPECT_EQ(text.count(QStringLiteral("인쇄 양식은")), 1) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("R0.TXT"))) << text.toStdString();
+  EXPECT_EQ(bytesOf(data() + QStringLiteral("/SYS/SLPRT#56.TXT")), QByteArray("changed since\r\n"));
+
+  // Every form the same: not a word of forms.
+  writeFile(data() + QStringLiteral("/SYS/SLPRT#56.TXT"), QString::fromUtf8("등록번호: @FrNo 상호: @FrComp\r\n"));
+  const QString same = archive(QStringLiteral("same.zip"), {{"SLBACK.DBF", slback()}, {"SYS/SLPRT#56.TXT", form}});
+  const RestoreResult quiet = restoreBackup(same, data(), kPassword);
+  EXPECT_TRUE(quiet.leftOut.isEmpty());
+  EXPECT_FALSE(restoreResultText(quiet, same, data()).contains(QStringLiteral("인쇄 양식")));
+}
+
 // No print form comes from an archive, whatever its name or letter case:
 // the office's own stay, else the program's print. An entry stored as a
 // link, named like a form or not, refuses the archive before anything of

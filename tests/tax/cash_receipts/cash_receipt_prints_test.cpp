@@ -275,6 +275,40 @@ TEST_F(CashReceiptPrintsTest, TheApprovalScreenReadsItsSettingsAtEachSendAndSays
   screen.reject();
 }
 
+// The book put back to before a send that approved its receipt (its files
+// copied back, as a restore does): the next send books the receipt from the
+// journal, never sending it again, counts it done and says so in its box.
+TEST_F(CashReceiptPrintsTest, ASendBookingAReceiptFromTheJournalCountsItDoneAndSaysSo) {
+  startPeer();
+  addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC03", "개인"}, {"SLEC06", "100"}, {"SLEC07", "10"}});
+  const QString book = dataFolder() + QStringLiteral("/SLECASH.DBF");
+  const QString before = root() + QStringLiteral("/before-SLECASH.DBF");
+  ASSERT_TRUE(QFile::copy(book, before));
+  const auto send = [] {
+    TFormSLECashKT screen;
+    screen.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&screen));
+    QTest::keyClick(&screen, Qt::Key_F5);
+    const QString result = screen.resultLine()->text();
+    screen.reject();
+    return result;
+  };
+  EXPECT_EQ(send(), QStringLiteral("전송결과: 완료(1), 실패(0)"));
+  const QStringList approved = receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC05"});
+  // As a restore puts a table back: its index goes, to be built again.
+  QFile::remove(dataFolder() + QStringLiteral("/SLECASH.NSX"));
+  ASSERT_TRUE(QFile::remove(book));
+  ASSERT_TRUE(QFile::copy(before, book));
+  const qsizetype shown = boxes.shown().size();
+  EXPECT_EQ(send(), QStringLiteral("전송결과: 완료(1), 실패(0)"));
+  ASSERT_EQ(boxes.shown().size(), shown + 1);
+  EXPECT_TRUE(boxes.shown().last().message.startsWith(QStringLiteral("1000-00001: 이미 승인된 요청(") +
+                                                      approved[0].section(u'|', 2) +
+                                                      QStringLiteral(")이라 다시 보내지 않고 장부에 반영")))
+      << boxes.shown().last().message.toStdString();
+  EXPECT_EQ(receiptsAsPeerReads({"SLEC18", "SLEC10", "SLEC05"}), approved);
+}
+
 TEST_F(CashReceiptPrintsTest, TheCancelCommandTakesOnlyApprovedOrPlannedRows) {
   startPeer();
   addReceipt("1000-00001", Row{{"SLEC04", "010-1111-2222"}, {"SLEC10", "승인실패"}});

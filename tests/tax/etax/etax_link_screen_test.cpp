@@ -14,6 +14,7 @@
 #include "tax/etax/etax_account.h"
 #include "tax/etax/etax_link_wiring.h"
 #include "tax/invoices/tax_book_screen.h"
+#include "tests/support/documents_sent_to.h"
 #include "tests/support/sent_codes.h"
 #include "tests/support/next_dialog.h"
 #include "tests/support/url_catcher.h"
@@ -475,6 +476,43 @@ TEST_F(EtaxLinkScreenTest, TheBooksLinkCancelRecordsTheServicesAnswer) {
   screen->hide();
   book.showLink();
   EXPECT_TRUE(screen->isVisible());
+  book.close();
+}
+
+// The e-tax service's host set anew after a registration (the invoice
+// went out to etax.old.example, the service set is 127.0.0.1): the book's
+// link cancel is refused in one box that names both hosts and the setting
+// and asks whether it is the same service; a second yes records it, and
+// the withdrawal goes again and is made, once.
+TEST_F(EtaxLinkScreenTest, ALinkCancelRefusedForAHostSetAnewOffersTheSameServiceInItsBox) {
+  startService(R"({"RegistTaxInvoice": ["1"], "DeleteTaxInvoice": ["1"]})", {{QStringLiteral("MODE"), QStringLiteral("OK")}});
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  addTarget("0000000001", "연동예정");
+  showScreen();
+  QTest::keyClick(screen.get(), Qt::Key_F5);
+  ASSERT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29")}), QStringList{QStringLiteral("+연동완료")});
+  ASSERT_EQ(documentsSentTo(dataFolder(), QStringLiteral("SLTAX.DBF"), QStringLiteral("SLTAX27"), QStringLiteral("ETAX"),
+                            QStringLiteral("etax.old.example")),
+            1);
+  TFormSLTaxMain book;
+  installTaxLinkServices(book, [this] { return screen.get(); });
+  book.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&book));
+  book.documents().setOrder(1);
+  ASSERT_TRUE(book.documents().seek(QStringLiteral("0000000001")));
+  book.RefreshBook();
+  const qsizetype before = boxes.shown().size();
+  boxes.queueAnswers({true, true});
+  book.cancelLink();
+  ASSERT_GT(boxes.shown().size(), before + 2);
+  const auto& offered = boxes.shown()[before];
+  EXPECT_EQ(offered.kind, MessageBoxKind::YesNo);
+  for (const QString& named : {QStringLiteral("연동취소 실패 : 이 문서를 보낸 전자세금 서비스(etax.old.example)"),
+                               QStringLiteral("SLETAX.INI의 SERVICE: 127.0.0.1"), QStringLiteral("같은 서비스입니까 ?")})
+    EXPECT_TRUE(offered.message.contains(named)) << named.toStdString() << "\n" << offered.message.toStdString();
+  EXPECT_EQ(boxes.shown()[before + 1].kind, MessageBoxKind::YesNo);
+  EXPECT_EQ(rowsAsPeerReads("SLTAX.DBF", {QStringLiteral("SLTAX29")}), QStringList{QStringLiteral("+연동취소")});
+  EXPECT_EQ(operations().count(QStringLiteral("DeleteTaxInvoice")), 1);
   book.close();
 }
 

@@ -4,6 +4,7 @@
 
 #include "foundation/edit/masked_edit.h"
 #include "foundation/settings/settings.h"
+#include "foundation/widgets/message_boxes.h"
 #include "platform/ini/ini_file.h"
 #include "tax/etax/etax_settings.h"
 #include "tax/prints/invoice_page.h"
@@ -29,12 +30,18 @@ QCheckBox* box(QDialog& dialog, const QString& caption) {
   return nullptr;
 }
 
+// A number failing its check digit is marked where it is typed and
+// refused at the save, naming it, with nothing written: every print would
+// refuse it. Corrected, the page saves.
 TEST_F(TaxSettingsDialogTest, AFirstSaveWritesThePlaceholdersThatTheBookThenReads) {
   EXPECT_EQ(LoadTaxSettings().SGS_SLINEOK, u"Y");  // the book's default before any save
+  ScriptedMessageBoxes boxes;
   TFormSLTaxSet dialog;
   bool marginLine = true;
   QString company;
   bool errorShown = false;
+  bool refusedStaysOpen = false;
+  QString writtenWhenRefused;
   onNextDialog([&](QDialog& shown) {
     marginLine = box(shown, QStringLiteral("2. 세금계산서 하단 여백에 다음과 같이 인쇄합니다"))->isChecked();
     company = shown.findChild<TxEdit*>(QStringLiteral("xEditFrComp"))->text();
@@ -46,20 +53,30 @@ TEST_F(TaxSettingsDialogTest, AFirstSaveWritesThePlaceholdersThatTheBookThenRead
     box(shown, QStringLiteral("7. 저장된 문서번호를 변경하지 못하게 합니다"))->setChecked(true);
     shown.findChild<TxEdit*>(QStringLiteral("xEditBugaPer"))->setText(QString());
     QTest::keyClick(&shown, Qt::Key_F12);
+    refusedStaysOpen = shown.isVisible();
+    writtenWhenRefused = QString::fromLatin1(bytesOf(taxSettingsFile())) +
+                         QString::fromLatin1(bytesOf(etaxSettingsFile(xDataPath())));
+    number->setText(QStringLiteral("123-45-67891"));
+    QTest::keyClick(&shown, Qt::Key_F12);
   });
   EXPECT_EQ(dialog.exec(), 1);
   EXPECT_FALSE(marginLine);
   EXPECT_EQ(company, u"업체명");
-  EXPECT_TRUE(errorShown);  // a wrong check digit is told, and still saved
+  EXPECT_TRUE(errorShown);
+  EXPECT_TRUE(refusedStaysOpen);
+  EXPECT_EQ(writtenWhenRefused, QString());
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_TRUE(boxes.shown()[0].message.contains(QStringLiteral("등록번호 123-45-67890: 사업자등록번호에 오류가 있습니다")))
+      << boxes.shown()[0].message.toStdString();
 
   const TSGSet book = LoadTaxSettings();
   EXPECT_EQ(book.SGS_SLINEOK, u"N");
   EXPECT_EQ(book.SGS_SLINE, u"하단여백");
   EXPECT_EQ(book.SGS_FRCOMP, u"");  // the box's own name saved is no supplier
-  EXPECT_EQ(book.SGS_FRNO, u"123-45-67890");
+  EXPECT_EQ(book.SGS_FRNO, u"123-45-67891");
   // The supplier went to the data folder's shared file, not this PC's.
   EXPECT_EQ(ini::readValue(etaxSettingsFile(xDataPath()), QStringLiteral("ETAX"), QStringLiteral("NO"), QString()),
-            u"123-45-67890");
+            u"123-45-67891");
   EXPECT_EQ(ini::readValue(taxSettingsFile(), QStringLiteral("SGS"), QStringLiteral("SGS_FRNO"), QStringLiteral("none")),
             u"none");
   EXPECT_EQ(book.SGS_ChangeNo, u"Y");

@@ -563,7 +563,8 @@ TEST_F(InvoicePrintTest, AnAmountTooWideForItsCellAtAnySizeIsNamed) {
 
 // Printed again after the office became a new corporation and saved another
 // name, representative and address, an invoice that went out names on every
-// form the whole supplier it went out as; one that went out under an earlier
+// form the whole supplier it went out as, its number in the form the
+// supplier page writes, as a never-sent one prints it; one that went out under an earlier
 // version (which kept only the numbers) names the numbers it went out under
 // beside the supplier of now; one that never went out names the office's of
 // now.
@@ -608,8 +609,8 @@ TEST_F(InvoicePrintTest, AReprintNamesTheSupplierTheInvoiceWentOutAs) {
     const char* no;      // the supplier's number printed
     const char* branch;  // the 종사업장 number printed
     const TSGSet& supplier;
-  } cases[] = {{"1000-00001", "1234567891", "0001", then},
-               {"1000-00002", "1234567891", "0001", now},
+  } cases[] = {{"1000-00001", "123-45-67891", "0001", then},
+               {"1000-00002", "123-45-67891", "0001", now},
                {"1000-00003", "211-81-00007", "0002", now}};
   const auto withoutBlanks = [](QString text) { return text.remove(QRegularExpression(QStringLiteral("\\s"))); };
   for (const auto& c : cases) {

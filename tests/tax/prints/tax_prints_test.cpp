@@ -163,9 +163,19 @@ TEST_F(TaxPrintTest, AMissingTemplateOrAnUnknownFormPrintsNothing) {
   EXPECT_TRUE(printedStatement(QStringLiteral("1000-00001"), supplier("7")).isEmpty());
 }
 
+// A business number prints in one form whether it is kept with its
+// hyphens (as typed) or as ten digits (as an invoice's identity keeps it).
 TEST_F(TaxPrintTest, NumbersAreSpacedToTwelveCharacters) {
-  EXPECT_EQ(spacedNumber(QStringLiteral("123-45-67890")), QStringLiteral("1 2 3 - 4 5 - 6 7 8 9 0 "));
-  EXPECT_EQ(spacedNumber(QStringLiteral("105")), QStringLiteral("1 0 5 ") + QString(18, u' '));
+  const QString business = QStringLiteral("1 2 3 - 4 5 - 6 7 8 9 0 ");
+  const std::pair<const char*, QString> cases[] = {
+      {"123-45-67890", business},
+      {"1234567890", business},
+      {" 1234567890 ", business},
+      {"105", QStringLiteral("1 0 5 ") + QString(18, u' ')},
+      {"0002", QStringLiteral("0 0 0 2 ") + QString(16, u' ')},
+      {"   -  -     ", QString(24, u' ')},
+  };
+  for (const auto& [stored, printed] : cases) EXPECT_EQ(spacedNumber(QString::fromLatin1(stored)), printed) << stored;
 }
 
 // Three invoices of one company and two of another: rows numbered within

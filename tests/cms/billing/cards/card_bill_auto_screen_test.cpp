@@ -1,8 +1,11 @@
 #include "cms/billing/cards/card_bill_auto_screen.h"
 #include "cms/billing/cards/day_run_screen.h"
 #include "cms/billing/deposits/virt_bill_auto_screen.h"
+#include "cms/billing/manual_bookings.h"
+#include "foundation/audit/audit_log.h"
 #include "foundation/widgets/message_boxes.h"
 #include "tests/cms/billing/cards/card_fixture.h"
+#include "tests/support/documents_sent_to.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -61,6 +64,58 @@ TEST_F(CardScreenTest, TheCardFormCountsTheDaysAsksForOneAndRunsTheTickedOnes) {
   EXPECT_EQ(form.dayBox(0)->text(), u"12일"_s);
   EXPECT_EQ(form.countLabel(kDayTotal)->text().trimmed(), u"1"_s);
   EXPECT_TRUE(boxes.shown().isEmpty());
+}
+
+// The card service's host set anew after a charge (the bill went out to
+// card.old.example, the host set is 127.0.0.1): the cancel's refusal is
+// shown whole in one box that names both hosts and the setting. Without
+// the administrator right the box says who records the act, and nothing
+// goes out; an administrator is asked in the refusal's own box, records it
+// with a second yes (the audit log keeps it) and the cancel goes again and
+// is made.
+TEST_F(CardScreenTest, ACancelRefusedForAHostSetAnewOffersTheSameServiceInItsBox) {
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  registerManualBookings();
+  addDayBill(u"1"_s, u"3"_s, u"05"_s, 12000);
+  startCardService({approving(), approving(), approving()});
+  ScriptedMessageBoxes boxes;
+  TFormSLCardBillAuto form;
+  form.ChargeDate = u"2024.05.07"_s;
+  form.Period = u"202405"_s;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  form.dayBox(0)->setChecked(true);
+  form.runButton()->click();
+  const QStringList charged = liveRowsAsPeerReads(billFile(u"202405"_s), {u"BCMS22"_s, u"BCMS92"_s});
+  ASSERT_EQ(charged.size(), 1);
+  ASSERT_EQ(documentsSentTo(dataFolder(), billFile(u"202405"_s), u"BCMS79"_s, u"CARD"_s, u"card.old.example"_s), 1);
+  const auto cancel = [&] {
+    return form.CancelCharge(u"2024.05"_s, xPadLeft(u"1"_s, 10), u"P1"_s, u"000001"_s, charged[0].section(u'|', 0, 0),
+                             charged[0].section(u'|', 1, 1));
+  };
+
+  administrator("N");
+  EXPECT_FALSE(cancel());
+  ASSERT_EQ(boxes.shown().size(), 1);
+  EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  for (const QString& named : {u"card.old.example"_s, u"127.0.0.1"_s, u"CardHost"_s, u"관리자 권한"_s})
+    EXPECT_TRUE(boxes.shown()[0].message.contains(named)) << named.toStdString();
+  EXPECT_TRUE(framesSoFar(2).isEmpty()) << "the refused cancel reached the service";
+
+  administrator("Y");
+  boxes.queueAnswers({true, true});
+  EXPECT_TRUE(cancel());
+  ASSERT_GE(boxes.shown().size(), 4);
+  const ScriptedMessageBoxes::Shown& offered = boxes.shown()[1];
+  EXPECT_EQ(offered.kind, MessageBoxKind::YesNo);
+  for (const QString& named : {u"이 문서를 보낸 카드 서비스(card.old.example)"_s, u"CardHost: 127.0.0.1"_s,
+                               u"같은 서비스입니까 ?"_s})
+    EXPECT_TRUE(offered.message.contains(named)) << named.toStdString() << "\n" << offered.message.toStdString();
+  EXPECT_EQ(boxes.shown()[2].kind, MessageBoxKind::YesNo);
+  EXPECT_EQ(boxes.shown().last().message, u"정상적으로 출금취소 되었습니다"_s);
+  EXPECT_EQ(liveRowsAsPeerReads(billFile(u"202405"_s), {u"BCMS02"_s, u"BCMS21"_s, u"BCMS78"_s}),
+            QStringList{u"P1|15|승인취소"_s});
+  EXPECT_EQ(liveRowsAsPeerReads(u"SLEVENT.DBF"_s, {u"SLEVENT03"_s, u"SLEVENT04"_s}), QStringList{u"REQ|주소"_s});
 }
 
 // A card channel that cannot start shows its message once, whatever the

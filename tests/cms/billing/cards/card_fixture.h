@@ -49,6 +49,15 @@ class CardServiceTest : public BillingFolderTestOn<BankLinkTest> {
 
   void startCardService(const QList<QJsonArray>& dialogues) { startPeer(virtual_service::script(dialogues)); }
 
+  // The user logs in with a password and has not the administrator right
+  // (sup: Y gives it back).
+  void administrator(const char* sup) {
+    ini::writeValue(home() + QStringLiteral("LOG/SLUSER.INI"), QStringLiteral("PASS"), QStringLiteral("PassNoUse"),
+                    QStringLiteral("N"));
+    writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"),
+              QStringLiteral("[PASS]\r\nSUP=") + QLatin1String(sup) + QStringLiteral("\r\n"));
+  }
+
   // The request the service read on connection conn (after the key frame).
   QByteArray request(int conn) {
     const QList<Frame> received = frames(conn);
