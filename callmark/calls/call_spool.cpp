@@ -246,6 +246,11 @@ QList<SpooledCall> CallSpool::pending(qsizetype limit) const {
   return calls;
 }
 
+bool CallSpool::holds(const QString& name) const {
+  const QMutexLocker lock(&m_mutex);
+  return m_entries.count(name) > 0;
+}
+
 qsizetype CallSpool::count() const {
   const QMutexLocker lock(&m_mutex);
   return qsizetype(m_entries.size());

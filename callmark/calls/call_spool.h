@@ -102,6 +102,8 @@ class CallSpool {
   QList<SpooledCall> pending(qsizetype limit = std::numeric_limits<qsizetype>::max()) const;
   qsizetype count() const;
   bool holdsKey(const QString& callKey) const;
+  // Whether the entry of that name is still kept.
+  bool holds(const QString& name) const;
   // Drops the entry of that name (its call is in the log). Failure(IoError)
   // when its file stays; the entry leaves the memory all the same (its
   // call, taken again by a later run, is found in the log by its key).

@@ -3,6 +3,7 @@
 // the big window's texts, picture keys and settings, and the poll's rule
 // for new rows of the shared call log.
 #include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_log_tail.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/popup/big_caller_text.h"
 #include "callmark/popup/big_window_settings.h"
@@ -245,13 +246,13 @@ TEST_F(NewLogRowsTest, RowsPastTheLastSeenCountInRecordOrder) {
   dbf::Table log;
   log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
   log.open();
-  CallRecorder recorder(log, {});
-  const auto take = [&recorder] {
-    const QList<qint64> rows = recorder.newRecords();
-    recorder.newRecordsShown();
+  CallLogTail tail;
+  const auto take = [&] {
+    const QList<qint64> rows = tail.newRecords(log);
+    tail.shown();
     return rows;
   };
-  recorder.rememberLogCount();
+  tail.rememberCount(log);
   EXPECT_TRUE(take().isEmpty());
 
   row("2024.03.04", "10:05");
@@ -269,12 +270,12 @@ TEST_F(NewLogRowsTest, RowsPastTheLastSeenCountInRecordOrder) {
     other.unlockRecord();
   }
   EXPECT_EQ(take(), (QList<qint64>{2, 3, 5}));
-  EXPECT_EQ(recorder.lastSeenCount(), 5);
+  EXPECT_EQ(tail.lastSeenCount(), 5);
   EXPECT_TRUE(take().isEmpty());
 
-  recorder.setLastSeenCount(9);  // rows removed elsewhere since
+  tail.setLastSeenCount(9);  // rows removed elsewhere since
   EXPECT_TRUE(take().isEmpty());
-  EXPECT_EQ(recorder.lastSeenCount(), 5);
+  EXPECT_EQ(tail.lastSeenCount(), 5);
 }
 
 }  // namespace
