@@ -24,7 +24,9 @@ CallerFolder::Opening CallerFolder::open(const QString& program) {
       markFolderUse(m_dataFolder, program);
       m_restoreSettled = true;
     }
-    opening.rightsEnforced = !xPassNoUse();
+    const bool passNoUse = readPassNoUse();
+    rememberPassNoUse(passNoUse);
+    opening.rightsEnforced = !passNoUse;
     if (!checkDataVersion(m_dataFolder, m_tables)) {
       opening.state = Opening::State::OtherVersion;
       return opening;

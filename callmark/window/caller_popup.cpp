@@ -6,6 +6,7 @@
 #include "office/agency/record_keys.h"
 #include "office/callbacks/sms_handover.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
 #include "foundation/grids/grid_rows.h"
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
@@ -414,6 +415,9 @@ TFormSLCallerMain::PollAnswer TFormSLCallerMain::pollOnLane(qint64 selectedRecNo
     // moves on, so a read that fails half way loses none.
     for (const qint64 recNo : log.tail().newRecords(table)) answer.added.append(log.readRow(recNo, true));
     log.tail().shown();
+    // The office's rights setting, for the screens that ask on the window's
+    // thread.
+    rememberPassNoUse(readPassNoUse());
   } catch (const Failure& failure) {
     log.callLogFailed();
     answer.failure = failure.text();

@@ -4,6 +4,7 @@
 #include "companies/company/company_screen.h"
 #include "messaging/mail/mail_sender_screen.h"
 
+#include "foundation/settings/session_rights.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
@@ -30,6 +31,10 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
       m_recordCallbacks(m_recordScreens, [this] { return recordsFolder(); }, [](const QString& text) { xShowMsg(text); }),
       m_attachments([this] { return qobject_cast<TFormSLImage*>(m_screens.screen(QStringLiteral("TFormSLImage"))); }) {
   setObjectName(QStringLiteral("TFormMainCallmark"));
+  // The screens ask for rights as they are made, and whenever they show:
+  // the shared setting behind them is read off this thread (the caller
+  // folder's and the poll's lanes), never here.
+  keepPassNoUseInMemory(true);
   setWindowTitle(kStripTitle);
   setFont(callmarkFont());
   m_callerButton = new QPushButton(QStringLiteral("발신자표시"), this);
@@ -55,6 +60,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
 TFormMainCallmark::~TFormMainCallmark() {
   // The call window's lanes reach the caller folder: they end first.
   if (TFormSLCallerMain* calls = callWindow()) calls->letGoOfTheShare(std::chrono::milliseconds::max());
+  keepPassNoUseInMemory(false);
 }
 
 TFormSLCallerMain* TFormMainCallmark::callWindow() const {

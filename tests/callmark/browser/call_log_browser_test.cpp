@@ -285,6 +285,9 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
   EXPECT_EQ(deletedKeys("SLCIDT.DBF"), QStringList{"T0"});
 
   denyDeleting();
+  // The office's rights setting is read by the poll, off the window's thread.
+  calls->TimerNetworkTimer();
+  settle(*calls);
   emit calls->gridMenu()->aboutToShow();
   EXPECT_FALSE(bulkDelete->isEnabled());
   calls->BulkDeleteCalls();  // no dialog opens: the test would hang on it

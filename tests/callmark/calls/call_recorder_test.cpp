@@ -28,6 +28,8 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QSysInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -404,6 +406,21 @@ class KeptCallsTest : public CallRecorderTest {
   QList<bool> m_held;
   QList<std::pair<QString, qint64>> m_written;
 };
+
+// The lock files that said earlier runs ran (ended by a kill, their calls
+// all written or not) go when the next run makes its spool; this run's own
+// stays while it runs.
+TEST_F(KeptCallsTest, TheLocksOfRunsThatEndedGoAtTheNextRun) {
+  const QString host = QSysInfo::machineHostName();
+  for (const char* pid : {"4194301", "4194302"})
+    writeFile(spoolFolder() + QStringLiteral("/running-%1.lock").arg(QLatin1String(pid)),
+              QLatin1String(pid) + QStringLiteral("\ncallmark\n") + host + u'\n');
+  keptByAnEndedRun(keptRow(QStringLiteral("lock1")));
+  newRun();
+  const QString own = QStringLiteral("running-%1.lock").arg(QCoreApplication::applicationPid());
+  EXPECT_EQ(QDir(spoolFolder()).entryList({QStringLiteral("running-*.lock")}, QDir::Files), QStringList{own});
+  EXPECT_EQ(m_recorder.waitingCalls(), 1);
+}
 
 // Interrupted and doubled work: whatever stood in the log and the spool
 // when writing starts, each kept call ends in the log exactly once and

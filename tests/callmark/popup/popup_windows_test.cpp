@@ -568,10 +568,20 @@ TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWrit
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("수신내역 2건을 이 PC에 보관하고 있습니다")))
       << calls->statusLine()->text().toStdString();
   EXPECT_TRUE(calls->spoolTimer()->isActive());
+  // Tried again while it is away: the outage's failure is in the event log
+  // once, not at every try.
+  const QString failure = calls->recorder()->spoolFailure();
+  for (int retry = 0; retry < 2; ++retry) {
+    calls->writeWaitingCalls();
+    settle(*calls);
+  }
+  EXPECT_EQ(calls->recorder()->spoolFailure(), failure);
+  EXPECT_EQ(events.count(failure), 1);
 
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
   calls->writeWaitingCalls();
   settle(*calls);
+  EXPECT_EQ(events.count(QStringLiteral("데이터 폴더에 다시 저장합니다")), 1);
   EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->recNo(0), 1);

@@ -212,6 +212,9 @@ TEST_F(CallerCommandsTest, DeletingTheSelectedCallAsksAndNeedsTheRight) {
 
   writeFile(dataPath(QStringLiteral("LOG/SLUSER.INI")), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
   writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nDEL=N\r\n"));
+  // The office's rights setting is read by the poll, off the window's thread.
+  calls->TimerNetworkTimer();
+  settle(*calls);
   calls->grid()->selectRow(1);
   emit calls->gridMenu()->aboutToShow();
   EXPECT_FALSE(remove->isEnabled());
