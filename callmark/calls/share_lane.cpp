@@ -105,8 +105,14 @@ void ShareLane::run() {
     }
     m_changed.notify_all();
   }
+  std::function<void()> last;
+  {
+    std::lock_guard lock(m_mutex);
+    m_jobs.clear();
+    last = std::move(m_last);
+  }
+  if (last) runLogged(m_name, QStringLiteral("끝"), last);
   std::lock_guard lock(m_mutex);
-  m_jobs.clear();
   m_finished = true;
   m_changed.notify_all();
 }
@@ -139,9 +145,13 @@ bool ShareLane::idle() const {
   return m_jobs.empty() && !m_runningFor.isValid() && m_answersOnTheWay == 0;
 }
 
-bool ShareLane::stop(std::chrono::milliseconds within) {
-  if (m_inline || !m_thread.joinable()) return true;
+bool ShareLane::stop(std::chrono::milliseconds within, std::function<void()> last) {
+  if (m_inline || !m_thread.joinable()) {
+    if (m_inline && last) runLogged(m_name, QStringLiteral("끝"), last);
+    return true;
+  }
   std::unique_lock lock(m_mutex);
+  if (!m_stopping) m_last = std::move(last);
   m_stopping = true;
   m_changed.notify_all();
   const auto finished = [this] { return m_finished; };

@@ -82,10 +82,11 @@ class ShareLane {
   // No job waits or runs, and no answer is on its way to the owner.
   bool idle() const;
 
-  // Takes no more jobs, lets those waiting go, and waits at most within for
-  // the one under way to end: false when it is still inside it (a share
-  // that hangs), the thread then left to end with it. Owner's thread.
-  bool stop(std::chrono::milliseconds within = std::chrono::milliseconds::max());
+  // Takes no more jobs, lets those waiting go, runs last (what the lane
+  // lets go of at its end: its files) after the job under way, and waits
+  // at most within for both: false when the thread is still inside one (a
+  // share that hangs), the thread then left to end with it. Owner's thread.
+  bool stop(std::chrono::milliseconds within = std::chrono::milliseconds::max(), std::function<void()> last = {});
 
  private:
   struct Job {
@@ -107,6 +108,7 @@ class ShareLane {
   int m_answersOnTheWay = 0;
   bool m_stopping = false;
   bool m_finished = false;
+  std::function<void()> m_last;
   // The owner's thread receives the answers through it; deleted with the
   // lane, it takes the answers not yet run with it.
   std::unique_ptr<QObject> m_mailbox;

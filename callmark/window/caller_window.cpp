@@ -183,9 +183,11 @@ bool TFormSLCallerMain::letGoOfTheShare(std::chrono::milliseconds within) {
   m_networkTimer->stop();
   m_spoolTimer->stop();
   m_shareWatch->stop();
-  const bool poll = m_pollLane->stop(within);
-  const bool log = m_logLane->stop(within);
-  const bool folder = !m_folder || m_folder->lane().stop(within);
+  // Each lane closes its files itself: closing one on a share that hangs
+  // waits as a read does.
+  const bool poll = m_pollLane->stop(within, [this] { m_reader.letGo(); });
+  const bool log = m_logLane->stop(within, [this] { m_recorder->sharedLog().letGo(); });
+  const bool folder = !m_folder || m_folder->lane().stop(within, [folder = m_folder] { folder->close(); });
   return poll && log && folder;
 }
 

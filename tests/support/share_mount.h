@@ -121,6 +121,7 @@ class ShareMount {
   // process named program (its command name, at most 15 characters) makes
   // is refused and noted, from now on.
   void guardMainThreadOf(const QString& program) { setSwitch(m_guardSwitch, program.toUtf8()); }
+  void forgetGuardedCalls() { QFile::remove(m_guardSwitch + QStringLiteral(".log")); }
   // The calls refused, "OP PATH" each.
   QStringList guardedCalls() const {
     QFile log(m_guardSwitch + QStringLiteral(".log"));

@@ -38,8 +38,6 @@ TEST_F(HungShareTest, EachCallPopsUpWithinASecondAndIsLoggedOnceWhateverTheShare
       {"in the middle of a slice", "write SLCIDT.DBF"},
       {"while a look-up reads the job seekers", "read ILM.DBF"},
   };
-  addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
-                     {"SLM55", QStringLiteral("김구직0317770000")}});
   const QString folder = QDir(home()).absolutePath();
   ShareMount share(folder, root() + QStringLiteral("/share"), 0, ShareMount::Guard::Ready);
   if (!share.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
@@ -53,6 +51,7 @@ TEST_F(HungShareTest, EachCallPopsUpWithinASecondAndIsLoggedOnceWhateverTheShare
     SerialLinePair box(root(), QStringLiteral("box-hung%1").arg(kind));
     ASSERT_TRUE(box.ready());
     setUpPc(0, box);
+    share.forgetGuardedCalls();
     const auto answering = qScopeGuard([&share] { share.endHang(); });
     const bool atStart = !*c.hangAt;
     if (atStart) share.hang();
@@ -68,9 +67,9 @@ TEST_F(HungShareTest, EachCallPopsUpWithinASecondAndIsLoggedOnceWhateverTheShare
     QStringList numbers;
     QStringList late;
     for (int call = 0; hung.elapsed() < kHungMs - kCallGapMs; ++call) {
-      // The first call reaches the looked-up seeker: its look-up is what
-      // hangs in the third case.
-      numbers << (call == 0 ? QStringLiteral("0317770000") : QStringLiteral("03155%1%2").arg(kind).arg(call, 4, 10, QChar(u'0')));
+      // Each is looked up in the customer tables: the first call's look-up
+      // is what hangs in the third case.
+      numbers << QStringLiteral("03155%1%2").arg(kind).arg(call, 4, 10, QChar(u'0'));
       box.write(callFrame(numbers.last()));
       const bool shown = waitUntil([&] { return popupsOf(pc).contains(numbers.last()); }, boundMs);
       const bool kept = keptOn(0).contains(numbers.last()) || pc.ask("waiting") == u"0";
