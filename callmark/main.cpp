@@ -1,4 +1,4 @@
-#include "cms/members/approval/bank_held_requests.h"
+#include "cms/billing/restored_money_documents.h"
 #include "foundation/screens/application.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/news_windows.h"
@@ -45,9 +45,9 @@ int main(int argc, char* argv[]) {
   // folder, which may be away or hang: the call window keeps the calls
   // first, and its folder's lane settles a cut-short restore, marks the
   // folder and asks for the login once the folder answers.
-  // A restore cut short and finished there names the members the bank
-  // holds that its archive lacked.
-  registerBankMembersLackedCheck();
+  // A restore cut short and finished there ends with the money services'
+  // step.
+  registerRestoredMoneyDocuments();
   QStringList startNotes = runThisPcsStartChecks();
   if (instance.endedStopped() > 0)
     startNotes.prepend(QStringLiteral("먼저 실행된 발신자표시(프로세스 %1)가 멈춰 있어 응답하지 않으므로, 그 프로그램을 끝내고 대신 "

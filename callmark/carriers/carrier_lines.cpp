@@ -8,9 +8,9 @@ CarrierLines::CarrierLines(KtCallReceiver::ControlFactory makeKt, LgCallReceiver
   // A receiver's hook that hands what it brings over to the window's hook
   // of the same name, once the window has taken the lines.
   const auto toWindow = [this](auto receiver, auto hook) {
-    return [this, receiver, hook](const auto& brought) {
-      deliver([this, receiver, hook, brought] {
-        if (const auto& windowHook = (m_hooks.*receiver).*hook) windowHook(brought);
+    return [this, receiver, hook](const auto&... brought) {
+      deliver([this, receiver, hook, brought...] {
+        if (const auto& windowHook = (m_hooks.*receiver).*hook) windowHook(brought...);
       });
     };
   };
@@ -19,7 +19,8 @@ CarrierLines::CarrierLines(KtCallReceiver::ControlFactory makeKt, LgCallReceiver
   m_kt = std::make_unique<KtCallReceiver>(
       std::move(makeKt),
       Kt{toWindow(&Hooks::kt, &Kt::recordCall), toWindow(&Hooks::kt, &Kt::recordSms),
-         toWindow(&Hooks::kt, &Kt::caption), toWindow(&Hooks::kt, &Kt::lines), toWindow(&Hooks::kt, &Kt::lineState)});
+         toWindow(&Hooks::kt, &Kt::caption), toWindow(&Hooks::kt, &Kt::lines), toWindow(&Hooks::kt, &Kt::lineState),
+         toWindow(&Hooks::kt, &Kt::sessionBack), toWindow(&Hooks::kt, &Kt::sessionNote)});
   m_lg = std::make_unique<LgCallReceiver>(
       std::move(makeLg),
       Lg{toWindow(&Hooks::lg, &Lg::recordCall), toWindow(&Hooks::lg, &Lg::note), toWindow(&Hooks::lg, &Lg::lineState)});

@@ -35,7 +35,8 @@ class CarrierLines {
   // Logs both lines in now; the next start() leaves them as they are.
   void logInEarly();
   // Logs both in afresh (each logs out first), unless logged in early and
-  // not started since.
+  // not started since; a line whose settings did not change since its
+  // login keeps its session.
   void start();
   void stop();
   // From now on hooks take what the lines hand over, first what waits;

@@ -5,11 +5,14 @@
 #include "callmark/settings/carrier_accounts.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QTimer>
 
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(carrierSessionMark, "callmark.carriers")
 
 constexpr int kKind = 1;
 constexpr int kLoggedIn = 200;
@@ -32,6 +35,8 @@ KtCallReceiver::KtCallReceiver(ControlFactory makeControl, Hooks hooks)
     : m_makeControl(std::move(makeControl)),
       m_hooks(std::move(hooks)),
       m_clock([] { return QDateTime::currentDateTime(); }),
+      m_watch(SessionWatch::Hooks{[this](HolderJudgement::Verdict verdict) { holderSilent(verdict); },
+                                  [this](const QString& problem) { markProblem(problem); }}),
       m_retry(std::make_unique<QTimer>()) {
   m_retry->setSingleShot(true);
   QObject::connect(m_retry.get(), &QTimer::timeout, m_retry.get(), [this] { logIn(); });
@@ -78,8 +83,10 @@ void KtCallReceiver::ensureControl(const QString& address) {
 }
 
 void KtCallReceiver::start() {
-  stop();
   const CarrierAccounts accounts = readCarrierAccounts();
+  const QByteArray settings = ktLoginSettings(accounts);
+  if (m_wanted && settings == m_settings && (m_loggedIn || (m_watching && !m_gaveUp) || isReconnecting())) return;
+  stop();
   if (!accounts.kt.used) {
     // No result of an earlier login stays in the caption.
     if (m_control && m_hooks.caption) m_hooks.caption(QStringLiteral(" CID 수신내역"));
@@ -87,9 +94,11 @@ void KtCallReceiver::start() {
   }
   ensureControl(accounts.ktBridge);
   m_userId = accounts.kt.userId;
+  m_settings = settings;
   m_wanted = true;
   m_lost = false;
   m_takingBack = false;
+  m_takenAgain = false;
   m_tookBack.invalidate();
   m_backOff.reset();
   logIn();
@@ -114,22 +123,33 @@ void KtCallReceiver::logIn() {
   // While a lost bridge does not answer, the caption keeps saying so.
   showCaption(code == kUnreachable && m_lost ? kDown : ktCaptionResult(code));
   m_loggedIn = code == kLoggedIn;
-  if (m_loggedIn && std::exchange(m_takingBack, false)) m_tookBack.start();
   if (m_loggedIn) {
+    const bool tookBack = std::exchange(m_takingBack, false);
+    if (tookBack) m_tookBack.start();
+    m_watching = false;
     m_lost = false;
     m_backOff.reset();
+    m_holder = newSessionHolder();
+    std::promise<bool> heldElsewhere;
+    m_heldElsewhere = heldElsewhere.get_future().share();
+    m_watch.hold(m_userId, m_holder, std::move(heldElsewhere));
     if (m_hooks.lineState) m_hooks.lineState(QString());
+    if (tookBack) tell(QStringLiteral("세션을 가졌던 PC가 응답하지 않아 이 PC가 다시 로그인했습니다."));
     QStringList lines;
     m_thread.run([&] { lines = m_control->lineList(); });
     if (m_hooks.lines) m_hooks.lines(lines);
+    if (m_loggedIn && m_hooks.sessionBack) m_hooks.sessionBack();
   } else if (code == kUnreachable) {
     retryLater();
   }
 }
 
 void KtCallReceiver::connectionLost() {
-  if (!m_wanted) return;
+  // Watching, no session is lost: the take-back's login connects again.
+  if (!m_wanted || m_watching) return;
   m_loggedIn = false;
+  // No call reaches this PC now: a PC that watches the account may take it.
+  m_watch.release();
   m_lost = true;
   showCaption(kDown);
   if (m_hooks.lineState) m_hooks.lineState(QStringLiteral("KT OPEN API 연결이 끊어졌습니다. 다시 연결합니다."));
@@ -142,26 +162,58 @@ void KtCallReceiver::sessionEnded(int code) {
   m_loggedIn = false;
   const QString reason = ktCaptionResult(code);
   showCaption(reason);
-  const auto tell = [this](const QString& text) {
+  const auto lineState = [this](const QString& text) {
     if (m_hooks.lineState) m_hooks.lineState(QStringLiteral("KT OPEN API: ") + text);
   };
   if (code != kElsewhere) {
-    tell(QStringLiteral("통신사가 세션을 끝냈습니다(%1). 다시 로그인합니다.").arg(reason));
+    m_watch.release();
+    lineState(QStringLiteral("통신사가 세션을 끝냈습니다(%1). 다시 로그인합니다.").arg(reason));
     if (!m_retry->isActive()) retryLater();
     return;
   }
-  if (m_tookBack.isValid() && m_tookBack.elapsed() < kTakenAgainWithin.count()) {
-    // The other PC took it again: it is alive and uses the account.
-    tell(QStringLiteral("다른 PC가 같은 계정으로 다시 로그인해 이 PC의 세션이 끝났습니다(%1). 그 PC가 쓰는 동안 다시 "
-                        "로그인하지 않습니다. 설정을 저장하면 다시 로그인합니다.")
-             .arg(reason));
+  m_takenAgain = m_tookBack.isValid() && m_tookBack.elapsed() < kTakenAgainWithin.count();
+  m_watching = true;
+  m_watch.watch(m_userId, m_holder);
+  lineState(QStringLiteral("다른 PC가 같은 계정으로 로그인해 이 PC의 세션이 끝났습니다(%1). 그 PC가 응답하지 않으면 다시 "
+                           "로그인합니다.")
+                .arg(reason));
+}
+
+void KtCallReceiver::holderSilent(HolderJudgement::Verdict verdict) {
+  if (!m_wanted || !m_watching) return;
+  if (verdict == HolderJudgement::Verdict::NoneMarked && m_takenAgain) {
+    // The holder marks nowhere this PC can see, and took the session
+    // again after this PC took it back: it runs. A holder that marks here
+    // later is still watched; a save of the settings logs in again.
+    m_gaveUp = true;
+    m_watch.watch(m_userId, m_holder, false);
+    if (m_hooks.lineState)
+      m_hooks.lineState(QStringLiteral("KT OPEN API: 다른 PC가 같은 계정으로 다시 로그인했습니다. 그 PC가 이 자료폴더에 세션을 "
+                                       "표시하지 않아(다른 자료폴더이거나 이전 버전) 그 PC가 쓰는 동안 다시 로그인하지 "
+                                       "않습니다. 설정을 저장하면 다시 로그인합니다."));
     return;
   }
-  tell(QStringLiteral("다른 곳에서 같은 계정으로 로그인해 이 PC의 세션이 끝났습니다(%1). %2초 후 다시 로그인합니다.")
-           .arg(reason)
-           .arg((m_takeBackWait.count() + 999) / 1000));
+  m_takenAgain = false;
+  m_watching = false;
+  m_gaveUp = false;
   m_takingBack = true;
-  m_retry->start(m_takeBackWait);
+  logIn();
+}
+
+void KtCallReceiver::markProblem(const QString& problem) {
+  if (problem.isEmpty()) return;
+  const QString text = QStringLiteral("같은 계정을 쓰는 다른 PC와 세션을 맞추지 못합니다. ") + problem;
+  // Watching, it keeps this PC from taking back a session nobody answers
+  // on: the user is told. Holding, another PC may take the session, which
+  // loses no call: the event log keeps it.
+  if (m_watching)
+    tell(text);
+  else
+    qCWarning(carrierSessionMark).noquote() << text;
+}
+
+void KtCallReceiver::tell(const QString& text) {
+  if (m_hooks.sessionNote) m_hooks.sessionNote(QStringLiteral("KT OPEN API: ") + text);
 }
 
 void KtCallReceiver::retryLater() { m_retry->start(m_backOff.next()); }
@@ -171,7 +223,10 @@ bool KtCallReceiver::isReconnecting() const { return m_retry->isActive(); }
 void KtCallReceiver::stop() {
   m_wanted = false;
   m_takingBack = false;
+  m_watching = false;
+  m_gaveUp = false;
   m_retry->stop();
+  m_watch.release();
   if (!m_loggedIn) return;
   for (int round = 0; round < kPendingRounds; ++round) QCoreApplication::processEvents();
   m_thread.run([this] { m_control->logout(); });

@@ -4,6 +4,7 @@
 #include "callmark/calls/call_recorder.h"
 #include "callmark/carriers/control_thread.h"
 #include "callmark/carriers/reconnect_back_off.h"
+#include "callmark/carriers/session_watch.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 
 class KtPcBiz;
@@ -27,19 +29,31 @@ class QTimer;
 // The control lives and talks to its bridge on a thread of its own
 // (control_thread.h): a slow bridge never holds the window or the serial
 // ports, and each call and message is stamped and kept there as it comes
-// (call_receiver.h), whatever holds the window. A connection that is lost is told at once in the caption and the
-// status, and the login is tried again, after ReconnectBackOff's waits,
-// until the bridge answers; so is a login the bridge did not answer (500).
+// (call_receiver.h), whatever holds the window. A connection that is lost
+// is told at once in the caption and the status, and the login is tried
+// again, after ReconnectBackOff's waits, until the bridge answers; so is a
+// login the bridge did not answer (500).
 //
 // A session the carrier ends (its LOGIN event with any result but 200) is
-// told the same way, with the carrier's reason. The carrier keeps one
-// session per account, the newest: one ended because the account logged
-// in elsewhere (301) is taken back once, after kTakeBackWait, since the
-// PC that took it may have stopped with it (its calls would go nowhere);
-// ended so again within kTakenAgainWithin of that, the other PC is alive
-// and using it, and it is left there (the line says so) until the next
-// start(), so two PCs never take one session back and forth. Any other
-// end is logged in again after the back-off's waits.
+// told the same way, with the carrier's reason. Any end but one for a login
+// elsewhere is logged in again after the back-off's waits.
+//
+// The carrier keeps one session per account, the newest, and ends the older
+// one with 301 when the account logs in elsewhere. Two PCs of the office may
+// share the account: the program holding the session marks it in the data
+// folder, beat by beat (session_watch.h), and the program whose session was
+// taken watches that mark and takes the session back (logs in again) when
+// the holder stops answering: stopped or killed, or never marking at all,
+// as often as that happens. The last case alone is left after one take-back
+// when the session is taken again within kTakenAgainWithin of it: a holder
+// that marks nowhere this PC can see (another data folder, an earlier
+// version) and takes its session back is alive, and the two PCs would pass
+// the session back and forth; a settings save then logs in again. Every
+// login is told to sessionBack, so the calls the carrier kept meanwhile are
+// fetched.
+//
+// start() keeps a session whose settings did not change (a settings save
+// changing nothing of the KT line loses no call to a logout).
 //
 // User-interface thread only.
 class KtCallReceiver : public CallReceiver {
@@ -54,6 +68,13 @@ class KtCallReceiver : public CallReceiver {
     // The state of the connection, for the status line and the strip: a
     // text when it was lost, empty once it is back.
     std::function<void(const QString& text)> lineState;
+    // Logged in (at the start, after a session taken back, a lost
+    // connection made again, a changed setting): the calls the carrier
+    // kept meanwhile are to be fetched.
+    std::function<void()> sessionBack;
+    // News for the status line that is no state of the line (the session
+    // taken back; the data folder refusing the account's mark).
+    std::function<void(const QString& text)> sessionNote;
   };
   // Makes the control for the bridge address of the settings.
   using ControlFactory = std::function<std::unique_ptr<KtPcBiz>(const QString& address)>;
@@ -64,16 +85,24 @@ class KtCallReceiver : public CallReceiver {
   // Logs out when logged in, then, when the KT line is used, logs in:
   // the caption shows the result; 200 logs in and sends the lines. Without
   // an authentication key the login counts as 504, the control not asked.
+  // A session (logged in, being logged in again, or held elsewhere and
+  // watched) whose account, password, key and bridge are those of the
+  // settings now is kept as it is.
   void start() override;
   // Logs out when logged in.
   void stop() override;
 
   bool isLoggedIn() const { return m_loggedIn; }
-  static constexpr std::chrono::milliseconds kTakeBackWait{30'000};
+  // Another program holds the session and this one watches it.
+  bool isWatching() const { return m_watching; }
   static constexpr std::chrono::milliseconds kTakenAgainWithin{10 * 60'000};
-  // The wait before a session another PC took is taken back; kTakeBackWait
-  // unless set.
-  void setTakeBackWait(std::chrono::milliseconds wait) { m_takeBackWait = wait; }
+  // How often the account's mark is beaten or read, and how long a holder
+  // may stand still; SessionWatch::Timing's unless set.
+  void setWatchTiming(SessionWatch::Timing timing) { m_watch.setTiming(timing); }
+  // Whether, at the latest login, another program held the account until
+  // then (so the time since the log's newest call was no time without a
+  // session); invalid before a login.
+  std::shared_future<bool> heldElsewhereAtLogin() const { return m_heldElsewhere; }
   // Whether a new login waits for its time after a lost connection.
   bool isReconnecting() const;
 
@@ -94,6 +123,11 @@ class KtCallReceiver : public CallReceiver {
   // The carrier's LOGIN event: code ends the session unless it is 200.
   void sessionEnded(int code);
   void retryLater();
+  // The account's mark says its holder no longer answers.
+  void holderSilent(HolderJudgement::Verdict verdict);
+  // The account's mark could not be read or written (empty: it can again).
+  void markProblem(const QString& problem);
+  void tell(const QString& text);
   void showCaption(const QString& result);
   // When a call came: the carrier's time when its event gives one (as its
   // lists do), else the PC clock's, "YYYY.MM.DD HH:MM".
@@ -110,9 +144,15 @@ class KtCallReceiver : public CallReceiver {
   bool m_loggedIn = false;
   bool m_loggingIn = false;
   bool m_lost = false;     // the connection was lost and is not back yet
-  std::chrono::milliseconds m_takeBackWait = kTakeBackWait;
-  bool m_takingBack = false;  // the next login takes back a session taken elsewhere
-  QElapsedTimer m_tookBack;   // since the last session taken back; invalid: none since start()
+  bool m_watching = false;     // held elsewhere: the mark is watched
+  bool m_takingBack = false;   // the next login takes back a session taken elsewhere
+  bool m_takenAgain = false;   // taken again within kTakenAgainWithin of the last take-back
+  bool m_gaveUp = false;       // watching, but a holder that marks nowhere here is left the session
+  QElapsedTimer m_tookBack;    // since the last session taken back; invalid: none since start()
+  QByteArray m_settings;       // what the session was started with (a hash: it holds the password)
+  QString m_holder;            // this login's number in the mark
+  std::shared_future<bool> m_heldElsewhere;
+  SessionWatch m_watch;
   ReconnectBackOff m_backOff;
   std::unique_ptr<QTimer> m_retry;
 };

@@ -60,9 +60,16 @@ QString LgCallReceiver::label(int line) const {
 }
 
 void LgCallReceiver::start() {
-  stop();
   const CarrierAccounts accounts = readCarrierAccounts();
+  const QByteArray settings = lgLoginSettings(accounts);
+  if (m_wanted && settings == m_settings) {
+    // The sessions stay; the line dialled on may be another now.
+    m_ownLine = accounts.lgOwnLine;
+    return;
+  }
+  stop();
   if (!accounts.lgUsed) return;
+  m_settings = settings;
   ensureControls(accounts.lgBridge);
   m_ownLine = accounts.lgOwnLine;
   for (int line = 1; line <= kLgLineCount; ++line) {

@@ -45,7 +45,9 @@ class LgCallReceiver : public CallReceiver {
   LgCallReceiver(ControlFactory makeControl, Hooks hooks);
   ~LgCallReceiver() override;
 
-  // Logs out the lines logged in, then logs in every line in use.
+  // Logs out the lines logged in, then logs in every line in use; lines
+  // whose bridge, numbers and passwords are those of the settings now keep
+  // their sessions.
   void start() override;
   void stop() override;
 
@@ -90,6 +92,7 @@ class LgCallReceiver : public CallReceiver {
   mutable QMutex m_labelsMutex;
   QString m_address;
   int m_ownLine = 0;
+  QByteArray m_settings;  // what the lines were started with (a hash: it holds the passwords)
 };
 
 // A phone number as the carriers take it: blanks and dashes removed.

@@ -3,6 +3,8 @@
 #include "platform/dbf/table.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -47,9 +49,27 @@ QList<QDateTime> newestCallsOn(dbf::Table& log, const QList<LineTest>& lines, qi
   return newest;
 }
 
+LineTest unlessHeldElsewhere(std::shared_future<bool> heldElsewhere, LineTest line) {
+  auto held = std::make_shared<std::optional<bool>>();
+  return [heldElsewhere = std::move(heldElsewhere), held, line = std::move(line)](const dbf::Table& row) {
+    if (!held->has_value()) {
+      *held = false;
+      if (heldElsewhere.valid() && heldElsewhere.wait_for(kHeldElsewhereWait) == std::future_status::ready) {
+        try {
+          *held = heldElsewhere.get();
+        } catch (const std::future_error&) {
+          // The watch went before it could tell: no verdict.
+        }
+      }
+    }
+    return !**held && line(row);
+  };
+}
+
 QString sessionGapNote(const QString& line, const QDateTime& newest, const QDateTime& login) {
   if (!newest.isValid() || !login.isValid() || newest > login) return {};
   const qint64 minutes = newest.secsTo(login) / 60;
+  if (minutes < 1) return {};
   return u' ' + line + QStringLiteral(": 마지막 수신(") + newest.toString(kStamp) + QStringLiteral(")부터 로그인(") +
          login.toString(kStamp) + QStringLiteral(")까지 ") + duration(minutes) +
          QStringLiteral(" 동안 로그인이 없어 그 사이의 전화는 기록되지 않았을 수 있습니다");

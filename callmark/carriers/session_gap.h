@@ -4,7 +4,9 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
 #include <functional>
+#include <future>
 
 namespace dbf {
 class Table;
@@ -29,7 +31,16 @@ using LineTest = std::function<bool(const dbf::Table& row)>;
 QList<QDateTime> newestCallsOn(dbf::Table& log, const QList<LineTest>& lines,
                                qint64 mostRows = kMostRowsSearchedForGaps, const std::function<bool()>& stopped = {});
 
+// line, unless another program held the line's account until the login
+// (heldElsewhere, as the account's mark told it at the login): the time
+// since the line's newest call was then no time without a session, and the
+// test takes no row. A verdict not told within kHeldElsewhereWait (the data
+// folder stalls) counts as none. The verdict is waited for at the first row,
+// on the thread that reads the rows.
+inline constexpr std::chrono::milliseconds kHeldElsewhereWait{5000};
+LineTest unlessHeldElsewhere(std::shared_future<bool> heldElsewhere, LineTest line);
+
 // What the left pane says of a line (its name) without a session from
-// newest to login; empty when the log holds nothing from the line or
-// nothing before the login.
+// newest to login; empty when the log holds nothing from the line, nothing
+// before the login, or less than a minute without a session.
 QString sessionGapNote(const QString& line, const QDateTime& newest, const QDateTime& login);

@@ -9,6 +9,7 @@
 
 #include "platform/failure.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QList>
 
@@ -76,6 +77,15 @@ void movePasswordsToStore() {
 
 QString flagText(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
 
+QByteArray loginSettingsHash(const QStringList& parts) {
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  for (const QString& part : parts) {
+    hash.addData(part.toUtf8());
+    hash.addData(QByteArrayView("\0", 1));  // no part runs into the next
+  }
+  return hash.result();
+}
+
 }  // namespace
 
 CarrierAccounts readCarrierAccounts() {
@@ -129,3 +139,16 @@ QString ktPassword() { return SecretStore(perPcSettingsFolder()).value(ktSecretK
 QString lgPassword(int line) { return SecretStore(perPcSettingsFolder()).value(lgSecretKey(line), QString()); }
 
 QString ktAuthKey() { return SecretStore(perPcSettingsFolder()).value(ktAuthSecretKey(), QString()); }
+
+QByteArray ktLoginSettings(const CarrierAccounts& accounts) {
+  if (!accounts.kt.used) return {};
+  return loginSettingsHash({accounts.kt.userId, accounts.ktBridge, ktPassword(), ktAuthKey()});
+}
+
+QByteArray lgLoginSettings(const CarrierAccounts& accounts) {
+  if (!accounts.lgUsed) return {};
+  QStringList parts{accounts.lgBridge};
+  for (int line = 1; line <= kLgLineCount; ++line)
+    if (const LgLine& lg = accounts.lg[line - 1]; lg.used) parts << QString::number(line) << lg.number << lgPassword(line);
+  return loginSettingsHash(parts);
+}

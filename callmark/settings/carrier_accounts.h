@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include <array>
@@ -73,3 +74,10 @@ QString lgPassword(int line);
 // The key the carrier issued for this installation's KT logins, from the
 // secret store ("CallerKtAuthKey"); empty when none is set.
 QString ktAuthKey();
+
+// What the KT line, and the LG U+ lines, log in with (account or numbers,
+// passwords, key, bridge), as a hash that changes whenever one of them
+// does: a receiver keeps its session while it stays the same, and keeps no
+// secret in memory to tell. Empty when the line is not used.
+QByteArray ktLoginSettings(const CarrierAccounts& accounts);
+QByteArray lgLoginSettings(const CarrierAccounts& accounts);

@@ -20,7 +20,12 @@ void TFormSLCallerMain::attachCarrierLines() {
   m_carriers->attach(
       {KtCallReceiver::Hooks{recordCall,
                              [this](const IncomingSms& sms) { recordFromReceiver([&] { RecordIncomingSms(sms); }); },
-                             [this](const QString& caption) { setWindowTitle(caption); }, &SendKtLineNotice, lineState},
+                             [this](const QString& caption) { setWindowTitle(caption); }, &SendKtLineNotice, lineState,
+                             // Before the first read of the log, that read fetches.
+                             [this] {
+                               if (m_sessionGapNoted) fetchMissedCalls();
+                             },
+                             [this](const QString& text) { showStatus(text); }},
        LgCallReceiver::Hooks{recordCall, [this](const QStringList& lines) { addNote(lines); }, lineState}},
       arrivalKeeper());
 }
@@ -41,7 +46,9 @@ QList<LineTest> TFormSLCallerMain::sessionGapLines(QStringList& names) {
   QList<LineTest> lines;
   if (ktReceiver()->isLoggedIn()) {
     names << QStringLiteral("KT OPEN API");
-    lines << [earlier](const dbf::Table& row) { return row.text(u"CIDSNUM").startsWith(u'q') && earlier(row); };
+    lines << unlessHeldElsewhere(ktReceiver()->heldElsewhereAtLogin(), [earlier](const dbf::Table& row) {
+      return row.text(u"CIDSNUM").startsWith(u'q') && earlier(row);
+    });
   }
   for (int line = 1; line <= kLgLineCount; ++line) {
     if (!lgReceiver()->isLoggedIn(line)) continue;

@@ -464,7 +464,9 @@ void TFormSLCallerMain::ShowSettings() {
   const bool saved = settings.exec() == QDialog::Accepted;
   takeBackKeyboard();
   if (!saved) return;
-  stopReceivers();
+  // The ports are opened afresh; the carrier lines keep the sessions whose
+  // settings did not change (CarrierLines::start).
+  for (const std::unique_ptr<CallReceiver>& receiver : m_receivers) receiver->stop();
   // Settings that cannot be read again leave the last ones in force.
   runShowingFailure([this] { LoadSettings(); });
   InitReceivers(false);

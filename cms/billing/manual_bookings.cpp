@@ -8,6 +8,10 @@
 #include "cms/members/records/bill_states.h"
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/register/member_manual_bookings.h"
+#include "cms/members/link/bank_link_settings.h"
+#include "foundation/settings/settings.h"
+#include "tax/cash_receipts/cash_receipt_approval.h"
+#include "tax/etax/etax_settings.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/manual_settlement.h"
@@ -24,6 +28,7 @@
 #include "tax/etax/etax_screen_rules.h"
 
 #include <QDate>
+#include <QUrl>
 
 
 namespace {
@@ -266,14 +271,25 @@ std::optional<Orphan> etaxOrphan(const QString& dataFolder, const QString& docum
   return Orphan{{etaxServiceName(), document, kind, text(headers, u"SLTAX28"), total}, {}};
 }
 
+// The hosts each service is set to now, where the office sets them.
+std::pair<QString, QString> cardHost(const QString&) {
+  return {cardHostSetting(), bankLinkEndpoint(BankService::Card).host};
+}
+std::pair<QString, QString> cashHost(const QString& dataFolder) {
+  return {cashHostSetting(), CashReceiptApprovalLink(dataFolder).server()};
+}
+std::pair<QString, QString> etaxHost(const QString& dataFolder) {
+  return {etaxHostSetting(), QUrl(readEtaxSettings(dataFolder, perPcSettingsFolder()).SERVICE).host()};
+}
+
 }  // namespace
 
 void registerManualBookings() {
-  registerManualBooking(cardServiceName(),
-                        {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}, askCardOrphan});
+  registerManualBooking(cardServiceName(), {{}, askCard, cardAnswer, cardBookingPlaces, cardOrphan, {}, askCardOrphan,
+                                            {}, cardHost});
   registerManualBooking(QString::fromUtf16(kCashService), {[](const JournalEntry&) { return u"승인번호"_s; }, {},
                                                            cashAnswer, cashPlaces, cashOrphan, holdTypedApproval, {},
-                                                           QString::fromUtf16(kCashNoAnswer)});
-  registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}});
+                                                           QString::fromUtf16(kCashNoAnswer), cashHost});
+  registerManualBooking(etaxServiceName(), {{}, askEtax, etaxAnswer, etaxPlaces, etaxOrphan, {}, {}, {}, etaxHost});
   registerMemberManualBookings();
 }

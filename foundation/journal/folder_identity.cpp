@@ -1,11 +1,14 @@
 #include "foundation/journal/folder_identity.h"
 
+#include "foundation/journal/journal_seal.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/sent_under.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 #include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -14,7 +17,6 @@ namespace {
 using namespace Qt::StringLiterals;
 
 constexpr int kNameLength = 24;
-constexpr qint64 kLongestFile = 64 * 1024;
 const auto kLockWait = std::chrono::milliseconds(10000);
 
 QString identityPath(const QString& dataFolder) {
@@ -24,6 +26,18 @@ QString identityPath(const QString& dataFolder) {
 bool isName(const QString& line) {
   static const QRegularExpression kName(u"^F[0-9A-Z]{%1}$"_s.arg(kNameLength));
   return kName.match(line).hasMatch();
+}
+
+// A line naming a folder whose archive began this one's list:
+// "< <name>".
+const QString kCameFromMark = u"< "_s;
+// A line of an administrator's same-service act: "& <service> <from> <to>".
+const QString kSameServiceMark = u"& "_s;
+
+std::optional<SameService> sameServiceOfLine(const QString& line) {
+  const QStringList words = line.mid(kSameServiceMark.size()).split(u' ');
+  if (words.size() != 3 || words.contains(QString())) return std::nullopt;
+  return SameService{words[0], words[1], words[2]};
 }
 
 bool isEarlierFingerprint(const QString& line) {
@@ -84,9 +98,14 @@ std::optional<WholePart> wholeOfLine(const QString& line) {
 // the fingerprint part names.
 const WholePart* wholeFor(const FolderIdentity& identity, const QString& service, const QString& part) {
   const QString name = part.section(u'=', 0, 0);
+  // A host is kept by its own fingerprint (hostPart); any other part as the
+  // identity keeps a long value.
+  const auto makes = [&](const WholePart& whole) {
+    const QString value = whole.fields.join(u'|');
+    return name == u"H" ? u"H="_s + hostPart(value) == part : partStandsFor(name, part.section(u'=', 1), value);
+  };
   for (const WholePart& whole : identity.wholeParts)
-    if (whole.service == service && whole.part == part && requestIdentity({{name, whole.fields.join(u'|')}}) == part)
-      return &whole;
+    if (whole.service == service && whole.part == part && makes(whole)) return &whole;
   return nullptr;
 }
 
@@ -99,14 +118,17 @@ QString newName() {
 
 void write(const QString& dataFolder, const FolderIdentity& identity) {
   QString text = identity.name + u"\r\n"_s;
+  for (const QString& folder : identity.cameFrom) text += kCameFromMark + folder + u"\r\n"_s;
   for (const QString& earlier : identity.earlierFingerprints) text += earlier + u"\r\n"_s;
   for (const auto& [service, under] : identity.wentOutUnder) text += service + u' ' + under + u"\r\n"_s;
   for (const WholePart& whole : identity.wholeParts) text += wholeLine(whole) + u"\r\n"_s;
+  for (const SameService& same : identity.sameServices)
+    text += kSameServiceMark + same.service + u' ' + same.from + u' ' + same.to + u"\r\n"_s;
   const QByteArray bytes = cp949::encode(text);
   // Past its ceiling no PC could read the file again.
-  if (bytes.size() > kLongestFile)
+  if (bytes.size() > kFolderIdentityCeiling)
     throw Failure(Failure::Kind::IoError, identityPath(dataFolder) + u": 자료폴더의 고유번호 파일이 최대 크기("_s +
-                                              QString::number(kLongestFile) + u"바이트)를 넘게 되어 더 적지 않습니다"_s);
+                                              QString::number(kFolderIdentityCeiling) + u"바이트)를 넘게 되어 더 적지 않습니다"_s);
   fs::writeRecordFile(identityPath(dataFolder), bytes);
 }
 
@@ -122,6 +144,49 @@ class FolderLock {
  private:
   DocumentLock m_lock;
 };
+
+// Whether the list of archived may join the list of folder: one names the
+// other, or the folder whose archive began the other's.
+bool sameFolderLine(const FolderIdentity& folder, const FolderIdentity& archived) {
+  return archived.name == folder.name || folder.cameFrom.contains(archived.name) ||
+         archived.cameFrom.contains(folder.name);
+}
+
+// Adds to into what from holds that it lacks: the identities, the earlier
+// fingerprints, the folders its list came from and each whole that counts.
+// Returns the identities added; changed tells whether anything was.
+int addLacked(FolderIdentity& into, const FolderIdentity& from, bool& changed) {
+  int added = 0;
+  for (const WentOut& wentOut : from.wentOutUnder)
+    if (!into.wentOutUnder.contains(wentOut)) {
+      into.wentOutUnder.append(wentOut);
+      ++added;
+    }
+  for (const QString& earlier : from.earlierFingerprints)
+    if (!into.earlierFingerprints.contains(earlier)) {
+      into.earlierFingerprints.append(earlier);
+      ++added;
+    }
+  changed = added > 0;
+  for (const QString& folder : from.cameFrom + QStringList{from.name})
+    if (folder != into.name && !into.cameFrom.contains(folder)) {
+      into.cameFrom.append(folder);
+      changed = true;
+    }
+  for (const SameService& same : from.sameServices)
+    if (!into.sameServices.contains(same)) {
+      into.sameServices.append(same);
+      changed = true;
+    }
+  for (const WholePart& whole : from.wholeParts) {
+    const FolderIdentity alone{{}, {}, {}, {whole}, {}, {}};
+    if (wholeFor(alone, whole.service, whole.part) && !wholeFor(into, whole.service, whole.part)) {
+      into.wholeParts.append(whole);
+      changed = true;
+    }
+  }
+  return added;
+}
 
 }  // namespace
 
@@ -140,16 +205,24 @@ std::optional<QStringList> FolderIdentity::wholeOf(const QString& service, const
 }
 
 std::optional<FolderIdentity> readFolderIdentity(const QString& dataFolder) {
-  const std::optional<QByteArray> bytes = fs::readRecordFile(identityPath(dataFolder), kLongestFile);
-  if (!bytes) return std::nullopt;
-  QStringList lines = cp949::decode(*bytes).split(u'\n');
+  const std::optional<QByteArray> bytes = fs::readRecordFile(identityPath(dataFolder), kFolderIdentityCeiling);
+  return bytes ? folderIdentityOf(*bytes) : std::nullopt;
+}
+
+std::optional<FolderIdentity> folderIdentityOf(const QByteArray& bytes) {
+  QStringList lines = cp949::decode(bytes).split(u'\n');
   for (QString& line : lines) line = line.trimmed();
   lines.removeAll(QString());
   if (lines.isEmpty() || !isName(lines.first())) return std::nullopt;
-  FolderIdentity identity{lines.takeFirst(), {}, {}, {}};
+  FolderIdentity identity{lines.takeFirst(), {}, {}, {}, {}, {}};
   for (const QString& line : lines) {
     if (line.startsWith(kWholeMark)) {
       if (std::optional<WholePart> whole = wholeOfLine(line)) identity.wholeParts.append(*whole);
+    } else if (line.startsWith(kSameServiceMark)) {
+      if (const std::optional<SameService> same = sameServiceOfLine(line)) identity.sameServices.append(*same);
+    } else if (line.startsWith(kCameFromMark)) {
+      if (const QString folder = line.mid(kCameFromMark.size()); isName(folder) && !identity.cameFrom.contains(folder))
+        identity.cameFrom.append(folder);
     } else if (isEarlierFingerprint(line)) {
       identity.earlierFingerprints.append(line);
     } else if (const qsizetype space = line.indexOf(u' '); space > 0) {
@@ -165,24 +238,38 @@ QString makeFolderIdentity(const QString& dataFolder, const QList<WentOut>& went
   const FolderLock lock(dataFolder);
   // Another PC may have made it while this one waited for the lock.
   if (const std::optional<FolderIdentity> made = readFolderIdentity(dataFolder)) return made->name;
-  const FolderIdentity identity{newName(), wentOutUnder, {}, {}};
+  const FolderIdentity identity{newName(), wentOutUnder, {}, {}, {}, {}};
   write(dataFolder, identity);
   return identity.name;
 }
 
 void noteWentOutUnder(const QString& dataFolder, const QString& service, const QString& under) {
-  if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder); read && read->holds(service, under))
+  // Held whole already; one an earlier version held by its fingerprint
+  // only is written whole now.
+  const WentOut wentOut{service, under};
+  if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder);
+      read && read->wentOutUnder.contains(wentOut))
     return;
   const FolderLock lock(dataFolder);
   std::optional<FolderIdentity> identity = readFolderIdentity(dataFolder);
   if (!identity) throw Failure(Failure::Kind::NotFound, identityPath(dataFolder) + u": 자료폴더의 고유번호가 없습니다"_s);
-  if (identity->holds(service, under)) return;
+  if (identity->wentOutUnder.contains(wentOut)) return;
   identity->wentOutUnder.append({service, under});
   write(dataFolder, *identity);
 }
 
+void noteSameService(const QString& dataFolder, const SameService& same) {
+  const FolderLock lock(dataFolder);
+  std::optional<FolderIdentity> identity = readFolderIdentity(dataFolder);
+  if (!identity) throw Failure(Failure::Kind::NotFound, identityPath(dataFolder) + u": 자료폴더의 고유번호가 없습니다"_s);
+  if (identity->sameServices.contains(same)) return;
+  identity->sameServices.append(same);
+  write(dataFolder, *identity);
+}
+
 void keepWholePart(const QString& dataFolder, const QString& service, const QString& name, const QStringList& fields) {
-  const QString part = requestIdentity({{name, fields.join(u'|')}});
+  const QString value = fields.join(u'|');
+  const QString part = name == u"H" ? u"H="_s + hostPart(value) : requestIdentity({{name, value}});
   if (const std::optional<FolderIdentity> read = readFolderIdentity(dataFolder); !read || wholeFor(*read, service, part))
     return;
   const FolderLock lock(dataFolder);
@@ -192,11 +279,44 @@ void keepWholePart(const QString& dataFolder, const QString& service, const QStr
   write(dataFolder, *identity);
 }
 
-QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder) {
+QStringList wentOutElsewhere(RequestJournal& journal, const std::optional<FolderIdentity>& folder, qint64 after) {
   QStringList lines;
-  for (const auto& [service, under] : journal.identities())
+  for (const auto& [service, under] : journal.identities(after))
     if (!folder || !folder->holds(service, under))
       lines.append(u"요청 기록에 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 "_s + requestServiceWord(service) +
                    u" 요청이 있음 ("_s + under + u": 다른 사무소나 이 자료폴더를 복사해 만든 지점의 기록으로 보임)"_s);
   return lines;
+}
+
+ArchivedListMerge mergeArchivedFolderList(const QString& dataFolder, const QByteArray& archived) {
+  using Kind = ArchivedListMerge::Kind;
+  const std::optional<FolderIdentity> theirs = folderIdentityOf(archived);
+  if (!theirs) return {Kind::None, 0};
+  const FolderLock lock(dataFolder);
+  std::optional<FolderIdentity> own = readFolderIdentity(dataFolder);
+  if (own) {
+    if (!sameFolderLine(*own, *theirs)) return {Kind::OtherFolder, 0};
+    bool changed = false;
+    const int added = addLacked(*own, *theirs, changed);
+    if (changed) write(dataFolder, *own);
+    return {Kind::Merged, added};
+  }
+  // A folder that lost its list while its seal still names the folder the
+  // archive was made in gets its own list back, name and all.
+  if (const std::optional<QString> sealed = sealedFolderName(dataFolder); sealed && *sealed == theirs->name) {
+    write(dataFolder, *theirs);
+    return {Kind::PutBack, int(theirs->wentOutUnder.size() + theirs->earlierFingerprints.size())};
+  }
+  // A journal or seal without the folder's name: a vouch names the folder,
+  // never an archive.
+  if (requestJournalExists(dataFolder) ||
+      QFileInfo::exists(fs::resolveCase(dataFolder + u'/' + QString::fromLatin1(kJournalSealFile))))
+    return {Kind::Unnamed, 0};
+  // A folder begun anew (its disk lost) takes a name of its own, and the
+  // list of the archive it came from.
+  FolderIdentity begun{newName(), {}, {}, {}, {}, {}};
+  bool changed = false;
+  const int added = addLacked(begun, *theirs, changed);
+  write(dataFolder, begun);
+  return {Kind::Begun, added};
 }

@@ -1,6 +1,7 @@
 #include "foundation/journal/journal_check.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/journal_checked.h"
 #include "foundation/journal/folder_identity.h"
 #include "foundation/journal/journal_vouch.h"
 #include "foundation/journal/request_journal.h"
@@ -90,8 +91,10 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
   // put back from an archive would go again.
   const bool trusted = seal.doubt == SealDoubt::None;
   check.sealDoubt = seal.doubt;
+  // Rows this PC found agreeing already are not read again.
+  const qint64 checked = journalCheckedThrough(dataFolder, *journal);
   if (trusted) {
-    check.mismatches += wentOutElsewhere(*journal, readFolderIdentity(dataFolder));
+    check.mismatches += wentOutElsewhere(*journal, readFolderIdentity(dataFolder), checked);
   } else {
     check.mismatches.append(seal.why);
   }
@@ -135,8 +138,11 @@ JournalCheck checkJournalAgainstDocuments(const QString& dataFolder) {
     if (!openMarks.contains(marked.mark))
       check.mismatches.append(documentLabel(marked.document) + u": 진행 중인 요청 표시("_s + marked.mark +
                               u")가 있으나 요청 기록(SLREQ.DBF)에 그 요청이 없음"_s);
-  if (check.ok() && seal.rows > seal.sealedRows)
-    if (const std::optional<JournalEntry> last = journal->at(seal.rows)) sealJournal(*journal, *last);
+  if (!check.ok()) return check;
+  if (const std::optional<JournalEntry> last = journal->at(seal.rows)) {
+    if (seal.rows > seal.sealedRows) sealJournal(*journal, *last);
+    if (last->row > checked) noteJournalChecked(dataFolder, *last);
+  }
   return check;
 }
 

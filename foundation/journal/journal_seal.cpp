@@ -1,6 +1,7 @@
 #include "foundation/journal/journal_seal.h"
 
 #include "foundation/journal/folder_identity.h"
+#include "foundation/journal/journal_checked.h"
 #include "foundation/journal/journal_contradictions.h"
 #include "foundation/journal/request_journal.h"
 #include "platform/failure.h"
@@ -100,7 +101,10 @@ bool vouches(const QString& dataFolder, const Seal& seal, RequestJournal& journa
   if (!sealedRowStands(journal, seal))
     return doubt(SealDoubt::LastRowOther,
                  u"봉인(SLREQ.CHK)의 마지막 요청이 요청 기록과 다름 (다른 곳의 기록이거나 고친 기록)"_s);
-  if (const QStringList against = documentContradictions(dataFolder, journal, seal.vouchedThrough);
+  // Rows a person vouched for, or this PC found agreeing already, are not
+  // read again.
+  const qint64 after = std::max(seal.vouchedThrough, journalCheckedThrough(dataFolder, journal));
+  if (const QStringList against = documentContradictions(dataFolder, journal, after);
       !against.isEmpty()) {
     constexpr qsizetype kNamed = 5;
     QStringList named = against.first(std::min(kNamed, against.size()));
@@ -157,6 +161,12 @@ void sealJournal(RequestJournal& journal, const JournalEntry& last) {
     return;
   writeSeal(dataFolder, {folder->name, last.row, journalFingerprint(last), seal ? seal->trustedFrom : 1,
                          seal ? seal->vouchedThrough : 0});
+}
+
+std::optional<QString> sealedFolderName(const QString& dataFolder) {
+  const std::optional<Seal> seal = readSeal(dataFolder);
+  if (!seal || seal->ofAnEarlierVersion()) return std::nullopt;
+  return seal->folder;
 }
 
 void startJournalSeal(const QString& dataFolder) { writeSeal(dataFolder, {makeFolderIdentity(dataFolder), 0, kNoRow, 1}); }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class RequestJournal;
 struct JournalEntry;
 
@@ -69,6 +71,9 @@ void writeDueSeal(const QString& dataFolder, const SealReading& reading);
 // another folder or of an earlier version, none past the journal's first
 // row, or one whose last row is not the journal's is left as it is.
 void sealJournal(RequestJournal& journal, const JournalEntry& last);
+// The name of the folder the seal was written in; none without a seal, or
+// with one of an earlier version (which named no folder).
+std::optional<QString> sealedFolderName(const QString& dataFolder);
 // Seals a journal just made where none was, empty, in the folder's name
 // (made now when it has none).
 void startJournalSeal(const QString& dataFolder);

@@ -1,6 +1,9 @@
 #include "foundation/journal/manual_settlement.h"
 
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/last_state.h"
+#include "foundation/journal/same_service.h"
+#include "foundation/journal/sent_under.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
 
@@ -56,6 +59,23 @@ OrphanAnswer askOrphan(const QString& dataFolder, const QString& service, const 
   return booking->askOrphan(dataFolder, request);
 }
 
+// Books document from the closed request of the journal its mark stands
+// for, under the document's lock; what was done, or empty when no such
+// request is in the journal.
+QString bookFromTheJournal(const QString& dataFolder, const QString& document, const QString& mark) {
+  if (!requestJournalExists(dataFolder)) return {};
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (auto it = bookings().cbegin(); it != bookings().cend(); ++it) {
+    DocumentLock lock(dataFolder, it.key(), document);
+    if (!lock.isHeld()) throw Failure(Failure::Kind::Busy, heldElsewhereNote());
+    if (readDocumentMark(dataFolder, document).mark != mark) throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+    if (bookMarkFromItsRow(journal, it.key(), document, mark, manualBookingPlaces))
+      return documentLabel(document) + u": 표시의 요청("_s + mark + u")이 요청 기록에 정리되어 있어 서비스의 응답대로 "
+                                       u"장부에 반영하고 표시를 정리하였습니다."_s;
+  }
+  return {};
+}
+
 QString decisionWord(bool done) { return done ? u"처리됨"_s : u"처리안됨"_s; }
 
 // What "done" on entry asks for, or empty.
@@ -84,6 +104,15 @@ QString settle(RequestJournal& journal, JournalEntry& entry, bool done, const QS
   // the service can be asked about from what it holds: the decision by hand
   // never overrides what the service said.
   const bool answered = entry.state == RequestState::Answered || entry.state == RequestState::Finishing;
+  // A request that went to another host than the one set can be asked
+  // nothing: it is not settled blind.
+  if (const QString kept = identityPart(entry.request.under, u"H"_s);
+      !answered && booking->serviceHost && !kept.isEmpty()) {
+    const auto [setting, host] = booking->serviceHost(journal.dataFolder());
+    if (!servesHost(journal.dataFolder(), entry.request.service, kept, host))
+      throw Failure(Failure::Kind::InvalidArgument,
+                    named(hostRefusal(journal.dataFolder(), {entry.request.service, setting, kept, host})));
+  }
   const bool asked = !answered && booking->ask && booking->ask(journal, entry);
   if (!answered && !asked) {
     if (const QString wanted = referenceOf(entry); done && !wanted.isEmpty() && reference.trimmed().isEmpty())
@@ -104,6 +133,21 @@ OrphanAnswer OrphanAnswer::notAsked() {
 }
 
 void registerManualBooking(const QString& service, ManualBooking booking) { bookings()[service] = std::move(booking); }
+
+QList<BookingPlace> manualBookingPlaces(RequestJournal& journal, JournalEntry& entry) {
+  const auto booking = bookings().constFind(entry.request.service);
+  return booking != bookings().cend() && booking->places ? booking->places(journal, entry) : QList<BookingPlace>();
+}
+
+QList<HostChange> listHostChanges(const QString& dataFolder) {
+  QList<HostChange> changes;
+  for (auto it = bookings().cbegin(); it != bookings().cend(); ++it) {
+    if (!it->serviceHost) continue;
+    const auto [setting, host] = it->serviceHost(dataFolder);
+    changes += hostChanges(dataFolder, it.key(), setting, host);
+  }
+  return changes;
+}
 
 QList<OpenRequest> listOpenRequests(const QString& dataFolder) {
   QList<OpenRequest> listed;
@@ -154,6 +198,7 @@ QString settleMarkByHand(const QString& dataFolder, const QString& document, con
                          const QString& who, const QString& reference, const FreeingMark& freeing) {
   if (readDocumentMark(dataFolder, document).mark != mark)
     throw Failure(Failure::Kind::NotFound, u"이미 정리된 표시입니다."_s);
+  if (const QString booked = bookFromTheJournal(dataFolder, document, mark); !booked.isEmpty()) return booked;
   const auto orphan = orphanOf(dataFolder, document, reference.trimmed());
   if (!orphan) throw Failure(Failure::Kind::NotFound, documentLabel(document) + u": 어떤 요청의 표시인지 알 수 없습니다."_s);
   if (done && !orphan->second.reference.isEmpty() && reference.trimmed().isEmpty())

@@ -74,10 +74,27 @@ struct ManualBooking {
   // Sending row its run left open with a note), so that the list says
   // what the books say. Empty: such a row reads "보내는 중".
   QString unanswered;
+  // Where the office sets the service's host, and the host set now for the
+  // data folder (same_service.h): a request that went out to another host is never
+  // settled, by the person or by asking, until the host set is the one it
+  // went to or recorded as the same service. Empty: the service keeps no
+  // host.
+  std::function<std::pair<QString, QString>(const QString& dataFolder)> serviceHost;
 };
+
+struct HostChange;
 
 // Registers how service books a decision made by hand.
 void registerManualBooking(const QString& service, ManualBooking booking);
+
+// The places the registered booking of entry's service writes for the
+// answer entry keeps; none when the service registered none.
+QList<BookingPlace> manualBookingPlaces(RequestJournal& journal, JournalEntry& entry);
+
+// The hosts the folder's documents went out to that the registered
+// services' hosts set now neither name nor are recorded as the same
+// service (same_service.h), service by service.
+QList<HostChange> listHostChanges(const QString& dataFolder);
 
 // The open requests and the marks without a request, as the screen lists
 // them.
@@ -113,8 +130,11 @@ QString settleRequestByHand(const QString& dataFolder, qint64 row, bool done, co
 // (Unknown: the service may hold it).
 using FreeingMark = std::function<bool(const OrphanAnswer& asked)>;
 
-// Settles the mark on document no request stands for, as settleRequestByHand
-// does: the request it stood for (read from the document and reference) is
+// Settles the mark on document no open request stands for. A mark of a
+// request the journal holds closed (the document put back from an archive
+// made while the request was in flight) is booked from that request, as the
+// service answered it, whatever the decision, and the mark goes
+// (last_state.h). Otherwise as settleRequestByHand does: the request it stood for (read from the document and reference) is
 // written to the journal under the document's mark and settled as done (as
 // the service holds it where it can be asked) or as never made (the mark
 // goes, the document is sent anew). Not done asks the service first, under

@@ -15,6 +15,7 @@
 #include "platform/fs/record_file.h"
 #include "platform/text/cp949.h"
 
+#include <QCryptographicHash>
 #include <QMap>
 #include <QRegularExpression>
 #include <QCoreApplication>
@@ -265,14 +266,48 @@ QString requestWords(const JournalRequest& request) {
          requestKindWord(request.service, request.kind);
 }
 
-QString requestIdentity(const QList<std::pair<QString, QString>>& parts) {
-  constexpr int kLongValue = 10;
-  QStringList named;
-  for (const auto& [name, value] : parts) {
-    const QString kept = value.size() > kLongValue ? QString::number(documentHash(name, value), 36).toUpper() : value;
-    named.append(name + u'=' + kept);
+namespace {
+
+// A value longer than this is kept as a fingerprint of itself.
+constexpr int kLongValue = 10;
+
+// The fingerprint of a long value of part name: 128 bits of the SHA-256 of
+// both, in base 32 (26 letters or digits). Whose a document is may turn on
+// it (the supplier an invoice named): no text can be made to match it.
+QString longValueFingerprint(const QString& name, const QString& value) {
+  static const char kBase32[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ234567";
+  constexpr int kBytes = 16;
+  const QByteArray digest =
+      QCryptographicHash::hash((name + u'|' + value).toUtf8(), QCryptographicHash::Sha256).left(kBytes);
+  QString text;
+  quint32 buffer = 0;
+  int bits = 0;
+  for (const char byte : digest) {
+    buffer = (buffer << 8) | quint8(byte);
+    for (bits += 8; bits >= 5; bits -= 5) text += QChar::fromLatin1(kBase32[(buffer >> (bits - 5)) & 31]);
   }
+  if (bits > 0) text += QChar::fromLatin1(kBase32[(buffer << (5 - bits)) & 31]);
+  return text;
+}
+
+// The fingerprint an earlier version kept of a long value (32 bits): read
+// for the rows and lists it made, never made again.
+QString earlierLongValueFingerprint(const QString& name, const QString& value) {
+  return QString::number(documentHash(name, value), 36).toUpper();
+}
+
+}  // namespace
+
+QString requestIdentity(const QList<std::pair<QString, QString>>& parts) {
+  QStringList named;
+  for (const auto& [name, value] : parts)
+    named.append(name + u'=' + (value.size() > kLongValue ? longValueFingerprint(name, value) : value));
   return named.join(u';');
+}
+
+bool partStandsFor(const QString& name, const QString& kept, const QString& value) {
+  if (value.size() <= kLongValue) return kept == value;
+  return kept == longValueFingerprint(name, value) || kept == earlierLongValueFingerprint(name, value);
 }
 
 QString identityChange(const QString& went, const QString& now) {
@@ -283,22 +318,25 @@ QString identityChange(const QString& went, const QString& now) {
     return values;
   };
   const QMap<QString, QString> before = parts(went), after = parts(now);
-  // The parts as people know them; a part kept as a fingerprint is only
-  // said to have changed.
-  static const QMap<QString, QString> kNames = {
-      {u"N"_s, u"사업자번호"_s}, {u"J"_s, u"종사업장번호"_s}, {u"M"_s, u"가맹점번호"_s}};
+  // The parts a request is asked, withdrawn and cancelled under, as people
+  // know them: the supplier an invoice named (C) is none of them, and a
+  // change of it stops nothing (an update and a reprint name it from the
+  // list). A part kept as a fingerprint is only said to have changed.
+  static const QMap<QString, QString> kNames = {{u"N"_s, u"사업자번호"_s},   {u"J"_s, u"종사업장번호"_s},
+                                                {u"M"_s, u"가맹점번호"_s},   {u"U"_s, u"사용자 아이디"_s},
+                                                {u"H"_s, u"서비스 주소"_s}};
   QStringList changes;
   for (auto it = before.cbegin(); it != before.cend(); ++it) {
     // A part the identity of now does not name is one an earlier version
     // kept (the service's address as written): it is not held against it.
-    if (!after.contains(it.key()) || after.value(it.key()) == it.value()) continue;
+    if (!kNames.contains(it.key()) || !after.contains(it.key()) || after.value(it.key()) == it.value()) continue;
     // A host an earlier version kept by its address is held against the
     // host by the call that goes to it (namesSameHost).
     if (it.key() == u"H" && (isEarlierHostPart(it.value()) || isEarlierHostPart(after.value(it.key())))) continue;
-    if (!kNames.contains(it.key()))
-      changes.append(u"서비스 주소나 아이디가 바뀜"_s);
-    else
-      changes.append(kNames[it.key()] + u' ' + it.value() + u" \u2192 "_s + after.value(it.key(), u"(없음)"_s));
+    // Numbers are kept as they are; an ID or a host may be a fingerprint.
+    const bool shown = it.key() == u"N" || it.key() == u"J" || it.key() == u"M";
+    changes.append(kNames[it.key()] + (shown ? u' ' + it.value() + u" \u2192 "_s + after.value(it.key(), u"(없음)"_s)
+                                             : u" 바뀜"_s));
   }
   return changes.join(u", "_s);
 }
@@ -349,6 +387,21 @@ std::optional<JournalEntry> RequestJournal::last(const QString& service, const Q
   return last;
 }
 
+QList<JournalEntry> RequestJournal::rowsOf(const QString& service, const QString& document) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  const QString key = padded(service, kServiceWidth) + padded(document, kDocumentWidth);
+  QList<JournalEntry> rows;
+  if (!table.seek(key)) return rows;
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service || trimmed(table, u"RQ02") != document) return false;
+    rows.append(entryAt(table));
+    return true;
+  });
+  return rows;
+}
+
 QList<JournalEntry> RequestJournal::all(const QString& service) {
   dbf::Table table;
   openJournal(m_dataFolder, table);
@@ -363,16 +416,40 @@ QList<JournalEntry> RequestJournal::all(const QString& service) {
   return rows;
 }
 
-QList<std::pair<QString, QString>> RequestJournal::identities() {
+QList<std::pair<QString, QString>> RequestJournal::identities(qint64 after) {
   dbf::Table table;
   openJournal(m_dataFolder, table);
   QList<std::pair<QString, QString>> found;
   table.setOrder(0);
-  for (table.goTop(); !table.eof(); table.skip()) {
+  for (table.go(after + 1); !table.eof() && table.recNo() > after; table.skip()) {
     const JournalEntry entry = entryAt(table);
     const std::pair<QString, QString> identity{entry.request.service, entry.request.under};
     if (!identity.second.isEmpty() && !found.contains(identity)) found.append(identity);
   }
+  return found;
+}
+
+QList<JournalEntry> RequestJournal::since(const QString& service, qint64 after) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  QList<JournalEntry> rows;
+  table.setOrder(0);
+  for (table.go(after + 1); !table.eof() && table.recNo() > after; table.skip())
+    if (trimmed(table, u"RQ01") == service) rows.append(entryAt(table));
+  return rows;
+}
+
+QStringList RequestJournal::keys(const QString& service) {
+  dbf::Table table;
+  openJournal(m_dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  QStringList found;
+  if (!table.seek(padded(service, kServiceWidth))) return found;
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service) return false;
+    found.append(trimmed(table, u"RQ04").section(kUnderMark, 0, 0));
+    return true;
+  });
   return found;
 }
 
@@ -398,14 +475,28 @@ QList<JournalEntry> RequestJournal::unsettled(const QString& service) {
 }
 
 void RequestJournal::sendUnder(const QString& service, const QString& identity) {
+  const QString host = identityPart(identity, u"H"_s);
+  const std::optional<FolderIdentity> folder = readFolderIdentity(m_dataFolder);
   QStringList changed;
-  for (const JournalEntry& entry : unsettled(service))
-    if (const QString change = identityChange(entry.request.under, identity); !change.isEmpty())
+  bool hostChanged = false;
+  for (const JournalEntry& entry : unsettled(service)) {
+    // A host the administrator recorded as the same service is this one.
+    QString went = entry.request.under;
+    if (const QString wentHost = identityPart(went, u"H"_s);
+        folder && wentHost != host && folder->sameServices.contains(SameService{service, wentHost, host}))
+      went.replace(u"H="_s + wentHost, u"H="_s + host);
+    if (const QString change = identityChange(went, identity); !change.isEmpty()) {
       changed.append(requestWords(entry.request) + u": "_s + change);
+      hostChanged = hostChanged || identityPart(went, u"H"_s) != host;
+    }
+  }
   if (!changed.isEmpty())
     throw Failure(Failure::Kind::InvalidArgument,
                   u"정리되지 않은 요청을 보낸 뒤 사업자 정보가 바뀌어 작업하지 않습니다.\r\r"_s + changed.join(u'\r') +
-                      u"\r\r요청을 보낼 때의 정보로 되돌려 정리한 뒤 바꾸세요."_s);
+                      u"\r\r요청을 보낼 때의 정보로 되돌려 정리한 뒤 바꾸세요."_s +
+                      (hostChanged ? u"\r서비스 주소를 같은 서비스의 새 주소로 적은 것이면 관리자가 '송신 요청 정리' 화면(환경정보 "
+                                     u"메뉴)의\r같은 서비스[F8]로 한 번 기록하면 그 주소로 정리합니다."_s
+                                   : QString()));
   m_identities.insert(service, identity);
 }
 
@@ -629,6 +720,28 @@ bool RequestJournal::addedBefore(const JournalEntry& entry, const QString& name,
 
 void RequestJournal::reached(const JournalEntry& entry, const char* step) const {
   reachJournalPoint(entry.request.service + u'.' + entry.request.kind + u'.' + QString::fromLatin1(step));
+}
+
+QStringList wholeIdentitiesInJournal(const QString& dataFolder, const QString& service) {
+  QStringList found;
+  if (!requestJournalExists(dataFolder)) return found;
+  dbf::Table table;
+  openJournal(dataFolder, table);
+  table.setOrder(table.orderOf(u"RQ01"));
+  if (!table.seek(padded(service, kServiceWidth))) return found;
+  const qint64 trustedFrom = journalTrustedFrom(dataFolder);
+  // Read as the row keeps it: a code is never resolved here (resolving one
+  // reads this list).
+  table.walk([&] {
+    if (trimmed(table, u"RQ01") != service) return false;
+    const QString key = trimmed(table, u"RQ04");
+    const qsizetype under = key.lastIndexOf(kUnderMark);
+    const QString identity = under < 0 ? QString() : key.mid(under + kUnderMark.size());
+    if (table.recNo() >= trustedFrom && !identity.isEmpty() && !identity.startsWith(u'@') && !found.contains(identity))
+      found.append(identity);
+    return true;
+  });
+  return found;
 }
 
 void beginJournalAnew(const QString& dataFolder) {

@@ -72,10 +72,15 @@ struct JournalRequest {
 // number (empty for none), M the merchant number, U the user ID the
 // messages carry, H the service's host (hostPart, sent_under.h: by name),
 // C the supplier an invoice names (its name, representative and address).
-// A value longer than 10 characters is kept as a fingerprint of itself.
+// A value longer than 10 characters is kept as a fingerprint of itself: 128
+// bits of its SHA-256, 26 letters or digits (an earlier version kept 32
+// bits, which partStandsFor still reads).
 // Each service names its own parts: the e-tax service N, J, H and C, the
-// cash-receipt service M and H, the card and bank services U and H.
+// cash-receipt service M and H, the card, virtual-account and bank services U and H.
 QString requestIdentity(const QList<std::pair<QString, QString>>& parts);
+// Whether kept, the value part name keeps in an identity, stands for value:
+// as requestIdentity keeps it, or as an earlier version kept a long value.
+bool partStandsFor(const QString& name, const QString& kept, const QString& value);
 // What changed from went to now, in words ("NO 1234567890 → 1234567899"),
 // empty when nothing did (or went is empty: a row of an earlier version).
 QString identityChange(const QString& went, const QString& now);
@@ -126,6 +131,8 @@ class RequestJournal {
   // The last row of the document at the service, or none; with kinds, the
   // last of those kinds.
   std::optional<JournalEntry> last(const QString& service, const QString& document, const QStringList& kinds = {});
+  // Every row of the document at the service, in the order written.
+  QList<JournalEntry> rowsOf(const QString& service, const QString& document);
   // Every row of the service, in the order of its documents.
   QList<JournalEntry> all(const QString& service);
   // The run sends to service under identity (requestIdentity) from now
@@ -134,9 +141,16 @@ class RequestJournal {
   // each with what changed: asking after it, withdrawing or cancelling it
   // under the identity of now would ask about another's requests.
   void sendUnder(const QString& service, const QString& identity);
-  // What the journal's rows went out under: every service and identity
-  // (requestIdentity) a row keeps, once each, in the order first met.
-  QList<std::pair<QString, QString>> identities();
+  // What the journal's rows after row after went out under: every service
+  // and identity (requestIdentity) a row keeps, once each, in the order
+  // first met.
+  QList<std::pair<QString, QString>> identities(qint64 after = 0);
+  // Every row of service after row after, in the order written.
+  QList<JournalEntry> since(const QString& service, qint64 after);
+  // The keys of every row of service, as the rows keep them (without what
+  // they went out under), in the order of their documents: what a run
+  // that needs only the keys reads.
+  QStringList keys(const QString& service);
   // Every row of the service not closed, in the order they were written,
   // those set apart last.
   QList<JournalEntry> unsettled(const QString& service);
@@ -251,6 +265,13 @@ class RequestJournal {
 // Whether dataFolder holds a journal (SLREQ.DBF), in any letter case. A
 // reader that must not make one asks first.
 bool requestJournalExists(const QString& dataFolder);
+
+// The identities the journal's rows of service keep whole (a row that keeps
+// only the code of its identity, sent_under.h, gives none), once each, from
+// the first row a seal vouches for: what a folder of an earlier version
+// finds its documents' codes by when the file that kept them is gone.
+// Nothing when the folder has no journal.
+QStringList wholeIdentitiesInJournal(const QString& dataFolder, const QString& service);
 
 // Makes the journal anew where it is gone, empty and sealed: a person
 // vouched that the rows it held are lost (journal_vouch.h).

@@ -85,7 +85,10 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
       m_notDone(commandButton(u"BtnNotDone"_s, u" 처리안됨[F6]"_s, this)),
       m_sealDoubt(new QLabel(this)),
       m_vouch(commandButton(u"BtnVouch"_s, u" 다시 봉인[F7]"_s, this)),
-      m_sealRow(new QWidget(this)) {
+      m_sealRow(new QWidget(this)),
+      m_hostChanges(new QLabel(this)),
+      m_sameService(commandButton(u"BtnSameService"_s, u" 같은 서비스[F8]"_s, this)),
+      m_hostRow(new QWidget(this)) {
   setObjectName(u"TFormSLRequests"_s);
   setWindowTitle(u" 송신 요청 정리"_s);
   m_grid->setObjectName(u"RequestGrid"_s);
@@ -109,6 +112,7 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   connect(m_done, &QPushButton::clicked, this, [this] { SettleSelected(true); });
   connect(m_notDone, &QPushButton::clicked, this, [this] { SettleSelected(false); });
   connect(m_vouch, &QPushButton::clicked, this, [this] { VouchForJournal(); });
+  connect(m_sameService, &QPushButton::clicked, this, [this] { RecordSameService(); });
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(m_grid, &QTableWidget::itemSelectionChanged, this, [this] { enableButtons(); });
   auto* note = new QLabel(u"서비스에 확인한 결과에 따라 정리합니다. 조회할 수 있는 서비스는 먼저 조회하여 그 결과대로 "
@@ -136,9 +140,18 @@ TFormSLRequests::TFormSLRequests(QWidget* parent)
   sealRow->addWidget(m_sealDoubt, 1);
   sealRow->addWidget(m_vouch, 0, Qt::AlignTop);
   m_sealRow->hide();
+  m_hostChanges->setObjectName(u"HostChanges"_s);
+  m_hostChanges->setWordWrap(true);
+  m_hostChanges->setStyleSheet(u"color: red"_s);
+  auto* hostRow = new QHBoxLayout(m_hostRow);
+  hostRow->setContentsMargins(0, 0, 0, 0);
+  hostRow->addWidget(m_hostChanges, 1);
+  hostRow->addWidget(m_sameService, 0, Qt::AlignTop);
+  m_hostRow->hide();
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(note);
   layout->addWidget(m_sealRow);
+  layout->addWidget(m_hostRow);
   layout->addWidget(m_grid, 1);
   layout->addLayout(buttons);
   resize(900, 420);
@@ -172,6 +185,12 @@ void TFormSLRequests::LoadRequests() {
   m_sealDoubt->setText(u"봉인을 확인할 수 없어 돈이 오가는 작업을 하지 않습니다: "_s + m_seal.why);
   m_sealRow->setVisible(m_seal.doubt != SealDoubt::None);
   m_vouch->setEnabled(xCanSUP());
+  m_changes = listHostChanges(openerDataFolder());
+  QString changed = u"문서를 보낸 서비스와 지금 설정된 서비스의 주소가 달라 그 문서의 요청을 보내지 않습니다:\r"_s +
+                    hostChangeLines(openerDataFolder(), m_changes);
+  m_hostChanges->setText(changed.replace(u'\r', u'\n'));
+  m_hostRow->setVisible(!m_changes.isEmpty());
+  m_sameService->setEnabled(xCanSUP());
   m_requests = listOpenRequests(openerDataFolder());
   m_grid->setRowCount(int(m_requests.size()));
   for (int i = 0; i < m_requests.size(); ++i) {
@@ -275,12 +294,30 @@ void TFormSLRequests::VouchForJournal() {
   runShowingFailure([this] { LoadRequests(); });
 }
 
+void TFormSLRequests::RecordSameService() {
+  if (m_changes.isEmpty() || !xCanSUP()) return;
+  const QString folder = openerDataFolder();
+  const QString lines = hostChangeLines(folder, m_changes);
+  if (!xAsk(lines + u"\r\r지금 설정된 주소가 문서를 보낸 서비스와 같은 서비스입니까 ?"_s)) return;
+  if (!xAsk(u"같은 서비스로 기록하면 그 문서들의 조회·취소·수정을 지금 설정된 주소로 보냅니다.\r"
+            u"다른 서비스에 보내면 남의 요청을 묻거나 취소할 수 있으니 서비스에서 같은 곳임을 확인하세요.\r\r"_s +
+            lines + u"\r\r같은 서비스로 기록하겠습니까 ?"_s))
+    return;
+  const QList<HostChange> changes = m_changes;
+  runShowingFailure([&] {
+    for (const HostChange& change : changes) recordSameService(folder, change, personActing());
+    xShowMsg(u"같은 서비스로 기록하였습니다. 이제 그 문서들의 요청을 지금 설정된 주소로 보냅니다."_s);
+  });
+  runShowingFailure([this] { LoadRequests(); });
+}
+
 void TFormSLRequests::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F2: runShowingFailure([this] { LoadRequests(); }); return;
     case Qt::Key_F5: if (m_done->isEnabled()) SettleSelected(true); return;
     case Qt::Key_F6: if (m_notDone->isEnabled()) SettleSelected(false); return;
     case Qt::Key_F7: if (m_vouch->isEnabled()) VouchForJournal(); return;
+    case Qt::Key_F8: if (m_sameService->isEnabled() && m_hostRow->isVisible()) RecordSameService(); return;
     default: break;
   }
   QDialog::keyPressEvent(event);

@@ -5,6 +5,7 @@
 
 #include "foundation/journal/journal_seal.h"
 #include "foundation/journal/manual_settlement.h"
+#include "foundation/journal/same_service.h"
 
 class QLabel;
 class QLineEdit;
@@ -26,7 +27,11 @@ class QTableWidget;
 // above the list says why, and a person with the administrator right
 // vouches for the journal as it stands ("다시 봉인[F7]", journal_vouch.h),
 // asked twice, the second time what vouching means for that doubt.
-// "새로고침[F2]" lists again, "닫기[Esc]" closes. The place is kept under
+// While a service's host is set to another than the one the folder's
+// documents went out to (same_service.h), a line names each (the service,
+// both hosts, the setting), and a person with the administrator right
+// records that the host set is the same service ("같은 서비스[F8]"), asked
+// twice. "새로고침[F2]" lists again, "닫기[Esc]" closes. The place is kept under
 // "SLRequests". User-interface thread only.
 class TFormSLRequests : public QDialog {
  public:
@@ -39,12 +44,17 @@ class TFormSLRequests : public QDialog {
   // The vouch for the journal while its seal cannot, as the button runs it
   // (asking first).
   void VouchForJournal();
+  // The record that each host set now is the same service as the one the
+  // documents went out to, as the button runs it (asking first).
+  void RecordSameService();
 
   QTableWidget* grid() const { return m_grid; }
   QLineEdit* reference() const { return m_reference; }
   const QList<OpenRequest>& requests() const { return m_requests; }
   // Why the seal cannot vouch, as the screen shows it; hidden when it can.
   QLabel* sealDoubt() const { return m_sealDoubt; }
+  // The hosts changed, as the screen shows them; hidden when there are none.
+  QLabel* hostChanges() const { return m_hostChanges; }
 
   void done(int result) override;
 
@@ -67,6 +77,10 @@ class TFormSLRequests : public QDialog {
   QLabel* m_sealDoubt;
   QPushButton* m_vouch;
   QWidget* m_sealRow;  // the doubt and the vouch, shown while the seal cannot vouch
+  QLabel* m_hostChanges;
+  QPushButton* m_sameService;
+  QWidget* m_hostRow;  // the hosts changed and the record, shown while there are any
+  QList<HostChange> m_changes;
   QList<OpenRequest> m_requests;
   SealReading m_seal;
   int m_columnsWidth = 0;  // the columns at the width of their texts

@@ -42,6 +42,21 @@ std::optional<QString> earlierSentUnderOf(const QString& dataFolder, const std::
   return identity;
 }
 
+// The identity of service the journal's rows keep whole under code, for a
+// folder of an earlier version whose file of codes is gone or older: one
+// its list holds (by an earlier version's fingerprint), which the list
+// then keeps whole.
+std::optional<QString> journalSentUnderOf(const QString& dataFolder, const std::optional<FolderIdentity>& folder,
+                                          const QString& service, const QString& code) {
+  if (!folder || folder->earlierFingerprints.isEmpty()) return std::nullopt;
+  for (const QString& identity : wholeIdentitiesInJournal(dataFolder, service))
+    if (sentUnderCode(service, identity) == code && folder->holds(service, identity)) {
+      noteWentOutUnder(dataFolder, service, identity);
+      return identity;
+    }
+  return std::nullopt;
+}
+
 }  // namespace
 
 QString hostPart(const QString& host) { return fingerprint(net::hostKey(host), kHostPartLength); }
@@ -86,15 +101,14 @@ std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& ser
   if (folder)
     for (const auto& [listed, under] : folder->wentOutUnder)
       if (listed == service && sentUnderCode(service, under) == code) return under;
-  return earlierSentUnderOf(dataFolder, folder, service, code);
+  if (std::optional<QString> earlier = earlierSentUnderOf(dataFolder, folder, service, code)) return earlier;
+  return journalSentUnderOf(dataFolder, folder, service, code);
 }
 
-QStringList codesNeverUsed(const QString& dataFolder) {
+QStringList codesNeverUsed(const QString& dataFolder, const QString& service) {
   QStringList never;
-  const QHash<QString, QSet<QString>> kept = sentUnderCodes(dataFolder);
-  for (auto it = kept.cbegin(); it != kept.cend(); ++it)
-    for (const QString& code : it.value())
-      if (!sentUnderOf(dataFolder, it.key(), code)) never.append(requestServiceWord(it.key()) + u' ' + code);
+  for (const QString& code : sentUnderCodes(dataFolder).value(service))
+    if (!sentUnderOf(dataFolder, service, code)) never.append(requestServiceWord(service) + u' ' + code);
   never.sort();
   return never;
 }

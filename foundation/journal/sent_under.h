@@ -28,7 +28,10 @@
 // A folder of an earlier version kept the codes in LOG/SLSENT.INI ("<code>=
 // <service> <identity>"); a code is read there only as the earlier
 // version's record, and only where it is the identity's own code and the
-// folder's list holds the identity (or the folder has no list yet).
+// folder's list holds the identity (or the folder has no list yet). With
+// that file gone or older, the code is found in the journal's row that
+// keeps the identity whole (one the list holds by its earlier
+// fingerprint), and the list keeps it whole from then on.
 //
 // File errors throw Failure(IoError).
 
@@ -62,11 +65,11 @@ QString keepSentUnder(const QString& dataFolder, const QString& service, const Q
 // The identity of service the code stands for; none when the folder's
 // list holds no identity of the service under it.
 std::optional<QString> sentUnderOf(const QString& dataFolder, const QString& service, const QString& code);
-// The codes the data folder's documents keep (document_marks.h) that the
-// folder's list holds no identity under, each as "<service word> <code>"
-// ("현금영수증 @K1AB"): documents put back from another office's backup,
-// which go nowhere.
-QStringList codesNeverUsed(const QString& dataFolder);
+// The codes the data folder's documents of service keep (document_marks.h)
+// that the folder's list holds no identity under, each as "<service word>
+// <code>" ("현금영수증 @K1AB"): documents put back from another office's
+// backup, which go nowhere.
+QStringList codesNeverUsed(const QString& dataFolder, const QString& service);
 // What document (a journal name, document_marks.h) went out under by the
 // code it keeps: none when it keeps none (a document of an earlier
 // version). A code the folder's list does not hold is a document that went

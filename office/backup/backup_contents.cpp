@@ -2,6 +2,7 @@
 
 #include "platform/dbf/table.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "platform/secret/secret_store.h"
 
 #include <QDir>
@@ -136,7 +137,13 @@ QList<archive::ZipSource> backupSources(const QString& dataFolder, bool includeI
                                         const std::function<void(int, int)>& listed) {
   const QDir data(dataFolder);
   QList<Listed> all;
-  for (const Source& source : sourceFolders(includeImages)) all += listSource(data, source);
+  for (const Source& source : sourceFolders(includeImages)) {
+    all += listSource(data, source);
+    // Only a plain file is the folder's list (a link or a pipe in its
+    // place is nothing a backup takes).
+    const QString list = fs::resolveCase(data.filePath(kFolderListFile));
+    if (source.folder.isEmpty() && fs::isRegularFile(list)) all.append({list, QFileInfo(list).fileName()});
+  }
   QList<archive::ZipSource> sources;
   for (qsizetype i = 0; i < all.size(); ++i) {
     if (listed) listed(static_cast<int>(i + 1), static_cast<int>(all.size()));
@@ -153,6 +160,7 @@ BackupEntryKind backupEntryKind(const QString& entryName) {
   if (slash != path.lastIndexOf(QLatin1Char('/')) || path.endsWith(QLatin1Char('/'))) return BackupEntryKind::Other;
   const QString folder = slash < 0 ? QString() : path.left(slash);
   const QString journal = QFileInfo(kRequestJournalTable).completeBaseName();
+  if (folder.isEmpty() && fs::sameNameIgnoringCase(path, kFolderListFile)) return BackupEntryKind::FolderList;
   if (folder.isEmpty() && QFileInfo(path).completeBaseName().compare(journal, Qt::CaseInsensitive) == 0 &&
       endsWithAny(path, endingsOf(Take::TablesWithMemos)))
     return BackupEntryKind::RequestJournal;

@@ -31,6 +31,12 @@
 // and one from an archive would hide requests in flight or claim ones never
 // sent.
 //
+// A backup carries the folder's list of the identities its money requests
+// went out under (kFolderListFile, foundation/journal/folder_identity.h),
+// and a restore merges the archive's list into the folder's, never taking
+// the file: the list only grows, and the office's own archive restored into
+// a folder begun anew knows whom its documents went out as.
+//
 // A backup carries the print forms of SYS too, and a restore never takes
 // one: a form is text, and any of them (the invoice lists, the statements,
 // the receipts, the collection and account lists, any other) can name a
@@ -40,6 +46,7 @@
 // prints from the program's where it has none.
 
 inline const QString kRequestJournalTable = QStringLiteral("SLREQ.DBF");
+inline const QString kFolderListFile = QStringLiteral("SLFOLDER.ID");
 
 // What the list makes of a name in an archive.
 enum class BackupEntryKind {
@@ -48,6 +55,7 @@ enum class BackupEntryKind {
   PerPcSetting,    // a settings file of one PC (LOG/SLSTRING.INI ...)
   RequestJournal,  // the request journal (SLREQ.DBF, its memo file, LOG/SLSENT.INI of an earlier version)
   OfficeForm,      // a print form of SYS: the office's own
+  FolderList,      // the folder's list of identities (SLFOLDER.ID): merged, never taken as a file
   Other,           // not a file of a backup (a folder entry among them)
 };
 
@@ -56,7 +64,8 @@ enum class BackupEntryKind {
 BackupEntryKind backupEntryKind(const QString& entryName);
 
 // The files of dataFolder that a backup takes, in the order of the list
-// above (the IMAGE folder only with includeImages); inside a folder by name.
+// above (the IMAGE folder only with includeImages), the folder's list of
+// identities after its own tables; inside a folder by name.
 // Entry names are the paths relative to dataFolder as spelled on disk.
 // listed, when given, is called once per file looked at, with the number
 // looked at so far and the total. Only files that exist are returned.

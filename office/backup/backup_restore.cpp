@@ -1,6 +1,5 @@
 #include "office/backup/backup_restore.h"
 
-#include "foundation/journal/sent_under.h"
 #include "office/admin/system_check.h"
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
@@ -13,6 +12,7 @@
 #include "office/settings/identity_rules.h"
 #include "platform/failure.h"
 #include "platform/fs/path_case.h"
+#include "platform/fs/record_file.h"
 #include "foundation/tables/data_folder_setup.h"
 
 #include <QDeadlineTimer>
@@ -78,6 +78,7 @@ QString caseTwins(const QList<archive::ZipEntry>& entries) {
 struct Plan {
   QList<archive::ZipEntry> taken;
   QList<LeftOutEntry> leftOut;
+  QString folderList;  // the entry of the folder's list of identities, merged; empty: none
 };
 
 Plan planOf(const QList<archive::ZipEntry>& entries) {
@@ -87,6 +88,8 @@ Plan planOf(const QList<archive::ZipEntry>& entries) {
     const BackupEntryKind kind = backupEntryKind(entry.name);
     if (kind == BackupEntryKind::Taken)
       plan.taken.append(entry);
+    else if (kind == BackupEntryKind::FolderList && plan.folderList.isEmpty())
+      plan.folderList = entry.name;
     else
       plan.leftOut.append({entry.name, kind});
   }
@@ -232,6 +235,22 @@ void clearSwap(QTemporaryDir& staging, const QString& dataFolder) {
   removeSwapJournal(dataFolder);
 }
 
+// Merges the archive's list of identities into the folder's
+// (mergeArchivedFolderList); a list that cannot be merged is told, never
+// a reason to refuse the tables.
+FolderListMerge mergeFolderList(const Plan& plan, const QTemporaryDir& staging, const QString& dataFolder) {
+  FolderListMerge merged;
+  if (plan.folderList.isEmpty()) return merged;
+  try {
+    const std::optional<QByteArray> bytes =
+        fs::readRecordFile(QDir(staging.filePath(QStringLiteral("new"))).filePath(plan.folderList), kFolderIdentityCeiling);
+    if (bytes) merged.merge = mergeArchivedFolderList(dataFolder, *bytes);
+  } catch (const Failure& failure) {
+    merged.failure = failure.text();
+  }
+  return merged;
+}
+
 RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& dataFolder, int fileCount,
                      const RestoreOptions& options) {
   const QList<FileSwap::Move> moves = movesOf(plan.taken, staging.filePath(QStringLiteral("new")), dataFolder);
@@ -240,15 +259,19 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   const RestoreUnderway told(dataFolder);
   TableHolds holds;
   if (std::optional<RestoreResult> refusal = holdReplacedTables(moves, dataFolder, holds, options)) return *refusal;
+  // The list only grows: merged before the files move, a restore cut short
+  // or rolled back leaves the folder knowing what it knew and what its own
+  // archive knew.
+  settings.folderList = mergeFolderList(plan, staging, dataFolder);
   FileSwap swap(staging.filePath(QStringLiteral("old")));
   swap.keepJournal(dataFolder, staging.path());
   const FileSwap::Result swapped = swap.run(moves + indexRemovals(moves, dataFolder));
-  QList<LackedDocuments> lacked;
+  QList<RestoredDocuments> documents;
   switch (swapped.outcome) {
     case FileSwap::Outcome::Done:
-      // Read while the swap's journal stands: a restore cut short from here
-      // on is finished at the next start, which names them then.
-      lacked = lackedDocuments(dataFolder);
+      // Done while the swap's journal stands: a restore cut short from here
+      // on is finished at the next start, which does it then.
+      documents = bringRestoredDocuments(dataFolder);
       clearSwap(staging, dataFolder);
       break;
     case FileSwap::Outcome::RolledBack:
@@ -266,10 +289,7 @@ RestoreResult swapIn(const Plan& plan, QTemporaryDir& staging, const QString& da
   RestoreResult result = settings;
   result.fileCount = fileCount;
   result.leftOut = plan.leftOut;
-  // Documents of another office's backup keep codes of identities this
-  // folder never went out under: they go nowhere, and the office is told.
-  result.codesNeverUsed = codesNeverUsed(dataFolder);
-  result.lacked = lacked;
+  result.documents = documents;
   return result;
 }
 
@@ -309,6 +329,7 @@ RestoreResult restoreArchive(const QString& archivePath, const QString& dataFold
                   QStringLiteral("복구 작업폴더를 만들 수 없습니다: %1").arg(QDir::toNativeSeparators(dataFolder)));
   QSet<QString> takenNames;
   for (const archive::ZipEntry& entry : plan.taken) takenNames.insert(entry.name);
+  if (!plan.folderList.isEmpty()) takenNames.insert(plan.folderList);
   archive::ExtractOptions extract;
   extract.takes = [&takenNames](const QString& name) { return takenNames.contains(name); };
   extract.byteLimit = ceiling;

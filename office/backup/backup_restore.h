@@ -1,9 +1,10 @@
 #pragma once
 
+#include "foundation/journal/folder_identity.h"
 #include "platform/archive/zip_archive.h"
 #include "office/backup/backup_contents.h"
 #include "office/backup/file_swap.h"
-#include "office/backup/restore_lacked_documents.h"
+#include "office/backup/restored_documents.h"
 
 #include <QList>
 #include <QString>
@@ -17,8 +18,10 @@
 // be turned against the office and nobody's work goes into a replaced file:
 // - only what a backup writes is taken (backup_contents.h); the secret
 //   store, per-PC settings, the request journal (SLREQ.DBF) and unknown
-//   files in an archive are left out and named; an archive with none of
-//   the system's tables, or with two names that differ only in letter
+//   files in an archive are left out and named (the folder's list of
+//   identities is merged into the folder's, never taken as a file: the
+//   union, before the files move); an archive with none of the system's
+//   tables, or with two names that differ only in letter
 //   case, is not a backup and changes nothing;
 // - entries that would land outside the data folder, entry names with a
 //   control or format character and more entries than
@@ -50,10 +53,10 @@
 //   swap that was cut short (restore_recovery.h). The index files of the
 //   replaced tables go with the swap, so every index is rebuilt from its
 //   table;
-// - once the files are in, what the services hold by the request journal
-//   (which stays the office's own) that the restored folder lacks is named
-//   (restore_lacked_documents.h): an archive made before a request the
-//   service took holds nothing of it.
+// - once the files are in, each money service brings the documents the
+//   request journal (which stays the office's own) knows to the journal's
+//   last state, or names them with the way out (restored_documents.h): an
+//   archive made before a request the service took holds nothing of it.
 // Files the archive does not hold stay as they are. User-interface thread
 // only.
 
@@ -78,6 +81,12 @@ enum class RestoreOutcome {
   BadSettings,     // a settings file of the archive cannot be read as one: nothing changed
 };
 
+// What the restore did with the archive's list of identities.
+struct FolderListMerge {
+  ArchivedListMerge merge;
+  QString failure;  // why the list could not be merged; empty when it was (or there was none)
+};
+
 // A name of the archive that the restore left out, and why.
 struct LeftOutEntry {
   QString name;
@@ -96,8 +105,8 @@ struct RestoreResult {
   QStringList keptSettings;        // "LOG/FILE.INI [SECTION] Key" whose archive value gave way to the office's own
   QStringList absentSettings;      // ... whose archive value was left out where the office has none
   QStringList takenBackSettings;   // ... taken back from the archive as the user said (RestoreOptions::takeBack)
-  QStringList codesNeverUsed;      // what restored documents went out under that the office never did (codesNeverUsed)
-  QList<LackedDocuments> lacked;   // what services hold by the request journal that the restored folder lacks
+  FolderListMerge folderList;      // the archive's list of identities, merged into the folder's
+  QList<RestoredDocuments> documents;  // what each money service's step did with the restored documents
   FileSwap::Settled earlier;       // an earlier restore cut short, settled before this one
   QStringList notPutBack;          // RollbackFailed: files of the data folder left changed
   QString keptFolder;              // RollbackFailed: where the replaced files are kept

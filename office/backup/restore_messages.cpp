@@ -34,6 +34,7 @@ QString kindText(BackupEntryKind kind) {
     case BackupEntryKind::OfficeForm:
       return QStringLiteral("인쇄 양식");
     case BackupEntryKind::Taken:
+    case BackupEntryKind::FolderList:
     case BackupEntryKind::Other:
       break;
   }
@@ -82,6 +83,33 @@ QString keptFormLines(const QList<LeftOutEntry>& leftOut) {
                         "백업파일의 것을 쓰지 않았습니다.\r이 자료폴더의 양식이 있으면 그것을, 없으면 프로그램의 "
                         "기본 양식을 씁니다.\r") +
          namedLines(names, kFilesNamedAtMost) + u'\r';
+}
+
+// What became of the archive's list of identities, where the office must
+// know: not merged, and why; empty when it was merged or there was none.
+QString folderListLines(const FolderListMerge& list) {
+  const QString file = QStringLiteral("백업파일의 사업자 정보 목록(SLFOLDER.ID)");
+  if (!list.failure.isEmpty())
+    return QStringLiteral("\r\r%1을 합치지 못했습니다.\r(%2)\r그 백업의 문서는 이 자료폴더가 보낸 적 없는 사업자 정보로 "
+                          "나간 것으로 보일 수 있습니다. 원인을 고친 뒤 같은 백업을 다시 복구하십시오.")
+        .arg(file, list.failure);
+  switch (list.merge.kind) {
+    case ArchivedListMerge::Kind::OtherFolder:
+      return QStringLiteral("\r\r%1은 다른 자료폴더의 것이어서 합치지 않았습니다.\r그 백업의 문서 가운데 이 "
+                            "자료폴더가 보낸 적 없는 사업자 정보로 나간 것은 어디로도 보내지 않습니다.")
+          .arg(file);
+    case ArchivedListMerge::Kind::Unnamed:
+      return QStringLiteral("\r\r이 자료폴더의 고유번호(SLFOLDER.ID)가 없어 %1을 합치지 않았습니다.\r"
+                            "자료폴더 전체 사본에 SLFOLDER.ID가 있으면 제자리에 두고, 없으면 관리자가 '송신 요청 "
+                            "정리' 화면에서\r다시 봉인한 뒤 같은 백업을 다시 복구하십시오.")
+          .arg(file);
+    case ArchivedListMerge::Kind::None:
+    case ArchivedListMerge::Kind::Merged:
+    case ArchivedListMerge::Kind::Begun:
+    case ArchivedListMerge::Kind::PutBack:
+      break;
+  }
+  return {};
 }
 
 QString inUseText(const RestoreResult& result) {
@@ -161,20 +189,17 @@ QString settledRestoreText(const FileSwap::Settled& settled) {
   return {};
 }
 
-QString lackedDocumentsText(const QList<LackedDocuments>& lacked) {
+QString restoredDocumentsText(const QList<RestoredDocuments>& documents) {
   QString text;
-  for (const LackedDocuments& documents : lacked) {
-    if (!documents.failure.isEmpty()) {
-      text += QStringLiteral("\r\r자금 요청 기록을 읽지 못해 %1 가운데 복구한 자료에 없는 것이 있는지 확인하지 "
-                             "못했습니다.\r(%2)")
-                  .arg(documents.what, documents.failure);
-      continue;
-    }
-    text += QStringLiteral("\r\r자금 요청 기록에 따르면 %1 가운데 다음 %2건은 복구한 자료에 없습니다"
-                           "(백업파일을 만든 뒤에 보낸 것).\r서비스에는 그대로 있으니 다시 보내지 말고, 같은 번호로 "
-                           "다시 입력하십시오. 다시 입력한 것은 보내지 않고 요청 기록대로 반영합니다.\r")
-                .arg(documents.what, QString::number(documents.names.size())) +
-            namedLines(documents.names, kFilesNamedAtMost, QStringLiteral("건"));
+  for (const RestoredDocuments& done : documents) {
+    if (!done.failure.isEmpty())
+      text += QStringLiteral("\r\r자금 요청 기록대로 %1의 문서를 맞추지 못했습니다.\r(%2)\r원인을 고친 뒤 같은 백업을 "
+                             "다시 복구하십시오.")
+                  .arg(done.what, done.failure);
+    for (const RestoredFinding& finding : done.findings)
+      text += QStringLiteral("\r\r") + finding.heading + u'\r' +
+              (finding.wayOut.isEmpty() ? QString() : finding.wayOut + u'\r') +
+              namedLines(finding.names, kFilesNamedAtMost, QStringLiteral("건"));
   }
   return text;
 }
@@ -207,11 +232,8 @@ QString outcomeText(const RestoreResult& result, const QString& archivePath, con
       if (!result.takenBackSettings.isEmpty())
         text += QStringLiteral("\r\r다음 설정은 이 자료폴더에 없어 답하신 대로 백업파일의 값을 다시 썼습니다.\r") +
                 keptSettingLines(result.takenBackSettings);
-      text += lackedDocumentsText(result.lacked);
-      if (!result.codesNeverUsed.isEmpty())
-        text += QStringLiteral("\r\r복구한 문서 가운데 이 자료폴더가 보낸 적 없는 사업자 정보로 나간 것이 있습니다"
-                               "(다른 사무소의 백업으로 보임).\r그 문서의 취소·조회·수정은 어디로도 보내지 않습니다.\r") +
-                keptSettingLines(result.codesNeverUsed);
+      text += folderListLines(result.folderList);
+      text += restoredDocumentsText(result.documents);
       return text;
     }
     case RestoreOutcome::Running:

@@ -22,7 +22,8 @@ QString restoreResultText(const RestoreResult& result, const QString& archivePat
 // before a restore); empty when there was none.
 QString settledRestoreText(const FileSwap::Settled& settled);
 
-// The paragraphs naming what services hold that the restored folder lacks
-// (a count and the first few of each), each begun on a new paragraph;
-// empty when nothing is lacking.
-QString lackedDocumentsText(const QList<LackedDocuments>& lacked);
+// The paragraphs naming what the services' step after a restore found
+// (restored_documents.h): each finding's heading, its way out and the first
+// few of its documents with the count of the rest, or why a step could not
+// be done, each begun on a new paragraph; empty when nothing was found.
+QString restoredDocumentsText(const QList<RestoredDocuments>& documents);

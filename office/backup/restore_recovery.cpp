@@ -2,7 +2,7 @@
 
 #include "office/backup/file_swap.h"
 #include "office/backup/folder_users.h"
-#include "office/backup/restore_lacked_documents.h"
+#include "office/backup/restored_documents.h"
 #include "office/backup/restore_messages.h"
 #include "office/backup/swap_journal.h"
 #include "platform/failure.h"
@@ -22,10 +22,12 @@ QString settleCutShortRestore(const QString& dataFolder) {
     clearLeftRestoreMarker(dataFolder);
     const FileSwap::Settled settled = FileSwap::settleJournal(dataFolder);
     removeLeftStagingFolders(dataFolder);
-    // Finished, the restore never came to name what the folder lacks now.
-    const QString lacked =
-        settled.kind == FileSwap::Settled::Kind::Finished ? lackedDocumentsText(lackedDocuments(dataFolder)) : QString();
-    return settledRestoreText(settled) + lacked;
+    // Finished, the restore never came to bring the documents to the
+    // journal's last state: the start does it now.
+    const QString brought = settled.kind == FileSwap::Settled::Kind::Finished
+                                ? restoredDocumentsText(bringRestoredDocuments(dataFolder))
+                                : QString();
+    return settledRestoreText(settled) + brought;
   } catch (const Failure& failure) {
     return QStringLiteral("지난번 자료복구의 작업기록을 정리하지 못했습니다.\r%1").arg(failure.text());
   }

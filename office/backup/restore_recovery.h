@@ -8,9 +8,10 @@
 // were moving, finished once all were in.
 
 // Settles a cut-short restore of dataFolder: one whose maker is gone (it
-// holds neither the folder's swap lock nor the restore's marker). Returns
-// what to tell the user, with what the finished restore's folder lacks
-// (restore_lacked_documents.h); empty when there was none. Never throws: a journal that cannot be read or
+// holds neither the folder's swap lock nor the restore's marker). A restore
+// finished so ends with the services' step (restored_documents.h). Returns
+// what to tell the user, with what that step named; empty when there was
+// none. Never throws: a journal that cannot be read or
 // settled is told as such, and left for the next try.
 QString settleCutShortRestore(const QString& dataFolder);
 

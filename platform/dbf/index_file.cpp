@@ -48,7 +48,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   close();
   m_file = std::move(other.m_file);
   m_head = std::move(other.m_head);
-  m_table = other.m_table;
+  m_table = std::move(other.m_table);
   m_private = other.m_private;
   m_durable = other.m_durable;
   m_problem = std::move(other.m_problem);
@@ -69,6 +69,7 @@ IndexFile& IndexFile::operator=(IndexFile&& other) noexcept {
   m_overlay = std::move(other.m_overlay);
   m_lastWrites = std::move(other.m_lastWrites);
   m_lastWritesChecked = other.m_lastWritesChecked;
+  m_journalForgotten = other.m_journalForgotten;
   m_updating = other.m_updating;
   m_glancing = other.m_glancing;
   m_glanced = std::move(other.m_glanced);
@@ -270,6 +271,7 @@ void IndexFile::forgetJournal() noexcept {
   m_journalPage = m_journalPages = m_journalEnd = 0;
   m_seq = m_journalBase = ~quint64(0);
   m_stamp = ~quint64(0);
+  m_journalForgotten = true;
 }
 
 void IndexFile::dropPages(std::vector<quint32>& numbers) noexcept {
@@ -363,21 +365,28 @@ void IndexFile::unlock() {
 }
 
 void IndexFile::refresh() {
-  if (!m_private) {
-    m_head.map(m_file);
-    // The stamps where this file last saw them (read from the mapped
-    // header, without a system call): nothing changed, the cache is current.
-    if (m_head.isMapped() && m_problem.isEmpty() && m_head.u64(kStampOffset) == m_stamp &&
-        m_head.u64(kJournalSeqOffset) == m_seq)
-      return trimCache();
+  // Held privately, the file changes only through this object, which knows
+  // it as it is, until a change that failed part way makes it forget the
+  // journal: then, as when shared, the header and the journal are read
+  // again before anything is read or written over them.
+  if (!m_private || m_journalForgotten) {
+    if (!m_private) {
+      m_head.map(m_file);
+      // The stamps where this file last saw them (read from the mapped
+      // header, without a system call): nothing changed, the cache is current.
+      if (m_head.isMapped() && m_problem.isEmpty() && m_head.u64(kStampOffset) == m_stamp &&
+          m_head.u64(kJournalSeqOffset) == m_seq)
+        return trimCache();
+    }
     char header[kDefinitionsOffset];
     if (!m_file.readExactAt(0, header, kSlotsOffset + kSlotSize * m_tags.size()))
       corrupt(QStringLiteral("머리부가 잘려 있습니다"));
+    m_journalForgotten = false;
     // Nothing changed since this file last looked: the cache is current.
     if (readLe<quint64>(header + kStampOffset) != m_stamp || !m_problem.isEmpty() ||
         readLe<quint64>(header + kJournalSeqOffset) != m_seq) {
       const JournalMark mark = readVolatile(header);
-      if (m_problem.isEmpty() && !catchUp(mark)) m_problem = QStringLiteral("색인의 일지를 읽을 수 없습니다");
+      if (m_problem.isEmpty()) m_problem = catchUp(mark);
     }
   }
   if (!m_problem.isEmpty()) corrupt(m_problem);
@@ -522,7 +531,7 @@ void IndexFile::Update::commit(const QList<TableWrite>& writes, bool sync) {
   f.extendFile();
   f.writeHeader();
   if (sync) f.m_file.syncData();
-  if (f.m_table) f.writeTable(writes);
+  if (f.m_table.file) f.writeTable(writes);
   f.m_touched.clear();
   m_done = true;
 }
@@ -532,14 +541,18 @@ void IndexFile::Update::markStale() {
   m_file.dropTouched();
   m_file.m_record.clear();
   m_file.dropCache();
-  char state[16];
-  qToLittleEndian<quint64>(m_file.m_stamp + 1, state);
-  qToLittleEndian<quint64>(kStaleCount, state + 8);
-  m_file.m_file.writeAt(kStampOffset, QByteArrayView(state, 16));
-  m_file.m_stamp += 1;
-  m_file.m_recordCount = kStaleCount;
-  m_file.m_problem = QStringLiteral("표와 맞지 않습니다");
+  m_file.writeStaleMark();
   m_done = true;
+}
+
+void IndexFile::writeStaleMark() {
+  char state[16];
+  qToLittleEndian<quint64>(m_stamp + 1, state);
+  qToLittleEndian<quint64>(kStaleCount, state + 8);
+  m_file.writeAt(kStampOffset, QByteArrayView(state, 16));
+  m_stamp += 1;
+  m_recordCount = kStaleCount;
+  m_problem = QStringLiteral("표와 맞지 않습니다");
 }
 
 }  // namespace dbf::nsx

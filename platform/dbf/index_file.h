@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <list>
 #include <unordered_map>
 #include <utility>
@@ -44,6 +45,20 @@ bool isTagName(QStringView name);
 
 // The ids pages carry, so a page reached from the wrong tree is caught.
 inline quint16 treeId(int tagIndex, bool firsts) { return quint16(tagIndex * 2 + (firsts ? 1 : 0)); }
+
+// The table whose rows an index's journal writes (index_journal.h): its
+// file, where its rows begin (its header's length), the length of a row, and
+// how many rows it holds now.
+struct TableRows {
+  DataFile* file = nullptr;
+  qint64 start = 0;
+  qint64 length = 0;
+  std::function<qint64()> count;
+
+  // Whether write covers whole rows among rows 1 to rows, the last of them
+  // followed at most by the mark of the table's end.
+  bool hold(const TableWrite& write, qint64 rows) const;
+};
 
 // A table's compound index file (.NSX): a header of kHeaderBytes, then the
 // pages of the tags' trees (index_page.h), numbered from kFirstPage, and the
@@ -79,8 +94,10 @@ inline quint16 treeId(int tagIndex, bool firsts) { return quint16(tagIndex * 2 +
 // into them (checkpoint()), and a reader brings the pages it reads up to
 // date from the journal. An update whose writer died before the header
 // moved is not there; one whose writer died after has its row written
-// again by the next process that finds it missing. So the index is never
-// left half changed, and no process needs the table alone to mend it.
+// again by the next process that finds it missing, over rows the table
+// holds only (a record that would write past them marks the index stale).
+// So the index is never left half changed, and no process needs the table
+// alone to mend it.
 //
 // Several processes share the file: readers hold a shared byte-range lock
 // while they descend, writers an exclusive one while they change pages, and
@@ -110,11 +127,13 @@ class IndexFile final : private EditSink {
   // Creates path, which must not exist, with no tags, for a table of
   // recordCount rows.
   static IndexFile create(const QString& path, qint64 recordCount);
-  // Opens path, reads its header and its journal. Failure(Corruption) when
-  // the file is not one of ours or its tag definitions cannot be read; a
-  // file whose definitions read but whose other state is damaged (or that
-  // is of the first version) opens with problem() saying what is wrong.
-  static IndexFile open(const QString& path, DataFile::Access access);
+  // Opens path, the index of table (none: the journal's writes to a table
+  // are never made), and reads its header and its journal. Failure(Corruption)
+  // when the file is not one of ours or its tag definitions cannot be read;
+  // a file whose definitions read but whose other state is damaged (or that
+  // is of the first version), or whose journal does not read, opens with
+  // problem() saying what is wrong.
+  static IndexFile open(const QString& path, DataFile::Access access, TableRows table = {});
 
   bool isOpen() const { return m_file.isOpen(); }
   const QString& path() const { return m_file.path(); }
@@ -130,8 +149,10 @@ class IndexFile final : private EditSink {
   // Without locks and header reads, for a table held exclusively.
   void setPrivate(bool on) { m_private = on; }
   // The table whose rows the journal's records write: a row a record holds
-  // that is not in the table is written there again.
-  void setTable(DataFile* table) { m_table = table; }
+  // that is not in the table is written there again. A record that writes
+  // anything but rows the index has taken in is refused, and one whose rows
+  // the table does not hold is never written again (index_journal_file.cpp).
+  void setTable(TableRows table) { m_table = std::move(table); }
   // Whether pages written from the journal are put on disk before the
   // journal lets them go, so that not even a power cut loses them.
   void setDurable(bool on) { m_durable = on; }
@@ -254,7 +275,7 @@ class IndexFile final : private EditSink {
     quint64 base = 0;
   };
 
-  static IndexFile fromFile(DataFile file);
+  static IndexFile fromFile(DataFile file, TableRows table);
   void spliced(quint32 page, int at, int removed, QByteArrayView inserted) override;
   void rewire();
   JournalMark readVolatile(const char* header);
@@ -262,10 +283,14 @@ class IndexFile final : private EditSink {
   QByteArray headerBytes();
   void writeHeader();
   void refresh();
-  bool catchUp(const JournalMark& mark);
-  void applyRecord(const Record& record);
+  // Reads the records up to mark; why they cannot be read, or empty.
+  QString catchUp(const JournalMark& mark);
+  // Takes a record whole, or refuses it whole: why, or empty.
+  QString applyRecord(const Record& record);
   bool lastWritesMade() const;
   void repair();
+  // Marks the index stale on disk (Update::markStale()).
+  void writeStaleMark();
   // Makes writes to the table, those that meet as one write each.
   void writeTable(const QList<TableWrite>& writes);
   void lock(bool exclusive);
@@ -297,7 +322,7 @@ class IndexFile final : private EditSink {
   // The header's first page, for the look at its stamps each lock begins
   // with (on a local disk).
   MappedHead m_head;
-  DataFile* m_table = nullptr;
+  TableRows m_table;
   bool m_private = false;
   bool m_durable = false;
   QString m_problem;
@@ -322,6 +347,9 @@ class IndexFile final : private EditSink {
   // The table writes of the last record, and whether they were found made.
   QList<TableWrite> m_lastWrites;
   bool m_lastWritesChecked = true;
+  // What this file held of the journal was dropped (forgetJournal()): the
+  // next look reads it again from the file, held privately too.
+  bool m_journalForgotten = false;
   // The update under way: its edits, the pages it changed, and the header
   // as it was before it.
   bool m_updating = false;

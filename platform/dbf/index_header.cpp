@@ -117,13 +117,14 @@ IndexFile IndexFile::create(const QString& path, qint64 recordCount) {
   return index;
 }
 
-IndexFile IndexFile::open(const QString& path, DataFile::Access access) {
-  return fromFile(DataFile::open(path, access));
+IndexFile IndexFile::open(const QString& path, DataFile::Access access, TableRows table) {
+  return fromFile(DataFile::open(path, access), std::move(table));
 }
 
-IndexFile IndexFile::fromFile(DataFile file) {
+IndexFile IndexFile::fromFile(DataFile file, TableRows table) {
   IndexFile index;
   index.m_file = std::move(file);
+  index.m_table = std::move(table);
   QByteArray header(kHeaderBytes, Qt::Uninitialized);
   header.truncate(index.m_file.readAt(0, header.data(), header.size()));
   // An earlier version of the format: its definitions are read, so that
@@ -153,7 +154,7 @@ IndexFile IndexFile::fromFile(DataFile file) {
   }
   index.m_id = readLe<quint64>(header.constData() + kFileIdOffset);
   const JournalMark mark = index.readVolatile(header.constData());
-  if (index.m_problem.isEmpty() && !index.catchUp(mark)) index.m_problem = QStringLiteral("색인의 일지를 읽을 수 없습니다");
+  if (index.m_problem.isEmpty()) index.m_problem = index.catchUp(mark);
   return index;
 }
 

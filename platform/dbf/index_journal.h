@@ -22,7 +22,11 @@
 //   page splice:   page (uint32), at, removed, length (uint16 each), bytes
 //   table write:   offset (uint64), length (uint32), bytes
 //
-// every number little-endian.
+// every number little-endian. A reader takes a record only whole: its page
+// splices on pages of the trees, its table writes whole rows among those
+// the index has taken in (the last row followed at most by the table's end
+// mark); any other record, whatever its checksum, makes the journal one
+// that does not read (IndexFile).
 namespace dbf::nsx {
 
 // Bytes an update writes to the table with its pages.

@@ -4,8 +4,11 @@
 
 #include "platform/dbf/index_file.h"
 
+#include "platform/dbf/dbf_header.h"
 #include "platform/dbf/index_layout.h"
 #include "platform/failure.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -30,7 +33,18 @@ quint32 journalPagesFor(quint32 pageCount, qint64 recordSize) {
 
 }  // namespace
 
-bool IndexFile::catchUp(const JournalMark& mark) {
+bool TableRows::hold(const TableWrite& write, qint64 rows) const {
+  const qint64 size = write.bytes.size();
+  if (length <= 0 || write.offset < start || (write.offset - start) % length != 0 || size < length) return false;
+  const qint64 first = (write.offset - start) / length + 1;
+  const qint64 last = first + size / length - 1;
+  if (last > rows) return false;
+  const qint64 rest = size % length;
+  return rest == 0 || (rest == 1 && write.bytes.back() == header::kEndMarker && last == rows);
+}
+
+QString IndexFile::catchUp(const JournalMark& mark) {
+  const QString unread = QStringLiteral("색인의 일지를 읽을 수 없습니다");
   if (mark.page != m_journalPage || mark.pages != m_journalPages || mark.base != m_journalBase) {
     // The journal was emptied into the pages since this file read it: what
     // it cached is current only when it had read every record before.
@@ -44,65 +58,87 @@ bool IndexFile::catchUp(const JournalMark& mark) {
     m_lastWrites.clear();
     m_lastWritesChecked = true;
   }
-  if (mark.end < m_journalEnd || mark.seq < m_seq) return false;
-  if (mark.end == m_journalEnd) return mark.seq == m_seq;
+  if (mark.end < m_journalEnd || mark.seq < m_seq) return unread;
+  if (mark.end == m_journalEnd) return mark.seq == m_seq ? QString() : unread;
   QByteArray bytes(mark.end - m_journalEnd, Qt::Uninitialized);
-  if (!m_file.readExactAt(journalOffset() + m_journalEnd, bytes.data(), bytes.size())) return false;
+  if (!m_file.readExactAt(journalOffset() + m_journalEnd, bytes.data(), bytes.size())) return unread;
   for (qsizetype at = 0; at < bytes.size();) {
     Record record;
-    if (!readRecord(QByteArrayView(bytes).sliced(at), m_seq + 1, m_id, &record)) return false;
-    try {
-      applyRecord(record);
-    } catch (const Failure&) {
-      return false;  // an edit that does not fit its page
-    }
+    if (!readRecord(QByteArrayView(bytes).sliced(at), m_seq + 1, m_id, &record)) return unread;
+    if (QString refused = applyRecord(record); !refused.isEmpty()) return refused;
     at += record.size;
   }
   m_journalEnd = mark.end;
-  return m_seq == mark.seq;
+  return m_seq == mark.seq ? QString() : unread;
 }
 
-void IndexFile::applyRecord(const Record& record) {
+QString IndexFile::applyRecord(const Record& record) {
+  std::vector<PageEdit> edits;
+  QList<TableWrite> writes;
+  if (!forEachEdit(
+          record.edits, [&](const PageEdit& edit) { edits.push_back(edit); },
+          [&](const TableWrite& write) { writes.append(write); }))
+    return QStringLiteral("색인의 일지가 손상되었습니다");
+  // A record is checked whole before any of it is taken: it edits pages of
+  // the trees only, and writes only rows the index has taken in, so that
+  // not even a record planted with a sound checksum writes anywhere else.
+  for (const PageEdit& edit : edits) {
+    const bool journal = edit.page >= m_journalPage && edit.page - m_journalPage < m_journalPages;
+    if (edit.page < kFirstPage || edit.page >= m_pageCount || journal)
+      return QStringLiteral("색인의 일지가 색인의 페이지가 아닌 곳(%1번 페이지)을 고치려 합니다").arg(edit.page);
+  }
+  if (m_table.file) {
+    for (const TableWrite& write : writes)
+      if (!m_table.hold(write, qint64(m_recordCount)))
+        return QStringLiteral("색인의 일지가 %1 표의 행이 아닌 곳(%2번째 바이트부터 %3바이트)에 쓰려 합니다")
+            .arg(QFileInfo(m_table.file->path()).fileName())
+            .arg(write.offset)
+            .arg(write.bytes.size());
+  }
   std::vector<quint32> changed;
-  bool sound = true;
-  m_lastWrites.clear();
-  const bool read = forEachEdit(
-      record.edits,
-      [&](const PageEdit& edit) {
-        if (edit.page < kFirstPage || edit.page >= m_pageCount) {
-          sound = false;
-          return;
-        }
-        const auto found = m_pages.find(edit.page);
-        if (found == m_pages.end() || found->second.page.sequence() >= record.seq) return;
-        found->second.page.splice(edit.at, edit.removed, edit.inserted);
-        if (std::find(changed.begin(), changed.end(), edit.page) == changed.end()) changed.push_back(edit.page);
-      },
-      [&](const TableWrite& write) { m_lastWrites.append(write); });
-  if (!read || !sound) corrupt(QStringLiteral("색인의 일지가 손상되었습니다"));
+  for (const PageEdit& edit : edits) {
+    const auto found = m_pages.find(edit.page);
+    if (found == m_pages.end() || found->second.page.sequence() >= record.seq) continue;
+    found->second.page.splice(edit.at, edit.removed, edit.inserted);
+    if (std::find(changed.begin(), changed.end(), edit.page) == changed.end()) changed.push_back(edit.page);
+  }
   m_overlay.add(record, qsizetype(m_journalPages) * kPageSize);
   for (quint32 number : changed) setPageSequence(m_pages.at(number).page.bytes.get(), record.seq);
   m_seq = record.seq;
+  m_lastWrites = std::move(writes);
   m_lastWritesChecked = m_lastWrites.isEmpty();
+  return {};
 }
 
 bool IndexFile::lastWritesMade() const {
-  if (!m_table) return true;
+  if (!m_table.file) return true;
   for (const TableWrite& write : joinedWrites(m_lastWrites)) {
     QByteArray bytes(write.bytes.size(), Qt::Uninitialized);
-    if (!m_table->readExactAt(write.offset, bytes.data(), bytes.size()) || bytes != write.bytes) return false;
+    if (!m_table.file->readExactAt(write.offset, bytes.data(), bytes.size()) || bytes != write.bytes) return false;
   }
   return true;
 }
 
 void IndexFile::repair() {
-  if (m_table && !m_table->isReadOnly())
+  if (m_table.file && !m_table.file->isReadOnly()) {
+    // Written again only over rows the table holds: a record whose rows it
+    // does not (an index whose count was set past the table's) grows it
+    // never, and the index no longer matches its table.
+    const qint64 rows = m_table.count();
+    for (const TableWrite& write : m_lastWrites) {
+      if (m_table.hold(write, rows)) continue;
+      writeStaleMark();
+      corrupt(QStringLiteral("색인의 일지가 %1 표에 없는 행(%2번째 바이트부터)에 쓰려 합니다")
+                  .arg(QFileInfo(m_table.file->path()).fileName())
+                  .arg(write.offset));
+    }
     writeTable(m_lastWrites);
+  }
   m_lastWritesChecked = true;
 }
 
 void IndexFile::writeTable(const QList<TableWrite>& writes) {
-  for (const TableWrite& write : joinedWrites(writes)) m_table->writeAt(write.offset, write.bytes);
+  for (const TableWrite& write : joinedWrites(writes)) m_table.file->writeAt(write.offset, write.bytes);
 }
 
 void IndexFile::writeCommittedPages() {

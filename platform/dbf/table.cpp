@@ -20,7 +20,7 @@ Table::~Table() {
     // A batch never committed is no update: its rows never reach the file.
     d->dropBatch();
     // One whose first write failed goes, if it can (withdrawAppended()).
-    if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, false);
+    if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, d->failedAppend, false);
     try {
       d->writeUnwrittenRow();
       if (d->unindexedRow != 0) d->indexAppendedRow();
@@ -67,7 +67,7 @@ void Table::close() {
     d->flush();
     if (d->exclusive) d->writeHeader();
   } catch (...) {
-    if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, false);
+    if (d->failedAppend != 0) d->withdrawAppended(d->failedAppend, d->failedAppend, false);
     d->closeFiles();
     throw;
   }
@@ -174,7 +174,7 @@ void Table::cancel() {
 
 void Table::abandon() noexcept {
   if (!d->file.isOpen()) return;
-  d->dropBatch();
+  if (d->batching) d->dropFailedBatch();
   d->clearChanges();
   if (d->tableLocked || d->lockedRow != 0) d->dropLock(lock::kRowBase, lock::kTableLength);
   d->tableLocked = false;

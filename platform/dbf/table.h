@@ -257,7 +257,12 @@ class Table {
   // the table open shared and locked (lockTable()); Failure(InvalidArgument)
   // otherwise. A write of the batch that fails drops the whole batch and
   // ends it; so do abandon() and the end of the cursor. unlockTable(),
-  // unlockAll() and close() commit it first.
+  // unlockAll() and close() commit it first. A write or a commit that fails
+  // leaves the cursor at the end of the table without changes (the row it
+  // stood on may be one the batch appended), and the table with the whole
+  // batch (its record committed before the failure: any of its rows not yet
+  // written are written by the next reader or writer) or none of it (the
+  // blank rows it appended taken back where the disk lets it).
   void beginBatch();
   // Makes the batch's rows one update, at the commit level set (outside
   // fast mode); Failure(InvalidArgument) when no batch is open (none was

@@ -26,7 +26,7 @@ void Table::State::commitBatch() {
   try {
     flush();  // the current row's change joins the batch
   } catch (...) {
-    dropBatch();
+    dropFailedBatch();
     throw;
   }
   // The rows it appended go to the table first, blank, with the count that
@@ -45,12 +45,16 @@ void Table::State::commitBatch() {
   try {
     if (appended > 0) writeAppendedRows(first, QByteArray(appended * layout.recordLength, ' '));
     endTagWrite(writes);
+    syncForCommit(memo.isOpen());
   } catch (...) {
+    // Blank rows that the count shows and that no committed record holds
+    // go again, so that the table holds the batch whole or not at all.
     dropBatch();
+    if (appended > 0) withdrawAppended(first, first + appended - 1, true);
+    dropFailedBatch();
     throw;
   }
   batchTop = 0;
-  syncForCommit(memo.isOpen());
 }
 
 void Table::State::dropBatch() noexcept {
@@ -58,11 +62,23 @@ void Table::State::dropBatch() noexcept {
   batchRows.clear();
   batching = false;
   if (batchTop != 0) {
-    // The rows it appended never reached the file.
+    // What the cursor knew of the rows it appended goes: whether they are
+    // there is the file's count to say.
     appendedUnderLock = 0;
     unindexedRow = blankRow = 0;
     cachedCount = -1;
     batchTop = 0;
+  }
+}
+
+void Table::State::dropFailedBatch() noexcept {
+  dropBatch();
+  clearChanges();
+  releaseRow();
+  try {
+    toEnd(countFromFile());
+  } catch (const Failure&) {
+    toEnd(batchBase);  // the count as the batch found it: the next move reads it again
   }
 }
 

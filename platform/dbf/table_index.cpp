@@ -31,13 +31,17 @@ void Table::State::buildTags(nsx::IndexFile& target, const std::vector<nsx::Inde
   for (const nsx::TagRecord& record : records) target.addTag(record);
 }
 
+nsx::TableRows Table::State::indexedRows() {
+  return {&file, layout.headerLength, layout.recordLength, [this] { return countFromFile(); }};
+}
+
 void Table::State::openIndex(const QString& tablePath) {
   indexPath = siblingPath(tablePath, u".NSX");
   if (!QFileInfo::exists(indexPath)) return;
   std::optional<nsx::IndexFile> readable;
   try {
-    readable.emplace(
-        nsx::IndexFile::open(indexPath, file.isReadOnly() ? DataFile::Access::ReadOnly : DataFile::Access::ReadWrite));
+    readable.emplace(nsx::IndexFile::open(
+        indexPath, file.isReadOnly() ? DataFile::Access::ReadOnly : DataFile::Access::ReadWrite, indexedRows()));
   } catch (const Failure& failure) {
     // An index whose tags cannot even be read cannot be rebuilt from
     // itself. Held alone, the table opens without it, so that whoever knows
@@ -49,7 +53,6 @@ void Table::State::openIndex(const QString& tablePath) {
   }
   nsx::IndexFile& opened = *readable;
   opened.setPrivate(exclusive);
-  opened.setTable(&file);
   opened.setDurable(commitLevel == CommitLevel::Full);
   std::vector<nsx::IndexTag> compiled;
   try {
@@ -139,7 +142,7 @@ void Table::State::rebuildIndex(const QList<TagDef>& defs) {
   discard.dismiss();
   syncFolder(QFileInfo(indexPath).path());
   index = std::move(fresh);
-  index->setTable(&file);
+  index->setTable(indexedRows());
   index->setDurable(commitLevel == CommitLevel::Full);
   tags = std::move(compiled);
   order = keptOrder <= int(tags.size()) ? keptOrder : 0;
@@ -163,7 +166,7 @@ void Table::State::createTags(const QList<TagDef>& defs) {
     QFile::remove(indexPath);
     index = nsx::IndexFile::create(indexPath, countFromFile());
     index->setPrivate(true);
-    index->setTable(&file);
+    index->setTable(indexedRows());
     index->setDurable(commitLevel == CommitLevel::Full);
   } else if (index->recordCount() < countFromFile() || !index->pending().isEmpty()) {
     // The tags there take in every row first, as the new ones will hold.

@@ -255,12 +255,18 @@ struct Table::State {
   // Drops the batch unmade: its tags' changes and its rows go, and the
   // table stays as the file holds it.
   void dropBatch() noexcept;
+  // Drops a batch that failed, with the change of the current row it held,
+  // and puts the cursor at the end of the table: the row it stood on may be
+  // one the batch appended, which never reached the table.
+  void dropFailedBatch() noexcept;
   // Keeps writes, which a batch's row write made, until the batch commits.
   void keepBatched(const QList<nsx::TableWrite>& writes);
   // Lays the batch's rows over count rows from row first read from the file.
   void overlayBatchRows(qint64 first, qint64 count, char* rows) const;
 
   // table_index.cpp
+  // The rows of this table, which its index's journal writes.
+  nsx::TableRows indexedRows();
   void openIndex(const QString& tablePath);
   // Builds added (new tags, records in the same order) from every row in
   // one pass and adds them to target.
@@ -356,16 +362,16 @@ struct Table::State {
   // tags with it.
   void flush();
   void writeRow(qint64 n, bool& written);
-  // Takes back row n, appended by this cursor and never written, after a
-  // failure (append()'s own, or when the cursor ends after its first write
-  // failed): while this cursor holds it, it is still the last row and no
-  // tag holds it, the index
-  // stops waiting for it and the count steps back (under the append lock,
-  // which appendLockHeld says this cursor holds already), so that the table
-  // holds a row whole or not at all. Otherwise, or when a step fails too,
-  // it stays, blank, as any appended row whose writer ended before writing
-  // it. Shared tables only; never throws.
-  void withdrawAppended(qint64 n, bool appendLockHeld) noexcept;
+  // Takes back rows first to last, appended by this cursor and never
+  // written, after a failure (append()'s own, a batch's commit, or when the
+  // cursor ends after a row's first write failed): while this cursor holds
+  // them, they are still the last rows and no tag holds them, the index
+  // stops waiting for them and the count steps back (under the append
+  // lock, which appendLockHeld says this cursor holds already), so that the
+  // table holds rows whole or not at all. Otherwise, or when a step fails
+  // too, they stay, blank, as any appended rows whose writer ended before
+  // writing them. Shared tables only; never throws.
+  void withdrawAppended(qint64 first, qint64 last, bool appendLockHeld) noexcept;
   // The table's rows as this cursor knows them now (appends included).
   qint64 rowsNow() const;
   void touchDate();

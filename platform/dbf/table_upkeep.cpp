@@ -155,7 +155,7 @@ void Table::State::indexAppendedRow() {
     }
     endTagWrite({});
   } catch (const Failure&) {
-    if (batching) dropBatch();
+    if (batching) dropFailedBatch();
     throw;
   }
 }

@@ -127,14 +127,16 @@ void Table::State::flush() {
 
   // A row this cursor appended whose first write fails before its bytes
   // are in the file keeps the change, to be tried again, and goes when the
-  // cursor lets go of it unwritten (withdrawAppended()).
-  const bool firstWrite = blankRow == n && holdsRow(n);
+  // cursor lets go of it unwritten (withdrawAppended()). In a batch the
+  // change goes with the batch, and a row the batch appended never was in
+  // the file.
+  const bool firstWrite = blankRow == n && holdsRow(n) && !(batching && n > batchBase);
   bool written = false;
   try {
     writeRow(n, written);
   } catch (const Failure&) {
     // Half of the batch's update is no update: it goes whole.
-    if (batching) dropBatch();
+    if (batching) dropFailedBatch();
     if (firstWrite && !written) {
       failedAppend = n;
       blankRow = n;
@@ -238,7 +240,7 @@ void Table::State::append() {
   try {
     syncForCommit(false);
   } catch (const Failure&) {
-    withdrawAppended(n, true);
+    withdrawAppended(n, n, true);
     throw;
   }
   becomeAppended(n);
@@ -252,10 +254,10 @@ qint64 Table::State::rowsNow() const {
   return countFromFile();
 }
 
-void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
-  // Only while this cursor still holds the row: no one else has written it.
-  // Nor within a batch, whose update holds the index already.
-  if (exclusive || !holdsRow(n) || batching || tagWrite) return;
+void Table::State::withdrawAppended(qint64 first, qint64 last, bool appendLockHeld) noexcept {
+  // Only while this cursor still holds the rows: no one else has written
+  // them. Nor within a batch, whose update holds the index already.
+  if (exclusive || !holdsRow(last) || batching || tagWrite) return;
   try {
     // A cursor that holds the table holds the append lock with it.
     const bool locking = !appendLockHeld && !tableLocked;
@@ -263,32 +265,34 @@ void Table::State::withdrawAppended(qint64 n, bool appendLockHeld) noexcept {
     const auto release = qScopeGuard([&] {
       if (locking) dropLock(kAppendLock, 1);
     });
-    if (countFromFile() != n) return;  // another row came after it
+    if (countFromFile() != last) return;  // another row came after them
     if (index) {
-      // The tags wait for the row (pending, or past the rows taken in)
-      // unless there was no room to wait: then it is in them, and stays.
+      // The tags wait for the rows (pending, or past the rows taken in)
+      // unless there was no room to wait, or an update that took them in
+      // was committed: then they are in them, and stay.
       nsx::IndexFile::Update update(*index);
-      if (rowInTags(n)) return;
-      if (index->recordCount() >= n) {
+      for (qint64 n = first; n <= last; ++n)
+        if (rowInTags(n)) return;
+      if (index->recordCount() >= first) {
         QList<quint32> waiting = index->pending();
-        waiting.removeAll(quint32(n));
-        index->setTaken(n - 1, waiting);
+        waiting.removeIf([&](quint32 n) { return n >= first && n <= last; });
+        index->setTaken(first - 1, waiting);
       }
       update.commit({}, commitLevel == CommitLevel::Full && !fastMode);
     }
-    file.writeAt(header::kCountOffset, header::countBytes(n - 1));
-    headerCount = n - 1;
-    if (appendedUnderLock == n) appendedUnderLock = n - 1;
+    file.writeAt(header::kCountOffset, header::countBytes(first - 1));
+    headerCount = first - 1;
+    if (appendedUnderLock >= first) appendedUnderLock = first - 1;
     syncForCommit(false);
   } catch (const Failure&) {
-    return;  // it stays, blank: the next writer takes it in as it stands
+    return;  // they stay, blank: the next writer takes them in as they stand
   }
-  // The cursor lets go of the row as if it had never been appended.
+  // The cursor lets go of the rows as if they had never been appended.
   clearChanges();
   unindexedRow = blankRow = failedAppend = 0;
   releaseRow();
-  toEnd(n - 1);
-  if (fastMode) cachedCount = n - 1;
+  toEnd(first - 1);
+  if (fastMode) cachedCount = first - 1;
 }
 
 void Table::State::appendHeld() {

@@ -1,6 +1,6 @@
 #include "shell/start/program_start.h"
 
-#include "cms/members/approval/bank_held_requests.h"
+#include "cms/billing/restored_money_documents.h"
 #include "shell/start/data_folder_start.h"
 #include "shell/start/startup_settings.h"
 #include "office/admin/start_checks.h"
@@ -14,8 +14,8 @@ std::unique_ptr<TFormMainIK> startPlaceon() {
   QCoreApplication::setApplicationName(kProgramTitle);
   // A restore cut short is settled before the data folder is looked at: the
   // folder may lack its tables only until the swap is rolled back. One
-  // finished here names the members the bank holds that its archive lacked.
-  registerBankMembersLackedCheck();
+  // finished here ends with the money services' step.
+  registerRestoredMoneyDocuments();
   for (const QString& message : runStartChecks()) xShowMsg(message);
   prepareDataFolderAtStart();
   if (!logIn(nullptr)) return nullptr;

@@ -1,5 +1,6 @@
 #include "tax/cash_receipts/cash_receipt_approval.h"
 
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/routines/text_routines.h"
@@ -9,6 +10,7 @@
 #include "platform/ini/ini_file.h"
 #include "platform/text/cp949.h"
 #include "platform/vendor/cash_approval_library.h"
+#include "tax/cash_receipts/cash_receipt_requests.h"
 #include "tax/cash_receipts/cash_receipt_records.h"
 #include "tax/identity/office_identity.h"
 
@@ -225,14 +227,21 @@ bool CashReceiptApprovalLink::send(bool networkCancel, vendor::CashApprovalReque
   return answer(request(networkCancel, args, reply), reply, approvalNo, message);
 }
 
+QString cashHostSetting() { return QStringLiteral("SLECASH.INI의 SERVER"); }
+
 QString CashReceiptApprovalLink::settingsRefusal() const {
   const QString kept = identityPart(m_under, QStringLiteral("M"));
   const QString merchant = merchantNumberRefusal(kept.isEmpty() ? MerchantNoText : kept);
   if (!merchant.isEmpty()) return merchant;
-  if (const QString host = identityPart(m_under, QStringLiteral("H"));
-      m_refusal.isEmpty() && !host.isEmpty() && !namesSameHost(host, m_server))
-    return QStringLiteral("승인서버 다름: 이 영수증을 승인받은 서버와 지금 설정된 서버(SLECASH.INI의 SERVER)의 주소가 달라 보내지 않습니다.");
+  if (const QString host = otherHostRefusal(); m_refusal.isEmpty() && !host.isEmpty())
+    return QStringLiteral("승인서버 다름: ") + host;
   return m_refusal;
+}
+
+QString CashReceiptApprovalLink::otherHostRefusal() const {
+  const QString host = identityPart(m_under, QStringLiteral("H"));
+  if (host.isEmpty() || servesHost(m_dataFolder, QString::fromUtf16(kCashService), host, m_server)) return {};
+  return hostRefusal(m_dataFolder, {QString::fromUtf16(kCashService), cashHostSetting(), host, m_server});
 }
 
 QString CashReceiptApprovalLink::CheckRegistration(const QString& typed) {

@@ -34,6 +34,10 @@ struct CashApprovalRequest;
 // Requests block the calling thread for up to 10 seconds each; they run
 // through awaitPeer (foundation/net/peer_wait.h), so a program with windows
 // stays responsive. I/O failures of the settings file throw Failure(IoError).
+// Where the office sets the cash-receipt service's host, as a message
+// names it.
+QString cashHostSetting();
+
 class CashReceiptApprovalLink {
  public:
   // The message a row gets when its identification number holds no digit;
@@ -102,6 +106,10 @@ class CashReceiptApprovalLink {
   // row cut short would never show the answer its booking wrote), and
   // lastAnswer() says it was not sent.
   QString settingsRefusal() const;
+  // The refusal whole of a request under an identity whose host is not the
+  // server set (same_service.h: naming both hosts and the way out); empty
+  // when the server is the one it names, or the same service recorded.
+  QString otherHostRefusal() const;
 
   // The text a return code stands for (0: empty; the reply's message is
   // used instead).
@@ -117,7 +125,8 @@ class CashReceiptApprovalLink {
   // The requests go under identity (cashRequestIdentity's text, as a
   // request or a receipt kept it): its merchant number in place of the
   // settings' own, and only to a server whose host names what its host
-  // named (else settingsRefusal says so). Empty: the settings' own.
+  // named, or one the data folder records as the same service (else
+  // settingsRefusal says so). Empty: the settings' own.
   void goUnder(const QString& identity) { m_under = identity; }
 
   // A request stamp of now, "YYYYMMDDHHMMSS", by the stamp clock.

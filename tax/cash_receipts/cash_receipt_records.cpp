@@ -8,6 +8,7 @@
 #include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
 #include "foundation/routines/amount_limits.h"
+#include "tax/cash_receipts/cash_receipt_requests.h"
 #include "tax/cash_receipts/cash_receipt_tables.h"
 
 #include <cmath>
@@ -115,14 +116,21 @@ CashReceiptEntry readCashReceiptEntry(const dbf::Table& book) {
   return entry;
 }
 
-BookNumberResult proposeCashReceiptNumber(dbf::Table& book) { return proposeBookNumber(book, kNumberField); }
+BookNumberResult proposeCashReceiptNumber(dbf::Table& book) {
+  return proposeBookNumber(book, kNumberField, cashNumbersKnown(book.folder()));
+}
 
 BookNumberResult appendCashReceipt(dbf::Table& book, const QString& wanted,
                                    const std::function<void(dbf::Table& row)>& fill) {
-  return appendNumberedRow(book, kNumberField, wanted, [&](dbf::Table& row) {
-    fill(row);
-    writeSearchKey(row);
-  });
+  // A number typed is the person's: a receipt the restored book lacks is
+  // entered again under its own.
+  return appendNumberedRow(
+      book, kNumberField, wanted,
+      [&](dbf::Table& row) {
+        fill(row);
+        writeSearchKey(row);
+      },
+      wanted.trimmed().isEmpty() ? cashNumbersKnown(book.folder()) : QSet<QString>());
 }
 
 BookNumberResult appendCashReceiptEntry(dbf::Table& book, const CashReceiptEntry& entry, bool nextFree) {

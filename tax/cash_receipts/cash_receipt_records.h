@@ -99,12 +99,13 @@ QString cashReceiptHistoryFilter(const QString& customerNo);
 CashReceiptEntry readCashReceiptEntry(const dbf::Table& book);
 
 // The receipt number a new row would get now (the books' numbering,
-// book_numbers.h, on SLEC18; an empty book gives 1000-00001).
+// book_numbers.h, on SLEC18; an empty book gives 1000-00001), passing over
+// the numbers the request journal knows went out (cashNumbersKnown).
 BookNumberResult proposeCashReceiptNumber(dbf::Table& book);
 
 // Appends a row numbered under the table lock (appendNumberedRow: the next
-// free number when wanted is blank, else wanted unless a live row holds
-// it), lets fill write its other fields and then writes its search key
+// free number when wanted is blank, passing over those the journal knows,
+// else wanted unless a live row holds it), lets fill write its other fields and then writes its search key
 // from the stored values. This is how every row enters the book: the entry
 // dialog's and the CMS batch issue's.
 BookNumberResult appendCashReceipt(dbf::Table& book, const QString& wanted,

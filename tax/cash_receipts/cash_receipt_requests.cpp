@@ -2,6 +2,7 @@
 
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_openers.h"
@@ -43,6 +44,23 @@ QString cashRequestKey(const QString& stamp, const CashRequest& request) {
                      request.cancel ? request.origApprovalNo.trimmed() : QString(),
                      request.cancel ? request.origDate.trimmed() : QString()}
       .join(u'|');
+}
+
+bool sentAsRequested(const JournalEntry& row, const CashRequest& request) {
+  constexpr int kKeyParts = 7;
+  if (row.request.key.count(u'|') != kKeyParts - 1) return true;
+  return row.request.key.section(u'|', 1) == cashRequestKey(QString(), request).section(u'|', 1);
+}
+
+QSet<QString> cashNumbersKnown(const QString& dataFolder) {
+  QSet<QString> numbers;
+  if (!requestJournalExists(dataFolder)) return numbers;
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  for (const JournalEntry& entry : journal.all(QString::fromUtf16(kCashService)))
+    if (entry.request.document.startsWith(u"SLEC|") && entry.request.kind == kIssueKind &&
+        (!entry.isSettled() || entry.answer.startsWith(kAcceptedMark + u'|')))
+      numbers.insert(entry.request.document.section(u'|', 1));
+  return numbers;
 }
 
 QString keepCashAnswer(const CashAnswer& answer) {
@@ -112,6 +130,7 @@ CashReceiptRequests::CashReceiptRequests(const QString& dataFolder, CashReceiptA
     : m_dataFolder(dataFolder), m_link(link), m_journal(std::make_unique<RequestJournal>(dataFolder)) {
   // The service knows the office by its merchant number: a network cancel
   // under another names no request of this office.
+  keepRequestHost(m_dataFolder, cashService(), m_link.server());
   m_journal->sendUnder(cashService(), cashRequestIdentity(m_link));
 }
 
@@ -258,10 +277,13 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
       answer.message = last->note;
       return answer;
     }
-    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|') && m_journal->trusted(*last)) {
+    if (last->request.kind == kind && last->answer.startsWith(kAcceptedMark + u'|') && m_journal->trusted(*last) &&
+        sentAsRequested(*last, request)) {
       // The service took it (another run since this one read its book, or
       // the document was put back to before it): it is booked from the
-      // journal, never sent again.
+      // journal, never sent again. A receipt that would send another
+      // identification number or amount under the number is another
+      // receipt (its number handed out again after a restore): it goes.
       JournalEntry done = *last;
       CashAnswer kept = keptAnswerOf(done);
       kept.under = done.request.under;
@@ -286,6 +308,13 @@ CashAnswer CashReceiptRequests::send(const CashRequest& request, const CashBook&
   const QString kept = request.cancel ? cashDocumentIdentity(m_dataFolder, request.document) : QString();
   m_link.goUnder(kept);
   const auto asItWas = qScopeGuard([&] { m_link.goUnder({}); });
+  // A receipt that went to another host than the one set now goes nowhere;
+  // the refusal names both and the way out, whole, and the row is left as
+  // it is.
+  if (const QString refusal = m_link.otherHostRefusal(); !refusal.isEmpty()) {
+    answer.message = refusal;
+    return answer;
+  }
   JournalEntry entry = m_journal->open({cashService(), request.document, kind, cashRequestKey(answer.stamp, request),
                                         request.supply + request.vat,
                                         kept.isEmpty() ? cashRequestIdentity(m_link) : kept});

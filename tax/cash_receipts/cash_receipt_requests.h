@@ -72,6 +72,18 @@ using CashBook =
 // last two empty for an issue).
 QString cashRequestKey(const QString& stamp, const CashRequest& request);
 
+// Whether row, a request of the journal, sent what request would send (its
+// kind, identification number, amounts and, for a cancel, the approval it
+// cancels): only then is request's document the one the row is about. A
+// number handed out again after a restore names another receipt. A row of
+// an earlier version, whose key keeps none of it, is taken to have.
+bool sentAsRequested(const JournalEntry& row, const CashRequest& request);
+// The receipt numbers of the book the journal holds an issue of that may
+// have gone out (still open) or that the service approved: the book's next
+// number passes over them, so that a receipt the restored book lacks keeps
+// its number for its own entry again.
+QSet<QString> cashNumbersKnown(const QString& dataFolder);
+
 // What a row keeps of an answer (Accepted, Refused, Undone), and the
 // answer a row keeps (its stamp from the row's key).
 QString keepCashAnswer(const CashAnswer& answer);

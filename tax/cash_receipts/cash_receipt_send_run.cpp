@@ -3,6 +3,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/journal/booking_place.h"
+#include "foundation/journal/request_journal.h"
 #include "placement/records/write_guards.h"
 #include "platform/dbf/expression.h"
 #include "platform/dbf/table.h"
@@ -190,6 +191,21 @@ QString cashReceiptSendFilter(const QString& mark, int markedCount) {
                        .arg(cash_receipt::kApproved, cash_receipt::kCancelled);
   if (markedCount > 0) filter += QStringLiteral(" .and. ( SLEC99 = ") + dbf::quoteLiteral(mark) + QStringLiteral(" )");
   return filter;
+}
+
+bool cashReceiptHeld(const QString& dataFolder, const QString& document) {
+  dbf::Table book;
+  return openAtReceipt(dataFolder, document, book);
+}
+
+QString cashReceiptDiffers(const QString& dataFolder, const JournalEntry& issue) {
+  dbf::Table book;
+  if (!issue.request.document.startsWith(kDocumentPrefix) || !openAtReceipt(dataFolder, issue.request.document, book))
+    return {};
+  if (sentAsRequested(issue, requestOf(book, false))) return {};
+  return QStringLiteral("복구한 영수증(%1, %2원)이 요청 기록의 것(%3, %4원)과 다름")
+      .arg(book.text(u"SLEC04").trimmed(), QString::number(qint64(book.number(u"SLEC06") + book.number(u"SLEC07"))),
+           issue.request.key.section(u'|', 2, 2), QString::number(issue.request.amount));
 }
 
 QString cashReceiptSendResultText(const CashReceiptSendCounts& counts) {

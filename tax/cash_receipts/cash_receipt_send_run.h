@@ -8,6 +8,7 @@
 class CashReceiptApprovalLink;
 struct BookingPlace;
 struct CashAnswer;
+struct JournalEntry;
 
 namespace dbf {
 class Table;
@@ -64,6 +65,14 @@ QList<BookingPlace> cashReceiptBookPlaces(const QString& dataFolder, const QStri
 
 // "전송결과: 완료(n), 실패(m)".
 QString cashReceiptSendResultText(const CashReceiptSendCounts& counts);
+
+// Whether the book holds the receipt of document ("SLEC|1000-00001").
+bool cashReceiptHeld(const QString& dataFolder, const QString& document);
+// Why the book's receipt of document is not the one issue, the journal's
+// issue of that number, sent (another identification number or amount:
+// its number handed out again); empty when it is, and for a document that
+// is no receipt of the book.
+QString cashReceiptDiffers(const QString& dataFolder, const JournalEntry& issue);
 
 // Runs the send over the rows list reaches (its order and filter as set,
 // the send list): first the settling of the requests earlier runs left

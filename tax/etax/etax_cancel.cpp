@@ -67,6 +67,11 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
   link.goUnder(under);
   const auto asItWas = qScopeGuard([&] { link.goUnder({}); });
   link.LoadEtaxSettings(dataFolder);
+  if (const QString refusal = link.otherHostRefusal(); !refusal.isEmpty()) {
+    outcome.resultText = refusal;
+    outcome.refused = true;
+    return outcome;
+  }
   const auto book = [&](JournalEntry& entry) {
     journal.book(entry, places(entry, etaxAnswerKept(entry)),
                  etaxAnswerKept(entry).done ? QStringLiteral("연동취소") : QStringLiteral("취소 실패"));
@@ -134,6 +139,7 @@ EtaxCancelOutcome cancelEtaxRegistration(const QString& dataFolder, const QStrin
   if (said == AnswerOutcome::NotDone && link.lastAnswer().notSent) {
     journal.closeUnsent(entry, QStringLiteral("보내지 않음 ") + result);
     outcome.resultText = result;
+    outcome.refused = true;
     return outcome;
   }
   if (said == AnswerOutcome::Unknown) {

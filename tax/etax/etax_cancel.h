@@ -20,6 +20,10 @@ struct EtaxCancelOutcome {
   bool cancelled = false;
   QString key;         // trimmed
   QString resultText;  // the date of the cancel, or why not
+  // Nothing went to the service (its settings refused it: another host, no
+  // service): resultText is shown whole and the invoice's row keeps its
+  // result and date.
+  bool refused = false;
 };
 
 // Withdraws the registration under storedKey of document through link

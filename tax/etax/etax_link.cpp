@@ -1,5 +1,6 @@
 #include "tax/etax/etax_link.h"
 
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/print/shipped_templates.h"
 #include "foundation/routines/text_routines.h"
@@ -63,6 +64,7 @@ EtaxLink::EtaxLink() : EtaxLink(programFolder(), perPcSettingsFolder()) {}
 
 void EtaxLink::LoadEtaxSettings(const QString& dataFolder) {
   if (m_held) return;
+  m_dataFolder = dataFolder;
   m_settings = readEtaxSettings(dataFolder, m_secretFolder);
   if (const QString number = identityPart(m_under, u"N"_s); !number.isEmpty()) m_settings.NO = number;
   if (hasIdentityPart(m_under, u"J"_s)) m_settings.NOJONG = identityPart(m_under, u"J"_s);
@@ -85,11 +87,19 @@ QString EtaxLink::callRefusal() const {
   QString refusal = m_settings.SERVICE.isEmpty() ? QString::fromUtf16(kNoEtaxServiceText)
                                                  : etaxServiceRefusal(m_settings.SERVICE);
   if (refusal.isEmpty()) refusal = etaxCertKeyRefusal(m_settings.CERTKEY);
-  if (const QString host = identityPart(m_under, u"H"_s);
-      refusal.isEmpty() && !host.isEmpty() && !namesSameHost(host, QUrl(m_settings.SERVICE).host()))
-    refusal = u"이 문서를 보낸 전자세금계산서 서비스와 지금 설정된 서비스(SLETAX.INI의 SERVICE)의 주소가 달라 보내지 않습니다"_s;
+  // Another host's refusal is shown whole, never written to a row.
+  if (const QString otherHost = otherHostRefusal(); refusal.isEmpty() && !otherHost.isEmpty()) return otherHost;
   if (refusal.isEmpty()) refusal = supplierRefusal(m_settings.NO, m_settings.COMP, m_settings.NAME);
   return refusal.simplified();  // one line: it becomes a row's result
+}
+
+QString etaxHostSetting() { return u"SLETAX.INI의 SERVICE"_s; }
+
+QString EtaxLink::otherHostRefusal() const {
+  const QString kept = identityPart(m_under, u"H"_s);
+  const QString host = QUrl(m_settings.SERVICE).host();
+  if (kept.isEmpty() || servesHost(m_dataFolder, etaxServiceName(), kept, host)) return {};
+  return hostRefusal(m_dataFolder, {etaxServiceName(), etaxHostSetting(), kept, host});
 }
 
 bool EtaxLink::serviceSet(QString& result) const {

@@ -35,6 +35,9 @@ struct TTaxBaro;
 // SOAP fault throws Failure(IoError) with its text; when it ends a
 // registration, the key out already holds the key used. Engine failures
 // throw Failure.
+// Where the office sets the e-tax service's host, as a message names it.
+QString etaxHostSetting();
+
 class EtaxLink {
  public:
   // programFolder: holds the DOC folder of the statements; secretFolder:
@@ -59,8 +62,14 @@ class EtaxLink {
   const EtaxSettings& settings() const { return m_settings; }
   // Why nothing may be called under settings(), in one line: no service
   // address or one without TLS, the built-in certificate key, a
-  // placeholder supplier. Empty when calls may go out.
+  // placeholder supplier; or, whole, another host than the one the
+  // identity gone under names (otherHostRefusal). Empty when calls may go
+  // out.
   QString callRefusal() const;
+  // The refusal whole of a call under an identity whose host is not the
+  // service set (same_service.h: naming both hosts and the way out); empty
+  // when the service is the one it names, or the same service recorded.
+  QString otherHostRefusal() const;
   // Whether the last register or update took the invoice but could not
   // attach its statement; the result text then says why, and the next
   // update ("수정예정") attaches it again.
@@ -108,8 +117,9 @@ class EtaxLink {
   void LoadEtaxSettings(const QString& dataFolder);
   // The calls go under identity (etaxRequestIdentity's text, as a request
   // or a document kept it): its business number and supplier in place of
-  // the settings' own, and only to a service whose host names what its host named (else
-  // callRefusal says so). Empty: the settings' own.
+  // the settings' own, and only to a service whose host names what its host
+  // named, or that the data folder records as the same service (else
+  // callRefusal says so, whole: otherHostRefusal). Empty: the settings' own.
   void goUnder(const QString& identity) { m_under = identity; }
   // While held, the settings read last stand for every call: a request
   // reads what it goes out under once.
@@ -156,5 +166,6 @@ class EtaxLink {
   bool m_attachmentFailed = false;
   EtaxWireAnswer m_lastAnswer{std::nullopt, true};
   QString m_under;
+  QString m_dataFolder;  // the folder the settings were read from last
   bool m_held = false;
 };

@@ -43,7 +43,7 @@ void installTaxLinkServices(TFormSLTaxMain& book, std::function<QWidget*()> link
                       return etaxWithdrawalPlaces(dataFolder, entry.request.key, answer);
                     });
               });
-    return TaxLinkCancelResult{outcome.cancelled, outcome.key, outcome.resultText, settled};
+    return TaxLinkCancelResult{outcome.cancelled, outcome.key, outcome.resultText, settled, outcome.refused};
   };
   book.setServices(std::move(services));
 }

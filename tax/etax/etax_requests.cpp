@@ -3,6 +3,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/tables/table_openers.h"
 #include "office/agency/record_keys.h"
@@ -101,6 +102,7 @@ QString etaxRequestIdentity(const EtaxSettings& settings) {
 
 void sendEtaxUnderOffice(const QString& dataFolder, EtaxLink& link, RequestJournal& journal) {
   link.LoadEtaxSettings(dataFolder);
+  keepRequestHost(dataFolder, etaxServiceName(), QUrl(link.settings().SERVICE).host());
   journal.sendUnder(etaxServiceName(), etaxRequestIdentity(link.settings()));
 }
 
@@ -126,7 +128,7 @@ JournalEntry EtaxGoingOut::open(RequestJournal& journal, JournalRequest request)
 
 QString etaxSupplierChangeRefusal(const QString& kept, const EtaxSettings& settings) {
   const QString named = identityPart(kept, u"C"_s);
-  if (named.isEmpty() || named == identityPart(etaxRequestIdentity(settings), u"C"_s)) return {};
+  if (named.isEmpty() || partStandsFor(u"C"_s, named, etaxSupplierFields(settings).join(u'|'))) return {};
   return u"보낼 때의 공급자(상호, 대표자, 주소, 업태, 종목)가 지금과 달라 수정하지 않음 - "_s
          u"보낼 때의 공급자로 되돌려 수정하거나 수정세금계산서를 새로 발행하세요"_s;
 }
@@ -194,16 +196,31 @@ EtaxNumberedKey etaxNumberedKeyOf(const QString& key) {
   return {parts.value(0), parts.value(1), parts.value(2)};
 }
 
-QSet<QString> etaxNumbersHandedOut(const QString& dataFolder) {
+namespace {
+
+// The invoice numbers registrations went out under that may stand at the
+// service (still open, or made): the batch's numbered ones, and with book
+// those of the book's invoices.
+QSet<QString> registeredNumbers(const QString& dataFolder, bool book) {
   QSet<QString> numbers;
-  if (!QFileInfo::exists(fs::resolveCase(dataFolder + u"/SLREQ.DBF"_s))) return numbers;
+  if (!requestJournalExists(dataFolder)) return numbers;
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
   for (const JournalEntry& entry : journal.all(etaxServiceName())) {
-    if (entry.request.kind != QStringView(kEtaxRegisterKind) || entry.request.key.count(u'|') != 2) continue;
-    if (!entry.isSettled() || etaxAnswerKept(entry).done) numbers.insert(etaxNumberedKeyOf(entry.request.key).number.trimmed());
+    if (entry.request.kind != QStringView(kEtaxRegisterKind) || (entry.isSettled() && !etaxAnswerKept(entry).done))
+      continue;
+    if (entry.request.key.count(u'|') == 2)
+      numbers.insert(etaxNumberedKeyOf(entry.request.key).number.trimmed());
+    else if (book && entry.request.document.startsWith(u"SLTAX|"))
+      numbers.insert(entry.request.document.section(u'|', 1));
   }
   return numbers;
 }
+
+}  // namespace
+
+QSet<QString> etaxNumbersHandedOut(const QString& dataFolder) { return registeredNumbers(dataFolder, false); }
+
+QSet<QString> etaxNumbersKnown(const QString& dataFolder) { return registeredNumbers(dataFolder, true); }
 
 QString keepEtaxAnswer(const EtaxAnswer& answer) {
   QStringList parts{answer.done ? kDoneWord : kNotDoneWord, answer.result, answer.key};
@@ -263,6 +280,32 @@ qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number) {
   selectTag(headers, QStringLiteral("SLTAX01"));
   if (!headers.seek(number.leftJustified(10, u' ')) || headers.text(u"SLTAX01").trimmed() != number) return 0;
   return headers.recNo();
+}
+
+QString etaxInvoiceDiffers(const QString& dataFolder, const JournalEntry& registration) {
+  if (!registration.request.document.startsWith(u"SLTAX|")) return {};
+  const qint64 recNo = etaxInvoiceRow(dataFolder, registration.request.document.section(u'|', 1));
+  if (recNo == 0) return {};
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  headers.go(recNo);
+  const qint64 total = qint64(headers.number(u"SLTAX15"));
+  if (total == registration.request.amount) return {};
+  return u"복구한 세금계산서(%1, %2원)가 요청 기록의 것(%3원)과 다름"_s.arg(
+      headers.text(u"SLTAX05").trimmed(), QString::number(total), QString::number(registration.request.amount));
+}
+
+std::optional<bool> etaxInvoiceShowsWithdrawal(const QString& dataFolder, const JournalEntry& withdrawal) {
+  if (!withdrawal.request.document.startsWith(u"SLTAX|") || withdrawal.request.kind != QStringView(kEtaxDeleteKind) ||
+      !etaxAnswerKept(withdrawal).done)
+    return std::nullopt;
+  const qint64 recNo = etaxInvoiceRow(dataFolder, withdrawal.request.document.section(u'|', 1));
+  if (recNo == 0) return std::nullopt;
+  dbf::Table headers;
+  xOpenSLTAX(dataFolder, headers, true, false);
+  headers.go(recNo);
+  return headers.text(u"SLTAX29").trimmed() == u"연동취소" &&
+         headers.text(u"SLTAX28").trimmed() == withdrawal.request.key.trimmed();
 }
 
 QList<BookingPlace> etaxInvoicePlaces(const QString& dataFolder, const QString& number, const EtaxAnswer& answer,

@@ -117,6 +117,12 @@ EtaxNumberedKey etaxNumberedKeyOf(const QString& key);
 // those the service took. The book may not hold them yet (a booking under
 // way, a book put back to before it): no other invoice may take them.
 QSet<QString> etaxNumbersHandedOut(const QString& dataFolder);
+// Those, and the numbers of the book's invoices whose registration the
+// journal holds still open or made: the book's next number passes over
+// them, so that a number handed out before a restore is never given to
+// another invoice (an invoice the restored book lacks is entered again
+// under its own number, typed).
+QSet<QString> etaxNumbersKnown(const QString& dataFolder);
 
 // What a row keeps as its answer: whether the service did what it was
 // asked, the result text the book shows, the key it holds the invoice
@@ -147,6 +153,15 @@ AnswerOutcome askEtaxService(const QString& dataFolder, EtaxLink& link, const QS
 
 // The record number of the book's invoice numbered number; 0 when none.
 qint64 etaxInvoiceRow(const QString& dataFolder, const QString& number);
+
+// Why the book's invoice of registration's document is not the one the
+// registration sent (another total: its number handed out again); empty
+// when it is, and for a document that is no invoice of the book.
+QString etaxInvoiceDiffers(const QString& dataFolder, const JournalEntry& registration);
+// Whether the book's invoice of withdrawal's document is withdrawn under
+// the key the withdrawal took back; none when the document is no invoice
+// of the book or the withdrawal was not made.
+std::optional<bool> etaxInvoiceShowsWithdrawal(const QString& dataFolder, const JournalEntry& withdrawal);
 
 // The place ("invoice") a registration or update of the book's invoice
 // numbered number writes: the key, "연동완료" and what it went out under

@@ -162,9 +162,12 @@ class EtaxRequests {
         etaxServiceName(), document,
         {QString::fromUtf16(kEtaxRegisterKind), QString::fromUtf16(kEtaxUpdateKind), QString::fromUtf16(kEtaxDeleteKind)});
     if (!update && registered && m_journal.trusted(*registered) &&
-        registered->request.kind == QStringView(kEtaxRegisterKind) && etaxAnswerKept(*registered).done) {
+        registered->request.kind == QStringView(kEtaxRegisterKind) && etaxAnswerKept(*registered).done &&
+        registered->request.amount == qint64(m_headers.number(u"SLTAX15"))) {
       // The invoice was put back to before a registration the service
-      // holds: it is booked from the journal, never registered again.
+      // holds: it is booked from the journal, never registered again. One
+      // of another total under the number is another invoice (its number
+      // handed out again after a restore): it goes.
       const EtaxAnswer answer = etaxAnswerKept(*registered);
       m_journal.bookAgain(*registered, etaxInvoicePlaces(m_dataFolder, name, answer, registered->request.under));
       m_count.documents.append(name + QStringLiteral(": 이전 등록(") + answer.key +
@@ -194,6 +197,12 @@ class EtaxRequests {
     const EtaxGoingOut goingOut(m_dataFolder, m_link, kept, kind);
     if (const QString refusal = update ? etaxSupplierChangeRefusal(kept, m_link.settings()) : QString();
         !refusal.isEmpty()) {
+      m_count.documents.append(name + QStringLiteral(": ") + refusal);
+      return;
+    }
+    // An update of an invoice that went to another host goes nowhere: the
+    // refusal is told whole, never written to the row.
+    if (const QString refusal = m_link.otherHostRefusal(); !refusal.isEmpty()) {
       m_count.documents.append(name + QStringLiteral(": ") + refusal);
       return;
     }

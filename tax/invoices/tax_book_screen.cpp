@@ -309,8 +309,12 @@ void TFormSLTaxMain::cancelLink() {
     const qint64 recNo = documents().recNo();
     const TaxLinkCancelResult result = m_services.cancelLink(m_dataFolder, documents().text(u"SLTAX28").trimmed());
     documents().go(recNo);
-    recordTaxLinkCancel(documents(), result.ok, result.resultText);
-    if (!result.settled.isEmpty()) xShowMsg(result.settled.join(u'\r'));
+    // A withdrawal refused before it went is no answer of the service: the
+    // row keeps its result and date, and the refusal is shown whole.
+    if (!result.refused) recordTaxLinkCancel(documents(), result.ok, result.resultText);
+    QStringList said = result.settled;
+    if (result.refused) said.prepend(QStringLiteral("연동취소 실패 : ") + result.resultText);
+    if (!said.isEmpty()) xShowMsg(said.join(QStringLiteral("\r\r")));
   });
 }
 

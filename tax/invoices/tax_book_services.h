@@ -62,6 +62,7 @@ struct TaxLinkCancelResult {
   // What became of the book's requests left open by earlier runs, settled
   // before the cancel: "<number>: <what>".
   QStringList settled;
+  bool refused = false;  // nothing went to the service: resultText is shown whole, the row keeps its own
 };
 
 // The number-change callback: old number, new number and nine header texts

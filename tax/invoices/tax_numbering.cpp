@@ -23,11 +23,11 @@ bool liveNumberTaken(dbf::Table& headers, const QString& padded, qint64 exceptRe
 }  // namespace
 
 TaxNumberResult proposeTaxDocumentNumber(dbf::Table& headers) {
-  return proposeBookNumber(headers, kTaxNumberingNumberField, etaxNumbersHandedOut(headers.folder()));
+  return proposeBookNumber(headers, kTaxNumberingNumberField, etaxNumbersKnown(headers.folder()));
 }
 
 TaxNumberResult appendTaxDocument(dbf::Table& headers, const std::function<void(dbf::Table& row)>& fill) {
-  return appendNumberedRow(headers, kTaxNumberingNumberField, QString(), fill, etaxNumbersHandedOut(headers.folder()));
+  return appendNumberedRow(headers, kTaxNumberingNumberField, QString(), fill, etaxNumbersKnown(headers.folder()));
 }
 
 bool taxNumberTaken(dbf::Table& headers, const QString& number, qint64 exceptRecNo) {

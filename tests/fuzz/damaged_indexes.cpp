@@ -1,5 +1,6 @@
 #include "tests/fuzz/damaged_indexes.h"
 
+#include "platform/dbf/crc32.h"
 #include "platform/dbf/table.h"
 
 #include <QDir>
@@ -8,6 +9,7 @@
 #include <QtEndian>
 
 #include <functional>
+#include <utility>
 
 namespace fuzz {
 namespace {
@@ -32,6 +34,44 @@ constexpr int kPageHeaderBytes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 16};
 // Where the header says the journal lies and how far its records go.
 constexpr int kJournalPage = 64;
 constexpr int kJournalEnd = 72;
+// A journal record (index_journal.h): its mark, its size at 4 and its
+// checksum at 24 in a head of 32 bytes, then its edits, each a kind byte
+// and a head: a page splice's head of 11 bytes counts its bytes at 9, a
+// table write keeps its offset at 1.
+const QByteArray kRecordMark = QByteArrayLiteral("NSJ1");
+constexpr int kRecordHead = 32;
+constexpr int kRecordCrc = 24;
+constexpr char kPageSplice = 1;
+constexpr char kTableWrite = 2;
+constexpr int kPageSpliceHead = 11;
+
+// The records of index's journal, as (where each begins, its size), up to
+// the first place that holds none.
+QList<std::pair<qsizetype, qsizetype>> journalRecords(const QByteArray& index) {
+  QList<std::pair<qsizetype, qsizetype>> records;
+  if (index.size() < kJournalEnd + 4) return records;
+  const qint64 journal = qint64(qFromLittleEndian<quint32>(index.constData() + kJournalPage)) * kBlock;
+  const qint64 end = journal + qFromLittleEndian<quint32>(index.constData() + kJournalEnd);
+  if (end > index.size()) return records;
+  for (qint64 at = journal; at + kRecordHead <= end;) {
+    const quint32 size = qFromLittleEndian<quint32>(index.constData() + at + 4);
+    if (!QByteArrayView(index).sliced(at).startsWith(kRecordMark) || size < kRecordHead || at + size > end) break;
+    records.append({at, size});
+    at += size;
+  }
+  return records;
+}
+
+// Where the first write to the table of the record at begins keeps its
+// offset, or -1.
+qsizetype tableWriteOffset(const QByteArray& index, qsizetype at, qsizetype size) {
+  for (qsizetype edit = at + kRecordHead; edit < at + size;) {
+    if (index[edit] == kTableWrite) return edit + 1;
+    if (index[edit] != kPageSplice || edit + kPageSpliceHead > at + size) return -1;
+    edit += kPageSpliceHead + qFromLittleEndian<quint16>(index.constData() + edit + 9);
+  }
+  return -1;
+}
 
 QByteArray readFile(const QString& path) {
   QFile file(path);
@@ -65,8 +105,9 @@ QByteArray indexOf(const QString& folder, const QString& name) {
 }
 
 // Makes the table and its tags held alone, then appends the later rows
-// shared; returns the index as the shared cursor leaves it before it
-// closes: its journal holding those rows' updates.
+// shared and changes the code of the last; returns the index as the shared
+// cursor leaves it before it closes: its journal holding those rows'
+// updates, the last with the row it wrote.
 QByteArray makeTable(const QString& folder, const QString& name, int rows, int rowsBeforeTags) {
   dbf::Table::create(QDir(folder).filePath(name + QStringLiteral(".DBF")),
                      {{QStringLiteral("CODE"), 'C', 6, 0}, {QStringLiteral("NAME"), 'C', 100, 0}, {QStringLiteral("FLAG"), 'C', 1, 0}});
@@ -81,6 +122,11 @@ QByteArray makeTable(const QString& folder, const QString& name, int rows, int r
   table.setExclusive(false);
   table.open();
   appendRows(table, rowsBeforeTags + 1, rows);
+  table.go(rows);
+  table.lockRecord();
+  table.setText(u"CODE", QStringLiteral("   999"));
+  table.commit();
+  table.unlockRecord();
   return indexOf(folder, name);
 }
 
@@ -106,6 +152,14 @@ void damage(QList<QByteArray>& inputs, const QByteArray& sound) {
   const qint64 journal = qint64(qFromLittleEndian<quint32>(sound.constData() + kJournalPage)) * kBlock;
   const quint32 journalEnd = qFromLittleEndian<quint32>(sound.constData() + kJournalEnd);
   for (qint64 at = journal; at < journal + journalEnd; at += 97) flip(at);
+  // The last record's first write to the table moved (the checksum is the
+  // target's to make match): over the table's header and its count, past
+  // its rows, far past its end.
+  const QList<std::pair<qsizetype, qsizetype>> records = journalRecords(sound);
+  const qsizetype moved = records.isEmpty() ? -1 : tableWriteOffset(sound, records.last().first, records.last().second);
+  for (const quint64 offset : {quint64(0), quint64(4), quint64(1) << 20, quint64(1) << 40}) {
+    if (moved >= 0) change([&](QByteArray& index) { qToLittleEndian<quint64>(offset, index.data() + moved); });
+  }
   for (qsizetype block = kHeaderBlocks * kBlock; block < sound.size(); block += kBlock) {
     for (int at : kPageHeaderBytes) flip(block + at);
     // A page over the next but one: a tree that reaches one page twice, or
@@ -150,6 +204,15 @@ QList<QByteArray> damagedIndexes(const QString& workFolder) {
                               indexOf(workFolder, QStringLiteral("SAMPLE")), QByteArray()};
   damage(inputs, sample.index);
   return inputs;
+}
+
+QByteArray withRecordsSealed(QByteArray index) {
+  for (const auto& [at, size] : journalRecords(index)) {
+    QByteArray record = index.sliced(at, size);
+    qToLittleEndian<quint32>(0, record.data() + kRecordCrc);
+    qToLittleEndian<quint32>(dbf::crc32::of(record), index.data() + at + kRecordCrc);
+  }
+  return index;
 }
 
 }  // namespace fuzz

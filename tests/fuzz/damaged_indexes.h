@@ -32,8 +32,16 @@ IndexedTable indexedTable(const QString& workFolder, const QString& name);
 // and as it is at rest, an index of another table, one older than the
 // table, and damaged copies: cut short, each byte of the header's numbers,
 // roots and tag definitions spoilt in turn, the journal's records spoilt
-// here and there, page headers spoilt, pages copied over others, and random
-// changes from a fixed seed. The same call always gives the same inputs.
+// here and there, the last record's write to the table moved over the
+// table's header and past its rows, page headers spoilt, pages copied over
+// others, and random changes from a fixed seed. The same call always gives
+// the same inputs.
 QList<QByteArray> damagedIndexes(const QString& workFolder);
+
+// index with each record of its journal (where its header places them)
+// given the checksum that matches it, up to the first place that holds
+// none: what a damaged record says is then read, not refused for its
+// checksum.
+QByteArray withRecordsSealed(QByteArray index);
 
 }  // namespace fuzz

@@ -1,11 +1,14 @@
 // Fuzz target for the index reader: the input becomes the compound index
 // file (.NSX) of a sound table (damaged_indexes.h), which is opened shared
 // and exclusive; in every order it is walked both ways, counted, positioned
-// and sought, and the shared opener writes a row and appends one. Failure is
-// the expected outcome for a damaged index (the exclusive opener may rebuild
-// it instead); anything else is a fault: a crash, a sanitizer report,
-// another exception, a hang, or a walk that gives more rows than the table
-// has.
+// and sought, and the shared opener writes a row and appends one. An input
+// whose journal records do not match their checksums runs again with them
+// made to match, so that what a damaged record says is read. Failure is the
+// expected outcome for a damaged index (the exclusive opener may rebuild it
+// instead); anything else is a fault: a crash, a sanitizer report, another
+// exception, a hang, a walk that gives more rows than the table has, or a
+// table written anywhere but its rows (its header but for its date and
+// count, or past the row the shared opener appends).
 #include "tests/fuzz/damaged_indexes.h"
 
 #include "platform/dbf/environment.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QtEndian>
 
 #include <cstddef>
 #include <cstdint>
@@ -134,17 +138,40 @@ void exercise(bool exclusive) {
   if (!exclusive) write(table);
 }
 
-}  // namespace
+// The table as the runs leave it: its header as the sound table's but for
+// the date and the count (bytes 1 to 7), and no longer than the sound table
+// and the one row the shared opener appends.
+void checkTableWrittenInItsRows() {
+  const QByteArray& sound = soundTable();
+  QFile file(QDir(workFolder()).filePath(kTableName));
+  const qint64 headerLength = qFromLittleEndian<quint16>(sound.constData() + 8);
+  const qint64 rowLength = qFromLittleEndian<quint16>(sound.constData() + 10);
+  if (file.size() > sound.size() + rowLength) qFatal("the table grew to %lld bytes", file.size());
+  if (!file.open(QIODevice::ReadOnly)) qFatal("cannot read the table");
+  const QByteArray header = file.read(headerLength);
+  if (header.first(1) != sound.first(1) || header.sliced(8) != sound.sliced(8, headerLength - 8))
+    qFatal("the table's header was written over");
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void run(const QByteArray& index) {
   writeFile(kTableName, soundTable());
-  writeFile(kName + QStringLiteral(".NSX"), QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+  writeFile(kName + QStringLiteral(".NSX"), index);
   for (bool exclusive : {false, true}) {
     try {
       exercise(exclusive);
     } catch (const Failure&) {
       // The expected end for a damaged index.
     }
+    checkTableWrittenInItsRows();
   }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const QByteArray index(reinterpret_cast<const char*>(data), qsizetype(size));
+  run(index);
+  const QByteArray sealed = fuzz::withRecordsSealed(index);
+  if (sealed != index) run(sealed);
   return 0;
 }

@@ -61,7 +61,7 @@ bool tSLCardBillCancel::cancel(QString& error) {
   const QString document = cardBillDocument(period(Month), PayerNo, Discriminator);
   RequestJournal journal(DataFolder);
   try {
-    journal.sendUnder(service, cardRequestIdentity());
+    sendCardsUnderThisPc(journal);
   } catch (const Failure& changed) {
     if (changed.kind() != Failure::Kind::InvalidArgument) throw;
     error = changed.text();
@@ -102,7 +102,7 @@ bool tSLCardBillCancel::cancel(QString& error) {
   const QString under = cardBillIdentity(DataFolder, document);
   TCardComm query(m_notifier);
   query.Init();
-  query.goUnder(under);
+  query.goUnder(under, DataFolder);
   query.Date = ChargeDate;
   query.Sequence = Sequence;
   if (!query.QueryApproval(error)) {
@@ -124,7 +124,7 @@ bool tSLCardBillCancel::cancel(QString& error) {
   }
   TCardComm cancel(m_notifier);
   cancel.Init();
-  cancel.goUnder(entry.request.under);
+  cancel.goUnder(entry.request.under, DataFolder);
   cancel.Date = reply.approvalDate();
   cancel.Sequence = reply.sequence();
   cancel.ApprovalNo = reply.approvalNo();

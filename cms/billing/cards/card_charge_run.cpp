@@ -184,7 +184,7 @@ CardRunResult CardChargeRun::run(const DayBuckets& buckets, CardRunLock& lock) {
   m_sequence = std::max({m_input.lastSequence.trimmed().toInt(),
                          lastCardSequence(m_input.dataFolder, m_input.period, m_input.chargeDate),
                          lastCardSequenceInJournal(journal, m_input.chargeDate), lock.lastHandedOut(m_input.chargeDate)});
-  journal.sendUnder(cardServiceName(), cardRequestIdentity());
+  sendCardsUnderThisPc(journal);
   CardRequestSettler settler(m_input.dataFolder, m_notifier, journal);
   m_settler = &settler;
   const CardRequestSettler::Result settled = settler.settle();

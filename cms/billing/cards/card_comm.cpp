@@ -1,6 +1,8 @@
 #include "cms/billing/cards/card_comm.h"
 
+#include "cms/billing/cards/card_requests.h"
 #include "cms/members/link/bank_link_settings.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/net/peer_wait.h"
 
@@ -52,9 +54,9 @@ bool TCardComm::exchange(const QByteArray& message, QString& error, bool keepRep
   m_outcome = Outcome::NotConnected;
   m_resultCode.clear();
   m_stopAsked = false;
-  if (const QString host = identityPart(m_under, QStringLiteral("H"));
-      !host.isEmpty() && !namesSameHost(host, bankLinkEndpoint(BankService::Card).host)) {
-    error = QStringLiteral("이 출금을 보낸 카드결제 서비스와 지금 설정된 서비스의 주소가 달라 보내지 않습니다");
+  if (const QString host = identityPart(m_under, QStringLiteral("H")), now = bankLinkEndpoint(BankService::Card).host;
+      !host.isEmpty() && !servesHost(m_dataFolder, cardServiceName(), host, now)) {
+    error = hostRefusal(m_dataFolder, {cardServiceName(), cardHostSetting(), host, now});
     return false;
   }
   awaitPeer(QStringLiteral("카드결제 서비스의 응답을 기다리는 중입니다..."), [&](const net::StopFlag& stop) {

@@ -31,9 +31,14 @@ class TCardComm {
   void Init();
   // The operations go under identity (cardRequestIdentity's text, as a
   // request or a bill kept it): its user ID in the message in place of
-  // this PC's, and only to a service whose host names what its host named
-  // (else nothing goes out: NotConnected). Empty: this PC's own.
-  void goUnder(const QString& identity) { m_under = identity; }
+  // this PC's, and only to a service whose host names what its host named,
+  // or that the data folder records as the same service (same_service.h;
+  // else nothing goes out: NotConnected, the error saying so whole). Empty:
+  // this PC's own.
+  void goUnder(const QString& identity, const QString& dataFolder) {
+    m_under = identity;
+    m_dataFolder = dataFolder;
+  }
 
   // The request.
   QString Date;         // "YYYY.MM.DD" or "YYYYMMDD"
@@ -95,4 +100,5 @@ class TCardComm {
   QString m_resultCode;
   bool m_stopAsked = false;
   QString m_under;
+  QString m_dataFolder;
 };

@@ -39,9 +39,13 @@ struct CardTraces {
   };
   QString lastDay;
   QString firstOfMonth;
-  // The first day the journal's card rows went out on: from then on every
-  // sequence handed out has its row, and a day's highest is known.
-  QString journalSince;
+  // The days a card run wrote the journal's rows on, the journal holding
+  // the whole day (begun on an earlier one): every sequence handed out that
+  // day has its row, and the day's highest is known. Never a day only a
+  // settle by hand names (its row is written later, under a key a person
+  // typed), nor the journal's first (it may have been begun anew that day,
+  // after the loss).
+  QSet<QString> covered;
   QHash<QString, Day> days;
 
   void add(const QString& date, const QString& sequence, bool bookedHere, bool ofTheMonth) {
@@ -58,11 +62,12 @@ CardTraces cardTraces(const QString& dataFolder, const QString& period) {
   const QString month = period.left(4) + u'.' + period.mid(4, 2);
   CardTraces traces;
   RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  const std::optional<JournalEntry> first = journal.at(1);
+  const QString begun = first ? first->openedDay() : QString();
   for (const JournalEntry& entry : journal.all(cardServiceName())) {
     const QStringList key = entry.request.key.split(u' ');
-    if (QDate::fromString(key.value(0), u"yyyy.MM.dd"_s).isValid() &&
-        (traces.journalSince.isEmpty() || key.value(0) < traces.journalSince))
-      traces.journalSince = key.value(0);
+    if (entry.openedDay() == key.value(0) && key.value(0) > begun && !entry.note.startsWith(u"수동정리"))
+      traces.covered.insert(key.value(0));
     traces.add(key.value(0), key.value(1), false, entry.request.document.startsWith(period + u'|'));
   }
   dbf::Table bills;
@@ -129,19 +134,20 @@ struct Asked {
 
 // Asks the service what it holds under date and sequence, as under; said
 // gets the service's words.
-void queryCharge(TCardComm& query, const QString& date, const QString& sequence, const QString& under,
-                 QString& said) {
+void queryCharge(TCardComm& query, const QString& dataFolder, const QString& date, const QString& sequence,
+                 const QString& under, QString& said) {
   query.Init();
-  query.goUnder(under);
+  query.goUnder(under, dataFolder);
   query.Date = date;
   query.Sequence = sequence;
   query.QueryApproval(said);
 }
 
-Asked askOnce(const QString& on, int sequence, const QString& under, const QString& member, qint64 due) {
+Asked askOnce(const QString& dataFolder, const QString& on, int sequence, const QString& under, const QString& member,
+              qint64 due) {
   TCardComm query({});
   QString said;
-  queryCharge(query, on, cardSequenceText(sequence), under, said);
+  queryCharge(query, dataFolder, on, cardSequenceText(sequence), under, said);
   const QString key = cardRequestKey(on, cardSequenceText(sequence));
   switch (cardAnswerOutcome(CardRequestKind::Query, query)) {
     case AnswerOutcome::Done: {
@@ -178,7 +184,7 @@ QString cardIdentityHolding(const QString& dataFolder, const QString& date, cons
   for (const QString& under : identities) {
     TCardComm query({});
     QString said;
-    queryCharge(query, date, sequence, under, said);
+    queryCharge(query, dataFolder, date, sequence, under, said);
     if (cardAnswerOutcome(CardRequestKind::Query, query) == AnswerOutcome::Done) return under;
   }
   return {};
@@ -209,10 +215,11 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
   // may have been lost (each took the next number), and one more for a
   // number handed out to a request stopped before it left, were never
   // taken. A day's highest
-  // is known on the lock file's day, and on a day the journal ran (every
-  // sequence handed out has its row); on any other (the journal begun anew
-  // since, a day's refused charges charged again later under other dates)
-  // the service may hold a charge past what was asked.
+  // is known on the lock file's day, and on a day the runs wrote the
+  // journal's rows on (every sequence handed out has its row); on any other
+  // (the journal begun anew since, or put back older, a day only a settle
+  // by hand names, a day's refused charges charged again later under other
+  // dates) the service may hold a charge past what was asked.
   const int beyond = lostCardCharges(dataFolder) + 1;
   const QString first = firstChargeDay(period, traces);
   const QStringList identities = cardIdentities(dataFolder);
@@ -222,12 +229,12 @@ OrphanAnswer askLostCardCharge(const QString& dataFolder, const JournalRequest& 
        date = date.addDays(1)) {
     const QString on = date.toString(u"yyyy.MM.dd"_s);
     const CardTraces::Day known = traces.days.value(on);
-    if (on != day && (traces.journalSince.isEmpty() || traces.journalSince > on)) unbounded.append(on);
+    if (on != day && !traces.covered.contains(on)) unbounded.append(on);
     int highest = std::max(on == day ? lock.lastHandedOut(day) : 0, known.last);
     for (int sequence = 1; sequence <= highest + beyond; ++sequence) {
       if (known.booked.contains(sequence)) continue;
       for (const QString& under : identities) {
-        const Asked answer = askOnce(on, sequence, under, member, charge.amount);
+        const Asked answer = askOnce(dataFolder, on, sequence, under, member, charge.amount);
         ++asked;
         if (answer.settles) return *answer.settles;
         if (answer.issued) highest = std::max(highest, sequence);

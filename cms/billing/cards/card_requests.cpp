@@ -1,5 +1,6 @@
 #include "cms/billing/cards/card_requests.h"
 
+
 #include "cms/billing/cards/card_answers.h"
 #include "cms/billing/cards/card_comm.h"
 #include "cms/billing/field_values.h"
@@ -11,6 +12,7 @@
 #include "foundation/journal/document_marks.h"
 #include "foundation/journal/journal_contradictions.h"
 #include "foundation/journal/request_journal.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/text_routines.h"
@@ -77,20 +79,24 @@ bool seekCardMember(const QString& dataFolder, const QString& customerNo, dbf::T
 // a live copy of the folder charged the day under the same sequences.
 // Only rows after row after are held against the bills.
 QStringList billsAgainstCardCharges(const QString& dataFolder, RequestJournal& journal, qint64 after) {
-  // document -> "date sequence"; by document, so each month's bills are
-  // opened once.
-  QHash<QString, QSet<QString>> made;
-  QMap<QString, QSet<QString>> notMade;
-  for (const JournalEntry& entry : journal.all(cardServiceName())) {
-    // A row closed without an answer never went out.
-    if (!isCharge(entry) || !entry.isSettled() || entry.answer.isEmpty()) continue;
+  // A row closed without an answer never went out.
+  const auto charge = [](const JournalEntry& entry) {
+    return isCharge(entry) && entry.isSettled() && !entry.answer.isEmpty();
+  };
+  const auto keyOf = [](const JournalEntry& entry) {
     const CardRow row(entry);
-    const QString key = row.date + u' ' + row.sequence;
-    if (cardAnswerKept(entry).done)
-      made[entry.request.document].insert(key);
-    else if (entry.row > after)
-      notMade[entry.request.document].insert(key);
-  }
+    return row.date + u' ' + row.sequence;
+  };
+  // document -> "date sequence"; by document, so each month's bills are
+  // opened once. Only the rows after are read, and the rows of their
+  // documents.
+  QMap<QString, QSet<QString>> notMade;
+  for (const JournalEntry& entry : journal.since(cardServiceName(), after))
+    if (charge(entry) && !cardAnswerKept(entry).done) notMade[entry.request.document].insert(keyOf(entry));
+  QHash<QString, QSet<QString>> made;
+  for (auto it = notMade.cbegin(); it != notMade.cend(); ++it)
+    for (const JournalEntry& entry : journal.rowsOf(cardServiceName(), it.key()))
+      if (charge(entry) && cardAnswerKept(entry).done) made[it.key()].insert(keyOf(entry));
   QStringList against;
   dbf::Table bills;
   QString month;  // whose bills are open
@@ -309,6 +315,13 @@ QList<BookingPlace> cancelPlaces(RequestJournal& journal, JournalEntry& entry, c
 
 }  // namespace
 
+QString cardHostSetting() { return u"이 PC의 LOG/SLUSER.INI [NH] CardHost"_s; }
+
+void sendCardsUnderThisPc(RequestJournal& journal) {
+  keepRequestHost(journal.dataFolder(), cardServiceName(), bankLinkEndpoint(BankService::Card).host);
+  journal.sendUnder(cardServiceName(), cardRequestIdentity());
+}
+
 QString cardRequestIdentity() {
   return requestIdentity({{u"U"_s, bankLinkLogin().userId}, {u"H"_s, hostPart(bankLinkEndpoint(BankService::Card).host)}});
 }
@@ -359,10 +372,9 @@ QList<BookingPlace> cardBookingPlaces(RequestJournal& journal, JournalEntry& ent
 
 int lastCardSequenceInJournal(RequestJournal& journal, const QString& date) {
   int last = 0;
-  for (const JournalEntry& entry : journal.all(cardServiceName())) {
-    const CardRow row(entry);
-    if (row.date == date) last = qMax(last, row.sequence.toInt());
-  }
+  // The keys alone: "date sequence [approval]".
+  for (const QString& key : journal.keys(cardServiceName()))
+    if (key.section(u' ', 0, 0) == date) last = qMax(last, key.section(u' ', 1, 1).toInt());
   return last;
 }
 
@@ -380,7 +392,7 @@ bool CardRequestSettler::ask(JournalEntry& entry, Result& result) {
   const CardRow row(entry);
   TCardComm query(m_notifier);
   query.Init();
-  query.goUnder(entry.request.under);
+  query.goUnder(entry.request.under, m_dataFolder);
   query.Date = row.date;
   query.Sequence = row.sequence;
   QString said;

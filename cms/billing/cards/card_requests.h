@@ -27,6 +27,12 @@ inline constexpr char16_t kCardCancelKind[] = u"cancel";
 // every message carries (requestIdentity); its port may move. A charge or cancel open under
 // another is never asked after or cancelled under this one.
 QString cardRequestIdentity();
+// Where the office sets the card service's host, as a message names it.
+QString cardHostSetting();
+// Declares to journal that the run's card requests go out under this PC's
+// (cardRequestIdentity), the host kept whole for the messages that name it
+// (same_service.h): RequestJournal::sendUnder.
+void sendCardsUnderThisPc(RequestJournal& journal);
 // What the charge of the card bill of document went out under, as the bill
 // keeps it (or, where it keeps none, as the journal's charge does); empty
 // when neither tells.

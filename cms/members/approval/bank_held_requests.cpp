@@ -6,7 +6,7 @@
 #include "cms/members/approval/bank_request_key.h"
 #include "foundation/journal/document_marks.h"
 #include "foundation/tables/table_openers.h"
-#include "office/backup/restore_lacked_documents.h"
+#include "foundation/journal/sent_under.h"
 #include "platform/fs/path_case.h"
 
 #include <QFileInfo>
@@ -116,6 +116,7 @@ QStringList bankMembersLacked(const QString& dataFolder) {
   return lacked.values();
 }
 
-void registerBankMembersLackedCheck() {
-  registerLackedDocumentsCheck(QStringLiteral("은행에 자동이체로 등록된 회원(납부자번호 이름)"), bankMembersLacked);
+QList<RestoredFinding> restoredBankMembers(const QString& dataFolder) {
+  return lackedFinding(QStringLiteral("은행에 자동이체로 등록된 회원(납부자번호 이름)"), bankMembersLacked(dataFolder)) +
+         neverUsedFinding(codesNeverUsed(dataFolder, kHeldService));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/journal/booking_place.h"
 #include "foundation/journal/request_journal.h"
+#include "office/backup/restored_documents.h"
 
 #include <QList>
 #include <QString>
@@ -58,7 +59,8 @@ std::optional<JournalEntry> registrationPutBack(RequestJournal& journal, const d
 // of the requests. Nothing when the folder has no journal.
 QStringList bankMembersLacked(const QString& dataFolder);
 
-// Registers bankMembersLacked as what the restore names after putting an
-// archive's tables in (office/backup/restore_lacked_documents.h). Called
-// once at the program's start.
-void registerBankMembersLackedCheck();
+// The bank's step at the end of a restore (office/backup/restored_documents.h):
+// the members the bank holds that the restored tables lack
+// (bankMembersLacked), and the members put back that went out under an
+// identity this folder never used.
+QList<RestoredFinding> restoredBankMembers(const QString& dataFolder);

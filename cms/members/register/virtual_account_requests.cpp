@@ -1,10 +1,13 @@
 #include "cms/members/register/virtual_account_requests.h"
 
 #include "cms/members/approval/approval_tables.h"
+#include "cms/members/link/bank_link_settings.h"
 #include "cms/members/link/virtual_account_client.h"
 #include "cms/members/link/virtual_account_messages.h"
 #include "cms/members/link/virtual_answers.h"
 #include "foundation/journal/document_marks.h"
+#include "foundation/journal/same_service.h"
+#include "foundation/journal/sent_under.h"
 #include "foundation/tables/table_openers.h"
 #include "platform/dbf/table.h"
 
@@ -61,13 +64,23 @@ bool seekCustomer(const QString& dataFolder, const QString& customer, dbf::Table
 
 }  // namespace
 
+QString virtualRequestIdentity() {
+  return requestIdentity({{u"U"_s, bankLinkLogin().userId}, {u"H"_s, hostPart(bankLinkEndpoint(BankService::Virtual).host)}});
+}
+
 VirtualAccountRequests::VirtualAccountRequests(const QString& dataFolder, TVirtComm& comm,
                                                std::optional<QList<VirtualBank>> pool, QDate today)
     : m_dataFolder(dataFolder),
       m_comm(comm),
       m_pool(std::move(pool)),
       m_today(today.toString(u"yyyy.MM.dd"_s)),
-      m_journal(dataFolder) {}
+      m_journal(dataFolder) {
+  // A request open under another login or host stops the run: asked under
+  // this one, the service would hold nothing of it, and the member would
+  // be issued a second account.
+  keepRequestHost(dataFolder, kVirtualService, bankLinkEndpoint(BankService::Virtual).host);
+  m_journal.sendUnder(kVirtualService, virtualRequestIdentity());
+}
 
 VirtualAccountRequests::~VirtualAccountRequests() = default;
 
@@ -167,6 +180,11 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& mem
 }
 
 bool VirtualAccountRequests::askAccount(TVirtComm& comm, RequestJournal& journal, JournalEntry& entry) {
+  // Under another login the service holds nothing of the request: it
+  // cannot tell, never "none".
+  if (!entry.request.under.isEmpty() &&
+      !identityChange(entry.request.under, virtualRequestIdentity()).isEmpty())
+    return false;
   QString reply;
   comm.QueryAccount(entry.request.key, QString(), reply);
   const bool issue = entry.request.kind == kIssueKind;

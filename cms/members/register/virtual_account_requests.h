@@ -40,6 +40,12 @@ class Table;
 // names it.
 //
 // Table failures throw Failure. User-interface thread.
+// What a virtual-account request goes out under (requestIdentity): the
+// login's user ID and the service's host, kept with its journal row. A
+// request is asked after only under the identity it went out under: the
+// service knows a member's account by the login that issued it.
+QString virtualRequestIdentity();
+
 class VirtualAccountRequests {
  public:
   // pool: the banks that issue virtual accounts, whose names go with the

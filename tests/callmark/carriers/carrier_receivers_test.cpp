@@ -2,11 +2,11 @@
 // by the test, the usage notices on the loopback form host, and the SMS the
 // call window hands over.
 #include "office/callbacks/sms_handover.h"
-#include "tests/callmark/callmark_fixture.h"
-#include "tests/callmark/carriers/fake_carrier_bridge.h"
+#include "tests/callmark/carriers/carrier_lines_fixture.h"
 #include "callmark/carriers/carrier_lines.h"
 #include "callmark/carriers/kt_call_receiver.h"
 #include "callmark/carriers/lg_call_receiver.h"
+#include "callmark/carriers/session_mark.h"
 #include "tests/support/loopback_form_host.h"
 #include "tests/support/program_start.h"
 #include "platform/net/http_client.h"
@@ -47,50 +47,6 @@ class RecordingHandover : public SmsHandover {
   QList<TxSMS> requests;
 };
 
-struct LogRow {
-  QString date, time, number, line, memo, buffer, status, key, name;
-};
-
-class CarrierLinesTest : public CallmarkTest {
- protected:
-  void SetUp() override {
-    CallmarkTest::SetUp();
-    createCallerTables();
-    secrets().setValue(QStringLiteral("CallerKtAuthKey"), QStringLiteral("0123456789abcdef0123456789abcdef01234567"));
-    secrets().setValue(QStringLiteral("CallerKtPassword"), QStringLiteral("kt pw"));
-    secrets().setValue(QStringLiteral("CallerLgPassword01"), QStringLiteral("lg 1"));
-    secrets().setValue(QStringLiteral("CallerLgPassword02"), QStringLiteral("lg2"));
-  }
-
-  // SLUSER.INI with the KT account and LG U+ lines 1 and 2 (the second
-  // this PC's own), on the test's bridges; SLCALLER.INI with no device.
-  void writeAccounts(bool kt, bool lg, const QString& extra = {}) {
-    writeFile(home() + QStringLiteral("LOG/SLUSER.INI"),
-              QStringLiteral("[SERVER]\r\nSiteCode=한국 1\r\n[KT]\r\nUserOK=%1\r\nUserID=%2\r\nBridge=%3\r\n"
-                             "[LGCEN]\r\nUserOK=%4\r\nLINE=1\r\nUS01=Y\r\nID01=%5\r\nUS02=Y\r\nID02=%6\r\nBridge=%7\r\n")
-                      .arg(kt ? "Y" : "N", raisedText(QStringLiteral("office1")), m_kt.address(), lg ? "Y" : "N",
-                           raisedText(QStringLiteral("070-1234-0001")), raisedText(QStringLiteral("070 1234 0002")),
-                           m_lg.address()) +
-                  extra);
-    writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=5\r\nCIDP1=N\r\nOKCALL=Y\r\nMYCALL=010-9999-0000\r\n"));
-  }
-
-  static QList<LogRow> logRows() {
-    dbf::Table log;
-    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
-    log.open();
-    QList<LogRow> rows;
-    for (log.goTop(); !log.eof(); log.skip(1))
-      rows.append({log.text(u"CIDDATE"), log.text(u"CIDTIME"), log.text(u"CIDDATA").trimmed(),
-                   log.text(u"CIDLINE").trimmed(), log.text(u"CIDMEMO"), log.text(u"CIDBUFF").trimmed(),
-                   log.text(u"CIDSTAT").trimmed(), log.text(u"CIDSNUM").trimmed(), log.text(u"CIDNAME").trimmed()});
-    return rows;
-  }
-
-  FakeCarrierBridge m_kt;
-  FakeCarrierBridge m_lg;
-};
-
 TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice) {
   LoopbackFormHost host;
   secrets().setValue(kBackupReportSiteKey, host.site());
@@ -122,8 +78,16 @@ TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice)
   EXPECT_EQ(posts[1].value("KTOAID"), "office1");
   EXPECT_EQ(posts[1].headers.value(QStringLiteral("user-agent")), QLatin1String(net::kFormUserAgent));
 
-  // A restart logs out first; a refused login says why and sends no lines.
+  // A restart with the account as it was keeps the session; one with
+  // another password logs out first, and a refused login says why and
+  // sends no lines.
   host.forget();
+  calls->InitReceivers(false);
+  EXPECT_TRUE(m_kt.received(QStringLiteral("LOGOUT")).isEmpty());
+  EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), 1);
+  EXPECT_TRUE(calls->ktReceiver()->isLoggedIn());
+  host.forget();
+  secrets().setValue(QStringLiteral("CallerKtPassword"), QStringLiteral("new pw"));
   calls->InitReceivers(false);
   EXPECT_EQ(m_kt.received(QStringLiteral("LOGOUT")).size(), 1);
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 비밀번호오류"));
@@ -302,6 +266,7 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     QString caption;          // the call window's caption
     QString gapLine;          // the line the pane names; empty: no note
     QStringList keys;         // CIDSNUM of the log's rows ('c': a new key)
+    bool heldElsewhere = false;  // another PC holds the KT account until the start
   };
   const QString lgLine = QStringLiteral("070-1234-0001");
   const QList<Case> cases{
@@ -315,6 +280,9 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
       {"KT login failing", true, QStringLiteral("405"), QStringLiteral("0212345678"), QStringLiteral("q5"), {}, {},
        {"021112222", "0212345678", "6", "2024-03-04 09:15:00"},
        QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 비밀번호오류"), {}, {"q5"}},
+      {"KT held by another PC until the start", true, QStringLiteral("200"), QStringLiteral("0212345678"),
+       QStringLiteral("q5"), {}, {}, {"021112222", "0212345678", "6", "2024-03-04 09:15:00"},
+       QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"), {}, {"q5", "q6"}, true},
   };
   const QDateTime lastCall = QDateTime::currentDateTime().addSecs(-65 * 60);
   for (const Case& c : cases) {
@@ -334,6 +302,14 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
                           {"CIDLINE", c.lastLine},
                           {"CIDSNUM", c.lastKey}});
     ScriptedMessageBoxes boxes;
+    // Another program of the office, holding the account and marking it.
+    std::unique_ptr<KtCallReceiver> holder;
+    if (c.heldElsewhere) {
+      holder = std::make_unique<KtCallReceiver>(&makeKtBridgeControl, KtCallReceiver::Hooks{});
+      holder->start();
+      const QString mark = sessionMarkPath(dataFolder(), QStringLiteral("office1"));
+      ASSERT_TRUE(waitUntil([&] { return readSessionMark(mark).holderRuns; }));
+    }
     auto lines = std::make_unique<CarrierLines>(&makeKtBridgeControl, &makeLgBridgeControl);
     lines->logInEarly();
     const QDateTime login = lines->loginTime();
@@ -362,7 +338,10 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     const QString gap = u' ' + c.gapLine + QStringLiteral(": 마지막 수신(") +
                         lastCall.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")부터 로그인(") +
                         login.toString(QStringLiteral("yyyy.MM.dd HH:mm")) + QStringLiteral(")까지 1시간 %1분 동안").arg(minutesPastTheHour);
-    EXPECT_EQ(pane.contains(gap), !c.gapLine.isEmpty()) << pane.toStdString();
+    if (c.gapLine.isEmpty())
+      EXPECT_FALSE(pane.contains(u"마지막 수신")) << pane.toStdString();
+    else
+      EXPECT_TRUE(pane.contains(gap)) << pane.toStdString();
     EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), c.keys.contains(QStringLiteral("q6")) ? 1 : 0);
     EXPECT_TRUE(boxes.shown().isEmpty());
   }
@@ -381,16 +360,22 @@ QStringList spooledKeys(const QString& programFolder) {
 }
 
 // KT's missed calls and messages fetched while (another PC holds the log's
-// table lock / the log is gone from the data folder): the fetch holds the
-// window no longer than a second; each is confirmed to the carrier only
-// once this PC keeps it (on its disk) and, once the log is there again,
-// logged once, marked "B"; a call the log holds already is left as it is;
-// fetched again (the carrier lists them anew), none is logged twice.
+// table lock / the log is gone from the data folder / the log is gone and
+// this PC's disk refuses the spool's writes): the fetch holds the window no
+// longer than a second; each is confirmed to the carrier only once this PC
+// keeps it on its disk (none while the disk refuses: they are held in
+// memory) and, once the log is there again, logged once, marked "B"; a
+// call the log holds already is left as it is; fetched again (the carrier
+// lists them anew), none is logged twice, and each is confirmed.
 TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWhateverHoldsTheLog) {
+  enum class Hold { TableLock, LogGone, LogGoneAndSpoolRefused };
   const struct {
     const char* what;
-    bool lockHeld;  // else the log is gone
-  } cases[] = {{"the table lock held by another PC", true}, {"the log gone from the data folder", false}};
+    Hold hold;
+    int confirmedAtFirst;  // missed calls; messages: one if any
+  } cases[] = {{"the table lock held by another PC", Hold::TableLock, 3},
+               {"the log gone from the data folder", Hold::LogGone, 3},
+               {"the log gone and the spool refused", Hold::LogGoneAndSpoolRefused, 0}};
   m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
   writeAccounts(true, false);
   for (const auto& c : cases) {
@@ -427,26 +412,36 @@ TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWh
     m_kt.script(QStringLiteral("SMSCOUNT"), {{QStringLiteral("1")}});
     m_kt.script(QStringLiteral("SMSLIST"), {{"0315550092", "0212345678", "부재중 문자", "92", "2024-03-05 11:30:00"}});
     QProcess otherPc;
-    if (c.lockHeld) {
+    const QString spool = programHome + TFormSLCallerMain::kSpoolFolder;
+    if (c.hold == Hold::TableLock) {
       otherPc.start(QStringLiteral(CALL_LOG_WRITER),
                     {dataPath(QStringLiteral("SLCIDT.DBF")), QStringLiteral("lock"), QStringLiteral("600000")});
       ASSERT_EQ(readyLineOf(otherPc, "the other PC's lock on the call log"), "locked");
     } else {
       ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.DBF")), dataPath(QStringLiteral("SLCIDT.away"))));
     }
+    if (c.hold == Hold::LogGoneAndSpoolRefused) {
+      // A file where the spool's folder was: no entry can be written.
+      ASSERT_TRUE(QDir(spool).removeRecursively());
+      writeFile(spool, QStringLiteral("a file in the spool's place"));
+    }
     QElapsedTimer fetching;
     fetching.start();
     calls->FetchMissedCalls();
     EXPECT_LT(fetching.elapsed(), 1000);
-    EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), 3);
-    EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), 1);
+    EXPECT_EQ(m_kt.received(QStringLiteral("MISSEDCONFIRM")).size(), c.confirmedAtFirst);
+    EXPECT_EQ(m_kt.received(QStringLiteral("SMSCONFIRM")).size(), c.confirmedAtFirst > 0 ? 1 : 0);
     EXPECT_EQ(calls->recorder()->waitingCalls(), 4);
 
-    if (c.lockHeld) {
+    if (c.hold == Hold::TableLock) {
       otherPc.kill();
       otherPc.waitForFinished();
     } else {
       ASSERT_TRUE(QFile::rename(dataPath(QStringLiteral("SLCIDT.away")), dataPath(QStringLiteral("SLCIDT.DBF"))));
+    }
+    if (c.hold == Hold::LogGoneAndSpoolRefused) {
+      ASSERT_TRUE(QFile::remove(spool));
+      ASSERT_TRUE(QDir().mkpath(spool));
     }
     EXPECT_TRUE(waitUntil([&] {
       calls->writeWaitingCalls();
@@ -466,6 +461,12 @@ TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWh
       EXPECT_EQ(row.buffer, row.key == u"q93" ? QString() : QStringLiteral("B")) << row.key.toStdString();
     }
     EXPECT_EQ(keys, (QStringList{"q93", "q91", "q90", "q92"}));
+    QStringList confirmed;
+    for (const QStringList& fields : m_kt.received())
+      if (fields.first() == u"MISSEDCONFIRM" || fields.first() == u"SMSCONFIRM") confirmed << fields.value(1);
+    confirmed.removeDuplicates();
+    confirmed.sort();
+    EXPECT_EQ(confirmed, (QStringList{"90", "91", "92", "93"}));
     const QMutexLocker lock(&mutex);
     EXPECT_TRUE(confirmedUnkept.isEmpty()) << confirmedUnkept.join(u' ').toStdString();
     m_kt.onOperation({});
@@ -510,6 +511,16 @@ TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOw
   calls->grid()->setCurrentIndex(calls->callGrid()->index(0, CallGridModel::kNumber));
   calls->DialSelectedCaller();
   EXPECT_EQ(m_lg.received(QStringLiteral("DIAL")), (QList<QStringList>{{"DIAL", "0315550001", "", "0"}}));
+
+  // A restart with the lines as they were keeps their sessions; one with a
+  // line's password changed logs them out and in.
+  calls->InitReceivers(false);
+  EXPECT_TRUE(m_lg.received(QStringLiteral("LOGOUT")).isEmpty());
+  EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
+  secrets().setValue(QStringLiteral("CallerLgPassword02"), QStringLiteral("lg 2 new"));
+  calls->InitReceivers(false);
+  EXPECT_EQ(m_lg.received(QStringLiteral("LOGOUT")).size(), 1);  // line 1's, the one logged in
+  EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -590,18 +601,25 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
 
 // A carrier that keeps one session per account ends this PC's when another
 // PC logs in with the account (the event LOGIN 301): the caption, the
-// status line, the event log and the strip say so. (The other PC runs on /
-// is stopped holding the session): this PC takes the session back once
-// after its wait; a running PC takes it again, and this one then leaves it
-// there, so the session goes back and forth no more than that; a stopped
-// one cannot, and this PC keeps it and logs its calls.
-TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsNoticedAndTakenBackOnlyFromAStoppedPc) {
+// status line, the event log and the strip say so, and this PC watches the
+// account's mark in the data folder. The other PC:
+//  - runs on the same data folder: it marks and beats, and keeps the
+//    session;
+//  - stopped holding the session, never having marked it: this PC takes
+//    the session back, logs its calls and says so;
+//  - runs but marks nowhere this PC sees (another data folder, an earlier
+//    version), and takes the session back once more: this PC leaves it
+//    there and says so, until a save of the settings logs it in again.
+TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsWatchedAndTakenBackOnlyFromAPcThatDoesNotAnswer) {
+  enum class Other { Runs, Stopped, MarksNowhere };
   const struct {
     const char* what;
-    bool otherRuns;
+    Other other;
     int logins;  // at the bridge, when it has settled
-  } cases[] = {{"the other PC runs", true, 4}, {"the other PC stopped holding the session", false, 3}};
-  constexpr std::chrono::milliseconds kWait{300};
+  } cases[] = {{"the other PC runs", Other::Runs, 2},
+               {"the other PC stopped holding the session", Other::Stopped, 3},
+               {"the other PC marks nowhere here", Other::MarksNowhere, 4}};
+  const SessionWatch::Timing quick{std::chrono::milliseconds(100), {std::chrono::milliseconds(500), std::chrono::milliseconds(300)}};
   m_kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
   m_kt.endOlderSessions(3, QStringLiteral("301"));
   writeAccounts(true, false);
@@ -610,47 +628,66 @@ TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsNoticedAndTakenBackOnlyFromASto
     m_kt.forget();
     ScriptedMessageBoxes boxes;
     TFormMainCallmark strip;
+    strip.callWindow()->ktReceiver()->setWatchTiming(quick);
     strip.CallerStartUp();
     TFormSLCallerMain* calls = strip.callWindow();
     settle(*calls);
-    ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
-    calls->ktReceiver()->setTakeBackWait(kWait);
+    KtCallReceiver* kt = calls->ktReceiver();
+    ASSERT_TRUE(kt->isLoggedIn());
 
-    // The other PC: a receiver of its own, or a connection that logs in
-    // and then answers nothing, as a stopped program.
+    // The other PC: a receiver of its own on the same data folder, or a
+    // connection that logs in and marks nothing.
     std::unique_ptr<KtCallReceiver> other;
-    QTcpSocket stopped;
-    if (c.otherRuns) {
+    QTcpSocket connection;
+    const auto logInThere = [&] {
+      connection.write(bridgeLine({"LOGIN", "1", "0123456789abcdef0123456789abcdef01234567", "office1", "kt pw"}) + '\n');
+      connection.flush();
+    };
+    if (c.other == Other::Runs) {
       other = std::make_unique<KtCallReceiver>(&makeKtBridgeControl, KtCallReceiver::Hooks{});
-      other->setTakeBackWait(kWait);
+      other->setWatchTiming(quick);
       other->start();
       ASSERT_TRUE(other->isLoggedIn());
     } else {
-      stopped.connectToHost(QHostAddress::LocalHost, quint16(m_kt.address().section(u':', 1).toUInt()));
-      ASSERT_TRUE(stopped.waitForConnected(2000));
-      stopped.write(bridgeLine({"LOGIN", "1", "0123456789abcdef0123456789abcdef01234567", "office1", "kt pw"}) + '\n');
-      stopped.flush();
+      connection.connectToHost(QHostAddress::LocalHost, quint16(m_kt.address().section(u':', 1).toUInt()));
+      ASSERT_TRUE(connection.waitForConnected(2000));
+      logInThere();
     }
     ASSERT_TRUE(waitUntil([calls] { return calls->windowTitle().contains(u"다른위치사용"); }, 3000))
         << calls->windowTitle().toStdString();
-    EXPECT_TRUE(calls->statusLine()->text().contains(u"세션이 끝났습니다")) << calls->statusLine()->text().toStdString();
+    EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않으면 다시 로그인합니다"))
+        << calls->statusLine()->text().toStdString();
     EXPECT_TRUE(strip.windowTitle().contains(u"연결끊김"));
-
+    if (c.other == Other::MarksNowhere) {
+      ASSERT_TRUE(waitUntil([kt] { return kt->isLoggedIn(); }, 5000));
+      logInThere();
+    }
     ASSERT_TRUE(waitUntil([&] { return m_kt.received(QStringLiteral("LOGIN")).size() >= c.logins; }, 5000));
-    waitUntil([] { return false; }, int(kWait.count()) * 4);
+    // Ten times the patience with a stopped holder.
+    waitUntil([] { return false; }, 5000);
     EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), c.logins);
-    if (c.otherRuns) {
-      EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
-      EXPECT_TRUE(other->isLoggedIn());
-      EXPECT_TRUE(calls->statusLine()->text().contains(u"다시 로그인하지 않습니다")) << calls->statusLine()->text().toStdString();
-    } else {
-      ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
-      EXPECT_EQ(strip.windowTitle(), kStripTitle);
-      m_kt.event({"CID", "0317770000", "0212345678", "200", "81", "0"});
-      EXPECT_TRUE(waitUntil([] {
-        const QList<LogRow> rows = logRows();
-        return std::any_of(rows.cbegin(), rows.cend(), [](const LogRow& row) { return row.key == u"q81"; });
-      }));
+    switch (c.other) {
+      case Other::Runs:
+        EXPECT_FALSE(kt->isLoggedIn());
+        EXPECT_TRUE(kt->isWatching());
+        EXPECT_TRUE(other->isLoggedIn());
+        break;
+      case Other::Stopped:
+        ASSERT_TRUE(kt->isLoggedIn());
+        EXPECT_EQ(strip.windowTitle(), kStripTitle);
+        EXPECT_TRUE(calls->statusLine()->text().contains(u"응답하지 않아 이 PC가 다시 로그인했습니다"))
+            << calls->statusLine()->text().toStdString();
+        m_kt.event({"CID", "0317770000", "0212345678", "200", "81", "0"});
+        EXPECT_TRUE(waitUntil([] { return loggedKeys().contains(QStringLiteral("q81")); }));
+        break;
+      case Other::MarksNowhere:
+        EXPECT_FALSE(kt->isLoggedIn());
+        EXPECT_TRUE(calls->statusLine()->text().contains(u"설정을 저장하면 다시 로그인합니다"))
+            << calls->statusLine()->text().toStdString();
+        calls->InitReceivers(false);
+        EXPECT_TRUE(kt->isLoggedIn());
+        EXPECT_EQ(m_kt.received(QStringLiteral("LOGIN")).size(), c.logins + 1);
+        break;
     }
     EXPECT_TRUE(boxes.shown().isEmpty());
     other.reset();

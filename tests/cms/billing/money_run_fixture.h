@@ -888,6 +888,17 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     if (setting == "no server") ini::writeValue(file, u"ECASH"_s, u"SERVER"_s, QString());
     if (setting == "closed port") ini::writeValue(file, u"ECASH"_s, u"PORT"_s, u"1"_s);
   }
+  // What no archive brings set again, as the office does on a PC whose
+  // folder was lost: this PC's own settings, secrets and the bank
+  // network's certificate (the card service's host, the e-tax certificate
+  // key) and the cash-receipt service's certificate.
+  void setUpThisPcAgain() {
+    QDir().mkpath(home() + u"XC3"_s);
+    QFile::copy(QStringLiteral(BANK_LINK_CERTS_DIR "/cert.der"), home() + u"XC3/cert.der"_s);
+    if (isCard()) setNh({{"CardHost", u"127.0.0.1"_s}, {"CardPort", QString::number(m_service->port())}});
+    ini::writeValue(dataFolder() + u"/LOG/SLECASH.INI"_s, u"ECASH"_s, u"CERTFILE"_s, m_cashFolder.filePath(u"ca.pem"_s));
+    SecretStore(perPcSettingsFolder()).setValue(u"EtaxCertKey"_s, kTestCertKey);
+  }
   void setUpService() const {
     const QString file = dataFolder() + u"/LOG/SLECASH.INI"_s;
     ini::writeValue(file, u"ECASH"_s, u"SERVER"_s, u"127.0.0.1"_s);

@@ -11,19 +11,30 @@
 #include "tests/support/share_mount.h"
 
 #include "foundation/journal/journal_vouch.h"
+#include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 
 #include "cms/members/member/member_history.h"
 #include "cms/members/register/member_table_jobs.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/cards/card_comm.h"
+#include "cms/billing/restored_money_documents.h"
 #include "tax/etax/etax_cancel.h"
 #include "tax/etax/etax_link.h"
 #include "tax/etax/etax_sender.h"
 #include "tax/prints/invoice_page.h"
 #include "tax/prints/official_invoice_texts.h"
+#include "office/backup/backup_contents.h"
+#include "office/backup/backup_restore.h"
+#include "office/backup/restore_messages.h"
 #include "office/settings/identity_rules.h"
+#include "platform/archive/zip_archive.h"
+#include "tax/cash_receipts/cash_receipt_records.h"
+#include "tax/invoices/tax_numbering.h"
 #include "platform/ini/ini_file.h"
+#include "foundation/settings/settings.h"
+#include "tax/etax/etax_settings.h"
+#include "platform/text/cp949.h"
 
 #include <QRegularExpression>
 
@@ -305,8 +316,9 @@ struct LostMarkFreed {
   QString said;
   bool stands() const { return readDocumentMark(MoneyRunFaultTest::dataFolder(), mark.document).mark == mark.mark; }
 };
-LostMarkFreed notDoneOnTheLostMark(MoneyRunFaultTest& test, bool yes) {
+LostMarkFreed notDoneOnTheLostMark(MoneyRunFaultTest& test, bool yes, const std::function<void()>& afterTheLoss = {}) {
   loseJournal(test);
+  if (afterTheLoss) afterTheLoss();
   registerManualBookings();
   const QList<MarkedDocument> marked = markedDocuments(MoneyRunFaultTest::dataFolder());
   EXPECT_EQ(marked.size(), 1);
@@ -342,13 +354,26 @@ void lostChargeTheServiceHolds(MoneyRunFaultTest& test) {
 // before the lock file's day, whose sequences cannot all be known: the last
 // question says the service may hold the charge, naming those days, and
 // the yes frees the mark.
-void lostChargeTheServiceHoldsNone(MoneyRunFaultTest& test) {
-  const LostMarkFreed freed = notDoneOnTheLostMark(test, true);
+void lostChargeTheServiceHoldsNoneAfter(MoneyRunFaultTest& test, const std::function<void()>& afterTheLoss) {
+  const LostMarkFreed freed = notDoneOnTheLostMark(test, true, afterTheLoss);
   ASSERT_TRUE(freed.asked) << freed.said.toStdString();
   EXPECT_EQ(freed.asked->held, OrphanAnswer::Held::Unknown) << freed.asked->said.toStdString();
   for (const QString& named : {u"2024.05.01부터 2024.05.06까지"_s, u"서비스에 있을 수 있음"_s})
     EXPECT_TRUE(freed.asked->said.contains(named)) << freed.asked->said.toStdString();
   EXPECT_FALSE(freed.stands());
+}
+void lostChargeTheServiceHoldsNone(MoneyRunFaultTest& test) { lostChargeTheServiceHoldsNoneAfter(test, {}); }
+
+// The same, a settle by hand having booked another lost charge under a key
+// a person typed of 2024.05.01 in the journal begun anew: that row covers
+// no day (the runs wrote none of that day in this journal), and the last
+// question still says the service may hold the charge, naming the days.
+void lostChargeTheServiceHoldsNoneAfterATypedSettle(MoneyRunFaultTest& test) {
+  lostChargeTheServiceHoldsNoneAfter(test, [] {
+    RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+    JournalEntry typed = journal.open({u"CARD"_s, u"202405|P9|000001"_s, u"charge"_s, u"2024.05.01 000001"_s, 10000});
+    journal.settleByHand(typed, true, u"시험"_s);
+  });
 }
 
 // The same charge held at the service, 처리안됨 pressed on a PC whose card
@@ -719,6 +744,9 @@ void folderCopiedWhileLive(MoneyRunFaultTest& test) {
 void journalAndSealOfALiveCopy(MoneyRunFaultTest& test) {
   const QString office = test.root() + u"/office"_s;
   test.keepJournal(office);
+  // A run of the office's own finds its journal agreeing through its last
+  // row: that says nothing of another journal put in its place.
+  test.runWorkers("charge", "");
   const QString copy = test.root() + kLiveCopy;
   test.setFaults({u"down"_s});
   test.m_workerFolder = copy;
@@ -862,16 +890,28 @@ void businessNoChangedInFlight(MoneyRunFaultTest& test) {
   setBusinessNo(test, ourBusinessNo(test));
 }
 
-// The user ID the card messages carry changed while the first bill's
-// charge is open: the next run asks nothing and names the charge and the
-// change; the office puts the ID back, and the run after settles it.
+// The supplier's address on the second line, 11층 before the first run,
+// 12층 after it, while a request of the run is open: a request is asked and
+// withdrawn under the service, the member and the numbers, never the
+// supplier it named, so the next run settles it and goes on.
+void supplierOnTheEleventhFloor(MoneyRunFaultTest&) {
+  ini::writeValue(MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s, u"ETAX"_s, u"ADDR2"_s, u"11층"_s);
+}
+void supplierMovedToTheTwelfthFloor(MoneyRunFaultTest&) {
+  ini::writeValue(MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s, u"ETAX"_s, u"ADDR2"_s, u"12층"_s);
+}
+
+// The user ID the card (or virtual-account) messages carry changed while
+// the first document's request is open: the next run asks nothing and names
+// the document and the change; the office puts the ID back, and the run
+// after settles it.
 void cardLoginChangedInFlight(MoneyRunFaultTest& test) {
   test.setNh({{"UserID", u"another"_s}});
   const qsizetype asked = test.ledger().size();
-  const QString said = test.runWorkers("charge", "").join(u'\n');
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
-  EXPECT_TRUE(said.contains(kFirstBill)) << said.toStdString();
-  EXPECT_TRUE(said.contains(u"서비스 주소나 아이디가 바뀜"_s)) << said.toStdString();
+  EXPECT_TRUE(said.contains(test.isCard() ? kFirstBill : u"회원 21"_s)) << said.toStdString();
+  EXPECT_TRUE(said.contains(u"사용자 아이디 바뀜"_s)) << said.toStdString();
   test.setNh({{"UserID", u"pelnor"_s}});
 }
 
@@ -883,7 +923,8 @@ void cardServiceMovedToAnotherHost(MoneyRunFaultTest& test) {
   const qsizetype asked = test.ledger().size();
   const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(MoneyRun::CardCancel), "").join(u'\n');
   EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
-  EXPECT_TRUE(said.contains(u"서비스의 주소가 달라 보내지 않습니다"_s)) << said.toStdString();
+  for (const QString& named : {u"카드 서비스(127.0.0.1)"_s, u"CardHost: 127.0.0.2"_s, u"같은 서비스[F8]"_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
   test.setNh({{"CardHost", u"127.0.0.1"_s}});
 }
 
@@ -892,12 +933,11 @@ void cardServiceMovedToAnotherHost(MoneyRunFaultTest& test) {
 // withdrawn under the number it went out under, which it keeps.
 void businessNoChangedAfterRegistration(MoneyRunFaultTest& test) { setBusinessNo(test, kOtherBusinessNo); }
 
-// The issue states asked after the office became a new corporation (another
-// business number, name, representative and address), as on closing the
-// link screen: each invoice is asked under the number it went out under,
-// and takes the state the service holds for it; printed again, it names the
-// whole supplier it went out as.
-void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
+// The office becomes a new corporation (another business number, name,
+// representative and address) while then runs; the office's settings are
+// put back after. then gets what the invoices went out naming: the
+// supplier's name, representative and address, as sent.
+void asANewCorporation(MoneyRunFaultTest& test, const std::function<void(const QStringList& sent)>& then) {
   const QString etaxFile = MoneyRunFaultTest::dataFolder() + u"/LOG/SLETAX.INI"_s;
   const QStringList supplierKeys{u"COMP"_s, u"NAME"_s, u"ADDR1"_s};
   QStringList sent, kept;
@@ -907,17 +947,15 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
     ini::writeValue(etaxFile, u"ETAX"_s, key, u"새법인 "_s + key);
   }
   setBusinessNo(test, kOtherBusinessNo);
-  EtaxLink link;
-  checkEtaxStates(MoneyRunFaultTest::dataFolder(), link, QDate(2024, 5, 11));
-  QStringList asked;
-  for (const QByteArray& line : test.bytesOf(test.m_cashFolder.filePath(u"requests.jsonl"_s)).split('\n')) {
-    const QJsonObject request = QJsonDocument::fromJson(line).object();
-    if (request[u"op"] == u"GetTaxInvoiceState"_s) asked.append(request[u"args"][u"CorpNum"].toString());
-  }
-  EXPECT_EQ(asked, QStringList(2, QString(kOurSupplierNo).remove(u'-')));
-  for (const QString& result : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX27"_s}))
-    EXPECT_TRUE(textWithoutMark(result).startsWith(u"2024.05.11"_s)) << result.toStdString();
-  // Printed again, each invoice names the supplier as it went out.
+  then(sent);
+  for (qsizetype k = 0; k < supplierKeys.size(); ++k) ini::writeValue(etaxFile, u"ETAX"_s, supplierKeys[k], kept[k]);
+  setBusinessNo(test, ourBusinessNo(test));
+}
+
+// Every invoice of the book that went out, printed again on the official
+// form, names the supplier it went out as (sent: its name, representative and address),
+// never the new corporation's.
+void expectReprintsNameTheSupplierAsSent(const QStringList& sent) {
   dbf::Table headers, lines;
   xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
   xOpenSLTAXB(MoneyRunFaultTest::dataFolder(), lines, true, false);
@@ -931,14 +969,33 @@ void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
                                         {u"FrName"_s, sent[1]},
                                         {u"FrAddr1"_s, sent[2]}};
   for (headers.goTop(); !headers.eof(); headers.skip()) {
+    if (headers.text(u"SLTAX28").trimmed().isEmpty()) continue;  // never went out: the supplier of now
     const TSGSet asSent = supplierAsSent(headers, now);
     QMap<QString, QString> printed;
     for (const FormText& text : officialInvoiceTexts(readInvoicePage(headers, lines, asSent), asSent))
       if (expected.contains(text.name)) printed.insert(text.name, QString(text.text).remove(u' '));
     EXPECT_EQ(printed, expected) << headers.text(u"SLTAX01").toStdString();
   }
-  for (qsizetype k = 0; k < supplierKeys.size(); ++k) ini::writeValue(etaxFile, u"ETAX"_s, supplierKeys[k], kept[k]);
-  setBusinessNo(test, ourBusinessNo(test));
+}
+
+// The issue states asked after the office became a new corporation, as on
+// closing the link screen: each invoice is asked under the number it went
+// out under, and takes the state the service holds for it; printed again,
+// it names the whole supplier it went out as.
+void statesCheckedAfterANumberChange(MoneyRunFaultTest& test) {
+  asANewCorporation(test, [&](const QStringList& sent) {
+    EtaxLink link;
+    checkEtaxStates(MoneyRunFaultTest::dataFolder(), link, QDate(2024, 5, 11));
+    QStringList asked;
+    for (const QByteArray& line : test.bytesOf(test.m_cashFolder.filePath(u"requests.jsonl"_s)).split('\n')) {
+      const QJsonObject request = QJsonDocument::fromJson(line).object();
+      if (request[u"op"] == u"GetTaxInvoiceState"_s) asked.append(request[u"args"][u"CorpNum"].toString());
+    }
+    EXPECT_EQ(asked, QStringList(2, QString(kOurSupplierNo).remove(u'-')));
+    for (const QString& result : MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX27"_s}))
+      EXPECT_TRUE(textWithoutMark(result).startsWith(u"2024.05.11"_s)) << result.toStdString();
+    expectReprintsNameTheSupplierAsSent(sent);
+  });
 }
 
 // The card service's user ID changed after the bills were charged (the
@@ -984,6 +1041,85 @@ void documentsOfAnotherOffice(MoneyRunFaultTest& test) {
   rewrite([&](qint64 row) { return own.value(row); });
 }
 
+// The book the documents of the case's cancel run keep their codes in, and
+// its field.
+std::pair<QString, QString> codesOfTheRun(const MoneyRunFaultTest& test) {
+  switch (test.GetParam().run) {
+    case MoneyRun::CardCancel: return {MoneyRunFaultTest::billFile(kMoneyPeriod), u"BCMS79"_s};
+    case MoneyRun::EtaxCancel: return {u"SLTAX.DBF"_s, u"SLTAX27"_s};
+    default: return {u"SLECASH.DBF"_s, u"SLEC13"_s};
+  }
+}
+
+// The documents the first run starts from went out to oldHost (so the
+// folder's list and their codes say, the host kept whole), and the
+// service's host is set to where the stand-in service is now. The cancel
+// goes nowhere, its refusal naming both hosts, the setting and the way out,
+// the rows left as they were; the administrator records that the host set
+// is the same service, and the first run cancels under it.
+void serviceHostSetAnew(MoneyRunFaultTest& test, const QString& oldHost, const QString& setting) {
+  const QString folder = MoneyRunFaultTest::dataFolder();
+  const QString service = test.isCard() ? u"CARD"_s : sendsToEtax(test) ? u"ETAX"_s : u"CASH"_s;
+  const auto [file, field] = codesOfTheRun(test);
+  keepRequestHost(folder, service, oldHost);
+  dbf::Table book;
+  book.setTableName(folder + u'/' + file);
+  book.open();
+  int moved = 0;
+  for (book.goTop(); !book.eof(); book.skip()) {
+    const std::optional<QString> kept = sentUnderOf(folder, service, underIn(book.text(field)));
+    if (!kept) continue;
+    const QString went = QString(*kept).replace(u"H="_s + identityPart(*kept, u"H"_s), u"H="_s + hostPart(oldHost));
+    book.lockRecord();
+    setUnderKeepingText(book, field, keepSentUnder(folder, service, went));
+    book.unlockRecord();
+    ++moved;
+  }
+  book.commit();
+  ASSERT_GT(moved, 0) << "no document keeps a code";
+  const QStringList rowsBefore = MoneyRunFaultTest::liveRowsAsPeerReads(file, {field});
+  const qsizetype asked = test.ledger().size();
+  const QString said = test.runWorkers(MoneyRunFaultTest::workerRun(test.GetParam().run), "").join(u'\n');
+  EXPECT_EQ(test.ledger().size(), asked) << said.toStdString();
+  for (const QString& named : {oldHost, u"127.0.0.1"_s, setting, u"같은 서비스[F8]"_s})
+    EXPECT_TRUE(said.contains(named)) << named.toStdString() << "\n" << said.toStdString();
+  EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(file, {field}), rowsBefore) << "a refusal was written to a row";
+  const QList<HostChange> changes = hostChanges(folder, service, setting, u"127.0.0.1"_s);
+  ASSERT_EQ(changes.size(), 1);
+  EXPECT_EQ(changes[0].wentTo, hostPart(oldHost));
+  recordSameService(folder, changes[0], u"시험"_s);
+  EXPECT_TRUE(hostChanges(folder, service, setting, u"127.0.0.1"_s).isEmpty());
+}
+
+// The charges' answers lost, then the card host set to another address:
+// the run stops on the open charges naming the change and the way out, and
+// 처리안됨 on each is refused, naming both hosts (nothing can be asked of
+// the service there, and nothing is settled blind). The office sets the
+// host back, and the next run asks the service.
+void cardHostSetAnewWithChargesOpen(MoneyRunFaultTest& test) {
+  test.setNh({{"CardHost", u"127.0.0.2"_s}});
+  const qsizetype asked = test.ledger().size();
+  const QString stopped = test.runWorkers("charge", "").join(u'\n');
+  for (const QString& named : {u"서비스 주소 바뀜"_s, u"같은 서비스[F8]"_s})
+    EXPECT_TRUE(stopped.contains(named)) << stopped.toStdString();
+  registerManualBookings();
+  RequestJournal journal(MoneyRunFaultTest::dataFolder(), RequestJournal::Check::None);
+  const QList<JournalEntry> open = journal.unsettled();
+  ASSERT_FALSE(open.isEmpty());
+  for (const JournalEntry& entry : open) {
+    try {
+      settleRequestByHand(MoneyRunFaultTest::dataFolder(), entry.row, false, u"시험"_s);
+      ADD_FAILURE() << "settled without asking the service: " << entry.request.document.toStdString();
+    } catch (const Failure& refused) {
+      for (const QString& named : {u"127.0.0.1"_s, u"127.0.0.2"_s, u"CardHost"_s})
+        EXPECT_TRUE(refused.text().contains(named)) << refused.text().toStdString();
+    }
+  }
+  EXPECT_EQ(journal.unsettled().size(), open.size());
+  EXPECT_EQ(test.ledger().size(), asked) << "the service was asked or charged at another host";
+  test.setNh({{"CardHost", u"127.0.0.1"_s}});
+}
+
 // A file of codes as an earlier version kept them beside the journal
 // (LOG/SLSENT.INI) planted after the approvals: the first receipt's code
 // said to stand for another merchant number, and the file padded to the
@@ -995,6 +1131,64 @@ void codeFilePlanted(MoneyRunFaultTest&) {
   const QByteArray planted = "[SENT]\r\n" + code.mid(1).toLatin1() + "=CASH M=2208162138;H=0000000\r\n";
   MoneyRunFaultTest::writeFile(MoneyRunFaultTest::dataFolder() + u"/LOG/SLSENT.INI"_s,
                                QString::fromLatin1(planted + QByteArray(1000 * 1000 - planted.size(), ';')));
+}
+
+// The folder's list as an earlier version kept it (its name, and of each
+// identity only a fingerprint, "U" and seven letters or digits), its file
+// of codes (LOG/SLSENT.INI) deleted or copied back from before the
+// receipts. The journal's rows keep each identity whole: the receipts are
+// cancelled under theirs, and the list keeps them whole from then on.
+// The 32-bit fingerprint an earlier version kept, in base 36.
+QString earlierFingerprint(const QString& text) {
+  quint32 hash = 2166136261u;
+  for (const char byte : text.toUtf8()) {
+    hash ^= quint8(byte);
+    hash *= 16777619u;
+  }
+  return QString::number(hash, 36).toUpper();
+}
+
+void folderOfAnEarlierVersionItsCodeFileGone(MoneyRunFaultTest&) {
+  const QString file = MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s;
+  const std::optional<FolderIdentity> now = readFolderIdentity(MoneyRunFaultTest::dataFolder());
+  ASSERT_TRUE(now && !now->wentOutUnder.isEmpty());
+  QString earlier = now->name + u"\r\n"_s;
+  for (const auto& [service, under] : now->wentOutUnder)
+    earlier += u"U "_s + earlierFingerprint(service + u'|' + under).rightJustified(7, u'0') + u"\r\n"_s;
+  MoneyRunFaultTest::writeFile(file, earlier);
+  MoneyRunFaultTest::writeFile(MoneyRunFaultTest::dataFolder() + u"/LOG/SLSENT.INI"_s, u"[SENT]\r\n"_s);
+}
+void expectTheListKeepsTheReceiptsIdentityWhole(MoneyRunFaultTest& test) {
+  test.expectCashCancelledOnce();
+  const std::optional<FolderIdentity> folder = readFolderIdentity(MoneyRunFaultTest::dataFolder());
+  ASSERT_TRUE(folder);
+  EXPECT_FALSE(folder->wentOutUnder.isEmpty()) << "the identity was not brought into the list";
+}
+
+// A supplier line planted in the folder's list ahead of the true one,
+// naming "악성상사 / 김악당" with fields made to give the 32-bit fingerprint
+// of the office's supplier (as one was found in seconds): the supplier's
+// fingerprint is 128 bits of SHA-256 now, the line counts for nothing, and
+// every reprint names the supplier the invoice went out as.
+void forgedSupplierLinePlanted(MoneyRunFaultTest& test) {
+  const QString sent = u"supplier|우리직업소개소|이소장|행정주소|상세주소|업태|종목"_s;
+  const QString forged = u"supplier|악성상사|김악당|X1224170K|상세주소|업태|종목"_s;
+  const QString part = earlierFingerprint(u"C|"_s + sent);
+  ASSERT_EQ(part, earlierFingerprint(u"C|"_s + forged)) << "the forged fields no longer collide";
+  const QString file = MoneyRunFaultTest::dataFolder() + u"/SLFOLDER.ID"_s;
+  QStringList lines = cp949::decode(test.bytesOf(file)).split(u"\r\n"_s);
+  const qsizetype first = 1;  // after the folder's name, ahead of every whole
+  // Every part name the invoices' identities may keep: the one of now and an earlier version's.
+  for (const QString& named : {identityPart(etaxRequestIdentity(readEtaxSettings(MoneyRunFaultTest::dataFolder(),
+                                                                                   perPcSettingsFolder())),
+                                            u"C"_s),
+                               part})
+    lines.insert(first, u"= ETAX C="_s + named + u' ' + forged);
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  out.write(cp949::encode(lines.join(u"\r\n"_s)));
+  out.close();
+  asANewCorporation(test, [](const QStringList& asSent) { expectReprintsNameTheSupplierAsSent(asSent); });
 }
 
 // The service's address written "localhost" where it was 127.0.0.1 after
@@ -1343,6 +1537,233 @@ void expectBookedFromTheJournal(MoneyRunFaultTest& test) {
 void documentsRestored(MoneyRunFaultTest& test) {
   MoneyRunFaultTest::putDocumentsBack(test.root() + u"/documents-before"_s);
   expectBookedFromTheJournal(test);
+}
+
+// --- The office's own archive restored ---------------------------------------
+
+const QString kArchivePassword = u"사무소암호"_s;
+
+// The office's archive of the data folder, as its backup writes it.
+QString ownArchive(MoneyRunFaultTest& test, const QString& name) {
+  const QString zip = test.root() + u'/' + name;
+  EXPECT_TRUE(archive::writeZip(zip, backupSources(MoneyRunFaultTest::dataFolder(), false), kArchivePassword));
+  return zip;
+}
+
+// zip restored into the data folder as the office restores it: the
+// archive's identity taken back where the folder has none; returns what
+// the restore's box says.
+QString restoreOwnArchive(const QString& zip) {
+  // As the program registers them at its start.
+  registerManualBookings();
+  registerRestoredMoneyDocuments();
+  RestoreOptions options;
+  options.takeBack = [](const QString&) { return true; };
+  const RestoreResult result = restoreBackup(zip, MoneyRunFaultTest::dataFolder(), kArchivePassword, options);
+  const QString said = restoreResultText(result, zip, MoneyRunFaultTest::dataFolder());
+  EXPECT_EQ(result.outcome, RestoreOutcome::Restored) << said.toStdString();
+  return said;
+}
+
+// The data folder's disk lost: the office's own archive restored into a
+// folder begun anew, and what no archive brings set again. Every document the office sent names
+// whom it went out as: none is taken for another office's.
+void ownArchiveRestoredIntoAFreshFolder(MoneyRunFaultTest& test) {
+  const QString zip = ownArchive(test, u"own.zip"_s);
+  ASSERT_TRUE(QDir(MoneyRunFaultTest::dataFolder()).removeRecursively());
+  ASSERT_TRUE(QDir().mkpath(MoneyRunFaultTest::dataFolder()));
+  const QString said = restoreOwnArchive(zip);
+  EXPECT_FALSE(said.contains(u"보낸 적 없는"_s)) << said.toStdString();
+  test.setUpThisPcAgain();
+}
+
+// The same, then the office becomes a new corporation: each invoice is
+// printed again naming the supplier it went out as, and withdrawn under the
+// number it went out under.
+void ownArchiveRestoredIntoAFreshFolderThenANewCorporation(MoneyRunFaultTest& test) {
+  ownArchiveRestoredIntoAFreshFolder(test);
+  asANewCorporation(test, [](const QStringList& sent) { expectReprintsNameTheSupplierAsSent(sent); });
+  setBusinessNo(test, kOtherBusinessNo);
+}
+
+// The archive of the folder as the first run starts from it.
+void archiveBeforeTheFirstRun(MoneyRunFaultTest& test) { ownArchive(test, u"before.zip"_s); }
+
+// A receipt entered as the entry dialog enters it: numbered by the book
+// (number empty) or as typed; returns its number.
+QString enterReceipt(const QString& number, const QString& id, qint64 supply) {
+  dbf::Table book;
+  xOpenSLECASH(MoneyRunFaultTest::dataFolder(), book, true, false);
+  CashReceiptEntry entry;
+  entry.number = number;
+  entry.idNo = id;
+  entry.kind = u"개인"_s;
+  entry.supply = supply;
+  entry.vat = supply / 10;
+  entry.total = supply + supply / 10;
+  const BookNumberResult result = appendCashReceiptEntry(book, entry, number.isEmpty());
+  EXPECT_TRUE(result.ok()) << result.refusal.toStdString();
+  return result.number.trimmed();
+}
+
+// After the first run a fourth receipt is issued; then the archive made
+// before the first run is restored (the book lacks the fourth), and two
+// receipts are entered: one numbered by the book, which passes over the
+// fourth's number, and one typed under it for another customer. Each is a
+// receipt of its own: the next run issues both, never taking either for
+// the fourth.
+void receiptNumberHandedOutAgainAfterARestore(MoneyRunFaultTest& test) {
+  EXPECT_EQ(enterReceipt({}, u"010-7777-8888"_s, 30000), u"1000-00004"_s);
+  test.runWorkers("cash-send", "");
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  for (const QString& named : {u"다음 1건은 복구한 자료에 없습니다"_s, u"현금영수증 1000-00004 (승인 "_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
+  EXPECT_EQ(enterReceipt({}, u"010-9999-0000"_s, 40000), u"1000-00005"_s) << "a number the service holds given again";
+  enterReceipt(u"1000-00004"_s, u"010-5555-0000"_s, 50000);
+}
+void expectEveryReceiptIssuedAsItsOwn(MoneyRunFaultTest& test) {
+  QMap<QString, QString> approvals;  // id -> approval the service gave it
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"fn"] == u"issue"_s && line[u"result"] == u"0000"_s) {
+      EXPECT_FALSE(approvals.contains(line[u"id"].toString())) << "issued twice: " << line[u"id"].toString().toStdString();
+      approvals.insert(line[u"id"].toString(), line[u"approval"].toString());
+    }
+  QStringList expected;
+  for (const auto& [number, id] : QList<std::pair<QString, QString>>{{u"1000-00001"_s, u"01011112222"_s},
+                                                                    {u"1000-00002"_s, u"01033334444"_s},
+                                                                    {u"1000-00004"_s, u"01055550000"_s},
+                                                                    {u"1000-00005"_s, u"01099990000"_s}}) {
+    EXPECT_TRUE(approvals.contains(id)) << id.toStdString() << " never issued";
+    expected.append(number + u"|승인완료|"_s + approvals.value(id));
+  }
+  QStringList booked = test.bookRows({u"SLEC18"_s, u"SLEC10"_s, u"SLEC05"_s});
+  booked.removeIf([](const QString& row) { return row.startsWith(u"1000-00003"_s); });
+  EXPECT_EQ(booked, expected);
+  EXPECT_EQ(approvals.size(), 5) << "a receipt was taken for another, or the fourth went again";
+}
+
+// The same with invoices: a third registered after the first run, the
+// archive of before the first run restored, then one numbered by the book
+// (passing over the third's number) and one typed under it for another
+// total. The next run registers both.
+void invoiceNumberHandedOutAgainAfterARestore(MoneyRunFaultTest& test) {
+  MoneyRunFaultTest::addInvoice(u"0000000003"_s, 30000);
+  test.runWorkers("etax-send", "");
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  for (const QString& named : {u"다음 1건은 복구한 자료에 없습니다"_s, u"세금계산서 0000000003 (연동완료 "_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
+  dbf::Table headers;
+  xOpenSLTAX(MoneyRunFaultTest::dataFolder(), headers, true, false);
+  const QString next = proposeTaxDocumentNumber(headers).number.trimmed();
+  EXPECT_EQ(next, u"0000000004"_s) << "a number the service holds given again";
+  MoneyRunFaultTest::addInvoice(next, 40000);
+  MoneyRunFaultTest::addInvoice(u"0000000003"_s, 50000);
+}
+void expectEveryInvoiceRegisteredAsItsOwn(MoneyRunFaultTest& test) {
+  QMap<QString, QStringList> keys;  // total -> keys registered
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"op"] == u"regist"_s) keys[line[u"total"].toString()].append(line[u"key"].toString());
+  const QStringList totals{u"11000"_s, u"22000"_s, u"33000"_s, u"44000"_s, u"55000"_s};
+  EXPECT_EQ(keys.keys(), totals) << "an invoice was taken for another";
+  QStringList expected;
+  for (const auto& [number, total] : QList<std::pair<QString, QString>>{{u"0000000001"_s, u"11000"_s},
+                                                                       {u"0000000002"_s, u"22000"_s},
+                                                                       {u"0000000003"_s, u"55000"_s},
+                                                                       {u"0000000004"_s, u"44000"_s}}) {
+    EXPECT_EQ(keys.value(total).size(), 1) << total.toStdString() << " registered " << keys.value(total).size() << " times";
+    expected.append(number + u'|' + keys.value(total).value(0) + u"|연동완료"_s);
+  }
+  QStringList booked = MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX01"_s, u"SLTAX28"_s, u"SLTAX29"_s});
+  booked.sort();
+  EXPECT_EQ(booked, expected);
+}
+
+// The archive made before the first run, its first receipt not yet
+// planned to be cancelled (as the office archived it before planning).
+void archiveBeforeTheCancelWasPlanned(MoneyRunFaultTest& test) {
+  dbf::Table book;
+  xOpenSLECASH(MoneyRunFaultTest::dataFolder(), book, true, false);
+  book.goTop();
+  book.lockRecord();
+  book.setText(u"SLEC10", u"승인완료"_s);
+  book.commit();
+  book.unlockRecord();
+  archiveBeforeTheFirstRun(test);
+  MoneyRunFaultTest::planCancelOfFirstReceipt();
+}
+
+// The archive made before the first run restored once it ended: every
+// document the run withdrew or cancelled reads so at once (no run needed),
+// and the restore's box names them.
+void olderArchiveRestoredAfterTheRun(MoneyRunFaultTest& test) {
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  EXPECT_TRUE(said.contains(u"서비스에서 처리된 대로 맞추었습니다"_s)) << said.toStdString();
+  switch (test.GetParam().run) {
+    case MoneyRun::EtaxRegister:
+    case MoneyRun::EtaxCancel:
+      EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(u"SLTAX.DBF"_s, {u"SLTAX29"_s}),
+                (QStringList{u"연동취소"_s, u"연동취소"_s}));
+      break;
+    case MoneyRun::CashCancel:
+      EXPECT_EQ(test.bookRows({u"SLEC18"_s, u"SLEC10"_s}).first(), u"1000-00001|승인취소"_s);
+      break;
+    case MoneyRun::CardCancel:
+      EXPECT_EQ(MoneyRunFaultTest::liveRowsAsPeerReads(MoneyRunFaultTest::billFile(kMoneyPeriod),
+                                                       {u"BCMS02"_s, u"BCMS21"_s, u"BCMS78"_s})
+                    .first(),
+                u"P1|15|승인취소"_s);
+      break;
+    default:
+      ADD_FAILURE() << "no cancel run";
+  }
+}
+
+// The invoices the first run registered withdrawn, then the archive made
+// before the first run restored: the invoices come back never registered,
+// and are booked registered and withdrawn, never registered again.
+void withdrawnThenAnArchiveOfBeforeTheirRegistrationRestored(MoneyRunFaultTest& test) {
+  test.runWorkers("etax-cancel", "");
+  olderArchiveRestoredAfterTheRun(test);
+}
+void expectRegisteredAndWithdrawnOnce(MoneyRunFaultTest& test) {
+  QMap<QString, int> registered;  // total -> registrations
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"op"] == u"regist"_s) ++registered[line[u"total"].toString()];
+  EXPECT_EQ(registered, (QMap<QString, int>{{u"11000"_s, 1}, {u"22000"_s, 1}}));
+  test.expectWithdrawnOnce();
+}
+
+// The archive made while the first invoice's registration was unanswered
+// (the invoice carries the request's mark), the registration settled by the
+// next run, then the archive restored: the invoice is booked from the
+// journal (registered, under the supplier it went out as) and its mark
+// goes; no run stops on it. put: how the archive comes back (a restore, or
+// the office copying the tables back and settling the mark by hand).
+void archiveWhileARegistrationWasUnanswered(MoneyRunFaultTest& test, bool restored) {
+  const QString zip = ownArchive(test, u"in-flight.zip"_s);
+  MoneyRunFaultTest::keepDocuments(test.root() + u"/in-flight"_s);
+  test.runWorkers("etax-send", "");
+  ASSERT_TRUE(MoneyRunFaultTest::openJournalRows().isEmpty()) << "the registration was not settled";
+  if (restored) {
+    const QString said = restoreOwnArchive(zip);
+    EXPECT_TRUE(said.contains(u"세금계산서 0000000001"_s)) << said.toStdString();
+  } else {
+    MoneyRunFaultTest::putDocumentsBack(test.root() + u"/in-flight"_s);
+    registerManualBookings();
+    const QList<OpenRequest> listed = listOpenRequests(MoneyRunFaultTest::dataFolder());
+    ASSERT_EQ(listed.size(), 1);
+    const QString said = settleMarkByHand(MoneyRunFaultTest::dataFolder(), listed[0].document, listed[0].mark, true,
+                                          u"시험"_s, u"아무키"_s);
+    EXPECT_TRUE(said.contains(u"서비스의 응답대로"_s)) << said.toStdString();
+  }
+  EXPECT_TRUE(markedDocuments(MoneyRunFaultTest::dataFolder()).isEmpty());
+  asANewCorporation(test, [](const QStringList& sent) { expectReprintsNameTheSupplierAsSent(sent); });
+}
+void archiveWhileARegistrationWasUnansweredRestored(MoneyRunFaultTest& test) {
+  archiveWhileARegistrationWasUnanswered(test, true);
+}
+void archiveWhileARegistrationWasUnansweredCopiedBack(MoneyRunFaultTest& test) {
+  archiveWhileARegistrationWasUnanswered(test, false);
 }
 
 // --- The journal vouched for by a person -------------------------------------
@@ -1819,6 +2240,8 @@ std::vector<FaultCase> settledByHandCases() {
               "CARD.charge.sent", {}, lostChargeTheServiceHolds),
       settled("card_charge_journal_lost_then_not_done_the_service_holds_none", MoneyRun::CardCharge,
               "CARD.charge.sent#2", {u"ok"_s, u"lose"_s}, lostChargeTheServiceHoldsNone),
+      settled("card_charge_journal_lost_then_not_done_the_service_holds_none_after_a_typed_settle",
+              MoneyRun::CardCharge, "CARD.charge.sent#2", {u"ok"_s, u"lose"_s}, lostChargeTheServiceHoldsNoneAfterATypedSettle),
       settled("card_charge_journal_lost_then_not_done_from_a_pc_with_another_user_id", MoneyRun::CardCharge,
               "CARD.charge.sent", {}, lostChargeSettledFromAPcWithAnotherUserId),
       settled("card_charge_journal_lost_then_not_done_the_service_down", MoneyRun::CardCharge, "CARD.charge.sent",
@@ -2007,9 +2430,29 @@ std::vector<FaultCase> identityCases() {
     c.between = businessNoChangedInFlight;
     cases.push_back(c);
   }
-  FaultCase cardLogin = faultCase("card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent");
-  cardLogin.between = cardLoginChangedInFlight;
-  cases.push_back(cardLogin);
+  for (const auto& [name, run, stopAt] : QList<std::tuple<const char*, MoneyRun, const char*>>{
+           {"etax_register_supplier_address_changed_while_in_flight", MoneyRun::EtaxRegister, "ETAX.register.sent"},
+           {"etax_cancel_supplier_address_changed_while_in_flight", MoneyRun::EtaxCancel, "ETAX.delete.sent"},
+           {"receipt_batch_invoice_supplier_address_changed_while_in_flight", MoneyRun::BatchInvoice,
+            "ETAX.register.sent"}}) {
+    FaultCase c = faultCase(name, run, stopAt);
+    c.before = supplierOnTheEleventhFloor;
+    c.between = supplierMovedToTheTwelfthFloor;
+    cases.push_back(c);
+  }
+  FaultCase hostWithChargesOpen = faultCase("card_charge_answers_lost_then_the_card_host_set_anew", MoneyRun::CardCharge,
+                                            "", {u"drop"_s, u"drop"_s, u"drop"_s, u"drop"_s});
+  hostWithChargesOpen.between = cardHostSetAnewWithChargesOpen;
+  cases.push_back(hostWithChargesOpen);
+    // The user ID the card and virtual-account messages carry, changed while
+  // a request is open: the next run asks nothing under the new one.
+  for (const auto& [name, run, stopAt] : QList<std::tuple<const char*, MoneyRun, const char*>>{
+           {"card_charge_user_id_changed_while_in_flight", MoneyRun::CardCharge, "CARD.charge.sent"},
+           {"virtual_issue_user_id_changed_while_in_flight", MoneyRun::VirtualIssue, "VIRT.issue.sent"}}) {
+    FaultCase login = faultCase(name, run, stopAt);
+    login.between = cardLoginChangedInFlight;
+    cases.push_back(login);
+  }
   FaultCase withdrawal = faultCase("etax_cancel_business_number_changed_after_registration", MoneyRun::EtaxCancel);
   withdrawal.before = businessNoChangedAfterRegistration;
   cases.push_back(withdrawal);
@@ -2035,6 +2478,10 @@ std::vector<FaultCase> identityCases() {
     c.before = before;
     cases.push_back(c);
   }
+  FaultCase earlierFolder = faultCase("cash_cancel_folder_of_an_earlier_version_its_code_file_gone", MoneyRun::CashCancel);
+  earlierFolder.before = folderOfAnEarlierVersionItsCodeFileGone;
+  earlierFolder.expect = expectTheListKeepsTheReceiptsIdentityWhole;
+  cases.push_back(earlierFolder);
   // A card charged under the user ID of then is cancelled under it.
   for (const auto& [name, before] : QList<std::pair<const char*, Between>>{
            {"card_cancel_user_id_changed_after_the_charge", cardUserIdChangedAfterTheCharge},
@@ -2045,6 +2492,29 @@ std::vector<FaultCase> identityCases() {
     c.before = before;
     cases.push_back(c);
   }
+  // The service's host set anew by the office: a name for the address the
+  // documents went to, or an address for its name.
+  for (const auto& [name, run, oldHost, setting] : QList<std::tuple<const char*, MoneyRun, QString, QString>>{
+           {"card_cancel_service_host_set_from_a_name_to_an_address", MoneyRun::CardCancel, u"card.old-name.example"_s,
+            u"[NH] CardHost"_s},
+           {"card_cancel_service_host_set_from_an_address_to_another", MoneyRun::CardCancel, u"10.20.30.40"_s,
+            u"[NH] CardHost"_s},
+           {"cash_cancel_service_host_set_from_a_name_to_an_address", MoneyRun::CashCancel, u"cash.old-name.example"_s,
+            u"SLECASH.INI의 SERVER"_s},
+           {"cash_cancel_service_host_set_from_an_address_to_another", MoneyRun::CashCancel, u"10.20.30.40"_s,
+            u"SLECASH.INI의 SERVER"_s},
+           {"etax_cancel_service_host_set_from_a_name_to_an_address", MoneyRun::EtaxCancel, u"etax.old-name.example"_s,
+            u"SLETAX.INI의 SERVICE"_s},
+           {"etax_cancel_service_host_set_from_an_address_to_another", MoneyRun::EtaxCancel, u"10.20.30.40"_s,
+            u"SLETAX.INI의 SERVICE"_s}}) {
+    FaultCase c = faultCase(name, run);
+    c.before = [oldHost, setting](MoneyRunFaultTest& test) { serviceHostSetAnew(test, oldHost, setting); };
+    cases.push_back(c);
+  }
+  FaultCase forged = faultCase("etax_register_supplier_line_forged_to_the_offices_fingerprint", MoneyRun::EtaxRegister);
+  forged.between = forgedSupplierLinePlanted;
+  forged.namesSettled = false;
+  cases.push_back(forged);
   FaultCase states = faultCase("etax_register_states_checked_and_reprinted_after_a_number_change", MoneyRun::EtaxRegister);
   states.between = statesCheckedAfterANumberChange;
   states.namesSettled = false;
@@ -2153,6 +2623,70 @@ std::vector<FaultCase> documentsRestoredCases() {
   return cases;
 }
 
+// The office's own archive restored: into a folder begun anew, each
+// document is cancelled, withdrawn and printed as the one it went out as.
+std::vector<FaultCase> ownArchiveCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, run, before] : QList<std::tuple<const char*, MoneyRun, Between>>{
+           {"card_cancel_own_archive_restored_into_a_fresh_folder", MoneyRun::CardCancel,
+            ownArchiveRestoredIntoAFreshFolder},
+           {"cash_cancel_own_archive_restored_into_a_fresh_folder", MoneyRun::CashCancel,
+            ownArchiveRestoredIntoAFreshFolder},
+           {"etax_cancel_own_archive_restored_into_a_fresh_folder_then_a_new_corporation", MoneyRun::EtaxCancel,
+            ownArchiveRestoredIntoAFreshFolderThenANewCorporation}}) {
+    FaultCase c = faultCase(name, run);
+    c.before = before;
+    cases.push_back(c);
+  }
+  // An archive older than the last document restored, and its number
+  // handed out again.
+  FaultCase cashNumber = faultCase("cash_issue_own_archive_older_than_a_receipt_then_its_number_handed_out_again",
+                                   MoneyRun::CashIssue);
+  cashNumber.before = archiveBeforeTheFirstRun;
+  cashNumber.between = receiptNumberHandedOutAgainAfterARestore;
+  cashNumber.namesSettled = false;
+  cashNumber.expect = expectEveryReceiptIssuedAsItsOwn;
+  cases.push_back(cashNumber);
+  FaultCase etaxNumber = faultCase("etax_register_own_archive_older_than_an_invoice_then_its_number_handed_out_again",
+                                   MoneyRun::EtaxRegister);
+  etaxNumber.before = archiveBeforeTheFirstRun;
+  etaxNumber.between = invoiceNumberHandedOutAgainAfterARestore;
+  etaxNumber.namesSettled = false;
+  etaxNumber.expect = expectEveryInvoiceRegisteredAsItsOwn;
+  cases.push_back(etaxNumber);
+  // An archive older than the withdrawals and cancels the first run made.
+  for (const auto& [name, run, before] : QList<std::tuple<const char*, MoneyRun, Between>>{
+           {"etax_cancel_own_archive_older_than_the_withdrawals_restored", MoneyRun::EtaxCancel, archiveBeforeTheFirstRun},
+           {"cash_cancel_own_archive_older_than_the_cancel_restored", MoneyRun::CashCancel,
+            archiveBeforeTheCancelWasPlanned},
+           {"card_cancel_own_archive_older_than_the_cancel_restored", MoneyRun::CardCancel, archiveBeforeTheFirstRun}}) {
+    FaultCase c = faultCase(name, run);
+    c.before = before;
+    c.between = olderArchiveRestoredAfterTheRun;
+    c.namesSettled = false;
+    cases.push_back(c);
+  }
+  FaultCase beforeRegistration = faultCase(
+      "etax_register_own_archive_older_than_the_registrations_restored_after_their_withdrawal", MoneyRun::EtaxRegister);
+  beforeRegistration.before = archiveBeforeTheFirstRun;
+  beforeRegistration.between = withdrawnThenAnArchiveOfBeforeTheirRegistrationRestored;
+  beforeRegistration.namesSettled = false;
+  beforeRegistration.expect = expectRegisteredAndWithdrawnOnce;
+  cases.push_back(beforeRegistration);
+  // An archive made while a registration was unanswered.
+  for (const auto& [name, between] : QList<std::pair<const char*, Between>>{
+           {"etax_register_own_archive_made_while_a_registration_was_unanswered_restored",
+            archiveWhileARegistrationWasUnansweredRestored},
+           {"etax_register_tables_of_while_a_registration_was_unanswered_copied_back_and_its_mark_settled",
+            archiveWhileARegistrationWasUnansweredCopiedBack}}) {
+    FaultCase c = faultCase(name, MoneyRun::EtaxRegister, "ETAX.register.sent");
+    c.between = between;
+    c.namesSettled = false;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 // The seal unable to vouch for the office's own journal, each way, the
 // documents put back from an archive meanwhile: an administrator vouches
 // for the journal as it stands.
@@ -2199,6 +2733,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : tamperCases()) cases.push_back(c);
   for (const FaultCase& c : journalFileCases()) cases.push_back(c);
   for (const FaultCase& c : documentsRestoredCases()) cases.push_back(c);
+  for (const FaultCase& c : ownArchiveCases()) cases.push_back(c);
   for (const FaultCase& c : vouchedCases()) cases.push_back(c);
   for (const FaultCase& c : numberCases()) cases.push_back(c);
   for (const FaultCase& c : secondActCases()) cases.push_back(c);

@@ -10,6 +10,7 @@
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/widgets/message_forms.h"
 #include "platform/failure.h"
+#include "platform/ini/ini_file.h"
 #include "platform/text/cp949.h"
 #include "tests/cms/billing/cards/card_fixture.h"
 #include "tests/support/failure_kind.h"
@@ -67,7 +68,7 @@ class RequestScreenTest : public CardServiceTest {
   // The user logs in with a password and has not the administrator right
   // (sup: Y gives it back).
   void administrator(const char* sup) {
-    writeFile(home() + u"LOG/SLUSER.INI"_s, u"[PASS]\r\nPassNoUse=N\r\n"_s);
+    ini::writeValue(home() + u"LOG/SLUSER.INI"_s, u"PASS"_s, u"PassNoUse"_s, u"N"_s);
     writeFile(home() + u"LOG/SLSTRING.INI"_s, u"[PASS]\r\nSUP="_s + QLatin1String(sup) + u"\r\n"_s);
   }
 };
@@ -298,6 +299,41 @@ TEST_F(RequestScreenTest, AnAdministratorVouchesForAJournalWhoseSealWasLostAfter
   const QString logged = cp949::decode(log.readAll());
   EXPECT_TRUE(logged.contains(u" 다시 봉인 - "_s + xUserName() + u" - 요청 기록 1건"_s)) << logged.toStdString();
   EXPECT_TRUE(checkJournalAgainstDocuments(dataFolder()).ok());
+  screen.close();
+}
+
+// The card host set to another address while the charge is open: the
+// screen names the host the charge went to, the one set and where it is
+// set; an administrator, asked twice, records that it is the same service,
+// which the audit log keeps, and the line goes.
+TEST_F(RequestScreenTest, AnAdministratorRecordsAHostSetAnewAsTheSameServiceAfterTwoYes) {
+  dbf::Table::create(dataPath("SLEVENT.DBF"), auditLogLayout().fields);
+  setNh({{"CardHost", u"127.0.0.2"_s}});
+  ScriptedMessageBoxes boxes;
+  {
+    administrator("N");
+    TFormSLRequests screen;
+    screen.show();
+    ASSERT_TRUE(screen.hostChanges()->isVisible());
+    for (const QString& named : {u"127.0.0.1 \u2192 127.0.0.2"_s, u"CardHost"_s})
+      EXPECT_TRUE(screen.hostChanges()->text().contains(named)) << screen.hostChanges()->text().toStdString();
+    EXPECT_FALSE(screen.findChild<QPushButton*>(u"BtnSameService"_s)->isEnabled());
+    QTest::keyClick(&screen, Qt::Key_F8);
+    EXPECT_TRUE(boxes.shown().isEmpty());
+    screen.close();
+  }
+  administrator("Y");
+  TFormSLRequests screen;
+  screen.show();
+  boxes.queueAnswers({true, false});
+  QTest::keyClick(&screen, Qt::Key_F8);
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_TRUE(screen.hostChanges()->isVisible()) << "recorded on the first yes";
+  boxes.queueAnswers({true, true});
+  QTest::keyClick(&screen, Qt::Key_F8);
+  EXPECT_FALSE(screen.hostChanges()->isVisible());
+  EXPECT_EQ(liveRowsAsPeerReads(u"SLEVENT.DBF"_s, {u"SLEVENT03"_s, u"SLEVENT04"_s, u"SLEVENT05"_s}),
+            QStringList{u"REQ|주소|127.0.0.1"_s});
   screen.close();
 }
 

@@ -201,6 +201,28 @@ TEST_F(SentUnderFolder, AWholePartReadsBackExactlyAndNothingInItBecomesALine) {
   EXPECT_EQ(read().wholeOf(u"ETAX"_s, identity, u"C"_s), fields);
 }
 
+// The supplier's fingerprint is 128 bits of SHA-256 (26 letters or
+// digits); a whole an earlier version kept under its 32-bit fingerprint is
+// still read for the invoices that went out under it, and only for them.
+TEST_F(SentUnderFolder, AnEarlierVersionsSupplierFingerprintIsStillRead) {
+  makeFolderIdentity(folder());
+  const QStringList fields{u"supplier"_s, u"한빛"_s, u"김대표"_s};
+  const QString now = identityPart(requestIdentity({{u"C"_s, fields.join(u'|')}}), u"C"_s);
+  EXPECT_EQ(now.size(), 26) << now.toStdString();
+  quint32 hash = 2166136261u;
+  for (const char byte : (u"C|"_s + fields.join(u'|')).toUtf8()) {
+    hash ^= quint8(byte);
+    hash *= 16777619u;
+  }
+  const QString earlier = u"C="_s + QString::number(hash, 36).toUpper();
+  QFile list(file(u"SLFOLDER.ID"_s));
+  ASSERT_TRUE(list.open(QIODevice::Append));
+  list.write(cp949::encode(u"= ETAX "_s + earlier + u" supplier|한빛|김대표\r\n"_s));
+  list.close();
+  EXPECT_EQ(readFolderIdentity(folder())->wholeOf(u"ETAX"_s, earlier, u"C"_s), fields);
+  EXPECT_EQ(readFolderIdentity(folder())->wholeOf(u"ETAX"_s, u"C="_s + now, u"C"_s), std::nullopt);
+}
+
 // Lines planted in the list: one whose fields do not make the fingerprint
 // it names, before the true one, counts for nothing; nothing is added past
 // the file's ceiling, and the list stays readable.

@@ -1,9 +1,11 @@
 // A restore against tables that are not whole, tables of another layout,
 // tables other programs hold, and the office's own request journal.
+#include "foundation/journal/folder_identity.h"
 #include "foundation/journal/sent_under.h"
+#include "office/backup/backup_contents.h"
 #include "office/backup/backup_restore.h"
 #include "office/backup/folder_users.h"
-#include "office/backup/restore_lacked_documents.h"
+#include "office/backup/restored_documents.h"
 #include "office/backup/restore_messages.h"
 #include "office/backup/restore_recovery.h"
 #include "platform/dbf/dbf_header.h"
@@ -434,29 +436,118 @@ TEST_F(RestoreTest, DocumentsOfAnIdentityTheOfficeNeverUsedAreNamed) {
     }
   }
   const QString zip = archive(QStringLiteral("foreign.zip"), {{"SLBACK.DBF", slback()}, {"SLECASH.DBF", bytesOf(book)}});
+  // As the cash receipts' step does (the money services register theirs).
+  registerRestoredDocumentsStep(QStringLiteral("현금영수증"), [](const QString& folder) {
+    return neverUsedFinding(codesNeverUsed(folder, QStringLiteral("CASH")));
+  });
   const RestoreResult result = restoreBackup(zip, data(), kPassword);
   ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
-  EXPECT_EQ(result.codesNeverUsed, QStringList{QStringLiteral("현금영수증 ") + foreign});
+  ASSERT_EQ(result.documents.size(), 1);
+  EXPECT_EQ(result.documents[0].findings.value(0).names, QStringList{QStringLiteral("현금영수증 ") + foreign});
   const QString text = restoreResultText(result, zip, data());
   EXPECT_TRUE(text.contains(QStringLiteral("이 자료폴더가 보낸 적 없는 사업자 정보")) && text.contains(foreign))
       << text.toStdString();
 }
 
-// What a service holds by the request journal that the restored folder
-// lacks is named once the files are in: a count and the first few; a check
-// that cannot read the folder says so. Each ledger's check finds its own
-// (the members' is tested with the bank send); these stand in for them and
-// find something only in a folder marked for this case.
-TEST_F(RestoreTest, WhatAServiceHoldsThatTheRestoredFolderLacksIsNamed) {
+// The folder's list of the identities its requests went out under goes
+// into every backup, and a restore merges the archive's list into the
+// folder's: the union, never a replacement and never another folder's. A
+// folder begun anew (its disk lost) takes a name of its own and the list of
+// the archive it came from, and later archives of that folder merge too; a
+// folder that lost only its file gets it back where its seal names the
+// archive's folder, and is told the way out where nothing vouches for it.
+TEST_F(RestoreTest, TheListOfIdentitiesTravelsInEveryBackupAndARestoreMergesIt) {
+  const QString list = data() + QStringLiteral("/SLFOLDER.ID");
+  const QString seal = data() + QStringLiteral("/SLREQ.CHK");
+  const QString sent = QStringLiteral("M=1234567891;H=0000001");
+  const QString later = QStringLiteral("M=2208162138;H=0000001");
+  const QString ours = makeFolderIdentity(data(), {{QStringLiteral("CASH"), sent}});
+  const QString zip = root() + QStringLiteral("/own.zip");
+  ASSERT_TRUE(archive::writeZip(zip, backupSources(data(), false), kPassword));
+  QStringList entries;
+  for (const archive::ZipEntry& entry : archive::listZip(zip)) entries.append(entry.name);
+  ASSERT_TRUE(entries.contains(QStringLiteral("SLFOLDER.ID"))) << entries.join(u' ').toStdString();
+  const QByteArray archived = bytesOf(list);
+  using Kind = ArchivedListMerge::Kind;
+  const struct {
+    const char* what;
+    std::function<void()> before;
+    Kind kind;
+    bool ownName;        // the folder keeps (or gets back) the archive's name
+    QStringList held;    // what the folder's list holds afterwards
+    const char* told;    // what the restore's box says; nullptr: nothing of the list
+  } cases[] = {
+      {"the folder's own list, grown since",
+       [&] { noteWentOutUnder(data(), QStringLiteral("CASH"), later); }, Kind::Merged, true, {sent, later}, nullptr},
+      {"a folder begun anew", [&] { QFile::remove(list); }, Kind::Begun, false, {sent}, nullptr},
+      {"a folder that lost its file, its seal naming the archive's folder",
+       [&] {
+         QFile::remove(list);
+         writeFile(seal, ours + QStringLiteral(" 0 -\r\n"));
+       },
+       Kind::PutBack, true, {sent}, nullptr},
+      {"a folder that lost its file, its seal naming another",
+       [&] {
+         QFile::remove(list);
+         writeFile(seal, QStringLiteral("F0000000000000000000000AB 0 -\r\n"));
+       },
+       Kind::Unnamed, false, {}, "고유번호(SLFOLDER.ID)가 없어 백업파일의 사업자 정보 목록(SLFOLDER.ID)을 합치지"},
+      {"another folder",
+       [&] {
+         QFile::remove(list);
+         makeFolderIdentity(data(), {{QStringLiteral("CASH"), later}});
+       },
+       Kind::OtherFolder, false, {later}, "다른 자료폴더의 것이어서 합치지 않았습니다"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(seal);
+    QFile::remove(list);
+    writeFile(list, QString::fromLatin1(archived));
+    c.before();
+    const RestoreResult result = restoreBackup(zip, data(), kPassword);
+    const QString text = restoreResultText(result, zip, data());
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
+    EXPECT_EQ(result.folderList.merge.kind, c.kind) << text.toStdString();
+    const std::optional<FolderIdentity> folder = readFolderIdentity(data());
+    QStringList held;
+    if (folder)
+      for (const auto& [service, under] : folder->wentOutUnder) held.append(under);
+    EXPECT_EQ(held, c.held);
+    EXPECT_EQ(folder && folder->name == ours, c.ownName);
+    if (c.told) {
+      EXPECT_TRUE(text.contains(QString::fromUtf8(c.told))) << text.toStdString();
+    } else {
+      EXPECT_FALSE(text.contains(QStringLiteral("SLFOLDER.ID"))) << text.toStdString();
+    }
+    if (c.kind != Kind::Begun) continue;
+    // Begun anew, the folder knows the archive's folder as the one it came
+    // from: the next archive of it merges too.
+    EXPECT_EQ(folder->cameFrom, QStringList{ours});
+    QFile::remove(list);
+    makeFolderIdentity(data(), {{QStringLiteral("CASH"), later}});
+    writeFile(list, QString::fromLatin1(bytesOf(list)) + QStringLiteral("< ") + ours + QStringLiteral("\r\n"));
+    EXPECT_EQ(restoreBackup(zip, data(), kPassword).folderList.merge.kind, Kind::Merged);
+    EXPECT_TRUE(readFolderIdentity(data())->holds(QStringLiteral("CASH"), sent));
+  }
+}
+
+// Once the files are in, each money service's step runs, and what it found
+// is named: what the journal holds that the restored folder lacks, a count
+// and the first few; a step that cannot be done says so. Each service's
+// step finds its own (in the money runs' fault table and the bank send's
+// tests); these stand in for them and find something only in a folder
+// marked for this case.
+TEST_F(RestoreTest, WhatEachServicesStepFindsIsNamed) {
   const auto marked = [](const QString& folder) { return QFile::exists(folder + QStringLiteral("/lacked.txt")); };
-  registerLackedDocumentsCheck(QStringLiteral("시험 문서"), [marked](const QString& folder) {
+  registerRestoredDocumentsStep(QStringLiteral("시험 서비스"), [marked](const QString& folder) {
     QStringList names;
     for (int i = 1; marked(folder) && i <= 12; ++i) names.append(QStringLiteral("P%1 이름%1").arg(i));
-    return names;
+    return lackedFinding(QStringLiteral("시험 문서"), names);
   });
-  registerLackedDocumentsCheck(QStringLiteral("읽지 못하는 문서"), [marked](const QString& folder) {
+  registerRestoredDocumentsStep(QStringLiteral("읽지 못하는 서비스"), [marked](const QString& folder) {
     if (marked(folder)) throw Failure(Failure::Kind::IoError, QStringLiteral("SLREQ.DBF: 읽을 수 없음"));
-    return QStringList();
+    return QList<RestoredFinding>();
   });
   writeFile(data() + QStringLiteral("/lacked.txt"), QStringLiteral("시험"));
   const QString zip = archive(QStringLiteral("lacked.zip"), {{"SLBACK.DBF", slback()}});
@@ -464,7 +555,7 @@ TEST_F(RestoreTest, WhatAServiceHoldsThatTheRestoredFolderLacksIsNamed) {
   const QString text = restoreResultText(result, zip, data());
   ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << text.toStdString();
   for (const char* said : {"시험 문서 가운데 다음 12건은 복구한 자료에 없습니다", "\r  P1 이름1\r", "\r  P10 이름10\r",
-                           "\r  외 2건", "읽지 못하는 문서 가운데 복구한 자료에 없는 것이 있는지 확인하지 못했습니다",
+                           "\r  외 2건", "자금 요청 기록대로 읽지 못하는 서비스의 문서를 맞추지 못했습니다",
                            "SLREQ.DBF: 읽을 수 없음"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("P11"))) << text.toStdString();
@@ -577,6 +668,33 @@ TEST_F(RestoreTest, TheArchivesIdentityIsOfferedOnlyWhereTheFolderHasNone) {
       for (const QString& kept : result.keptSettings)
         EXPECT_TRUE(folder.holds == Folder::Identity && kept.startsWith(u"LOG/SLETAX.INI")) << kept.toStdString();
     }
+  }
+}
+
+// A business number that fails its check digit is no identity of the
+// office's (HI1): a folder holding one is offered the archive's service
+// back, as a folder with none is; one holding a number that passes is
+// offered nothing.
+TEST_F(RestoreTest, ANumberFailingItsCheckDigitIsNoIdentityOfTheOffices) {
+  const QString etax = data() + QStringLiteral("/LOG/SLETAX.INI");
+  const QByteArray archived = cp949::encode(u"[ETAX]\r\nNO=123-45-67891\r\nSERVICE=https://etax.example/\r\n");
+  const struct {
+    const char* number;
+    bool offered;
+  } cases[] = {{"123-45-67890", true}, {"211-81-00007", false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.number);
+    writeFile(etax, QStringLiteral("[ETAX]\r\nNO=%1\r\nCOMP=본사\r\n").arg(QString::fromLatin1(c.number)));
+    const QString zip = archive(QStringLiteral("digit%1.zip").arg(++n), {{"SLBACK.DBF", slback()}, {"LOG/SLETAX.INI", archived}});
+    bool asked = false;
+    RestoreOptions options;
+    options.takeBack = [&](const QString&) { return asked = true; };
+    const RestoreResult result = restoreBackup(zip, data(), kPassword, options);
+    ASSERT_EQ(result.outcome, RestoreOutcome::Restored) << restoreResultText(result, zip, data()).toStdString();
+    EXPECT_EQ(asked, c.offered);
+    EXPECT_EQ(ini::readValue(etax, QStringLiteral("ETAX"), QStringLiteral("SERVICE"), QString()),
+              c.offered ? QStringLiteral("https://etax.example/") : QString());
   }
 }
 

@@ -1,12 +1,14 @@
-// A disk that fills up in the middle of a write of a row: whichever change
-// to the table or its index is refused (the row, the header's count, an
-// index page, the index's journal, a flush to disk), the write reports the
-// failure, and the table and its index stay as one. The row is there whole
-// or not at all, every tag holds the rows as they read, an open that reads
-// the index through keeps it, and the next write goes on.
+// A disk that fills up in the middle of a write of a row or of a batch's
+// commit: whichever change to the table or its index is refused (the row,
+// the header's count, an index page, the index's journal, a flush to disk),
+// the write reports the failure, and the table and its index stay as one.
+// The rows are there whole or not at all, every tag holds the rows as they
+// read, an open that reads the index through keeps it, and the next write,
+// by another cursor or the same, goes on.
 
 #include "platform/dbf/write_fault.h"
 #include "platform/failure.h"
+#include "tests/support/failure_kind.h"
 #include "tests/platform/dbf/index_test_table.h"
 
 #include <QtEndian>
@@ -67,12 +69,23 @@ class FullDiskTest : public IndexTest {
     QList<qint64> byName;
     for (const auto& [name, recNo] : firstOfName) byName.append(recNo);
 
-    Table table;
-    open(table);
-    table.setOrder(1);
-    EXPECT_EQ(walk(table), QList<qint64>(byCode.begin(), byCode.end())) << context.toStdString();
-    table.setOrder(2);
-    EXPECT_EQ(walk(table), byName) << context.toStdString();
+    try {
+      Table table;
+      open(table);
+      table.setOrder(1);
+      EXPECT_EQ(walk(table), QList<qint64>(byCode.begin(), byCode.end())) << context.toStdString();
+      table.setOrder(2);
+      EXPECT_EQ(walk(table), byName) << context.toStdString();
+      // Each row found by its own keys: a tag that lost a change of a key
+      // may still walk in the same order.
+      for (const auto& [name, recNo] : firstOfName)
+        EXPECT_TRUE(table.seek(name) && table.recNo() == recNo) << context.toStdString() << ": " << name.toStdString();
+      table.setOrder(1);
+      for (const RowOnDisk& row : seen)
+        EXPECT_TRUE(table.seek(row.code)) << context.toStdString() << ": " << row.code.toStdString();
+    } catch (const Failure& failure) {
+      ADD_FAILURE() << context.toStdString() << ": " << failure.text().toStdString();
+    }
   }
 
   // The id of the index file: an index found damaged is built anew, under
@@ -146,7 +159,8 @@ class FullDiskTest : public IndexTest {
   QByteArray m_table, m_index;
 };
 
-// Row 2 renamed back and forth by one cursor until its index's journal is
+// Row 2 renamed back and forth by one cursor (never to the name its tag's
+// pages hold, "Baek", so that a journal lost shows) until its index's journal is
 // past the room a write wants free (three quarters of its 64 KiB), the
 // files taken as they then are (a writer that stopped there leaves them
 // so): the next write empties the journal into the pages and moves it to
@@ -157,7 +171,7 @@ void FullDiskTest::fillJournal() {
   writer.go(2);
   writer.lockRecord();
   for (int n = 0; journalEnd() <= 48 * 1024; ++n) {
-    writer.setText(u"NAME", n % 2 == 0 ? QStringLiteral("Bae") : QStringLiteral("Baek"));
+    writer.setText(u"NAME", n % 2 == 0 ? QStringLiteral("Bae") : QStringLiteral("Bak"));
     writer.commit();
   }
   m_table = tableBytes();
@@ -277,6 +291,114 @@ TEST_F(FullDiskTest, AChangeOfKeysRefusedAnywhereLeavesTheOldRowOrTheNew) { refu
 TEST_F(FullDiskTest, AChangeThatEmptiesAFullJournalFirstLeavesTheOldRowOrTheNew) {
   fillJournal();
   refuseEachChange(renameFirstRowToAaa, firstRowRenamedToAaa);
+}
+
+// A batch whose commit is refused at any of its changes, then written on by
+// the same cursor (still holding the table's lock), whether the batch ended
+// on a row it appended or with a change of an older row still pending: the
+// table holds the batch whole or not at all, never its rows blank; the
+// cursor stands at the end of the table as it is, reads the rows as the
+// table holds them, and writes no row the table lacks; its next append
+// comes right after the rows the table holds.
+TEST_F(FullDiskTest, ABatchRefusedAtItsCommitLeavesAllOrNoneAndItsCursorWritesOn) {
+  // Row 1's code to "7" and two rows appended, in the order given.
+  const auto writeBatch = [](Table& table, bool changeLast) {
+    table.lockTable();
+    table.beginBatch();
+    const auto change = [&] {
+      table.go(1);
+      table.setText(u"CODE", QStringLiteral("7"));
+    };
+    if (!changeLast) {
+      change();
+      table.commit();
+    }
+    append(table, {QStringLiteral("5"), QStringLiteral("Eom"), QStringLiteral("C")});
+    append(table, {QStringLiteral("4"), QStringLiteral("Dan"), QStringLiteral("C")});
+    if (changeLast) change();
+  };
+  restore();
+  const std::vector<RowOnDisk> before = rows();
+  std::vector<RowOnDisk> after = before;
+  after[0].code = QStringLiteral("7");
+  after.push_back({"5", "Eom"});
+  after.push_back({"4", "Dan"});
+  for (const bool changeLast : {false, true}) {
+    int changes = 0;
+    restore();
+    {
+      Table table;
+      openShared(table);
+      writeBatch(table, changeLast);
+      const dbf::ScopedWriteFault counting({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, 0);
+      table.commitBatch();
+      changes = dbf::WriteFault::counted();
+    }
+    ASSERT_GT(changes, 3);
+    for (int nth = 1; nth <= changes; ++nth) {
+      restore();
+      const std::string context = std::string(changeLast ? "ending on a change" : "ending on an append") + ", change " +
+                                  std::to_string(nth) + " of " + std::to_string(changes) + " refused";
+      Table table;
+      openShared(table);
+      writeBatch(table, changeLast);
+      {
+        const dbf::ScopedWriteFault fault({QStringLiteral("SLC.DBF"), QStringLiteral("SLC.NSX")}, nth);
+        EXPECT_EQ(failureOf([&] { table.commitBatch(); }), Failure::Kind::IoError) << context;
+      }
+      const std::vector<RowOnDisk> held = rows();
+      EXPECT_TRUE(held == before || held == after) << context << ": " << held.size() << " rows";
+      EXPECT_TRUE(table.eof() && table.recNo() == qint64(held.size()) + 1) << context << ": on row " << table.recNo();
+      EXPECT_EQ(failureOf([&] { table.setText(u"NAME", QStringLiteral("Lost")); }), Failure::Kind::NotFound) << context;
+      std::vector<RowOnDisk> seen;
+      for (table.goTop(); !table.eof(); table.skip())
+        seen.push_back({table.text(u"CODE").trimmed(), table.text(u"NAME").trimmed()});
+      EXPECT_TRUE(seen == held) << context << ": the cursor reads " << seen.size() << " rows";
+
+      append(table, {QStringLiteral("9"), QStringLiteral("Last"), QStringLiteral("D")});
+      EXPECT_EQ(table.recNo(), qint64(held.size()) + 1) << context;
+      table.unlockTable();
+      table.close();
+      std::vector<RowOnDisk> expected = held;
+      expected.push_back({"9", "Last"});
+      EXPECT_TRUE(rows() == expected) << context;
+      expectTagsHoldRows(QString::fromStdString(context));
+    }
+  }
+}
+
+// An update that finds the journal short of room empties it first. That
+// emptying refused at its first write, the same cursor writes on, shared
+// and held alone: the records the journal still holds are read again and
+// reach the tags first, never left behind by a journal begun afresh.
+TEST_F(FullDiskTest, AnUpdateWhoseJournalEmptyingIsRefusedWritesOnOverNoRecord) {
+  fillJournal();
+  for (const bool held : {false, true}) {
+    const std::string context = held ? "held alone" : "shared";
+    std::vector<RowOnDisk> after = rows();
+    firstRowRenamedToAaa(after);
+    restore();  // a reader's close empties the journal
+    const qint64 journalled = journalEnd();
+    {
+      Table table;
+      open(table, held);
+      table.setCommitLevel(dbf::CommitLevel::Full);
+      {
+        // The index's changes: its stamp, then the first pages the journal
+        // is emptied into.
+        const dbf::ScopedWriteFault fault({QStringLiteral("SLC.NSX")}, 2);
+        EXPECT_EQ(failureOf([&] { renameFirstRowToAaa(table); }), Failure::Kind::IoError) << context;
+      }
+      ASSERT_EQ(journalEnd(), journalled) << context << ": not refused at the emptying's start";
+      try {
+        renameFirstRowToAaa(table);
+      } catch (const Failure& failure) {
+        ADD_FAILURE() << context << ": " << failure.text().toStdString();
+      }
+    }
+    EXPECT_TRUE(rows() == after) << context;
+    expectTagsHoldRows(QString::fromStdString(context));
+  }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 // laid out as a writer killed at each moment leaves them, and a shared
 // cursor that opens them next walks every tag in line with the table.
 
+#include "platform/dbf/index_journal.h"
 #include "platform/dbf/write_fault.h"
 #include "tests/support/failure_kind.h"
 #include "tests/platform/dbf/index_test_table.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <sys/wait.h>
@@ -21,6 +23,11 @@ using dbf::Table;
 using indextest::IndexTest;
 using namespace indextest::layout;
 using Orders = QList<QList<qint64>>;
+
+// Where SLC's rows begin (a header of 32 bytes, 4 fields of 32, the
+// terminator) and the length of one (the flag, CODE, NAME, GRP and QTY).
+constexpr qint64 kSlcRowsStart = 161;
+constexpr qint64 kSlcRowLength = 24;
 
 class IndexJournalTest : public IndexTest {
  protected:
@@ -90,6 +97,43 @@ class IndexJournalTest : public IndexTest {
   }
 
   static quint64 journalSeq(const QByteArray& index) { return qFromLittleEndian<quint64>(index.constData() + 80); }
+  static quint64 indexId(const QByteArray& index) { return qFromLittleEndian<quint64>(index.constData() + 16); }
+
+  // What a record to be planted holds: the page its first edit changes, and
+  // its writes to the table.
+  struct PlantedEdits {
+    quint32 firstPage = 0;
+    QList<dbf::nsx::TableWrite> writes;
+  };
+  // The index with the one record its journal holds written anew, its
+  // checksum sound, with what plant makes of its edits.
+  static QByteArray planted(QByteArray index, const std::function<void(PlantedEdits&)>& plant) {
+    const qint64 journal = qint64(qFromLittleEndian<quint32>(index.constData() + kJournalPage)) * kPageSize;
+    const quint32 end = qFromLittleEndian<quint32>(index.constData() + kJournalEnd);
+    const quint64 id = indexId(index);
+    const quint64 seq = journalSeq(index);
+    dbf::nsx::Record record;
+    if (!dbf::nsx::readRecord(QByteArrayView(index).sliced(journal, end), seq, id, &record) ||
+        qsizetype(record.size) != qsizetype(end)) {
+      ADD_FAILURE() << "the journal does not hold one record";
+      return index;
+    }
+    std::vector<dbf::nsx::PageEdit> pages;
+    PlantedEdits edits;
+    dbf::nsx::forEachEdit(
+        record.edits, [&](const dbf::nsx::PageEdit& edit) { pages.push_back(edit); },
+        [&](const dbf::nsx::TableWrite& write) { edits.writes.append(write); });
+    edits.firstPage = pages.at(0).page;
+    plant(edits);
+    pages[0].page = edits.firstPage;
+    dbf::nsx::RecordWriter writer;
+    for (const dbf::nsx::PageEdit& edit : pages) writer.spliced(edit.page, edit.at, edit.removed, edit.inserted);
+    for (const dbf::nsx::TableWrite& write : edits.writes) writer.write(write);
+    const QByteArray bytes = writer.finish(seq, id);
+    index.replace(journal, bytes.size(), bytes);
+    qToLittleEndian<quint32>(quint32(bytes.size()), index.data() + kJournalEnd);
+    return index;
+  }
 
   static const Orders& ordersBefore() {
     static const Orders orders{{2, 3, 1}, {2, 3, 1}};
@@ -281,6 +325,84 @@ TEST_F(IndexJournalTest, ABatchOfAppendsKilledAtEveryWriteLeavesAllOrNone) {
                      [&](qint64 a, qint64 b) { return codes[a - 1] < codes[b - 1]; });
     EXPECT_EQ(byCode, expected) << context;
   }
+}
+
+// A record planted in the journal, its checksum made sound, is taken only
+// where it may write: pages of the index's trees, rows the index has taken
+// in, and of those only rows the table holds. Anywhere else the journal is
+// refused whole, by name, when shared, and the index built again from the
+// table held alone; the table stays as it was. The record as its writer
+// made it is made whole.
+TEST_F(IndexJournalTest, APlantedRecordWritesOnlyRowsOfItsTable) {
+  const auto at = [](qint64 offset, qint64 length = kSlcRowLength) {
+    return [=](PlantedEdits& edits) {
+      edits.writes[0].offset = offset;
+      edits.writes[0].bytes = edits.writes[0].bytes.leftJustified(length, ' ', true);
+    };
+  };
+  const auto onPage = [](quint32 page) { return [=](PlantedEdits& edits) { edits.firstPage = page; }; };
+  struct Case {
+    const char* name;
+    std::function<void(PlantedEdits&)> plant;
+    bool onTable = true;
+    int rowsTakenIn = 3;  // the index's count, as its header says
+  };
+  const Moment moment = renameRow1();
+  const QByteArray& index = moment.indexAfter;
+  const Case refused[] = {
+      {"over the table's header at 0", at(0)},
+      {"over the table's header with the bytes it holds",
+       [&](PlantedEdits& edits) { edits.writes[0] = {0, moment.tableBefore.first(kSlcRowLength)}; }},
+      {"over the header's count", at(4, 4)},
+      {"over the header's end and row 1", at(kSlcRowsStart - 1, kSlcRowLength + 1)},
+      {"past the rows", at(kSlcRowsStart + 3 * kSlcRowLength)},
+      {"at 2^40", at(qint64(1) << 40)},
+      {"on rows laid out otherwise (another table's)", at(kSlcRowsStart + kSlcRowLength + kSlcRowLength / 2, 30)},
+      {"on row 1 with the end mark after it", [](PlantedEdits& edits) { edits.writes[0].bytes.append(char(0x1A)); }},
+      {"past the table's rows, the index's count raised to them", at(kSlcRowsStart + 5 * kSlcRowLength), true, 6},
+      {"on the index's header page", onPage(0), false},
+      {"on a page past the index's end", onPage(qFromLittleEndian<quint32>(index.constData() + kPageCount)), false},
+      {"on the journal's own page", onPage(qFromLittleEndian<quint32>(index.constData() + kJournalPage)), false},
+  };
+  ASSERT_EQ(moment.tableBefore.size(), kSlcRowsStart + 3 * kSlcRowLength + 1);
+  for (const Case& plant : refused) {
+    SCOPED_TRACE(plant.name);
+    QByteArray plantedIndex = planted(index, plant.plant);
+    qToLittleEndian<quint64>(quint64(plant.rowsTakenIn), plantedIndex.data() + kCount);
+    writeIndex(plantedIndex);
+    writeTable(moment.tableBefore);
+    try {
+      Table table;
+      open(table);
+      ADD_FAILURE() << "the journal was taken";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.kind(), Failure::Kind::Corruption);
+      EXPECT_TRUE(failure.text().contains(u"SLC.NSX") && (!plant.onTable || failure.text().contains(u"SLC.DBF")))
+          << failure.text().toStdString();
+    }
+    // Read whole only at its size: a table grown to 2^40 bytes would not fit.
+    const auto tableSize = [&] { return QFileInfo(tablePath()).size(); };
+    EXPECT_EQ(tableSize(), moment.tableBefore.size());
+    if (tableSize() == moment.tableBefore.size()) {
+      EXPECT_EQ(tableBytes(), moment.tableBefore);
+    }
+    try {
+      {
+        Table held;
+        open(held, true);
+      }
+      EXPECT_NE(indexId(indexBytes()), indexId(index)) << "not built again";
+      EXPECT_EQ(tableSize(), moment.tableBefore.size());
+      EXPECT_EQ(seen(), std::make_pair(ordersBefore(), QStringLiteral("Cho")));
+    } catch (const Failure& failure) {
+      ADD_FAILURE() << failure.text().toStdString();
+    }
+  }
+
+  writeIndex(planted(index, [](PlantedEdits&) {}));
+  writeTable(moment.tableBefore);
+  EXPECT_EQ(seen(), std::make_pair(ordersAfter(), QStringLiteral("Aaa")));
+  EXPECT_EQ(tableBytes(), moment.tableAfter);
 }
 
 }  // namespace

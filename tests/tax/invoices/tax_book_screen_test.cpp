@@ -53,6 +53,7 @@ class TaxBookScreenTest : public TaxFolderTest {
       services.showLink = [this](const TSGSet&, const TaxBookSelection& selection) { linked.push_back(selection); };
       services.cancelLink = [this](const QString&, const QString& key) {
         cancelled << key;
+        if (!refusal.isEmpty()) return TaxLinkCancelResult{false, key, refusal, settledBefore, true};
         return TaxLinkCancelResult{true, key, QStringLiteral("2024.05.01"), settledBefore};
       };
       book->setServices(services);
@@ -99,6 +100,7 @@ class TaxBookScreenTest : public TaxFolderTest {
   QStringList printed;
   QStringList cancelled;
   QStringList settledBefore;  // what the cancel service says it settled first
+  QString refusal;            // why the cancel service sends nothing; empty: it cancels
   std::vector<TaxBookSelection> linked;
 };
 
@@ -229,6 +231,21 @@ TEST_F(TaxBookScreenTest, ALinkCancelTakesOnlyALinkedRowAndRecordsTheOutcome) {
   EXPECT_EQ(book->documents().text(u"SLTAX29").trimmed(), QStringLiteral("연동취소"));
   EXPECT_EQ(book->documents().text(u"SLTAX27").trimmed(), QStringLiteral("2024.05.01"));
   EXPECT_EQ(boxes.shown().last().message, QStringLiteral("3: 연동완료 KEY-3"));
+}
+
+// A withdrawal refused before it went (the invoice went to another host
+// than the one set) is no answer of the service: the refusal is shown
+// whole, and the row keeps its result and date.
+TEST_F(TaxBookScreenTest, ALinkCancelRefusedBeforeItWentShowsItWholeAndLeavesTheRow) {
+  showBook();
+  goTo("6");
+  const QString before = book->documents().text(u"SLTAX27");
+  refusal = QStringLiteral("이 문서를 보낸 전자세금 서비스(etax.old.example)와 지금 설정된 서비스(SLETAX.INI의 SERVICE: "
+                           "127.0.0.1)가 달라 보내지 않습니다.\r같은 서비스[F8]로 한 번 기록하면 그 주소로 보냅니다.");
+  book->cancelLink();
+  EXPECT_EQ(book->documents().text(u"SLTAX29").trimmed(), QStringLiteral("연동완료"));
+  EXPECT_EQ(book->documents().text(u"SLTAX27"), before);
+  EXPECT_EQ(boxes.shown().last().message, QStringLiteral("연동취소 실패 : ") + refusal);
 }
 
 TEST_F(TaxBookScreenTest, TheOrderIsKeptAcrossShowsAndEachShowStartsWithoutARange) {

@@ -616,11 +616,14 @@ TEST_F(InvoicePrintTest, AReprintNamesTheSupplierTheInvoiceWentOutAs) {
     SCOPED_TRACE(c.number);
     const QString number = QString::fromLatin1(c.number);
     ASSERT_TRUE(headers.seek(number));
-    TSGSet formOne = now;
-    formOne.SGS_SFORM = QStringLiteral("1");
-    const QString official = pdfText(printedOfficial(QStringLiteral("reprint.pdf"), now));
-    const QString prints[] = {official, cp949::decode(printedOnForm(number, formOne)),
-                              cp949::decode(printedStatement(number, now))};
+    QStringList prints{pdfText(printedOfficial(QStringLiteral("reprint.pdf"), now)),
+                       cp949::decode(printedStatement(number, now))};
+    // Each pre-printed form (PrintFormA4, PrintFormContinuous, PrintForm183, PrintForm182).
+    for (const char* form : {"1", "2", "3", "4"}) {
+      TSGSet onForm = now;
+      onForm.SGS_SFORM = QString::fromLatin1(form);
+      prints.append(cp949::decode(printedOnForm(number, onForm)));
+    }
     for (const QString& printed : prints) {
       const QString shown = withoutBlanks(printed);
       EXPECT_TRUE(shown.contains(QString::fromLatin1(c.no))) << printed.toStdString();

@@ -442,7 +442,7 @@ TEST_F(BankSendFaultTest, RequestsOpenUnderAnotherUserIdStopTheSendAndTheCancel)
     } catch (const Failure& failure) {
       stopped = failure.text();
     }
-    EXPECT_TRUE(stopped.contains(QStringLiteral("서비스 주소나 아이디가 바뀜"))) << stopped.toStdString();
+    EXPECT_TRUE(stopped.contains(QStringLiteral("사용자 아이디 바뀜"))) << stopped.toStdString();
     EXPECT_TRUE(stopped.contains(QStringLiteral("회원 1"))) << stopped.toStdString();
   }
   EXPECT_EQ(openRequests().size(), 2);

@@ -36,7 +36,8 @@ class RestoredMembersTest : public ApprovalTest {
  protected:
   void SetUp() override {
     ApprovalTest::SetUp();
-    registerBankMembersLackedCheck();
+    // As the program's start registers it (with the other services' steps).
+    registerRestoredDocumentsStep(QStringLiteral("CMS계좌"), restoredBankMembers);
   }
 
   int runSend(const QString& date) {
@@ -108,8 +109,8 @@ TEST_F(RestoredMembersTest, MembersPutBackAreBookedFromTheJournalAndThoseTheArch
   const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
   const QString told = restoreResultText(restored, archive, dataFolder());
   ASSERT_EQ(restored.outcome, RestoreOutcome::Restored) << told.toStdString();
-  ASSERT_EQ(restored.lacked.size(), 1) << told.toStdString();
-  EXPECT_EQ(restored.lacked[0].names, QStringList{kPayer3 + QStringLiteral(" 회원3")});
+  ASSERT_EQ(restored.documents.size(), 1) << told.toStdString();
+  EXPECT_EQ(restored.documents[0].findings.value(0).names, QStringList{kPayer3 + QStringLiteral(" 회원3")});
   EXPECT_TRUE(told.contains(QStringLiteral("다음 1건은 복구한 자료에 없습니다")) &&
               told.contains(QStringLiteral("  ") + kPayer3 + QStringLiteral(" 회원3")))
       << told.toStdString();
@@ -160,7 +161,7 @@ TEST_F(RestoredMembersTest, ARestoreIntoAFolderThatNeverSentMakesNoJournal) {
   const QString archive = archiveOfMembers();
   const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
   ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
-  EXPECT_TRUE(restored.lacked.isEmpty()) << restoreResultText(restored, archive, dataFolder()).toStdString();
+  EXPECT_TRUE(restored.documents.isEmpty()) << restoreResultText(restored, archive, dataFolder()).toStdString();
   EXPECT_FALSE(QFileInfo::exists(dataFolder() + QStringLiteral("/SLREQ.DBF")));
 }
 
@@ -185,7 +186,7 @@ TEST_F(RestoredMembersTest, MembersOfADateTheBankCancelledAreSentAgainAndNeverNa
 
   const RestoreResult restored = restoreBackup(archive, dataFolder(), kPassword);
   ASSERT_EQ(restored.outcome, RestoreOutcome::Restored);
-  EXPECT_TRUE(restored.lacked.isEmpty()) << restoreResultText(restored, archive, dataFolder()).toStdString();
+  EXPECT_TRUE(restored.documents.isEmpty()) << restoreResultText(restored, archive, dataFolder()).toStdString();
   EXPECT_EQ(runSend(kNextDate), 0);
   EXPECT_EQ(requestsPerPayer(4), (QStringList{kPayer1 + ":2", kPayer2 + ":2", kPayer3 + ":1"}));
   EXPECT_EQ(states({"1", "2"}), (QStringList{"N2|2024.03.06", "U2|2024.03.06"}));
