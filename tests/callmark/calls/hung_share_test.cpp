@@ -5,8 +5,11 @@
 // it hangs in; once the share answers again every call is in the log once.
 // The share refuses and notes every call the program's window thread makes
 // (share_mount.h), so a read or write of the share that runs there fails
-// the test even where it would not hang.
+// the test even where it would not hang. The PC holds a KT account's
+// session too, whose mark it beats in the data folder throughout.
 #include "tests/callmark/calls/pcs_on_one_folder.h"
+#include "tests/callmark/carriers/fake_carrier_bridge.h"
+#include "callmark/settings/raised_text.h"
 #include "tests/support/share_mount.h"
 
 #include <QElapsedTimer>
@@ -43,6 +46,11 @@ TEST_F(HungShareTest, EachCallPopsUpWithinASecondAndIsLoggedOnceWhateverTheShare
   if (!share.mounted()) GTEST_SKIP() << "FUSE cannot mount here";
   pcsDataFolder = root() + QStringLiteral("/share");
   share.guardMainThreadOf(QFileInfo(QStringLiteral(CALLMARK_PC)).fileName());
+  FakeCarrierBridge kt;
+  kt.actAsAccount();
+  kt.script(QStringLiteral("LOGIN"), {{QStringLiteral("200")}});
+  const QString ktAccount = QStringLiteral("[KT]\r\nUserOK=Y\r\nUserID=%1\r\nBridge=%2\r\n")
+                                .arg(raisedText(QStringLiteral("office1")), kt.address());
   const bool loaded = loadAverage() > QThread::idealThreadCount();
   const int boundMs = loaded ? 2000 : 1000;
   for (qsizetype kind = 0; kind < qsizetype(std::size(cases)); ++kind) {
@@ -50,7 +58,10 @@ TEST_F(HungShareTest, EachCallPopsUpWithinASecondAndIsLoggedOnceWhateverTheShare
     SCOPED_TRACE(c.what);
     SerialLinePair box(root(), QStringLiteral("box-hung%1").arg(kind));
     ASSERT_TRUE(box.ready());
-    setUpPc(0, box);
+    setUpPc(0, box, ktAccount);
+    SecretStore secrets(pcHome(0) + QStringLiteral("LOG"));
+    secrets.setValue(QStringLiteral("CallerKtAuthKey"), QStringLiteral("0123456789abcdef0123456789abcdef01234567"));
+    secrets.setValue(QStringLiteral("CallerKtPassword"), QStringLiteral("kt pw"));
     share.forgetGuardedCalls();
     const auto answering = qScopeGuard([&share] { share.endHang(); });
     const bool atStart = !*c.hangAt;
@@ -60,6 +71,7 @@ TEST_F(HungShareTest, EachCallPopsUpWithinASecondAndIsLoggedOnceWhateverTheShare
     CallmarkPc pc(pcHome(0), true, atStart ? QStringList{QStringLiteral("--ready-at-window")} : QStringList{});
     ASSERT_TRUE(pc.answer(20'000).isEmpty()) << "the window waited for the share";
     const qint64 windowMs = sinceStart.elapsed();
+    ASSERT_TRUE(waitUntil([&] { return kt.session() != 0; }, 10'000)) << "the KT line waited for the share";
     if (!atStart) share.hangAt(QString::fromLatin1(c.hangAt).section(u' ', 0, 0), QString::fromLatin1(c.hangAt).section(u' ', 1));
 
     QElapsedTimer hung;
@@ -70,7 +82,13 @@ TEST_F(HungShareTest, EachCallPopsUpWithinASecondAndIsLoggedOnceWhateverTheShare
       // Each is looked up in the customer tables: the first call's look-up
       // is what hangs in the third case.
       numbers << QStringLiteral("03155%1%2").arg(kind).arg(call, 4, 10, QChar(u'0'));
-      box.write(callFrame(numbers.last()));
+      if (call % 2 == 0)
+        box.write(callFrame(numbers.last()));
+      else
+        ASSERT_NE(kt.ring(numbers.last(), QStringLiteral("%1%2").arg(kind).arg(call),
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                  0)
+            << "the KT call went onto the missed list";
       const bool shown = waitUntil([&] { return popupsOf(pc).contains(numbers.last()); }, boundMs);
       const bool kept = keptOn(0).contains(numbers.last()) || pc.ask("waiting") == u"0";
       if (!shown || !kept)
