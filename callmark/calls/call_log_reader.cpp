@@ -1,5 +1,6 @@
 #include "callmark/calls/call_log_reader.h"
 
+#include "callmark/calls/call_log_use.h"
 #include "platform/failure.h"
 
 void CallLogReader::setCallLog(const QString& folder, const QString& fileName) {
@@ -29,13 +30,4 @@ dbf::Table& CallLogReader::callLog() {
   return m_log;
 }
 
-LoggedRow CallLogReader::readRow(qint64 recNo, bool withMemo) {
-  try {
-    dbf::Table& log = callLog();
-    log.go(recNo);
-    return readLoggedRow(log, withMemo);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
-}
+LoggedRow CallLogReader::readRow(qint64 recNo, bool withMemo) { return readLoggedRowAt(*this, recNo, withMemo); }

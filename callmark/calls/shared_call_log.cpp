@@ -3,6 +3,7 @@
 #include "callmark/calls/blank_call_rows.h"
 #include "callmark/calls/call_intake.h"
 #include "callmark/calls/call_log_open.h"
+#include "callmark/calls/call_log_use.h"
 #include "office/agency/record_keys.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
@@ -208,45 +209,22 @@ std::pair<qint64, bool> SharedCallLog::writeUnderTableLock(dbf::Table& log, cons
 }
 
 bool SharedCallLog::holdsKey(const QString& callKey) {
-  try {
-    return findCallKey(callLog(), callKey);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
+  return usingCallLog(*this, [&](dbf::Table& log) { return findCallKey(log, callKey); });
 }
 
 std::optional<LoggedRow> SharedCallLog::markLogged(const QString& callKey, const QString& bufferMark) {
-  try {
-    dbf::Table& log = callLog();
+  return usingCallLog(*this, [&](dbf::Table& log) -> std::optional<LoggedRow> {
     if (!findCallKey(log, callKey)) return std::nullopt;
     setBufferMark(log, bufferMark);
     return readLoggedRow(log, false);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
+  });
 }
 
 qint64 SharedCallLog::append(const CallRow& row) {
-  try {
-    return appendTo(callLog(), row);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
+  return usingCallLog(*this, [&](dbf::Table& log) { return appendTo(log, row); });
 }
 
-LoggedRow SharedCallLog::readRow(qint64 recNo, bool withMemo) {
-  try {
-    dbf::Table& log = callLog();
-    log.go(recNo);
-    return readLoggedRow(log, withMemo);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
-}
+LoggedRow SharedCallLog::readRow(qint64 recNo, bool withMemo) { return readLoggedRowAt(*this, recNo, withMemo); }
 
 qint64 SharedCallLog::appendTo(dbf::Table& log, const CallRow& row) {
   // A text the log cannot hold is refused before the row is appended, so a

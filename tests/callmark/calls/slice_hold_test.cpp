@@ -2,6 +2,7 @@
 // calls wait and the share is slow: every other PC's write waits that long,
 // so a slice stops taking calls after its time (CallRecorder::kSliceTime)
 // and commits, however many calls still wait behind it.
+#include "bench/spooled_calls.h"
 #include "callmark/calls/call_recorder.h"
 #include "foundation/tables/table_openers.h"
 #include "tests/callmark/callmark_fixture.h"
@@ -39,15 +40,7 @@ TEST_F(SliceHoldTest, ASliceHoldsTheLogNoLongerThanItsTimeAndItsCommitWhileManyC
   xOpenSLCIDT(mount, log, true, false);
   QTemporaryDir pc;
   CallSpool spool(pc.path() + QStringLiteral("/CIDSPOOL"));
-  for (int n = 0; n < kWaiting; ++n) {
-    CallRow row;
-    row.dateTimeText = QStringLiteral("2024.03.04 09:15");
-    row.displayedNumber = QStringLiteral("031 -777-0000");
-    row.received = QStringLiteral("0317770000");
-    row.status = QStringLiteral("T");
-    row.callKey = QStringLiteral("hold%1").arg(n);
-    spool.add(row);
-  }
+  spoolCalls(spool, QStringLiteral("hold"), kWaiting);
   CallRecorder recorder(log, {});
   recorder.setSpool(&spool);
 
