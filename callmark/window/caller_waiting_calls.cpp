@@ -134,13 +134,14 @@ QString TFormSLCallerMain::shareNotice() const {
   if (m_folder)
     if (const ShareLane::Busy folder = m_folder->lane().busy(); folder.ms > longest.ms) longest = folder;
   if (longest.ms < kShareSlowMs) return QString();
-  QString notice = QStringLiteral("데이터 폴더의 %1 작업이 %2초째 끝나지 않았습니다: 폴더가 응답하지 않거나 다른 PC가 "
-                                  "잠그고 있습니다. 전화는 이 PC에 보관하고 화면에 보입니다")
+  // What the user needs first, that the calls are safe, before the cause:
+  // a narrow status line cuts the end.
+  QString notice = QStringLiteral("데이터 폴더의 %1 작업이 %2초째 끝나지 않았습니다. 전화는 이 PC에 보관하고 화면에 보입니다")
                        .arg(longest.what)
                        .arg(longest.ms / 1000);
   if (const qsizetype waiting = m_recorder->waitingCalls(); waiting > 0)
     notice += QStringLiteral(" (보관 중 %1건)").arg(waiting);
-  return notice + u'.';
+  return notice + QStringLiteral(". 폴더가 응답하지 않거나 다른 PC가 잠그고 있습니다.");
 }
 
 void TFormSLCallerMain::watchTheShare() {

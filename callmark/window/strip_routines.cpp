@@ -50,7 +50,7 @@ bool TFormMainCallmark::CallerStartUp() {
 
 void TFormMainCallmark::openDataFolder() {
   m_folder.lane().post<CallerFolder::Opening>(
-      QStringLiteral("데이터 폴더 열기"),
+      QStringLiteral("열기"),
       [this, program = QApplication::applicationName()] { return m_folder.open(program); },
       [this](CallerFolder::Opening opening) { folderOpened(opening); });
 }
