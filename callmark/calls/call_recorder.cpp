@@ -29,13 +29,15 @@ class Busy {
 constexpr std::size_t kLoggedKeysRemembered = 10'000;
 
 // A new call or message as the pop-up takes it, taken on this PC.
-CallPopup newCallPopup(const CallRow& row) {
+// lookingUp: shown while its caller's lookup has not answered.
+CallPopup newCallPopup(const CallRow& row, bool lookingUp = false) {
   CallPopup popup{QStringLiteral("C"), row.memo, row.dateTimeText, row.received,
                   row.status == u"S" ? QString() : row.bufferMark,
                   row.status, row.caller.CustomerNo, row.caller.Mode, row.lineLabel, row.callKey, row.caller.Name,
                   row.displayedNumber, joinedAddress(row.caller)};
   popup.takenHere = true;
   popup.arrivedAt = row.arrivedAt;
+  popup.callerNotLookedUp = lookingUp || row.lookUpLater;
   return popup;
 }
 
@@ -205,6 +207,7 @@ CallRecorder::Outcome CallRecorder::recordStraight(const KeptCall& kept) {
   if (kept.looksUp) {
     row.caller = m_lookup ? m_lookup(row.received) : TCallerData();
     row.memo = row.status == u"S" ? smsMemo(row.caller.Name, row.message) : row.caller.Memo;
+    row.lookUpLater = false;
   }
   const LoggedRow appended = m_logLane->callAndWait<LoggedRow>(QStringLiteral("수신내역(SLCIDT.DBF) 저장"), [this, &row] {
     const auto brief = briefOn(*m_logLane);
@@ -297,10 +300,10 @@ void CallRecorder::show(const ToShow& call) {
     // Its row is in the log already: the grid holds its key, or takes it
     // waiting until the slice's row comes.
     if (rowWaiting) rowWaiting(call.row, false);
-    if (showCallPopup) showCallPopup(newCallPopup(call.row));
+    if (showCallPopup) showCallPopup(newCallPopup(call.row, call.lookingUp));
     return;
   }
-  if (showCallPopup) showCallPopup(newCallPopup(call.row));
+  if (showCallPopup) showCallPopup(newCallPopup(call.row, call.lookingUp));
   // Its recording is remembered until a slice writes it; a slice that
   // leaves it waiting tells.
   if (const auto recorded = m_recorded.find(call.entry); recorded != m_recorded.end())

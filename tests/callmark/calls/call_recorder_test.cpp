@@ -149,6 +149,8 @@ TEST_F(CallRecorderTest, EachCallIsLoggedOrLeftOutByTheRules) {
     if (c.outcome != Outcome::Logged) continue;
     logged.append(&c);
     EXPECT_EQ(memoOf(m_appended.last()), c.memo);
+    // The customer tables answered: a caller they lack is told as unknown.
+    EXPECT_FALSE(m_popups.last().callerNotLookedUp);
   }
 
   // The later event of "q100" changed that row alone, and was told to the grid.
@@ -613,7 +615,8 @@ TEST_F(KeptCallsTest, CallsThatCannotBeWrittenWaitAndGoInOnceTheLogIsBack) {
   for (const char* number : {"0317770000", "0299998888"})
     m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QString::fromLatin1(number), {}, {}});
   EXPECT_EQ(m_waiting.size(), 2);
-  EXPECT_EQ(m_popups.size(), 2);
+  ASSERT_EQ(m_popups.size(), 2);
+  EXPECT_TRUE(m_popups[0].callerNotLookedUp && m_popups[1].callerNotLookedUp) << "shown as callers the office lacks";
   EXPECT_TRUE(m_appended.isEmpty());
   EXPECT_EQ(m_recorder.waitingCalls(), 2);
   EXPECT_FALSE(m_recorder.writeSpooled().isEmpty());

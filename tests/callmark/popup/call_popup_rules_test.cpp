@@ -29,6 +29,12 @@ CallPopup call(const char* purpose, const char* status, const QString& memo, con
   return popup;
 }
 
+// The same call shown before its caller's lookup answered.
+CallPopup notLookedUp(CallPopup popup) {
+  popup.callerNotLookedUp = true;
+  return popup;
+}
+
 // The same call as another PC's, found by the poll.
 CallPopup polled(CallPopup popup) {
   popup.takenHere = false;
@@ -47,6 +53,8 @@ TEST(CallPaneText, TellsTheNumberTheTimeAndTheMemoOrThatTheCallerIsUnknown) {
        QStringLiteral(" 수신번호 : 02  -1234-5678  ( 09:15 )\r\n\r\n 등록 안된 곳에서 전화가 걸려왔습니다.")},
       {call("C", "S", {}), "01012345678",
        QStringLiteral(" 문자수신 : 010-1234-5678  ( 09:15 )\r\n\r\n 등록 안된 곳에서 문자가 왔습니다.")},
+      // The customer tables never answered: nothing is said of the caller.
+      {notLookedUp(call("C", "T", {})), "0212345678", QStringLiteral(" 수신번호 : 02  -1234-5678  ( 09:15 )\r\n\r\n")},
       {call("D", "T", memo), "", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
       {call("D", "T", memo), "?", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
       {call("D", "T", memo), "발신자표시제한", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
