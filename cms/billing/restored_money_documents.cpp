@@ -3,7 +3,7 @@
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/receipts/receipt_bookings.h"
 #include "cms/members/approval/approval_tables.h"
-#include "cms/members/approval/bank_held_requests.h"
+#include "cms/members/approval/restored_bank_members.h"
 #include "cms/members/records/card_bills.h"
 #include "foundation/journal/last_state.h"
 #include "foundation/journal/manual_settlement.h"

@@ -130,15 +130,16 @@ void MessageForm::setMessage(const QString& message) {
 void MessageForm::setMessage(const QString& message, const QRect& area) {
   m_message = message;
   const int pitch = linePitch(m_label->font());
-  const int roomForLines = area.height() - kFrameHeight - kButtonHeight - kButtonBottomGap;
+  const int roomForLines = area.height() - kFrameHeight - kButtonHeight - kButtonBottomGap - pitch / 2;
   m_shownLines = fittedLines(message, (area.width() - kFrameWidth - m_baseWidth) / kBytePixels, roomForLines / pitch - 2);
   const QStringList& lines = m_shownLines;
   int widest = 0;
   for (const QString& line : lines) widest = std::max(widest, int(cp949::byteWidth(line)));
 
-  // Taller than designed only when the lines and the two empty ones above
-  // them need it.
-  const int needed = (int(lines.size()) + 2) * pitch + kButtonHeight + kButtonBottomGap;
+  // Taller than designed only when the lines, the two empty ones above them
+  // and half a line of room under the last (its strokes clear of the
+  // buttons) need it.
+  const int needed = (int(lines.size()) + 2) * pitch + pitch / 2 + kButtonHeight + kButtonBottomGap;
   const int height = std::max(int(lines.size()) * kLineHeight + kBaseHeight, needed);
   const int width = widest * kBytePixels + m_baseWidth;
   setFixedSize(width, height);

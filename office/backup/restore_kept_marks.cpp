@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -17,16 +18,33 @@ const QString kKeptSection = u"SLCMS02KEPT"_s;
 // The width of the payer number field (SLCMS02).
 constexpr int kNumberWidth = 11;
 
-// The mark value as a number of its kind (key "0": the digits alone; "_"
-// and the kind's text), when the number it marks handed out fits the field
-// with its kind's text (a kind whose last number went out is full, and its
-// mark stands).
-std::optional<qint64> markOf(const QString& key, const QString& value) {
-  const qsizetype kindWidth = key == u"0" ? 0 : key.size() - 1;
+// The most digits a kind's numbers run to: a day's counter four, the
+// digits alone the field's width.
+constexpr int kDailyDigits = 4;
+
+qsizetype kindWidth(const QString& key) { return key == u"0" ? 0 : key.size() - 1; }
+
+// The office's own mark as a number of its kind (key "0": the digits
+// alone; "_" and the kind's text), when the number it marks fits the field
+// with its kind's text.
+std::optional<qint64> ownMarkOf(const QString& key, const QString& value) {
   bool ok = false;
   const qint64 mark = value.trimmed().toLongLong(&ok);
-  if (!ok || mark < 0) return std::nullopt;
-  if (kindWidth + QString::number(mark).size() > kNumberWidth) return std::nullopt;
+  if (!ok || mark < 0 || kindWidth(key) + QString::number(mark).size() > kNumberWidth) return std::nullopt;
+  return mark;
+}
+
+// An archive's mark, written as digits alone, when its kind has room after
+// it: the number after it fits the field with its kind's text, and a day's
+// counter its four digits. A mark with no room after it would refuse every
+// number of its kind from then on.
+std::optional<qint64> archivedMarkOf(const QString& key, const QString& value) {
+  const QString digits = value.trimmed();
+  if (digits.isEmpty() || !std::all_of(digits.cbegin(), digits.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+    return std::nullopt;
+  const std::optional<qint64> mark = ownMarkOf(key, digits);
+  const qsizetype room = key == u"0" ? kNumberWidth : std::min<qsizetype>(kDailyDigits, kNumberWidth - kindWidth(key));
+  if (!mark || QString::number(*mark + 1).size() > room) return std::nullopt;
   return mark;
 }
 
@@ -49,9 +67,12 @@ QStringList keepHigherMarks(const QString& staged, const QString& live) {
   keys.removeDuplicates();
   keys.sort();
   for (const QString& key : keys) {
-    const std::optional<qint64> theirs = archived.contains(key) ? markOf(key, archived[key]) : std::nullopt;
-    const std::optional<qint64> ours = own.contains(key) ? markOf(key, own[key]) : std::nullopt;
-    if (archived.contains(key) && !theirs) refused.append(u"["_s + kMarksSection + u"] "_s + key);
+    const std::optional<qint64> theirs = archived.contains(key) ? archivedMarkOf(key, archived[key]) : std::nullopt;
+    const std::optional<qint64> ours = own.contains(key) ? ownMarkOf(key, own[key]) : std::nullopt;
+    // An archive's mark the office's own reaches changes nothing.
+    const std::optional<qint64> written = archived.contains(key) ? ownMarkOf(key, archived[key]) : std::nullopt;
+    if (archived.contains(key) && !theirs && !(written && ours && *written <= *ours))
+      refused.append(u"["_s + kMarksSection + u"] "_s + key);
     const std::optional<qint64> higher = std::max(theirs, ours);  // an empty optional is the lowest
     if (!higher && !own.contains(key)) {
       kept.append({kMarksSection, key, std::nullopt});

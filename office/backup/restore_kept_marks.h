@@ -8,9 +8,11 @@
 // request journal: a restore never lowers them. The archive's copy of the
 // file takes, for each kind, the higher of the office's mark and its own,
 // and every number the office kept by itself besides its own; a mark of
-// the archive that marks no number the field can hold (past the field's
-// width, or no number) is refused, and the office's stands. A mark of a
-// kind's last number (a day's 9999) is taken: the kind is full.
+// the archive is taken only where its kind has room after it (the next
+// number fits the field, a day's counter its four digits), written as
+// digits alone: one past the field's width, no number, or one that would
+// make its kind full (0=99999999999, a day's 9999) is refused, named, and
+// the office's stands.
 
 // Whether fileName (a settings file of the LOG folder) is one of marks.
 bool isNumberMarksFile(const QString& fileName);

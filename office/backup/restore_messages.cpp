@@ -199,7 +199,9 @@ QString restoredDocumentsText(const QList<RestoredDocuments>& documents) {
     for (const RestoredFinding& finding : done.findings)
       text += QStringLiteral("\r\r") + finding.heading + u'\r' +
               (finding.wayOut.isEmpty() ? QString() : finding.wayOut + u'\r') +
-              namedLines(finding.names, kFilesNamedAtMost, QStringLiteral("건"));
+              namedLines(finding.names, kRestoredNamesShown, QStringLiteral("건")) +
+              (finding.sheet.isEmpty() ? QString()
+                                       : QStringLiteral("\r  %1건 모두: %2").arg(finding.names.size()).arg(finding.sheet));
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #include "office/backup/restored_documents.h"
 
+#include "office/backup/restored_names_sheet.h"
 #include "platform/failure.h"
 
 #include <QMap>
@@ -31,6 +32,7 @@ QList<RestoredDocuments> bringRestoredDocuments(const QString& dataFolder) {
     }
     if (!done.findings.isEmpty() || !done.failure.isEmpty()) brought.append(done);
   }
+  offerNamesAsASheet(brought);
   return brought;
 }
 

@@ -20,11 +20,16 @@
 // step run again (a restore finished by the next start, a second restore)
 // books nothing twice.
 
+// How many of a finding's documents the restore's box names; the rest are
+// counted, and every one of them goes into a sheet (restored_names_sheet.h).
+inline constexpr qsizetype kRestoredNamesShown = 10;
+
 // What one step found of one kind, as the restore's box names it.
 struct RestoredFinding {
   QString heading;    // what the documents are and what became of them
   QStringList names;  // each as the office knows it
   QString wayOut;     // what the office does about them; empty: nothing
+  QString sheet;      // the sheet naming every one, when the box names only the first; empty: none
 };
 
 // What a service's step did.
@@ -43,7 +48,8 @@ void registerRestoredDocumentsStep(const QString& what, RestoredDocumentsStep st
 
 // Runs every registered step on dataFolder, in the order of their names;
 // those that found nothing are left out, a step that fails is kept with its
-// failure. Never throws Failure: the restore is done by then.
+// failure. A finding with more documents than the box names gets a sheet of
+// them all. Never throws Failure: the restore is done by then.
 QList<RestoredDocuments> bringRestoredDocuments(const QString& dataFolder);
 
 // The findings of the services' own words for a step: what the journal

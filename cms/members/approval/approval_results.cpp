@@ -26,6 +26,13 @@ namespace {
 
 constexpr int kApprovalResultsSteps = 5;
 
+// Whether the member of payer still waits for the results of date: sent
+// ("N2", "U2", "D2") on that date or before it.
+bool waitsForResultsOf(dbf::Table& members, const QString& payer, const QString& date) {
+  if (!seekMember(members, QStringLiteral("SLCMS02"), payer)) return false;
+  return isSentState(members.text(u"SLCMS21")) && members.text(u"SLCMS22").trimmed() <= date;
+}
+
 }  // namespace
 
 bool TSLCashBankRQuery::OpenRows::contains(const dbf::Table& day, qint64 row) const {
@@ -195,7 +202,11 @@ void TSLCashBankRQuery::ApplyResults() {
       waiting.append((day.text(u"DMEM01").trimmed() + u' ' + day.text(u"DMEM03").trimmed()).trimmed());
       continue;
     }
-    if (approvedBefore.contains(row) && !refused) continue;
+    // A row an earlier result approved is applied again only to a member
+    // still waiting for it (put back from an archive made before those
+    // results): the day's rows say nothing of the member's own row.
+    const bool approvedEarlier = approvedBefore.contains(row) && !refused;
+    if (approvedEarlier && !waitsForResultsOf(members, day.text(u"DMEM02"), date)) continue;
     // A refusal the reply to an earlier file gave was booked then; these
     // results do not name it again.
     if (refusedBefore.contains(row) && !m_refusedRows.contains(row)) continue;
@@ -221,6 +232,7 @@ void TSLCashBankRQuery::ApplyResults() {
         members.setText(u"SLCMS22", date);
       });
     }
+    if (approvedEarlier && historyShowsApproval(history, payer, date)) continue;
     takeHistory(history, payer, date);
     writeRow(history, [&] {
       history.setText(u"SLCMSP01", day.text(u"DMEM01"));

@@ -5,6 +5,7 @@
 #include "cms/members/approval/approval_results.h"
 #include "cms/members/approval/approval_tables.h"
 #include "cms/members/approval/bank_held_requests.h"
+#include "cms/members/approval/bank_member_bookings.h"
 #include "cms/members/approval/bank_request_key.h"
 #include "cms/members/approval/cms_session.h"
 #include "cms/members/approval/exchange_files.h"
@@ -67,6 +68,8 @@ QString bankRequestIdentity() {
 QString bankRequestAnswer(bool done) { return done ? QStringLiteral("수동정리 접수") : QStringLiteral("수동정리 처리안됨"); }
 
 TSLCashBankSend::TSLCashBankSend(ApprovalHooks hooks) : m_hooks(std::move(hooks)) {}
+
+TSLCashBankSend::~TSLCashBankSend() = default;
 
 int TSLCashBankSend::Run() {
   m_hooks.step(kSteps, 1);
@@ -228,7 +231,7 @@ void TSLCashBankSend::SettleRequestsOf(const QString& requestDate) {
     }
     const bool approved = day.text(u"DMEM11") == kApproved;
     const QString said = approved ? kBankApprovedAnswer : kBankRefusedAnswer + day.text(u"DMEM12").trimmed();
-    m_journal->answer(entry, said);
+    m_journal->answer(entry, approved ? bankAnswer(said, sentAccountOf(day)) : said);
     m_journal->book(entry, {}, QStringLiteral("결과 반영"));
     Note(customer, day.text(u"DMEM03"), QStringLiteral("이전 신청의 결과를 반영하였습니다 (") + said.trimmed() + u')');
   }
@@ -334,10 +337,18 @@ void TSLCashBankSend::BuildRows() {
   xOpenSLCMSH(m_dataFolder, requests, true, false);
   dbf::Table day;
   openDay(m_dataFolder, date, day);
-  // The rows of requests still unsettled stay: their results may come.
+  // What the bank holds by the journal, read once the earlier sends are
+  // settled: a member put back from an archive is booked from it.
+  m_registrations = std::make_unique<BankRegistrationRows>(*m_journal);
+  m_dayAnswers = std::make_unique<RequestDayAnswers>(m_dataFolder);
+  // The rows of requests still unsettled stay: their results may come. So
+  // do those of requests the bank holds, whatever the request history says
+  // (put back from an archive made before the date was sent): a file
+  // without them would withdraw them.
   bool keepDay = false;
   for (const JournalEntry& entry : m_journal->unsettled(kBankServiceName))
     keepDay = keepDay || entry.request.key.startsWith(date + u'|');
+  keepDay = keepDay || m_registrations->tookRequestsOf(date);
   if (!keepDay && (!seekRequestDay(requests, date) || requests.text(u"SLCMSH03").trimmed() == kErrorWord))
     clearDay(day);
 
@@ -505,9 +516,19 @@ QList<CmsReply> TSLCashBankSend::RefusalReplies() const {
 void TSLCashBankSend::AnswerEachRequest() {
   QHash<QString, QString> refused;  // payer -> the service's text
   for (const CmsReply& reply : RefusalReplies()) refused.insert(reply.payer().trimmed(), reply.resultText().trimmed());
+  dbf::Table day;
+  openDay(m_dataFolder, date, day);
   for (JournalEntry& entry : m_requests) {
-    const QString payer = BankRequestKey::read(entry.request.key).payer;
-    m_journal->answer(entry, refused.contains(payer) ? kBankRefusedAnswer + refused.value(payer) : kBankReceivedAnswer);
+    const BankRequestKey key = BankRequestKey::read(entry.request.key);
+    if (refused.contains(key.payer)) {
+      m_journal->answer(entry, kBankRefusedAnswer + refused.value(key.payer));
+      continue;
+    }
+    // The account the file carried, as the row of the request holds it
+    // (read under the request's mark): what the bank now holds of the
+    // member, kept where no restore takes it back.
+    m_journal->answer(entry, seekRequestRow(day, key) ? bankAnswer(kBankReceivedAnswer, sentAccountOf(day))
+                                                      : kBankReceivedAnswer);
   }
 }
 
@@ -515,11 +536,14 @@ bool TSLCashBankSend::BookedFromTheJournal(dbf::Table& members) {
   // Read again under the member's lock: another PC may have changed the row
   // before letting the lock go.
   members.go(members.recNo());
-  std::optional<JournalEntry> sent = registrationPutBack(*m_journal, members);
-  if (!sent) return false;
-  m_journal->bookAgain(*sent, bankRequestPlaces(m_dataFolder, *sent));
+  if (!isPlannedState(members.text(u"SLCMS21"))) return false;
+  const std::optional<HeldRegistration> held =
+      m_registrations->lastHeldOfPayer(members.text(u"SLCMS02"), *m_dayAnswers);
+  if (!held || !stateBehind(members, *held)) return false;
+  JournalEntry sent = held->entry;
+  m_journal->bookAgain(sent, memberBookingPlaces(m_dataFolder, *held, members.text(u"SLCMS01").trimmed()));
   Note(members.text(u"SLCMS01"), members.text(u"SLCMS03"),
-       QStringLiteral("이전 신청(") + BankRequestKey::read(sent->request.key).date +
+       QStringLiteral("이전 신청(") + held->key.date +
            QStringLiteral(")이 은행에 있어 다시 보내지 않고 반영 (자료를 되돌린 것으로 보임)"));
   return true;
 }

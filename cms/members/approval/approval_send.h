@@ -16,6 +16,8 @@ namespace dbf {
 class Table;
 }
 struct BankRequestKey;
+class BankRegistrationRows;
+class RequestDayAnswers;
 
 // The kind of a request date's cancel (approval_cancel.h).
 inline constexpr char16_t kBankCancelKind[] = u"cancel";
@@ -81,6 +83,7 @@ bool requestDayResultsApplied(const QString& dataFolder, const QString& date);
 class TSLCashBankSend {
  public:
   explicit TSLCashBankSend(ApprovalHooks hooks);
+  ~TSLCashBankSend();
 
   QString date;  // "yyyy.mm.dd", set by the screen
 
@@ -170,6 +173,9 @@ class TSLCashBankSend {
   QStringList m_summary;
   std::unique_ptr<RequestJournal> m_journal;
   std::map<QString, std::unique_ptr<DocumentLock>> m_locks;  // customer -> its lock
+  // What the bank holds by the journal, read as the rows are built.
+  std::unique_ptr<BankRegistrationRows> m_registrations;
+  std::unique_ptr<RequestDayAnswers> m_dayAnswers;
   QStringList m_unsettledCustomers;  // members whose requests stay open
   QList<JournalEntry> m_requests;     // the rows of this send
 };

@@ -54,6 +54,10 @@ bool seekHistory(dbf::Table& history, const QString& payer, const QString& date,
   return false;
 }
 
+bool historyShowsApproval(dbf::Table& history, const QString& payer, const QString& date) {
+  return seekHistory(history, payer, date, false) && !seekHistory(history, payer, date, true);
+}
+
 void takeHistory(dbf::Table& history, const QString& payer, const QString& date) {
   if (seekHistory(history, payer, date, true)) {
     history.lockRecord();
@@ -101,11 +105,10 @@ QString compactDate(const QString& date) {
 
 QString plannedState(const QString& kind, bool sent) { return kind.trimmed() + (sent ? u'2' : u'1'); }
 
-QString unsentState(const QString& state) {
-  static const QStringList kSent{QStringLiteral("N2"), QStringLiteral("U2"), QStringLiteral("D2")};
-  return kSent.contains(state) ? state.left(1) + u'1' : state;
-}
+QString unsentState(const QString& state) { return isSentState(state) ? state.left(1) + u'1' : state; }
 
 bool isPlannedState(const QString& state) { return state == u"N1" || state == u"U1" || state == u"D1"; }
+
+bool isSentState(const QString& state) { return state == u"N2" || state == u"U2" || state == u"D2"; }
 
 }  // namespace approval

@@ -46,6 +46,10 @@ bool seekMember(dbf::Table& members, const QString& field, const QString& value)
 // date). False when none.
 bool seekHistory(dbf::Table& history, const QString& payer, const QString& date, bool openOnly);
 
+// Whether the history of payer and date shows its approval: rows of the
+// date, none of them waiting any more.
+bool historyShowsApproval(dbf::Table& history, const QString& payer, const QString& date);
+
 // The history row of payer and date that is not an approval, appended
 // (with payer, date and "000000") when missing; it stands locked.
 void takeHistory(dbf::Table& history, const QString& payer, const QString& date);
@@ -77,5 +81,8 @@ QString unsentState(const QString& state);
 // Whether state is a planned one ("N1", "U1", "D1"): the member goes with
 // the next request file.
 bool isPlannedState(const QString& state);
+// Whether state is a sent one ("N2", "U2", "D2"): the member waits for the
+// bank's results.
+bool isSentState(const QString& state);
 
 }  // namespace approval

@@ -3,14 +3,16 @@
 #include "cms/members/approval/approval_cancel.h"
 #include "cms/members/approval/approval_send.h"
 #include "cms/members/approval/approval_tables.h"
+#include "cms/members/approval/bank_member_bookings.h"
 #include "cms/members/approval/bank_request_key.h"
-#include "foundation/journal/document_marks.h"
 #include "foundation/tables/table_openers.h"
-#include "foundation/journal/sent_under.h"
+#include "platform/dbf/table.h"
 #include "platform/fs/path_case.h"
+#include "platform/text/cp949.h"
 
 #include <QFileInfo>
-#include <QMap>
+
+#include <algorithm>
 
 using namespace approval;
 
@@ -18,105 +20,205 @@ namespace {
 
 const QString kHeldService = QString::fromUtf16(kBankService);
 const QString kHeldRegisterKind = QString::fromUtf16(kBankRegisterKind);
+const QChar kAccountSeparator = u'|';
+// The width of the journal's answer field (RQ07), in CP949 bytes.
+constexpr int kAnswerWidth = 80;
+
+QString answerWord(const QString& answer) { return answer.section(kAccountSeparator, 0, 0); }
 
 BankHeld heldByAnswer(const QString& answer) {
-  if (answer == kBankReceivedAnswer || answer == bankRequestAnswer(true)) return BankHeld::Received;
-  if (answer == kBankApprovedAnswer) return BankHeld::Approved;
+  const QString word = answerWord(answer);
+  if (word == kBankReceivedAnswer || word == bankRequestAnswer(true)) return BankHeld::Received;
+  if (word == kBankApprovedAnswer) return BankHeld::Approved;
   return BankHeld::None;
 }
 
-// The kind of the request of entry; a key of an earlier version keeps none,
-// and the member's planned state tells it.
-QString requestKind(const JournalEntry& entry, const QString& memberState) {
-  const QString kind = BankRequestKey::read(entry.request.key).kind;
-  return kind.isEmpty() ? memberState.left(1) : kind;
-}
+// An account number as the bank tells accounts apart: without the blanks
+// and dashes people type in it.
+QString accountNumberOf(const QString& typed) { return QString(typed).remove(u' ').remove(u'-'); }
 
-bool fileExists(const QString& dataFolder, const QString& name) {
-  return QFileInfo::exists(fs::resolveCase(dataFolder + u'/' + name));
+QString customerOf(const JournalEntry& entry) { return entry.request.document.section(u'|', 1).trimmed(); }
+
+void sortByRow(QList<JournalEntry>& rows) {
+  std::sort(rows.begin(), rows.end(), [](const JournalEntry& a, const JournalEntry& b) { return a.row < b.row; });
 }
 
 }  // namespace
 
-BankHeld bankHeld(RequestJournal& journal, const JournalEntry& entry) {
-  if (!entry.isSettled()) return BankHeld::None;
-  const BankHeld held = heldByAnswer(entry.answer);
-  if (held == BankHeld::None) return held;
-  // A cancel of the date after the request withdrew it with the others.
-  const std::optional<JournalEntry> cancel =
-      journal.last(kHeldService, requestDayDocument(BankRequestKey::read(entry.request.key).date),
-                   {QString::fromUtf16(kBankCancelKind)});
-  return cancel && cancel->row > entry.row && cancelWithdrewTheDay(*cancel) ? BankHeld::None : held;
+bool SentAccount::isHeldBy(const dbf::Table& member) const {
+  return member.text(u"SLCMS42").left(2) == bankCode() &&
+         accountNumberOf(member.text(u"SLCMS43")) == accountNumberOf(account) &&
+         member.text(u"SLCMS44").trimmed() == holder && member.text(u"SLCMS45").trimmed() == birth;
+}
+
+SentAccount sentAccountOf(const dbf::Table& day) {
+  return {day.text(u"DMEM07").trimmed(), day.text(u"DMEM08").remove(u' '), day.text(u"DMEM09").trimmed(),
+          day.text(u"DMEM10").trimmed()};
+}
+
+QString bankAnswer(const QString& word, const SentAccount& account) {
+  for (const QString* part : {&account.bank, &account.account, &account.holder, &account.birth})
+    if (part->contains(kAccountSeparator)) return word;
+  const auto joined = [&](const QString& bank) {
+    return QStringList{word, bank, account.account, account.holder, account.birth}.join(kAccountSeparator);
+  };
+  // A bank whose name leaves no room is kept by its code: the bank table
+  // names it again.
+  for (const QString& bank : {account.bank, account.bankCode()})
+    if (cp949::byteWidth(joined(bank)) <= kAnswerWidth) return joined(bank);
+  return word;
+}
+
+std::optional<SentAccount> accountOfBankAnswer(const QString& answer) {
+  const QStringList parts = answer.split(kAccountSeparator);
+  if (parts.size() != 5 || parts[1].size() < 2) return std::nullopt;
+  return SentAccount{parts[1], parts[2], parts[3], parts[4]};
 }
 
 QList<BookingPlace> bankRequestPlaces(const QString& dataFolder, const JournalEntry& entry) {
   const BankHeld held = heldByAnswer(entry.answer);
   if (held == BankHeld::None) return {};
-  const QString customer = entry.request.document.section(u'|', 1);
-  const QString date = BankRequestKey::read(entry.request.key).date;
-  const auto seek = [dataFolder, customer](dbf::Table& members) {
-    xOpenSLCMS(dataFolder, members, true, false);
-    return seekMember(members, QStringLiteral("SLCMS01"), customer);
-  };
-  return {{QStringLiteral("member"),
-           [seek] {
-             dbf::Table members;
-             return !seek(members) || !isPlannedState(members.text(u"SLCMS21"));
-           },
-           [seek, date, held, entry] {
-             dbf::Table members;
-             if (!seek(members)) return;
-             const QString kind = requestKind(entry, members.text(u"SLCMS21"));
-             const bool terminated = held == BankHeld::Approved && kind == u"D";
-             writeRow(members, [&] {
-               if (held == BankHeld::Approved)
-                 members.setText(u"SLCMS21", terminated ? u"12" : u"11");
-               else
-                 members.setText(u"SLCMS21", plannedState(kind, true));
-               if (date.isEmpty()) return;
-               members.setText(u"SLCMS22", date);
-               if (terminated) members.setText(u"SLCMS28", date);
-             });
-           }}};
+  HeldRegistration registration{entry, BankRequestKey::read(entry.request.key), customerOf(entry), held,
+                                accountOfBankAnswer(entry.answer)};
+  return memberBookingPlaces(dataFolder, registration, registration.customer);
 }
 
-std::optional<JournalEntry> registrationPutBack(RequestJournal& journal, const dbf::Table& members) {
-  if (!isPlannedState(members.text(u"SLCMS21"))) return std::nullopt;
-  std::optional<JournalEntry> last =
-      journal.last(kHeldService, memberDocument(members.text(u"SLCMS01")), {kHeldRegisterKind});
-  if (!last || !journal.trusted(*last)) return std::nullopt;
-  const BankRequestKey key = BankRequestKey::read(last->request.key);
-  // Dates "yyyy.mm.dd" compare as text; a row that never had one is before
-  // any.
-  if (key.payer != members.text(u"SLCMS02").trimmed() || members.text(u"SLCMS22").trimmed() >= key.date)
-    return std::nullopt;
-  if (bankHeld(journal, *last) == BankHeld::None) return std::nullopt;
-  return last;
-}
+// --- The day's rows ----------------------------------------------------------------
 
-QStringList bankMembersLacked(const QString& dataFolder) {
-  // Reading the journal makes one where there is none: a folder that never
-  // sent has nothing the bank holds.
-  if (!fileExists(dataFolder, QStringLiteral("SLREQ.DBF"))) return {};
-  RequestJournal journal(dataFolder, RequestJournal::Check::None);
-  QMap<QString, JournalEntry> lastOfMember;
-  for (const JournalEntry& entry : journal.all(kHeldService))
-    if (entry.request.kind == kHeldRegisterKind && entry.row > lastOfMember.value(entry.request.document).row)
-      lastOfMember.insert(entry.request.document, entry);
-  QMap<qint64, QString> lacked;  // by the request's row
-  const bool hasMembers = fileExists(dataFolder, QStringLiteral("SLCMS.DBF"));
-  dbf::Table members;
-  if (hasMembers) xOpenSLCMS(dataFolder, members, true, false);
-  for (const JournalEntry& entry : lastOfMember) {
-    const BankRequestKey key = BankRequestKey::read(entry.request.key);
-    if (key.kind == u"D" || !journal.trusted(entry) || bankHeld(journal, entry) == BankHeld::None) continue;
-    if (hasMembers && seekMember(members, QStringLiteral("SLCMS02"), key.payer)) continue;
-    lacked.insert(entry.row, (key.payer + u' ' + key.name).trimmed());
+RequestDayAnswers::RequestDayAnswers(QString dataFolder) : m_dataFolder(std::move(dataFolder)) {}
+RequestDayAnswers::~RequestDayAnswers() = default;
+
+std::optional<RequestDayAnswers::Row> RequestDayAnswers::rowOf(const BankRequestKey& key) {
+  if (key.date != m_date) {
+    m_day.reset();
+    m_date = key.date;
+    const QString file = fs::resolveCase(m_dataFolder + QStringLiteral("/DOCMEM/m") + compactDate(key.date) +
+                                         QStringLiteral(".DBF"));
+    if (QFileInfo::exists(file)) {
+      m_day = std::make_unique<dbf::Table>();
+      openDay(m_dataFolder, key.date, *m_day);
+    }
   }
-  return lacked.values();
+  if (!m_day || !seekRequestRow(*m_day, key)) return std::nullopt;
+  return Row{m_day->text(u"DMEM11").trimmed(), sentAccountOf(*m_day)};
 }
 
-QList<RestoredFinding> restoredBankMembers(const QString& dataFolder) {
-  return lackedFinding(QStringLiteral("은행에 자동이체로 등록된 회원(납부자번호 이름)"), bankMembersLacked(dataFolder)) +
-         neverUsedFinding(codesNeverUsed(dataFolder, kHeldService));
+// --- The journal's registrations ------------------------------------------------------
+
+BankRegistrationRows::BankRegistrationRows(const QString& dataFolder) {
+  if (!requestJournalExists(dataFolder)) return;
+  RequestJournal journal(dataFolder, RequestJournal::Check::None);
+  read(journal);
 }
+
+BankRegistrationRows::BankRegistrationRows(RequestJournal& journal) { read(journal); }
+
+void BankRegistrationRows::read(RequestJournal& journal) {
+  const QString cancelKind = QString::fromUtf16(kBankCancelKind);
+  for (const JournalEntry& entry : journal.all(kHeldService)) {
+    if (entry.request.kind == cancelKind) {
+      const QString date = entry.request.document.section(u'|', 1);
+      if (entry.row > m_lastCancel.value(date).row) m_lastCancel.insert(date, entry);
+      continue;
+    }
+    if (entry.request.kind != kHeldRegisterKind) continue;
+    if (!entry.isSettled()) m_openCustomers.insert(customerOf(entry));
+    if (!journal.trusted(entry)) continue;
+    m_byPayer[BankRequestKey::read(entry.request.key).payer.trimmed()].append(entry);
+    m_byCustomer[customerOf(entry)].append(entry);
+  }
+  for (QList<JournalEntry>& rows : m_byPayer) sortByRow(rows);
+  for (QList<JournalEntry>& rows : m_byCustomer) sortByRow(rows);
+}
+
+bool BankRegistrationRows::withdrawnByACancel(const JournalEntry& entry, const QString& date) const {
+  const auto cancel = m_lastCancel.constFind(date);
+  return cancel != m_lastCancel.cend() && cancel->row > entry.row && cancelWithdrewTheDay(*cancel);
+}
+
+bool BankRegistrationRows::tookRequestsOf(const QString& date) const {
+  for (const QList<JournalEntry>& rows : m_byPayer)
+    for (const JournalEntry& entry : rows)
+      if (entry.isSettled() && heldByAnswer(entry.answer) != BankHeld::None &&
+          BankRequestKey::read(entry.request.key).date == date && !withdrawnByACancel(entry, date))
+        return true;
+  return false;
+}
+
+std::optional<HeldRegistration> BankRegistrationRows::heldOf(const JournalEntry& entry,
+                                                              RequestDayAnswers& days) const {
+  if (!entry.isSettled()) return std::nullopt;
+  HeldRegistration registration{entry, BankRequestKey::read(entry.request.key), customerOf(entry),
+                                heldByAnswer(entry.answer), accountOfBankAnswer(entry.answer)};
+  if (registration.held == BankHeld::None) return std::nullopt;
+  if (withdrawnByACancel(entry, registration.key.date)) return std::nullopt;
+  // The request's own row tells the results the journal does not keep, and
+  // the account a row of an earlier version kept nowhere else.
+  if (registration.held == BankHeld::Received || !registration.account) {
+    if (const std::optional<RequestDayAnswers::Row> row = days.rowOf(registration.key)) {
+      if (registration.held == BankHeld::Received && row->state == kRefused) return std::nullopt;
+      if (registration.held == BankHeld::Received && row->state == kApproved) registration.held = BankHeld::Approved;
+      if (!registration.account) registration.account = row->account;
+    }
+  }
+  return registration;
+}
+
+std::optional<HeldRegistration> BankRegistrationRows::lastHeldOf(const QList<JournalEntry>& rows,
+                                                                 RequestDayAnswers& days) const {
+  for (auto it = rows.crbegin(); it != rows.crend(); ++it)
+    if (std::optional<HeldRegistration> held = heldOf(*it, days)) return held;
+  return std::nullopt;
+}
+
+std::optional<HeldRegistration> BankRegistrationRows::lastHeldOfPayer(const QString& payer,
+                                                                      RequestDayAnswers& days) const {
+  return lastHeldOf(m_byPayer.value(payer.trimmed()), days);
+}
+
+std::optional<HeldRegistration> BankRegistrationRows::lastHeldOfCustomer(const QString& customer,
+                                                                         RequestDayAnswers& days) const {
+  return lastHeldOf(m_byCustomer.value(customer.trimmed()), days);
+}
+
+std::optional<HeldRegistration> BankRegistrationRows::registrationFor(const QString& customer, const QString& account,
+                                                                      const QString& holder,
+                                                                      RequestDayAnswers& days) const {
+  if (std::optional<HeldRegistration> own = lastHeldOfCustomer(customer, days); own && !own->terminated()) return own;
+  const QString number = accountNumberOf(account);
+  if (number.isEmpty() || holder.trimmed().isEmpty()) return std::nullopt;
+  const QString payer = payersByAccount(days).value(number + u'|' + holder.trimmed());
+  if (payer.isEmpty()) return std::nullopt;
+  return lastHeldOfPayer(payer, days);
+}
+
+const QHash<QString, QString>& BankRegistrationRows::payersByAccount(RequestDayAnswers& days) const {
+  if (m_payersByAccount) return *m_payersByAccount;
+  m_payersByAccount.emplace();
+  // In the order of their last rows: the day tables are read date by date.
+  for (const QString& payer : payers()) {
+    const std::optional<HeldRegistration> held = lastHeldOfPayer(payer, days);
+    if (held && !held->terminated() && held->account)
+      m_payersByAccount->insert(accountNumberOf(held->account->account) + u'|' + held->account->holder,
+                                held->key.payer);
+  }
+  return *m_payersByAccount;
+}
+
+namespace {
+
+// The keys of rows, in the order of each one's last row.
+QStringList byLastRow(const QHash<QString, QList<JournalEntry>>& rows) {
+  QList<std::pair<qint64, QString>> last;
+  for (auto it = rows.cbegin(); it != rows.cend(); ++it) last.append({it.value().last().row, it.key()});
+  std::sort(last.begin(), last.end());
+  QStringList keys;
+  for (const auto& [row, key] : last) keys.append(key);
+  return keys;
+}
+
+}  // namespace
+
+QStringList BankRegistrationRows::payers() const { return byLastRow(m_byPayer); }
+
+QStringList BankRegistrationRows::customers() const { return byLastRow(m_byCustomer); }

@@ -2,6 +2,7 @@
 
 #include "foundation/excel/sheet_import.h"
 
+#include "cms/members/approval/entered_payer_numbers.h"
 #include "cms/members/imports/bank_aliases.h"
 #include "cms/members/imports/member_import_cells.h"
 #include "cms/members/member/member_record.h"
@@ -229,6 +230,7 @@ QString TSLCashGuestimport::Begin(const QString& dataFolder) {
   xOpenSLCMS(dataFolder, m_members, false, false);
   m_members.setOrder(m_members.orderOf(u"SLCMS01"));
   m_handedOut.emplace(dataFolder);
+  m_enteredPayers.reset();
   m_list.Open(u"PNERR.TXT"_s);
   return {};
 }
@@ -379,6 +381,17 @@ QString TSLCashGuestimport::payerHeldRefusal(const QString& payer, const QString
   return {};
 }
 
+EnteredPayer TSLCashGuestimport::enteredPayer(const QString& customer, const QString& payer, const QString& account,
+                                              const QString& holder) {
+  if (!m_enteredPayers)
+    m_enteredPayers.emplace(m_members.folder(), [this](const QString& other) {
+      return storedMember(xPadLeft(other, 10)) != nullptr;
+    });
+  return importJournalRead([&] {
+    return m_enteredPayers->payerFor(customer.trimmed(), isNoPayerNumber(payer) ? QString() : payer, account, holder);
+  });
+}
+
 QString TSLCashGuestimport::newCustomerNumber() {
   const auto held = [this](const QString& key) {
     return seekMember(&m_members, key) || seekMember(m_replaced, key) || m_host.seek(key);
@@ -479,9 +492,15 @@ QString TSLCashGuestimport::ImportRow1(const QString& mode, const QStringList& c
     members.setText(u"SLCMS45", birth);
     finishRow(members);
   };
-  // A member rewritten without a payer number keeps the one it has.
+  // A member rewritten without a payer number keeps the one it has; one
+  // entered anew that the bank holds takes the number it holds it under.
   const dbf::Table* stored = storedMember(customer);
   if (isNoPayerNumber(payer) && stored && !xIsBlank(stored->text(u"SLCMS02"))) payer = stored->text(u"SLCMS02");
+  if (!stored) {
+    const EnteredPayer entered = enteredPayer(customer, payer, account, holder);
+    if (!entered.refusal.isEmpty()) return u"X"_s + entered.refusal;
+    if (!entered.payer.isEmpty()) payer = entered.payer;
+  }
   if (stored && replacesKnownPayer(*stored, payer)) {
     listKnownPayer(*stored, cell(cells, 0), name, payer);
     return u"D"_s;
@@ -553,6 +572,8 @@ QString TSLCashGuestimport::ImportRow2(const QString& /*mode*/, const QStringLis
     return u"D"_s;
   } else if (stored) {
     if (QString refusal = accountChangeRefusal(*stored, typed); !refusal.isEmpty()) return u"X"_s + refusal;
+  } else if (const EnteredPayer entered = enteredPayer(key, payer, account, typed.holder); !entered.refusal.isEmpty()) {
+    return u"X"_s + entered.refusal;
   }
   if (QString refusal = payerHeldRefusal(payer, key); !refusal.isEmpty()) return u"X"_s + refusal;
   const bool added = editMember(m_members, key, m_replaced);

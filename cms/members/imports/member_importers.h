@@ -2,6 +2,7 @@
 
 #include "foundation/excel/import_journal.h"
 #include "cms/members/imports/failure_list.h"
+#include "cms/members/approval/entered_payer_numbers.h"
 #include "cms/members/records/payer_numbers.h"
 #include "platform/dbf/table.h"
 
@@ -133,6 +134,11 @@ class TSLCashGuestimport {
   // Why the stored member's account cannot change to typed, as the member
   // screen refuses it; empty when it can (or does not change).
   QString accountChangeRefusal(const dbf::Table& member, const MemberAccount& typed);
+  // The number a member entered anew (no row of its customer) takes where
+  // the bank holds it already, or why it cannot be stored
+  // (entered_payer_numbers.h); payer as the row gives it.
+  EnteredPayer enteredPayer(const QString& customer, const QString& payer, const QString& account,
+                            const QString& holder);
   // Layout 3: a customer number for a new member that neither member table
   // nor the customer table holds: the row count's next, or the first free
   // one after it.
@@ -142,6 +148,7 @@ class TSLCashGuestimport {
   dbf::Table m_members;
   dbf::Table* m_replaced = nullptr;
   std::optional<HandedOutPayerNumbers> m_handedOut;  // from Begin
+  std::optional<EnteredPayerNumbers> m_enteredPayers;  // at the first member entered anew
   PayerNumberMarkBatch m_markBatch;                   // the numbers this run gave, marked at End
   ImportFailureList m_list;
   int m_failures = 0;

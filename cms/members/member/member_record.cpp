@@ -6,6 +6,7 @@
 #include "cms/members/records/cms_codes.h"
 #include "cms/members/records/member_ids.h"
 #include "cms/members/records/member_states.h"
+#include "cms/members/approval/entered_payer_numbers.h"
 #include "cms/members/records/payer_numbers.h"
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/number_routines.h"
@@ -241,6 +242,21 @@ QString normalizedDay(const QString& typed) {
   return day.isEmpty() ? QString() : xPadLeft(day, 2, u'0');
 }
 
+namespace {
+
+// The payer number a member entered anew as customer takes where the bank
+// holds it already, or why it cannot be saved (entered_payer_numbers.h).
+EnteredPayer bankHeldPayer(const QString& dataFolder, const QString& customer, const MemberEntry& entry) {
+  EnteredPayerNumbers entered(dataFolder, [&dataFolder](const QString& other) {
+    dbf::Table table;
+    xOpenSLCMS(dataFolder, table, true, false);
+    return seekCustomer(table, other);
+  });
+  return entered.payerFor(customer, entry.payerNumber, entry.account, entry.holder);
+}
+
+}  // namespace
+
 MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller, MemberEntry& entry) {
   MemberSave result;
   dbf::Table members;
@@ -278,8 +294,21 @@ MemberSave saveMemberEntry(const QString& dataFolder, const MemberCaller& caller
     table.unlockRecord();
     row.written();
   };
-  if (xIsBlank(entry.payerNumber) && entry.bankStateWord != kApprovedWord) {
-    const PayerNumberResult number = takePayerNumber(members, sequentialPayerNumberRule(), keyRow);
+  // A member the bank holds already keeps the number the bank holds it
+  // under; a blank number takes it.
+  const bool numberToHandOut = xIsBlank(entry.payerNumber) && entry.bankStateWord != kApprovedWord;
+  EnteredPayer bankNumber;
+  if (!stored || numberToHandOut) {
+    bankNumber = bankHeldPayer(dataFolder, customer, entry);
+    if (!bankNumber.refusal.isEmpty()) {
+      result.refusal = bankNumber.refusal;
+      return result;
+    }
+  }
+  if (numberToHandOut) {
+    const PayerNumberResult number = bankNumber.payer.isEmpty()
+                                         ? takePayerNumber(members, sequentialPayerNumberRule(), keyRow)
+                                         : keepPayerNumber(members, bankNumber.payer, customer, keyRow);
     if (!number.ok()) {
       result.refusal = number.refusal;
       return result;

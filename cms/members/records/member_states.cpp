@@ -47,7 +47,7 @@ MemberStateOffer activeOffer(const QString& s) {
   return {};
 }
 
-bool seekMember(dbf::Table& members, const QString& customerNo) {
+bool seekStateMember(dbf::Table& members, const QString& customerNo) {
   members.setOrder(members.orderOf(kCustomerTag));
   return members.seek(xPadLeft(customerNo.trimmed(), kCustomerWidth));
 }
@@ -92,7 +92,7 @@ std::optional<MemberStateRecord> readMemberState(const QString& dataFolder, Memb
                                                  const QString& customerNo) {
   dbf::Table members;
   xOpenSLCMS(dataFolder, members, true, false);
-  if (!seekMember(members, customerNo)) return std::nullopt;
+  if (!seekStateMember(members, customerNo)) return std::nullopt;
   MemberStateRecord record;
   record.state = members.text(stateField(family));
   if (family == MemberStateFamily::Bank) record.payerNumber = members.text(u"SLCMS02");
@@ -124,7 +124,7 @@ MemberStateWrite writeMemberState(const QString& dataFolder, MemberStateFamily f
   dbf::Table members;
   xOpenSLCMS(dataFolder, members, true, false);
   auto writeRow = [&](dbf::Table& table, const QString& newNumber) {
-    if (!seekMember(table, change.customerNo)) return;
+    if (!seekStateMember(table, change.customerNo)) return;
     RowLock row(table);
     setChange(table, family, change);
     if (!newNumber.isEmpty()) table.setText(u"SLCMS02", newNumber);

@@ -17,7 +17,7 @@ namespace {
 
 const QString kVirtualService = u"VIRT"_s;
 const QString kIssueKind = u"issue"_s;
-const QString kCancelKind = u"cancel"_s;
+const QString kVirtualCancelKind = u"cancel"_s;
 
 // The answers kept in a row. An issued account is kept whole, for the book
 // to be written from the row alone: "발급|code|holder|account|R" (R when
@@ -31,7 +31,7 @@ const QString kStillHeldWord = u"계좌있음"_s;
 const QString kIssuedEvent = u"21"_s;
 const QString kCancelledEvent = u"22"_s;
 
-const QString kUnknownNote = u"응답도 조회도 되지 않아 결과를 알 수 없음 - 다음 작업에서 다시 조회"_s;
+const QString kVirtualUnknownNote = u"응답도 조회도 되지 않아 결과를 알 수 없음 - 다음 작업에서 다시 조회"_s;
 
 QString issuedAnswer(const QByteArray& accountLine) {
   const VirtualAccountLine line = parseAccountLine(accountLine);
@@ -103,7 +103,7 @@ void VirtualAccountRequests::settleEarlier() {
       continue;
     }
     if (entry->state == RequestState::Sending && !askAccount(m_comm, m_journal, *entry)) {
-      m_journal.leaveOpen(*entry, kUnknownNote);
+      m_journal.leaveOpen(*entry, kVirtualUnknownNote);
       note(members, u"이전 가상계좌 요청의 결과를 아직 알 수 없음 - 다음 작업에서 다시 조회"_s);
       continue;
     }
@@ -134,10 +134,10 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::cancel(dbf::Table& membe
   m_reply.clear();
   if (!maySend(members)) return Outcome::Skipped;
   if (members.text(u"SLCMS61") != u"1") return Outcome::NotDone;  // cancelled meanwhile
-  if (bookedAgain(members, kCancelKind)) return Outcome::Done;
+  if (bookedAgain(members, kVirtualCancelKind)) return Outcome::Done;
   const QString uniqueId = members.text(u"SLCMS91").trimmed();
   JournalEntry entry =
-      m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kCancelKind, uniqueId, 0});
+      m_journal.open({kVirtualService, memberDocument(members.text(u"SLCMS01")), kVirtualCancelKind, uniqueId, 0});
   if (!m_journal.sending(entry)) {
     m_reply = entry.readableNote();
     note(members, m_reply);
@@ -167,9 +167,9 @@ VirtualAccountRequests::Outcome VirtualAccountRequests::conclude(dbf::Table& mem
       if (!askAccount(m_comm, m_journal, entry)) {
         // Nothing more goes out for the member until a query tells what
         // the service holds.
-        m_journal.leaveOpen(entry, kUnknownNote);
-        note(members, kUnknownNote);
-        m_reply = kUnknownNote;
+        m_journal.leaveOpen(entry, kVirtualUnknownNote);
+        note(members, kVirtualUnknownNote);
+        m_reply = kVirtualUnknownNote;
         return Outcome::Skipped;
       }
       break;

@@ -60,6 +60,7 @@ enum class MoneyRun {
   VirtualIssue,
   VirtualCancel,
   ResultSheet,  // the bank's result sheet of a month's withdrawals, no service
+  BankSend,     // the members' account requests of a request date to the CMS service
 };
 
 class MoneyRunFaultTest;
@@ -163,6 +164,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       startCardService();
     else if (isVirtual())
       startVirtualService();
+    else if (isBank())
+      startBankService();
     else if (GetParam().run == MoneyRun::EtaxRegister || GetParam().run == MoneyRun::EtaxCancel ||
              GetParam().run == MoneyRun::BatchInvoice)
       startEtaxService();
@@ -174,6 +177,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   bool isVirtual() const {
     return GetParam().run == MoneyRun::VirtualIssue || GetParam().run == MoneyRun::VirtualCancel;
   }
+  bool isBank() const { return GetParam().run == MoneyRun::BankSend; }
 
   // --- The card service --------------------------------------------------
 
@@ -623,15 +627,79 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
     EXPECT_EQ(totalPaid(u"5"_s), u"31000"_s);
   }
 
+  // --- The CMS account-approval service -----------------------------------
+
+  // Three auto-transfer members planned for the bank, and the stand-in
+  // bank every run of the case sends to.
+  void startBankService() {
+    for (const QString& customer : {u"31"_s, u"32"_s, u"33"_s}) addBankMember(customer);
+    const QString certs = QStringLiteral(BANK_LINK_CERTS_DIR "/");
+    m_service = std::make_unique<LoopbackPeer>(QStringLiteral(PEERS_DIR "/cms_bank_peer.py"),
+                                               QStringList{certs + u"peer.crt"_s, certs + u"peer.key"_s, ledgerFile(),
+                                                           faultFile()});
+    ASSERT_NE(m_service->port(), 0);
+    setNh({{"CmsHost", u"127.0.0.1"_s}, {"CmsPort", QString::number(m_service->port())}, {"UserID", u"OFFICE7"_s}});
+  }
+
+  // A member planned for the bank ("N1") under payer number "202405000"
+  // and its customer number, paying from an account of its own.
+  static void addBankMember(const QString& customer) {
+    addMember(customer, {{"SLCMS02", u"202405000"_s + customer}, {"SLCMS03", u"회원"_s + customer},
+                         {"SLCMS07", u"30000"_s}, {"SLCMS21", u"N1"_s}, {"SLCMS42", u"03 기업은행"_s},
+                         {"SLCMS43", u"110-"_s + customer}, {"SLCMS44", u"예금주"_s + customer},
+                         {"SLCMS45", u"800101"_s}, {"SLCMS51", u"1"_s}, {"SLCMS91", u"U"_s + customer}});
+  }
+
+  // The accounts the bank holds live, by payer ("<account>|<holder>"), as
+  // its ledger's results made them; every payer registered anew more than
+  // once, and every account and holder registered under two payers, fails.
+  QMap<QString, QString> bankRegistrations() const {
+    QMap<QString, QString> live;
+    QMap<QString, int> registered;
+    for (const QJsonObject& line : ledger()) {
+      const QString op = line[u"op"].toString(), payer = line[u"payer"].toString();
+      if (op == u"register"_s && ++registered[payer] > 1) ADD_FAILURE() << payer.toStdString() << " registered twice";
+      if (op == u"register"_s || op == u"change"_s)
+        live.insert(payer, line[u"account"].toString() + u'|' + line[u"holder"].toString());
+      if (op == u"terminate"_s) live.remove(payer);
+    }
+    QMap<QString, QString> payerOf;
+    for (auto it = live.cbegin(); it != live.cend(); ++it) {
+      EXPECT_FALSE(payerOf.contains(it.value()))
+          << it.value().toStdString() << " registered under " << payerOf.value(it.value()).toStdString() << " and "
+          << it.key().toStdString() << ": withdrawn twice";
+      payerOf.insert(it.value(), it.key());
+    }
+    return live;
+  }
+
+  // Every member the bank holds is approved ("11") under the payer number
+  // and with the account the bank holds, as the member rows show, and the
+  // bank holds every approved member; members are "<customer>|<payer>".
+  void expectMembersAsTheBankHoldsThem(const QStringList& members) {
+    const QMap<QString, QString> live = bankRegistrations();
+    QStringList held, shown;
+    for (const QString& member : members) held.append(member + u'|' + live.value(member.section(u'|', 1)));
+    for (const QString& row : liveRowsAsPeerReads(u"SLCMS.DBF"_s, {u"SLCMS01"_s, u"SLCMS02"_s, u"SLCMS21"_s,
+                                                                  u"SLCMS43"_s, u"SLCMS44"_s})) {
+      if (row.section(u'|', 2, 2) != u"11"_s) continue;
+      shown.append(row.section(u'|', 0, 1) + u'|' + row.section(u'|', 3, 3).remove(u'-') + u'|' + row.section(u'|', 4));
+    }
+    held.sort();
+    shown.sort();
+    EXPECT_EQ(shown, held);
+    EXPECT_EQ(live.size(), members.size()) << QStringList(live.keys()).join(u' ').toStdString();
+  }
+
   // --- The runs -----------------------------------------------------------
 
   // The card service's files lie in the test's folder, the others' in
   // their own.
   QString ledgerFile() const {
-    return isCard() || isVirtual() ? root() + u"/ledger.jsonl"_s : m_cashFolder.filePath(u"ledger.jsonl"_s);
+    return isCard() || isVirtual() || isBank() ? root() + u"/ledger.jsonl"_s : m_cashFolder.filePath(u"ledger.jsonl"_s);
   }
   QString faultFile() const {
-    return isCard() || isVirtual() ? root() + u"/faults.json"_s : m_cashFolder.filePath(u"faults.json"_s);
+    return isCard() || isVirtual() || isBank() ? root() + u"/faults.json"_s : m_cashFolder.filePath(u"faults.json"_s);
   }
   void setFaults(const QStringList& faults) {
     writeFile(faultFile(), QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(faults)).toJson()));
@@ -657,6 +725,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       case MoneyRun::VirtualIssue: return "virtual-issue";
       case MoneyRun::VirtualCancel: return "virtual-cancel";
       case MoneyRun::ResultSheet: return "result-sheet";
+      case MoneyRun::BankSend: return "bank-send";
     }
     return "";
   }
@@ -676,6 +745,7 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
       if (!GetParam().stampClock.isEmpty()) environment.insert(u"PLACEON_STAMP_CLOCK"_s, GetParam().stampClock);
       if (m_fullDiskAt > 0) environment.insert(u"PLACEON_FULL_DISK_AT"_s, QString::number(m_fullDiskAt));
       if (!m_chargeDay.isEmpty()) environment.insert(u"PLACEON_CHARGE_DAY"_s, m_chargeDay);
+      environment.insert(u"PLACEON_REQUEST_DATE"_s, m_requestDate);
       if (!m_saveSupplierAt.isEmpty()) {
         environment.insert(u"PLACEON_SAVE_SUPPLIER_AT"_s, m_saveSupplierAt);
         environment.insert(u"PLACEON_SAVE_SUPPLIER_NO"_s, u"220-81-62138"_s);
@@ -915,6 +985,8 @@ class MoneyRunFaultTest : public CardServiceTest, public ::testing::WithParamInt
   QString m_workerFolder;
   // The day the card charge runs charge on ("yyyy.MM.dd"); empty: 2024.05.07.
   QString m_chargeDay;
+  // The request date of the bank's runs ("yyyy.mm.dd").
+  QString m_requestDate = u"2024.05.07"_s;
   // The point of the first run at which another PC saves the supplier's
   // business number (220-81-62138); empty: none.
   QString m_saveSupplierAt;

@@ -14,7 +14,9 @@
 // "virtual-issue" or "virtual-cancel" (the register's bulk virtual-account
 // issue or cancel on 2024.05.20, each frame given 3 s), "result-sheet" (the
 // result sheet RESULTS.xlsx of the data folder in layout 5, every question
-// answered no).
+// answered no), "bank-send" or "bank-results" (the account requests of the
+// request date PLACEON_REQUEST_DATE sent to the CMS service, or its results
+// fetched and applied).
 // RUN "check" (no wait) prints a line for every journal row the book does
 // not agree with (money_run_check.h).
 // With PLACEON_STOP_AT naming a point of the request journal
@@ -28,6 +30,8 @@
 #include "cms/billing/cards/card_cancel.h"
 #include "cms/billing/cards/card_requests.h"
 #include "cms/billing/receipts/receipt_bookings.h"
+#include "cms/members/approval/approval_results.h"
+#include "cms/members/approval/approval_send.h"
 #include "cms/members/register/virtual_account_requests.h"
 #include "tax/cash_receipts/cash_receipt_requests.h"
 #include "tax/etax/etax_requests.h"
@@ -209,6 +213,26 @@ void virtualAccounts(const QString& dataFolder, bool issue) {
   say(result.documents.join(u'\n'));
 }
 
+// The bank's runs say every message they show, and their outcome.
+ApprovalHooks sayingHooks() {
+  ApprovalHooks hooks;
+  hooks.message = [](const QString& text) { say(text); };
+  return hooks;
+}
+
+void bankSend() {
+  TSLCashBankSend send(sayingHooks());
+  send.date = qEnvironmentVariable("PLACEON_REQUEST_DATE");
+  say(QStringLiteral("sent %1").arg(send.Run()));
+}
+
+void bankResults() {
+  TSLCashBankRQuery results(sayingHooks());
+  results.date = qEnvironmentVariable("PLACEON_REQUEST_DATE");
+  results.showMessages = true;
+  say(QStringLiteral("results %1").arg(results.Run()));
+}
+
 QString g_dataFolder;
 
 // Notes point in the points file, when one is named, then hands it to the
@@ -272,6 +296,10 @@ int main(int argc, char* argv[]) {
       virtualAccounts(dataFolder, run == "virtual-issue");
     else if (run == "result-sheet")
       resultSheet(dataFolder);
+    else if (run == "bank-send")
+      bankSend();
+    else if (run == "bank-results")
+      bankResults();
     else
       receiptIssue(dataFolder);
   } catch (const Failure& failure) {

@@ -14,7 +14,11 @@
 #include "foundation/journal/same_service.h"
 #include "foundation/journal/sent_under.h"
 
+#include "cms/members/approval/approval_tables.h"
+#include "platform/dbf/environment.h"
+#include "cms/members/imports/member_importers.h"
 #include "cms/members/member/member_history.h"
+#include "cms/members/member/member_record.h"
 #include "cms/members/register/member_table_jobs.h"
 #include "cms/billing/cards/card_charge_run.h"
 #include "cms/billing/cards/card_comm.h"
@@ -2042,6 +2046,9 @@ TEST_P(MoneyRunFaultTest, every_document_is_charged_issued_or_cancelled_exactly_
     case MoneyRun::BatchIssue:
       expectEachBillIssuedOnce();
       break;
+    case MoneyRun::BankSend:
+      ADD_FAILURE() << "a case of the bank's runs names what it expects";
+      break;
   }
 }
 
@@ -2727,6 +2734,265 @@ std::vector<FaultCase> fullDiskCases() {
   return cases;
 }
 
+// --- The members' account requests to the bank ----------------------------------
+//
+// The stand-in bank keeps the file of each request date and, once its
+// results are fetched, the account it holds under each payer number: a
+// member registered twice, or an account under two payer numbers, is
+// withdrawn twice (bankRegistrations fails on either).
+
+const QString kSecondDate = u"2024.05.08"_s;
+const QString kThirdDate = u"2024.05.09"_s;
+
+QString bankPayer(const QString& customer) { return u"202405000"_s + customer; }
+
+// The members' "<customer>|<payer>|<state>" as the member rows keep them.
+QStringList bankMembers() {
+  return MoneyRunFaultTest::liveRowsAsPeerReads(u"SLCMS.DBF"_s, {u"SLCMS01"_s, u"SLCMS02"_s, u"SLCMS21"_s});
+}
+
+QStringList approvedAsTheBankHolds(const QStringList& customers) {
+  QStringList members;
+  for (const QString& customer : customers) members.append(customer + u'|' + bankPayer(customer));
+  return members;
+}
+
+// The bank's run on date; returns what it said.
+QString bankRun(MoneyRunFaultTest& test, const char* run, const QString& date) {
+  test.m_requestDate = date;
+  return test.runWorkers(run, "").join(u'\n');
+}
+
+// The rows of the office's original sheet (layout 1) of customers,
+// payer numbers as given ("": blank), imported over the members in mode
+// "over"; the answers, a line a row.
+QStringList importSheetRows(const QList<std::pair<QString, QString>>& rows) {
+  TSLCashGuestimport importer;
+  importer.HostTable = u"iLM.DBF"_s;
+  importer.HostKeyField = u"ILM01"_s;
+  importer.HostSearchField = u"SLM55"_s;
+  EXPECT_EQ(importer.Begin(MoneyRunFaultTest::dataFolder()), QString());
+  QStringList answers;
+  for (const auto& [customer, payer] : rows) {
+    answers.append(importer.ImportRow(
+        u"over"_s, {customer, u"회원"_s + customer, u"2024.05.01"_s, u"30000"_s, u"05"_s, u"0"_s, u"2024.06"_s,
+                    u"2099.12"_s, u"기업은행"_s, u"110-"_s + customer, u"예금주"_s + customer, u"800101"_s, QString(),
+                    payer, u"신규"_s}));
+  }
+  importer.End();
+  return answers;
+}
+
+// The same, every row taken; the answers' letters.
+QString importOriginalSheet(const QList<std::pair<QString, QString>>& rows) {
+  QString letters;
+  for (const QString& answer : importSheetRows(rows)) {
+    EXPECT_TRUE(answer.startsWith(u'N')) << answer.toStdString();
+    letters += answer.left(1);
+  }
+  return letters;
+}
+
+// Sets field of the member of customer, as an import or another PC would.
+void setMemberField(const QString& customer, const char16_t* field, const QString& value) {
+  dbf::Table members;
+  xOpenSLCMS(MoneyRunFaultTest::dataFolder(), members, true, false);
+  ASSERT_TRUE(approval::seekMember(members, u"SLCMS01"_s, customer));
+  approval::writeRow(members, [&] { members.setText(QStringView(field), value); });
+}
+
+// Customer saved anew on the member screen, paying from the account of
+// accountOf's sheet row, payer number as typed ("": blank).
+MemberSave saveOnTheMemberScreen(const QString& customer, const QString& payer, const QString& accountOf) {
+  const MemberCaller caller{u"U"_s + customer, customer, u"회원"_s + customer};
+  MemberEntry entry = loadMemberEntry(MoneyRunFaultTest::dataFolder(), caller, {});
+  entry.payerNumber = payer;
+  entry.bank = u"03 기업은행"_s;
+  entry.account = u"110-"_s + accountOf;
+  entry.holder = u"예금주"_s + accountOf;
+  entry.birth = u"800101"_s;
+  entry.monthly = u"30000"_s;
+  return saveMemberEntry(MoneyRunFaultTest::dataFolder(), caller, entry);
+}
+
+// The request dates whose files the bank took, in order.
+QStringList filesTheBankTook(MoneyRunFaultTest& test) {
+  QStringList files;
+  for (const QJsonObject& line : test.ledger())
+    if (line[u"op"] == u"file"_s) files.append(line[u"date"].toString());
+  return files;
+}
+
+// After the first file, its results; then member 31's account changed and
+// sent, and its results: the bank holds 31 under its new account. The
+// archive made before the first run restored then brings every member back
+// approved, 31 with the account the bank holds, at once; the next send has
+// nothing to send.
+void bankApprovalsAndAChangeThenTheOlderArchive(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+  setMemberField(u"31"_s, u"SLCMS43", u"220-31"_s);
+  setMemberField(u"31"_s, u"SLCMS21", u"U1"_s);
+  EXPECT_TRUE(bankRun(test, "bank-send", kSecondDate).contains(u"sent 0"_s));
+  EXPECT_TRUE(bankRun(test, "bank-results", kSecondDate).contains(u"results 0"_s));
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  for (const QString& named : {u"은행에서 처리된 대로 맞추었습니다"_s, u"31 회원31 (승인완료 계좌 03 기업은행 220-31)"_s,
+                               u"33 회원33 (승인완료)"_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
+  test.expectMembersAsTheBankHoldsThem(approvedAsTheBankHolds({u"31"_s, u"32"_s, u"33"_s}));
+  test.m_requestDate = kThirdDate;
+}
+// Then the first date's results fetched again change nothing.
+void expectApprovedAsTheBankHoldsThroughItsResults(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+  test.expectMembersAsTheBankHoldsThem(approvedAsTheBankHolds({u"31"_s, u"32"_s, u"33"_s}));
+  EXPECT_EQ(filesTheBankTook(test), (QStringList{u"20240507"_s, u"20240508"_s})) << "a member went to the bank again";
+}
+
+// The archive made while only member 31 was entered.
+void bankArchiveBeforeTwoMembers(MoneyRunFaultTest& test) {
+  dbf::Table members;
+  xOpenSLCMS(MoneyRunFaultTest::dataFolder(), members, true, false);
+  for (const QString& customer : {u"32"_s, u"33"_s}) {
+    ASSERT_TRUE(approval::seekMember(members, u"SLCMS01"_s, customer));
+    members.lockRecord();
+    members.deleteRecord();
+    members.commit();
+    members.unlockRecord();
+  }
+  ownArchive(test, u"before.zip"_s);
+  members.setOrder(0);
+  {
+    const dbf::ShowDeletedRows everyRow;
+    for (members.goTop(); !members.eof(); members.skip()) {
+      if (!members.isDeleted()) continue;
+      members.lockRecord();
+      members.recall();
+      members.commit();
+      members.unlockRecord();
+    }
+  }
+}
+// After its results the archive is restored: the box names 32 and 33, and
+// the office enters its original sheet again (32 under a number of its own
+// first, refused naming the bank's), payer numbers blank: 32 and
+// 33 take the numbers the bank holds them under, and the next send books
+// them, sending nothing.
+void bankNamedMembersEnteredAgainFromTheOriginalSheet(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  for (const QString& named : {u"다음 2건은 복구한 자료에 없습니다"_s, bankPayer(u"32"_s) + u" 회원32"_s,
+                               bankPayer(u"33"_s) + u" 회원33"_s})
+    EXPECT_TRUE(said.contains(named)) << said.toStdString();
+  const QString otherNumber = importSheetRows({{u"32"_s, u"20240577777"_s}}).value(0);
+  EXPECT_TRUE(otherNumber.startsWith(u'X') && otherNumber.contains(bankPayer(u"32"_s))) << otherNumber.toStdString();
+  EXPECT_EQ(importOriginalSheet({{u"31"_s, {}}, {u"32"_s, {}}, {u"33"_s, {}}}), u"NNN"_s);
+  EXPECT_EQ(bankMembers(), (QStringList{u"31|"_s + bankPayer(u"31"_s) + u"|11"_s, u"32|"_s + bankPayer(u"32"_s) + u"|N1"_s,
+                                        u"33|"_s + bankPayer(u"33"_s) + u"|N1"_s}));
+  test.m_requestDate = kSecondDate;
+}
+// The same members entered again on the member screen: 32 under a number
+// of its own is refused naming the bank's, and 33's account under a new
+// customer number is refused naming 33; entered with blank numbers they take
+// the bank's.
+void bankNamedMembersEnteredAgainOnTheMemberScreen(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+  restoreOwnArchive(test.root() + u"/before.zip"_s);
+  const MemberSave otherNumber = saveOnTheMemberScreen(u"32"_s, u"20240577777"_s, u"32"_s);
+  EXPECT_TRUE(otherNumber.refusal.contains(bankPayer(u"32"_s))) << otherNumber.refusal.toStdString();
+  const MemberSave otherCustomer = saveOnTheMemberScreen(u"35"_s, {}, u"33"_s);
+  EXPECT_TRUE(otherCustomer.refusal.contains(u"고객번호 33"_s) && otherCustomer.refusal.contains(bankPayer(u"33"_s)))
+      << otherCustomer.refusal.toStdString();
+  for (const QString& customer : {u"32"_s, u"33"_s}) {
+    const MemberSave saved = saveOnTheMemberScreen(customer, {}, customer);
+    ASSERT_TRUE(saved.ok()) << saved.refusal.toStdString();
+    EXPECT_EQ(saved.payerNumber, bankPayer(customer));
+  }
+  test.m_requestDate = kSecondDate;
+}
+void expectEveryMemberRegisteredOnce(MoneyRunFaultTest& test) {
+  test.expectMembersAsTheBankHoldsThem(approvedAsTheBankHolds({u"31"_s, u"32"_s, u"33"_s}));
+  EXPECT_EQ(filesTheBankTook(test), QStringList{u"20240507"_s}) << "a member went to the bank again";
+}
+
+// The archive made before member 31's payer number was corrected; the
+// first run sends it under the corrected number.
+const QString kCorrectedPayer = u"20240599931"_s;
+void bankPayerNumberCorrectedAfterTheArchive(MoneyRunFaultTest& test) {
+  ownArchive(test, u"before.zip"_s);
+  setMemberField(u"31"_s, u"SLCMS02", kCorrectedPayer);
+}
+// After its results the archive is restored: 31 comes back under the
+// number the bank never took; it is not booked, and the box names both
+// numbers. The office corrects it as the box says (its sheet with the
+// bank's number), and the next send books it, sending nothing.
+void bankMemberPutBackUnderANumberTheBankNeverTook(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  EXPECT_TRUE(said.contains(u"31 회원31: "_s + bankPayer(u"31"_s) + u" \u2192 "_s + kCorrectedPayer)) << said.toStdString();
+  EXPECT_EQ(bankMembers().value(0), u"31|"_s + bankPayer(u"31"_s) + u"|N1"_s) << "booked under a number the bank never took";
+  EXPECT_EQ(importOriginalSheet({{u"31"_s, kCorrectedPayer}}), u"N"_s);
+  test.m_requestDate = kSecondDate;
+}
+void expectRegisteredOnceUnderTheCorrectedNumber(MoneyRunFaultTest& test) {
+  test.expectMembersAsTheBankHoldsThem({u"31|"_s + kCorrectedPayer, u"32|"_s + bankPayer(u"32"_s),
+                                        u"33|"_s + bankPayer(u"33"_s)});
+  EXPECT_EQ(filesTheBankTook(test), QStringList{u"20240507"_s}) << "a member went to the bank again";
+}
+
+// The archive's mark of payer numbers stands at the field's maximum (the
+// office's own is its last number).
+void bankArchiveMarkAtTheFieldsMaximum(MoneyRunFaultTest& test) {
+  const QString marks = MoneyRunFaultTest::dataFolder() + u"/LOG/SLNUMBER.INI"_s;
+  QDir().mkpath(MoneyRunFaultTest::dataFolder() + u"/LOG"_s);
+  MoneyRunFaultTest::writeFile(marks, u"[SLCMS02]\r\n0=99999999999\r\n"_s);
+  ownArchive(test, u"before.zip"_s);
+  MoneyRunFaultTest::writeFile(marks, u"[SLCMS02]\r\n0="_s + bankPayer(u"33"_s) + u"\r\n"_s);
+}
+// After its results the archive is restored: its mark is refused and
+// named, and a new member saved on the member screen takes the next number,
+// which the next send registers.
+void bankNewMemberNumberedAfterTheArchivesMark(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", u"2024.05.07"_s).contains(u"results 0"_s));
+  const QString said = restoreOwnArchive(test.root() + u"/before.zip"_s);
+  EXPECT_TRUE(said.contains(u"LOG/SLNUMBER.INI [SLCMS02] 0"_s)) << said.toStdString();
+  const MemberSave saved = saveOnTheMemberScreen(u"34"_s, {}, u"34"_s);
+  ASSERT_TRUE(saved.ok()) << saved.refusal.toStdString();
+  EXPECT_EQ(saved.payerNumber, bankPayer(u"34"_s));
+  test.m_requestDate = kSecondDate;
+}
+void expectTheNewMemberSentOnce(MoneyRunFaultTest& test) {
+  EXPECT_TRUE(bankRun(test, "bank-results", kSecondDate).contains(u"results 0"_s));
+  test.expectMembersAsTheBankHoldsThem(approvedAsTheBankHolds({u"31"_s, u"32"_s, u"33"_s, u"34"_s}));
+  EXPECT_EQ(filesTheBankTook(test), (QStringList{u"20240507"_s, u"20240508"_s}));
+}
+
+// The office's own older archive restored after the bank took its members'
+// requests, each a row of its own.
+std::vector<FaultCase> bankRunCases() {
+  std::vector<FaultCase> cases;
+  for (const auto& [name, before, between, expect] : QList<std::tuple<const char*, Between, Between, Between>>{
+           {"bank_send_own_archive_older_than_approvals_and_an_account_change_then_results", archiveBeforeTheFirstRun,
+            bankApprovalsAndAChangeThenTheOlderArchive, expectApprovedAsTheBankHoldsThroughItsResults},
+           {"bank_send_own_archive_older_than_two_members_then_entered_again_from_the_original_sheet",
+            bankArchiveBeforeTwoMembers, bankNamedMembersEnteredAgainFromTheOriginalSheet,
+            expectEveryMemberRegisteredOnce},
+           {"bank_send_own_archive_older_than_two_members_then_entered_again_on_the_member_screen",
+            bankArchiveBeforeTwoMembers, bankNamedMembersEnteredAgainOnTheMemberScreen, expectEveryMemberRegisteredOnce},
+           {"bank_send_payer_number_corrected_before_the_send_then_the_older_archive",
+            bankPayerNumberCorrectedAfterTheArchive, bankMemberPutBackUnderANumberTheBankNeverTook,
+            expectRegisteredOnceUnderTheCorrectedNumber},
+           {"bank_send_own_archive_with_a_payer_number_mark_at_the_fields_maximum", bankArchiveMarkAtTheFieldsMaximum,
+            bankNewMemberNumberedAfterTheArchivesMark, expectTheNewMemberSentOnce}}) {
+    FaultCase c = faultCase(name, MoneyRun::BankSend);
+    c.before = before;
+    c.between = between;
+    c.expect = expect;
+    c.namesSettled = false;
+    cases.push_back(c);
+  }
+  return cases;
+}
+
 std::vector<FaultCase> moneyFaultCases() {
   std::vector<FaultCase> cases = stopPointCases();
   for (const FaultCase& c : serviceFaultCases()) cases.push_back(c);
@@ -2743,6 +3009,7 @@ std::vector<FaultCase> moneyFaultCases() {
   for (const FaultCase& c : editInFlightCases()) cases.push_back(c);
   for (const FaultCase& c : settledByHandCases()) cases.push_back(c);
   for (const FaultCase& c : fullDiskCases()) cases.push_back(c);
+  for (const FaultCase& c : bankRunCases()) cases.push_back(c);
   return cases;
 }
 

@@ -241,15 +241,9 @@ TEST(MessageForms, ShowTwoEmptyLinesThenTheMessageOnYellow) {
   EXPECT_EQ(button(form, "AdvSmoothButtonOK")->text(), QStringLiteral("     확인[Esc]"));
 }
 
-// Each line of a box is drawn clear of its neighbours: a consultation's
-// number (digits right-aligned in blanks) stands apart from the Hangul
-// content line under it, with a gap of a quarter line at least.
-TEST(MessageForms, LinesStandClearOfEachOther) {
-  TFormSLMessageYN form;
-  form.setMessage(QStringLiteral("         3\r내용3") + QString(35, u' ') + QStringLiteral("\r\r확실히 삭제하겠습니까 ?\r\r"));
-  QLabel* text = form.findChild<QLabel*>();
-  const QImage shot = text->grab().toImage();
-  // Runs of pixel rows holding ink (any shade darker than the yellow ground).
+// Runs of pixel rows of a box's text holding ink (any shade darker than the
+// yellow ground).
+QList<QPair<int, int>> inkBands(const QImage& shot) {
   QList<QPair<int, int>> bands;
   for (int y = 0; y < shot.height(); ++y) {
     bool ink = false;
@@ -260,9 +254,37 @@ TEST(MessageForms, LinesStandClearOfEachOther) {
     else
       bands.append({y, y});
   }
+  return bands;
+}
+
+// Each line of a box is drawn clear of its neighbours: a consultation's
+// number (digits right-aligned in blanks) stands apart from the Hangul
+// content line under it, with a gap of a quarter line at least.
+TEST(MessageForms, LinesStandClearOfEachOther) {
+  TFormSLMessageYN form;
+  form.setMessage(QStringLiteral("         3\r내용3") + QString(35, u' ') + QStringLiteral("\r\r확실히 삭제하겠습니까 ?\r\r"));
+  QLabel* text = form.findChild<QLabel*>();
+  const QList<QPair<int, int>> bands = inkBands(text->grab().toImage());
   ASSERT_EQ(bands.size(), 3);  // the number, the content, the question
   const int quarterLine = QFontMetrics(text->font()).lineSpacing() / 4;
   for (int i = 1; i < bands.size(); ++i) EXPECT_GE(bands[i].first - bands[i - 1].second - 1, quarterLine) << i;
+}
+
+// A long message's last line (a list of names, Hangul to the bottom of its
+// line) stands clear of the buttons under it, on a tall screen and a small one.
+TEST(MessageForms, TheLastLineOfALongMessageStandsClearOfTheButtons) {
+  QStringList names;
+  for (int i = 1; i <= 30; ++i) names << QStringLiteral("%1번 회원 홍길동").arg(i);
+  for (const QRect area : {QRect(0, 0, 1280, 984), QRect(0, 0, 800, 560)}) {
+    SCOPED_TRACE(area.height());
+    TFormSLMessage form;
+    form.setMessage(names.join(u'\r') + QStringLiteral("\r30건 모두: 몇몇 회원"), area);
+    QLabel* text = form.findChild<QLabel*>();
+    const QList<QPair<int, int>> bands = inkBands(text->grab().toImage());
+    ASSERT_FALSE(bands.isEmpty());
+    const int quarterLine = QFontMetrics(text->font()).lineSpacing() / 4;
+    EXPECT_GE(text->height() - bands.last().second - 1, quarterLine);
+  }
 }
 
 TEST(MessageForms, YesNoBoxAnswersToYAndNAndIgnoresEscape) {

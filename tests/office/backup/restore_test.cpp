@@ -11,6 +11,7 @@
 #include "platform/dbf/dbf_header.h"
 #include "platform/failure.h"
 #include "platform/ini/ini_file.h"
+#include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 #include "tests/office/backup/backup_fixture.h"
 #include "tests/support/line_worker.h"
@@ -226,8 +227,8 @@ TEST_F(RestoreTest, SettingsFilesAreTakenWithinTheReadersCeilingAndCleanedOfEver
 
 // The marks of payer numbers handed out are the office's record of what
 // went to the bank: a restore keeps the higher mark of each kind, refuses an
-// archive's mark past the field's width (naming it kept), and keeps every
-// number the office kept by itself.
+// archive's mark past the field's width or with no room after it in its
+// kind (naming it kept), and keeps every number the office kept by itself.
 TEST_F(RestoreTest, TheMarksOfPayerNumbersKeepTheHigherOfEachKind) {
   const QString marks = data() + QStringLiteral("/LOG/SLNUMBER.INI");
   const struct {
@@ -243,11 +244,25 @@ TEST_F(RestoreTest, TheMarksOfPayerNumbersKeepTheHigherOfEachKind) {
        "[SLCMS02]\r\n0=999999999999\r\n_260102-=10000\r\n_260103-=x\r\n",
        {"SLCMS02 0=10", "SLCMS02 _260102-=-", "SLCMS02 _260103-=-"},
        {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _260102-", "LOG/SLNUMBER.INI [SLCMS02] _260103-"}},
-      // The last number of a kind handed out: the kind is full, and a typed
-      // number below it is no number never handed out.
+      // A mark with no room after it would refuse every number of its kind:
+      // however the archive writes it, it is refused and named, and the
+      // office's stands; the one before it is taken.
       {"kinds full to the field's width", "[SLCMS02]\r\n0=10\r\n_261217-=5000\r\n",
        "[SLCMS02]\r\n0=99999999999\r\n_261217-=9999\r\n",
-       {"SLCMS02 0=99999999999", "SLCMS02 _261217-=9999"}, {}},
+       {"SLCMS02 0=10", "SLCMS02 _261217-=5000"},
+       {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _261217-"}},
+      {"full kinds written with blanks, a sign, a leading zero", "[SLCMS02]\r\n0=10\r\n",
+       "[SLCMS02]\r\n0= 099999999999 \r\n_261217-=+9999\r\n_261218-=09999\r\n",
+       {"SLCMS02 0=10", "SLCMS02 _261217-=-", "SLCMS02 _261218-=-"},
+       {"LOG/SLNUMBER.INI [SLCMS02] 0", "LOG/SLNUMBER.INI [SLCMS02] _261217-", "LOG/SLNUMBER.INI [SLCMS02] _261218-"}},
+      {"a full kind in a small-letter twin section", "[SLCMS02]\r\n0=10\r\n",
+       "[slcms02]\r\n0=99999999999\r\n[SLCMS02]\r\n0=20\r\n", {"SLCMS02 0=10", "slcms02 0=10"},
+       {"LOG/SLNUMBER.INI [SLCMS02] 0"}},
+      {"the numbers before the last of their kinds", "[SLCMS02]\r\n0=10\r\n",
+       "[SLCMS02]\r\n0=99999999998\r\n_261217-=9998\r\n",
+       {"SLCMS02 0=99999999998", "SLCMS02 _261217-=9998"}, {}},
+      {"an office's own full kind", "[SLCMS02]\r\n0=99999999999\r\n", "[SLCMS02]\r\n0=99999999999\r\n",
+       {"SLCMS02 0=99999999999"}, {}},
       {"an office with no marks", "", "[SLCMS02]\r\n0=42\r\n", {"SLCMS02 0=42"}, {}},
   };
   int n = 0;
@@ -559,6 +574,17 @@ TEST_F(RestoreTest, WhatEachServicesStepFindsIsNamed) {
                            "SLREQ.DBF: 읽을 수 없음"})
     EXPECT_TRUE(text.contains(QString::fromUtf8(said))) << said << "\n" << text.toStdString();
   EXPECT_FALSE(text.contains(QStringLiteral("P11"))) << text.toStdString();
+  // Every one of them is offered as a sheet, its path in the box.
+  const QString sheetPath = result.documents.value(0).findings.value(0).sheet;
+  ASSERT_FALSE(sheetPath.isEmpty()) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("12건 모두: ") + sheetPath)) << text.toStdString();
+  const QList<QStringList> rows = sheet::readFirstSheet(sheetPath);
+  ASSERT_EQ(rows.size(), 13);
+  EXPECT_EQ(rows[0], (QStringList{QStringLiteral("서비스"), QStringLiteral("확인할 내용"), QStringLiteral("자료")}));
+  for (int i = 1; i <= 12; ++i) {
+    EXPECT_EQ(rows[i].value(0), QStringLiteral("시험 서비스"));
+    EXPECT_EQ(rows[i].value(2), QStringLiteral("P%1 이름%1").arg(i));
+  }
 }
 
 // What a restore offers back, by what the archive holds and what the data
