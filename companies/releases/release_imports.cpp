@@ -40,11 +40,11 @@ SheetImport releaseSheetImport(dbf::Table& releases) {
     dbf::Table* replaced = nullptr;  // mode "init": the table being replaced
   };
   const auto reading = std::make_shared<Reading>();
-  import.firstRowIsCaptions = [reading](const QStringList& firstRow) {
-    reading->columns.setCaptionRow(releaseExportFields(), firstRow, {0});
+  import.firstRowIsCaptions = [reading](const QStringList& captions) {
+    reading->columns.setCaptionRow(releaseExportFields(), captions, {0});
     return true;
   };
-  import.ownCaptions = [](const QStringList& firstRow) { return SheetColumns::isCaptionRow(releaseExportFields(), firstRow); };
+  import.ownCaptions = [](const QStringList& row) { return SheetColumns::isCaptionRow(releaseExportFields(), row); };
   import.ignoredColumns = [reading] { return reading->columns.ignored(); };
   import.importRow = [&releases, reading](const QString& mode, const QStringList& cells) {
     return importReleaseRow(releases, mode, reading->columns.inColumnOrder(cells, releaseExportFields().size()),

@@ -50,8 +50,15 @@ QString sheetColumnLetters(int column) {
 QString missingCaptionsRefusal(const QStringList& captions) {
   QStringList quoted;
   for (const QString& caption : captions) quoted.append(u'\'' + caption + u'\'');
-  return QStringLiteral("엑셀의 첫 행에 %1 칸이 없어서 가져올 수 없습니다.\r"
+  return QStringLiteral("엑셀의 제목 줄에 %1 칸이 없어서 가져올 수 없습니다.\r"
                         "이 자료를 엑셀로 저장한 파일이면 그 칸을 지우지 말고 다시 가져오십시오.\r\r"
                         "바뀐 자료는 없습니다.")
       .arg(quoted.join(QStringLiteral(", ")));
+}
+
+int firstCaptionRow(const QList<QStringList>& rows, const std::function<bool(const QStringList& row)>& isCaptions) {
+  if (!isCaptions) return -1;
+  for (qsizetype row = 0; row < rows.size() && row < kCaptionSearchRows; ++row)
+    if (isCaptions(rows[row])) return int(row);
+  return -1;
 }

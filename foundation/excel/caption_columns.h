@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Reading a sheet that an export wrote by its caption row, whatever the user
 // did to it since: columns moved, left out or added. The one rule every
 // import of an own export keeps. Pure; thread-safe.
@@ -51,5 +53,13 @@ class CaptionColumns {
 QString sheetColumnLetters(int column);
 
 // The refusal of a sheet read by its captions without the columns it must
-// have: "엑셀의 첫 행에 '관리번호' 칸이 없습니다. ...".
+// have: "엑셀의 제목 줄에 '관리번호' 칸이 없어서 ...".
 QString missingCaptionsRefusal(const QStringList& captions);
+
+// How many of a sheet's first rows are looked through for an export's
+// caption row: one an office put heading rows above (a title merged over
+// every column, a subtitle, a group row, empty rows) is found among them.
+constexpr int kCaptionSearchRows = 20;
+
+// The first of rows (a sheet's first rows) that isCaptions takes, or -1.
+int firstCaptionRow(const QList<QStringList>& rows, const std::function<bool(const QStringList& row)>& isCaptions);

@@ -259,7 +259,7 @@ void TFormExcel2DBF::SaveData() {
 }
 
 int TFormExcel2DBF::firstDataRow() const {
-  return !m_rows.isEmpty() && FirstRowIsCaptions && !FirstRowIsCaptions(importCells(m_rows.first())) ? 0 : 1;
+  return m_sheet ? firstDataRowOf(sheetImport(), m_sheet->summary().headRows) : 0;
 }
 
 void TFormExcel2DBF::showProgress(int row) {

@@ -67,7 +67,7 @@ class TFormExcel2Stat : public QDialog {
 //
 // A sheet that cannot be read is refused with the reader's reason and
 // leaves the save command disabled. "init" refuses a sheet without data
-// rows, and an "init" import that fails, or is declined at its last
+// rows below its caption row (wherever the run finds it), and an "init" import that fails, or is declined at its last
 // question, leaves the table as it was (import_rows.h). Failures are shown
 // at the command and never pass on. User-interface thread only.
 class TFormExcel2DBF : public QDialog {

@@ -1,6 +1,8 @@
 #include "foundation/excel/import_door.h"
 
+#include "foundation/excel/phone_numbering.h"
 #include "foundation/routines/text_routines.h"
+#include "platform/sheet/sheet_reader.h"
 #include "platform/text/cp949.h"
 
 #include <QRegularExpression>
@@ -191,6 +193,17 @@ DoorValue digitsThroughDoor(const DoorField& field, const QString& cell) {
   return {digits, 0, {}};
 }
 
+// A text as typed; a number cell as the number typed into it.
+DoorValue phoneThroughDoor(const QString& cell) {
+  const QString number = sheet::numberCell(cell);
+  if (number.isEmpty()) return {cell, 0, {}};
+  const std::optional<QString> phone = phoneNumberOfNumberCell(number);
+  if (!phone)
+    return refused(u"숫자 칸이어서 앞자리 0이 빠진 전화번호인지 알 수 없습니다 "
+                   "(엑셀에서 칸의 서식을 텍스트로 바꾸고 번호를 다시 입력하십시오)"_s);
+  return {*phone, 0, {}};
+}
+
 }  // namespace
 
 AmountReading readAmount(QStringView cell) {
@@ -242,12 +255,13 @@ DoorValue throughDoor(const DoorField& field, const QString& cell) {
     }
     case DoorKind::Digits: return digitsThroughDoor(field, cell);
     case DoorKind::Text: return textThroughDoor(field, cell);
+    case DoorKind::Phone: return phoneThroughDoor(cell);
   }
   return refused(u"저장할 수 없습니다"_s);
 }
 
 QString doorRefusal(const DoorField& field, const QString& cell, const QString& reason) {
-  QString shown = cell.trimmed();
+  QString shown = sheet::withoutNumberMark(cell).trimmed();
   // A long cell is named by its start.
   if (shown.size() > 20) shown = shown.left(20) + u"…"_s;
   return u"%1 \"%2\": %3"_s.arg(field.caption, shown, reason);

@@ -27,6 +27,11 @@ enum class DoorKind {
                  // cell's fraction of a day ("0.395833"), also after the double
                  // quote an export puts before "09:30"; a blank cell (or ":"
                  // only) stays empty
+  Phone,         // a telephone number: a text cell as typed; a number cell (read
+                 // marked, sheet::kNumberMark), which keeps no leading zero, as
+                 // the number typed into it, its zero back where the Korean
+                 // numbering says it lost one (phone_numbering.h), refused
+                 // where the numbering cannot tell
 };
 
 struct DoorField {

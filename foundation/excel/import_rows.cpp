@@ -56,11 +56,16 @@ bool holdsSomething(const QStringList& cells) {
 
 QString noValueRefusal(const QStringList& cells) {
   for (qsizetype i = 0; i < cells.size(); ++i) {
+    const QString column = sheetColumnLetters(int(i)) + QStringLiteral("열");
+    if (!sheet::numberCell(cells[i]).isEmpty()) {
+      const DoorField phone{DoorKind::Phone, column};
+      return doorRefusal(phone, cells[i], throughDoor(phone, cells[i]).reason);
+    }
     const QString held = sheet::noValueCell(cells[i]);
     if (held.isEmpty()) continue;
     const QString why = held.startsWith(u'=') ? QStringLiteral("값이 저장되지 않은 수식입니다 (엑셀에서 열어 다시 저장하십시오)")
                                               : QStringLiteral("오류 값이 든 칸입니다");
-    return doorRefusal({DoorKind::Text, sheetColumnLetters(int(i)) + QStringLiteral("열")}, held, why);
+    return doorRefusal({DoorKind::Text, column}, held, why);
   }
   return {};
 }
@@ -71,8 +76,21 @@ QStringList importCells(const QStringList& row) {
   return cells;
 }
 
+QStringList shownCells(const QStringList& row) {
+  const auto marked = [](const QString& cell) { return cell.startsWith(QChar(sheet::kNumberMark)); };
+  if (std::none_of(row.cbegin(), row.cend(), marked)) return row;
+  QStringList shown;
+  shown.reserve(row.size());
+  for (const QString& cell : row) shown.append(sheet::withoutNumberMark(cell));
+  return shown;
+}
+
 SheetRows sheetFileRows(const QString& path) {
-  return [path](const sheet::RowVisitor& visit) { sheet::forEachRow(path, visit); };
+  return [path](const sheet::RowVisitor& visit) {
+    sheet::forEachMarkedRow(
+        path, [&visit](int row, const QStringList& cells, bool) { return visit(row, cells); },
+        sheet::kDefaultRowLimit, sheet::RowsBeyond::Refuse, 0, sheet::NumberCells::Marked);
+  };
 }
 
 SheetRows gridRows(const QList<QStringList>& grid) {
@@ -143,6 +161,7 @@ QString importReport(const ImportCounts& counts) {
     report += QStringLiteral("\r값이 올바르지 않아서 제외된 자료가 %1개 입니다.").arg(counts.invalidRows.size()) +
               refusalLines(counts.invalidRows, kListed);
   }
+  report += headingRowsLine(counts);
   if (!counts.hiddenRows.isEmpty())
     report += QStringLiteral("\r엑셀에서 숨겨진 행이 %1개 있어서 다른 행과 같이 처리하였습니다. (엑셀 행: %2)")
                   .arg(counts.hiddenRows.size())
@@ -151,6 +170,14 @@ QString importReport(const ImportCounts& counts) {
     report += QStringLiteral("\r엑셀의 다음 칸은 제목이 이 자료의 것이 아니어서 가져오지 않았습니다: %1")
                   .arg(counts.ignoredColumns.join(QStringLiteral(", ")));
   return report + QStringLiteral("\r\r정상적으로 %1개의 자료가 처리되었습니다.").arg(counts.processed());
+}
+
+QString headingRowsLine(const ImportCounts& counts) {
+  if (counts.headingRows <= 0) return {};
+  const QString rows = counts.headingRows == 1 ? QStringLiteral("1") : QStringLiteral("1~%1").arg(counts.headingRows);
+  return QStringLiteral("\r엑셀 %1행은 이 자료의 제목 줄(엑셀 %2행) 위에 있는 머리글이어서 가져오지 않았습니다.")
+      .arg(rows)
+      .arg(counts.headingRows + 1);
 }
 
 QString refusalSummary(const ImportCounts& counts, qsizetype listed) {

@@ -62,6 +62,9 @@ struct ImportCounts {
   // The sheet's columns no field took ("F열 '메모'"): a caption the
   // importer does not know.
   QStringList ignoredColumns;
+  // The rows above the caption row (sheet rows 1 to headingRows), left out
+  // as headings: a caption row found under a title, a group row, empty rows.
+  int headingRows = 0;
   // Mode "init": the rows of the replaced table whose key (of the order the
   // import writes under) no row of the new table holds, each named by what
   // it holds: what taking the new table would delete for good. Those whose
@@ -77,6 +80,9 @@ struct ImportCounts {
 
 // The kImportCells cells passed for a grid row.
 QStringList importCells(const QStringList& row);
+// A row's cells as the sheet shows them: its number cells without their
+// marks (sheet::kNumberMark).
+QStringList shownCells(const QStringList& row);
 
 // The rows of a sheet as they are read: a call gives every row, the
 // sheet's first row (0) first, to visit in order, until visit returns false.
@@ -84,8 +90,9 @@ QStringList importCells(const QStringList& row);
 using SheetRows = std::function<void(const sheet::RowVisitor& visit)>;
 
 // The rows of the first sheet of the file at path, read from the file at
-// each call, one at a time (sheet::forEachRow()), so that no sheet is ever
-// held whole, whatever its size.
+// each call, one at a time (sheet::forEachMarkedRow()), so that no sheet is
+// ever held whole, whatever its size; its number cells marked, as the
+// import screen loads them (loaded_sheet.h).
 SheetRows sheetFileRows(const QString& path);
 // The rows of a grid held whole; grid must outlive the calls.
 SheetRows gridRows(const QList<QStringList>& grid);
@@ -94,10 +101,12 @@ SheetRows gridRows(const QList<QStringList>& grid);
 bool holdsSomething(const QStringList& cells);
 
 // Why a row cannot be stored for a cell of it that shows no value (an
-// error cell or a formula the file holds no value of, sheet_reader.h),
-// naming the first such cell: "C열 \"#N/A\": 오류 값이 든 칸입니다"; empty
-// when every cell shows its value. importRows refuses such a row before
-// its importer sees it.
+// error cell or a formula the file holds no value of, sheet_reader.h), or
+// for a number cell still marked (sheet::kNumberMark): the run takes every
+// mark off but that of a telephone number whose lost zero cannot be told
+// (import_door.h, DoorKind::Phone). Names the first such cell:
+// "C열 \"#N/A\": 오류 값이 든 칸입니다"; empty when every cell shows its
+// value. importRows refuses such a row before its importer sees it.
 QString noValueRefusal(const QStringList& cells);
 
 // Passes the sheet's rows firstRow to the end to importRow, in order, and
@@ -115,9 +124,12 @@ ImportCounts importRows(const QList<QStringList>& grid, const QString& mode,
 
 // The report of an import for the user; it lists the refused rows (the
 // first 20 reasons, each with its row, or once with its count and first
-// rows when many rows were refused for it) and names the hidden rows and
-// the columns passed over.
+// rows when many rows were refused for it) and names the heading rows left
+// out, the hidden rows and the columns passed over.
 QString importReport(const ImportCounts& counts);
+// The line naming the heading rows left out ("엑셀 1~3행은 ..."), empty
+// when there are none; it begins with a line break.
+QString headingRowsLine(const ImportCounts& counts);
 // The refused rows of counts (a character CP949 cannot hold, a cell the
 // importer refused), one line per reason, at most listed lines: a reason
 // of one row names it, a reason of many rows gives its count and its first

@@ -1,5 +1,6 @@
 #include "foundation/excel/loaded_sheet.h"
 
+#include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_batch.h"
 #include "platform/failure.h"
 #include "platform/sheet/sheet_reader.h"
@@ -108,13 +109,13 @@ namespace {
 
 // The sheet of the workbook at path to load (0: the first): see the
 // constructor.
-int sheetToLoad(const QString& path, const std::function<bool(const QStringList& firstRow)>& ownCaptions) {
+int sheetToLoad(const QString& path, const std::function<bool(const QStringList& row)>& ownCaptions) {
   if (!ownCaptions) return 0;
-  const QList<sheet::SheetHead> heads = sheet::sheetHeads(path);
+  const QList<sheet::SheetHead> heads = sheet::sheetHeads(path, kCaptionSearchRows);
   QList<int> own;
   QStringList names;
   for (qsizetype i = 0; i < heads.size(); ++i)
-    if (ownCaptions(heads[i].firstRow)) {
+    if (firstCaptionRow(heads[i].rows, ownCaptions) >= 0) {
       own.append(int(i));
       names.append(u'\'' + heads[i].name + u'\'');
     }
@@ -132,7 +133,7 @@ int sheetToLoad(const QString& path, const std::function<bool(const QStringList&
 }  // namespace
 
 LoadedSheet::LoadedSheet(const QString& path, int shownRows,
-                         const std::function<bool(const QStringList& firstRow)>& ownCaptions)
+                         const std::function<bool(const QStringList& row)>& ownCaptions)
     : m_spool(std::make_unique<QTemporaryFile>(QDir::tempPath() + u"/placeon_sheet_XXXXXX"_s)) {
   // Named now (not when first read back): every reading opens it by name.
   if (!m_spool->open() || m_spool->fileName().isEmpty()) throwSpoolFailure(m_spool->fileTemplate());
@@ -141,15 +142,18 @@ LoadedSheet::LoadedSheet(const QString& path, int shownRows,
   sheet::forEachMarkedRow(
       path,
       [&](int row, const QStringList& cells, bool hidden) {
-        if (row == 0) m_summary.firstRow = cells;
-        if (row < shownRows) m_shown.append(cells);
-        digest.addRow(row, cells);
+        // The spool keeps the numbers marked, for the run to read phone
+        // numbers by; the rest is the sheet as it shows.
+        const QStringList shown = shownCells(cells);
+        if (row < kCaptionSearchRows) m_summary.headRows.append(shown);
+        if (row < shownRows) m_shown.append(shown);
+        digest.addRow(row, shown);
         if (hidden && holdsSomething(cells)) m_summary.hiddenRows.append(row + 1);
         m_summary.rows = row + 1;
         spool.add(row, cells);
         return true;
       },
-      sheet::kDefaultRowLimit, sheet::RowsBeyond::Refuse, sheetToLoad(path, ownCaptions));
+      sheet::kDefaultRowLimit, sheet::RowsBeyond::Refuse, sheetToLoad(path, ownCaptions), sheet::NumberCells::Marked);
   spool.flush();
   if (!m_spool->flush()) throwSpoolFailure(m_spool->fileName());
   m_summary.digest = digest.result();

@@ -26,22 +26,24 @@ class QTemporaryFile;
 class LoadedSheet {
  public:
   // Reads the file at path whole, keeping its first shownRows rows to show:
-  // its first sheet, or, when ownCaptions says the first sheet's first row
-  // is not the caption row it looks for, the sheet whose is. A workbook
-  // with more than one sheet of that caption row is refused
-  // (InvalidArgument, naming them), never read in part.
+  // its first sheet, or, when ownCaptions finds the caption row it looks
+  // for in none of the first sheet's first rows (kCaptionSearchRows, heading
+  // rows above it allowed), the sheet in whose it does. A workbook with
+  // more than one sheet of that caption row is refused (InvalidArgument,
+  // naming them), never read in part.
   LoadedSheet(const QString& path, int shownRows,
-              const std::function<bool(const QStringList& firstRow)>& ownCaptions = {});
+              const std::function<bool(const QStringList& row)>& ownCaptions = {});
   ~LoadedSheet();
   LoadedSheet(const LoadedSheet&) = delete;
   LoadedSheet& operator=(const LoadedSheet&) = delete;
 
   const SheetSummary& summary() const { return m_summary; }
-  // The sheet's first rows, the caption row included.
+  // The sheet's first rows as it shows them, the caption row included.
   const QList<QStringList>& shownRows() const { return m_shown; }
-  // Every row as loaded, empty rows included, read back from the spool at
-  // each call; a call may run on another thread. The object must outlive
-  // the calls.
+  // Every row as loaded, empty rows included, its number cells marked
+  // (sheet::kNumberMark: runSheetImport reads them), read back from the
+  // spool at each call; a call may run on another thread. The object must
+  // outlive the calls.
   SheetRows rows() const;
 
  private:

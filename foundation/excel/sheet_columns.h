@@ -12,7 +12,7 @@
 // columns the user kept, added or moved (caption_columns.h).
 class SheetColumns {
  public:
-  // When captions (a sheet's first row) holds a caption of columns, the
+  // When captions (a sheet's caption row) holds a caption of columns, the
   // columns are read where those captions stand; otherwise in their own
   // order. Failure(InvalidArgument), naming them, when a sheet read by its
   // captions lacks one of the required columns (their indices in columns).
@@ -29,7 +29,10 @@ class SheetColumns {
   // (unguardedCells), so it is compared and stored as the table held it.
   QStringList inColumnOrder(const QStringList& cells, qsizetype columnCount) const;
   // Whether the sheet holds column (every column of a sheet read in order).
-  bool brought(int column) const { return !byCaption() || m_captions->sheetColumn(column) >= 0; }
+  bool brought(int column) const { return sheetColumn(column) >= 0; }
+  // The sheet column (0 for A) that fills column, or -1: of a sheet read in
+  // order, the column of its place.
+  int sheetColumn(int column) const { return byCaption() ? m_captions->sheetColumn(column) : column; }
   // Whether the sheet is read by its captions: an export of the columns.
   bool byCaption() const { return m_captions && m_captions->byCaption(); }
   // The sheet's columns no column takes ("F열 '메모'").

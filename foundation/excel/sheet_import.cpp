@@ -1,6 +1,8 @@
 #include "foundation/excel/sheet_import.h"
 
+#include "foundation/excel/caption_columns.h"
 #include "foundation/excel/import_batch.h"
+#include "foundation/excel/import_door.h"
 #include "foundation/excel/read_ahead.h"
 #include "foundation/settings/program_folder.h"
 #include "foundation/settings/session_rights.h"
@@ -16,9 +18,54 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-int firstDataRowOf(const SheetImport& import, const QStringList& firstRow) {
-  return import.firstRowIsCaptions && !import.firstRowIsCaptions(importCells(firstRow)) ? 0 : 1;
+// The sheet's caption row (0 for its first): the first of its first rows
+// that is the caption row of an export the import knows, else its first.
+int captionRowOf(const SheetImport& import, const QList<QStringList>& headRows) {
+  const auto known = [&import](const QStringList& row) {
+    const QStringList cells = importCells(row);
+    return (import.ownCaptions && import.ownCaptions(cells)) ||
+           (import.otherExportCaptions && import.otherExportCaptions(cells));
+  };
+  return qMax(0, firstCaptionRow(headRows, known));
 }
+
+// The sheet's first data row (0 for its first): the one after the caption
+// row, unless the importer takes that for a row of data.
+int dataRowAfter(const SheetImport& import, const QList<QStringList>& headRows, int captionRow) {
+  const bool captions = !import.firstRowIsCaptions || import.firstRowIsCaptions(importCells(headRows.value(captionRow)));
+  return captions ? captionRow + 1 : captionRow;
+}
+
+// A row's cells as the importer gets them: control characters blanked
+// (blankControls), number cells as the sheet shows them but those of the
+// telephone columns phones, which the door reads (DoorKind::Phone): the
+// number typed into the cell, or, when the numbering cannot tell it, the
+// cell left marked, for importRows to refuse by name (noValueRefusal).
+QStringList handedCells(const QStringList& cells, const QList<int>& phones) {
+  QStringList handed;
+  handed.reserve(cells.size());
+  for (qsizetype column = 0; column < cells.size(); ++column) {
+    QString cell = cells[column];
+    if (!phones.contains(int(column))) {
+      cell = sheet::withoutNumberMark(cell);
+    } else if (const DoorValue phone = throughDoor({DoorKind::Phone}, cell); phone.ok()) {
+      cell = phone.value;
+    }
+    handed.append(blankControls(cell));
+  }
+  return handed;
+}
+
+// How a run reads the rows of its sheet: from firstRow (0 for the sheet's
+// first) on, the data rows, phones its telephone columns.
+struct RowReading {
+  int firstRow = 0;
+  QList<int> phones;
+
+  QStringList handed(int row, const QStringList& cells) const {
+    return handedCells(cells, row < firstRow ? QList<int>() : phones);
+  }
+};
 
 // The batch error list of one run: rewritten at the start unless the
 // importer keeps it, and added to as rows are refused.
@@ -73,32 +120,27 @@ void passImportPoint(int sheetRow, const char* step) {
   if (g_importPointHook) g_importPointHook(u"import.%1.%2"_s.arg(sheetRow).arg(QLatin1String(step)));
 }
 
-// The sheet from the row after startAfter (a sheet row number) on, its
-// cells' control characters blanked.
-SheetRows cleanRows(const SheetRows& sheet, int startAfter) {
-  return [sheet, startAfter](const sheet::RowVisitor& visit) {
+// The sheet from the row after startAfter (a sheet row number) on, each
+// row as the importer gets it (RowReading).
+SheetRows cleanRows(const SheetRows& sheet, int startAfter, const RowReading& reading) {
+  return [sheet, startAfter, reading](const sheet::RowVisitor& visit) {
     sheet([&](int row, const QStringList& cells) {
       if (row + 1 <= startAfter) return true;
-      QStringList clean;
-      clean.reserve(cells.size());
-      for (const QString& cell : cells) clean.append(blankControls(cell));
-      return visit(row, clean);
+      return visit(row, reading.handed(row, cells));
     });
   };
 }
 
-// Hands the rows an earlier part of the batch applied (sheet rows firstRow
-// + 1 to startAfter) to the importer again in kReplayMode.
-void replayAppliedRows(const SheetImport& import, const SheetRows& sheet, int firstRow, int startAfter) {
+// Hands the rows an earlier part of the batch applied (sheet rows after
+// the caption row to startAfter) to the importer again in kReplayMode.
+void replayAppliedRows(const SheetImport& import, const SheetRows& sheet, const RowReading& reading, int startAfter) {
   sheet([&](int row, const QStringList& sheetCells) {
     if (row + 1 > startAfter) return false;
-    if (row < firstRow) return true;
-    QStringList cells = importCells(sheetCells);
+    if (row < reading.firstRow) return true;
+    const QStringList cells = importCells(reading.handed(row, sheetCells));
     if (!noValueRefusal(cells).isEmpty()) return true;  // refused, never applied
-    for (QString& cell : cells) {
-      cell = blankControls(cell);
+    for (const QString& cell : cells)
       if (!import.readsAnyText && cp949::firstUnencodable(cell) >= 0) return true;  // refused, never applied
-    }
     if (import.importNumberedRow)
       import.importNumberedRow(row + 1, kReplayMode, cells);
     else
@@ -139,7 +181,7 @@ QString refusedRowsText(const ImportCounts& counts) {
 
 // What mode "init" tells when no row of the sheet could be stored.
 QString nothingStorableMessage(const ImportCounts& counts) {
-  return refusedRowsText(counts) + u"\r\r저장할 수 있는 행이 없어 기존 자료를 그대로 둡니다."_s;
+  return refusedRowsText(counts) + headingRowsLine(counts) + u"\r\r저장할 수 있는 행이 없어 기존 자료를 그대로 둡니다."_s;
 }
 
 // The question of mode "init" before the new table takes the old one's
@@ -149,6 +191,7 @@ QString nothingStorableMessage(const ImportCounts& counts) {
 // from one the sheet lacks, and the question says it may be either.
 QString replaceQuestion(const ImportCounts& counts, const QStringList& carried, bool keyed) {
   QString question;
+  if (counts.headingRows > 0) question += headingRowsLine(counts).mid(1) + u"\r\r"_s;
   if (refusedCount(counts) > 0) question += refusedRowsText(counts) + u"\r\r"_s;
   if (!counts.refusedLostRows.isEmpty())
     question += u"기존 자료 중 다음 %1건은 엑셀의 행이 값이 올바르지 않아 저장되지 않으므로 삭제됩니다."_s.arg(
@@ -187,12 +230,17 @@ QString blankControls(const QString& cell) {
   return clean;
 }
 
+int firstDataRowOf(const SheetImport& import, const QList<QStringList>& headRows) {
+  return dataRowAfter(import, headRows, captionRowOf(import, headRows));
+}
+
 SheetSummary summarizeSheet(const SheetRows& sheet) {
   SheetSummary summary;
   SheetDigest digest;
   sheet([&](int row, const QStringList& cells) {
-    if (row == 0) summary.firstRow = cells;
-    digest.addRow(row, cells);
+    const QStringList shown = shownCells(cells);
+    if (row < kCaptionSearchRows) summary.headRows.append(shown);
+    digest.addRow(row, shown);
     summary.rows = row + 1;
     return true;
   });
@@ -212,14 +260,19 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
   }
   const SheetSummary summary = given ? *given : summarizeSheet(sheet);
   // The caption row first: a sheet the importer refuses by it changes nothing.
-  int firstRow = 0;
+  const int captionRow = captionRowOf(import, summary.headRows);
+  RowReading reading;
   try {
-    firstRow = firstDataRowOf(import, summary.firstRow);
+    reading.firstRow = dataRowAfter(import, summary.headRows, captionRow);
   } catch (const Failure& refusal) {
     if (refusal.kind() != Failure::Kind::InvalidArgument) throw;
-    dialogue.tell(refusal.text());
+    dialogue.tell(captionRow == 0 ? refusal.text()
+                                  : refusal.text() + u"\r(이 자료의 제목 줄: 엑셀 %1행)"_s.arg(captionRow + 1));
     return result;
   }
+  const int firstRow = reading.firstRow;
+  if (import.dataStartsAt) import.dataStartsAt(firstRow + 1);
+  if (import.phoneColumns) reading.phones = import.phoneColumns();
   const ImportBatchKey key{import.name, importScope(import.target, import.scope), summary.digest};
   ImportBatchLog log(dataFolder);
   const std::optional<ImportBatchEntry> before = log.last(key);
@@ -295,16 +348,16 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
     if (progress) progress(row);
   };
   // The sheet is read and cleaned on a thread of its own while the rows are written.
-  const SheetRows rows = readAhead(cleanRows(sheet, startAfter));
+  const SheetRows rows = readAhead(cleanRows(sheet, startAfter, reading));
   const QString journal = importJournalPath(dataFolder, key);
   if (startAfter == 0) QFile::remove(journal);
   // Mode "init" starts from a new table: nothing stood there before.
   if (import.begin && !init) {
     import.begin(journal, startAfter > 0);
-    if (startAfter > 0) replayAppliedRows(import, sheet, firstRow, startAfter);
+    if (startAfter > 0) replayAppliedRows(import, sheet, reading, startAfter);
   }
   if (import.appliedBefore && !init && !broughtAgain) {
-    const QList<int> applied = import.appliedBefore(cleanRows(sheet, startAfter), firstRow);
+    const QList<int> applied = import.appliedBefore(cleanRows(sheet, startAfter, reading), firstRow);
     if (!applied.isEmpty())
       (dialogue.ask(appliedPaymentsQuestion(applied)) ? askedAgain : notAgain) = QSet<int>(applied.cbegin(), applied.cend());
   }
@@ -316,8 +369,10 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
       const auto carryOver = [&] {
         if (import.carryOver) carried = import.carryOver();
       };
-      const auto keep = [&](const ImportCounts& counts) {
-        if (refusedCount(counts) == 0 && counts.lostRows.isEmpty() && carried.isEmpty()) return true;
+      const auto keep = [&](const ImportCounts& rowCounts) {
+        if (refusedCount(rowCounts) == 0 && rowCounts.lostRows.isEmpty() && carried.isEmpty()) return true;
+        ImportCounts counts = rowCounts;
+        counts.headingRows = captionRow;
         // A sheet none of whose rows could be stored never empties the table.
         if (counts.processed() == 0 && refusedCount(counts) > 0) {
           dialogue.tell(nothingStorableMessage(counts));
@@ -366,6 +421,7 @@ SheetImportResult runSheetImport(const QString& dataFolder, const SheetImport& i
     }
     throw;
   }
+  result.counts.headingRows = captionRow;
   for (int row : summary.hiddenRows)
     if (row > firstRow && row > startAfter) result.counts.hiddenRows.append(row);
   if (import.ignoredColumns) result.counts.ignoredColumns = import.ignoredColumns();

@@ -25,9 +25,14 @@ class Table;
 //   row hands that row again when its importer finds its own rows
 //   (findsItsRows), else asks whether that row reached the books, "yes" to
 //   hand it again, the answer a row that never got in needs);
+// - reads the sheet by its caption row, found among its first rows under
+//   any heading rows (firstRowIsCaptions), and never hands a heading row
+//   over;
 // - hands each data row to the importer with control characters (but line
-//   breaks) turned into blanks (blankControls), and refuses a row holding a character CP949
-//   cannot hold before the importer sees it;
+//   breaks) turned into blanks (blankControls) and its number cells as the
+//   sheet shows them, those of telephone numbers with the zero they lost
+//   (phoneColumns), and refuses a row holding a character CP949 cannot hold
+//   or a telephone number it cannot tell before the importer sees it;
 // - in mode "init" (which needs initAllowed and the delete right) builds
 //   the target's table anew beside it from the rows, keeps in it the old
 //   rows the importer carries over, and when a row was refused or a row
@@ -53,17 +58,38 @@ struct SheetImport {
   // In place of importRow for an importer that names rows itself: the row's
   // sheet row number (1 for the sheet's first row) comes with its cells.
   std::function<QString(int sheetRow, const QString& mode, const QStringList& cells)> importNumberedRow;
-  // Whether the sheet's first row is its caption row; without it, it is.
-  // Called before anything else of a run: a Failure(InvalidArgument) it
-  // throws (a sheet read by its captions that lacks a column it must have)
-  // refuses the sheet, told with its text, nothing changed and no batch
-  // begun.
-  std::function<bool(const QStringList& firstRow)> firstRowIsCaptions;
-  // Whether a first row is the caption row of the import's own export: of
-  // a workbook whose first sheet's is not, the first sheet whose is is the
-  // sheet loaded (another program may have put a sheet of notes first).
-  // Without it, the first sheet is.
-  std::function<bool(const QStringList& firstRow)> ownCaptions;
+  // Whether the sheet's caption row is one: given the first of the sheet's
+  // first rows (kCaptionSearchRows) that ownCaptions or otherExportCaptions
+  // takes, else its first row; without it, the first row is the caption
+  // row. The rows above a caption row found below the first are headings
+  // (a title, a subtitle, a group row, empty rows): left out and named in
+  // the counts (ImportCounts::headingRows). Called before anything else of a
+  // run: a Failure(InvalidArgument) it throws (a sheet read by its captions
+  // that lacks a column it must have) refuses the sheet, told with its text
+  // and the caption row's place, nothing changed and no batch begun.
+  std::function<bool(const QStringList& captions)> firstRowIsCaptions;
+  // Whether a row is the caption row of the import's own export: sought
+  // among the sheet's first rows, so that no row of its own export is ever
+  // read by position under heading rows; and of a workbook in whose first
+  // sheet no first row is, the first sheet in whose one is is the sheet
+  // loaded (another program may have put a sheet of notes first). Without
+  // it, the first sheet is.
+  std::function<bool(const QStringList& row)> ownCaptions;
+  // Whether a row is the caption row of another export the import refuses
+  // (one whose columns are not its own): sought as ownCaptions' is, so that
+  // firstRowIsCaptions, given it, refuses the sheet under heading rows too.
+  std::function<bool(const QStringList& row)> otherExportCaptions;
+  // For an importer that places rows by their place in the sheet (a list
+  // filled by position): told, once the caption row is read, the sheet row
+  // number (1 for the first) of the first row after it.
+  std::function<void(int firstDataRow)> dataStartsAt;
+  // The sheet's columns of telephone numbers (0 for A), asked once the
+  // caption row is read: a number cell there, which a spreadsheet keeps
+  // without the leading zero every Korean number but a service number
+  // begins with, is handed over as the number typed into it (the door's
+  // DoorKind::Phone), or its row refused naming the cell when the
+  // numbering cannot tell; a text cell is handed over as typed.
+  std::function<QList<int>()> phoneColumns;
   // The sheet's columns the importer passes over, named for the closing
   // box ("F열 '메모'"): asked once the caption row is read.
   std::function<QStringList()> ignoredColumns;
@@ -141,18 +167,26 @@ struct ImportDialogue {
   std::function<void(const QString& message)> tell;
 };
 
-// What a pass over the sheet learnt: its digest, first row and row count,
-// and the sheet row numbers (1 for the first) of the rows it hides that
-// hold something, which the run names in its counts (hiddenRows). Only a
-// pass over the file tells hidden rows (the import screen's);
-// summarizeSheet() knows none.
+// What a pass over the sheet learnt: its digest, first rows (the first
+// kCaptionSearchRows, where its caption row is sought) and row count, and
+// the sheet row numbers (1 for the first) of the rows it hides that hold
+// something, which the run names in its counts (hiddenRows). Only a pass
+// over the file tells hidden rows (the import screen's); summarizeSheet()
+// knows none. Digest and first rows are of the sheet as it shows, its
+// number cells unmarked.
 struct SheetSummary {
   QString digest;
-  QStringList firstRow;
+  QList<QStringList> headRows;
   int rows = 0;
   QList<int> hiddenRows;
 };
 SheetSummary summarizeSheet(const SheetRows& sheet);
+
+// The sheet row (0 for the first) of the first row a run of import hands
+// over, of a sheet whose first rows are headRows (SheetSummary::headRows):
+// the one after the caption row, found as the run finds it
+// (firstRowIsCaptions, ownCaptions). Throws what firstRowIsCaptions throws.
+int firstDataRowOf(const SheetImport& import, const QList<QStringList>& headRows);
 
 struct SheetImportResult {
   bool ran = false;  // false: nothing was changed (declined, refused, put back)

@@ -34,11 +34,9 @@ SheetImport LookupListRows::sheetImport() {
   import.name = kLookupListImportName;
   import.scope = m_fields.join(u' ');
   import.target = &m_table;
-  import.firstRowIsCaptions = [this](const QStringList& firstRow) {
-    m_firstRow = isLookupListCaptionRow(firstRow, m_fields) ? 1 : 0;
-    return m_firstRow == 1;
-  };
-  import.ownCaptions = [fields = m_fields](const QStringList& firstRow) { return isLookupListCaptionRow(firstRow, fields); };
+  import.firstRowIsCaptions = [this](const QStringList& captions) { return isLookupListCaptionRow(captions, m_fields); };
+  import.ownCaptions = [fields = m_fields](const QStringList& row) { return isLookupListCaptionRow(row, fields); };
+  import.dataStartsAt = [this](int firstDataRow) { m_firstDataRow = firstDataRow; };
   import.begin = [this](const QString&, bool) { m_entries.clear(); };
   import.importNumberedRow = [this](int sheetRow, const QString&, const QStringList& cells) {
     gather(sheetRow, cells);
@@ -56,7 +54,7 @@ SheetImport LookupListRows::sheetImport() {
 void LookupListRows::gather(int sheetRow, const QStringList& cells) {
   // Entry k is the k-th row after the caption row; a row the sheet leaves
   // out stays a blank entry.
-  const qsizetype entry = sheetRow - m_firstRow - 1;
+  const qsizetype entry = sheetRow - m_firstDataRow;
   while (m_entries.size() <= entry) m_entries.append(QStringList());
   m_entries[entry] = cells.mid(0, m_fields.size());
 }

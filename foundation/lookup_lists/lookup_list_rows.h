@@ -25,7 +25,7 @@ class LookupListRows {
 
   dbf::Table& m_table;
   QStringList m_fields;
-  int m_firstRow = 0;  // 1 when the sheet's first row is the export's caption row
+  int m_firstDataRow = 1;  // the sheet row number of entry 0: the row after the caption row, if any
   QList<QStringList> m_entries;
   LookupImport m_written;
 };

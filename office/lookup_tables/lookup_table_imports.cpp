@@ -32,11 +32,11 @@ SheetImport LookupTableRows::sheetImport() {
   SheetImport import;
   import.name = m_member.editorKey();
   import.importRow = [this](const QString&, const QStringList& cells) { return importRow(cells); };
-  import.firstRowIsCaptions = [this](const QStringList& firstRow) {
-    m_columns = lookupCaptionColumns(firstRow);
+  import.firstRowIsCaptions = [this](const QStringList& captions) {
+    m_columns = lookupCaptionColumns(captions);
     return m_columns.has_value();
   };
-  import.ownCaptions = [](const QStringList& firstRow) { return lookupCaptionColumns(firstRow).has_value(); };
+  import.ownCaptions = [](const QStringList& row) { return lookupCaptionColumns(row).has_value(); };
   import.target = &m_table;
   return import;
 }

@@ -83,10 +83,10 @@ SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::T
                                  const QList<ExportField>& columns) {
   SheetImport import;
   import.name = name;
-  import.ownCaptions = [&columns](const QStringList& firstRow) { return SheetColumns::isCaptionRow(columns, firstRow); };
+  import.ownCaptions = [&columns](const QStringList& row) { return SheetColumns::isCaptionRow(columns, row); };
   import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
-  import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
-    importer.setCaptionRow(firstRow);
+  import.firstRowIsCaptions = [&importer](const QStringList& captions) {
+    importer.setCaptionRow(captions);
     return true;
   };
   import.ignoredColumns = [&importer] { return importer.ignoredColumns(); };
@@ -95,6 +95,8 @@ SheetImport captionedSheetImport(const QString& name, Importer& importer, dbf::T
   import.begin = [&importer](const QString& journalFile, bool goingOn) { importer.beginBatch(journalFile, goingOn); };
   import.replacing = [&importer](dbf::Table* replaced) { importer.setReplaced(replaced); };
   if constexpr (requires { importer.finish(); }) import.finish = [&importer] { importer.finish(); };
+  if constexpr (requires { importer.phoneColumns(); })
+    import.phoneColumns = [&importer] { return importer.phoneColumns(); };
   if constexpr (requires { importer.recordKey(QStringList()); })
     import.recordKey = [&importer](const QStringList& cells) { return importer.recordKey(cells); };
   return import;

@@ -58,6 +58,13 @@ void FrontRowImporter::setCaptionRow(const QStringList& captions) {
   m_columns.setCaptionRow(frontExchangeColumns(), captions, {Date});
 }
 
+QList<int> FrontRowImporter::phoneColumns() const {
+  QList<int> phones;
+  for (const int column : {int(Phone), int(Mobile)})
+    if (const int sheet = m_columns.sheetColumn(column); sheet >= 0) phones.append(sheet);
+  return phones;
+}
+
 std::optional<QStringList> FrontRowImporter::storedValues(const QStringList& cells, QString& refusal,
                                                           QString& heldOver) const {
   // The log's own export carries every text as stored, leading blanks

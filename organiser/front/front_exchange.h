@@ -58,11 +58,13 @@ class FrontRowImporter {
  public:
   dbf::Table* Table = nullptr;
 
-  // The sheet's first row (SheetColumns; Failure when a sheet read by its
+  // The sheet's caption row (SheetColumns; Failure when a sheet read by its
   // captions lacks the consultation date's column).
   void setCaptionRow(const QStringList& captions);
   // The sheet's columns passed over.
   QStringList ignoredColumns() const { return m_columns.ignored(); }
+  // The sheet's columns of the phone and the mobile (SheetImport::phoneColumns).
+  QList<int> phoneColumns() const;
   QString ImportRow(const QString& mode, const QStringList& cells);
   // A batch begins (SheetImport::begin).
   void beginBatch(const QString& journalFile, bool goingOn) { m_existing.beginBatch(*Table, journalFile, goingOn); }

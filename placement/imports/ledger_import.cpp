@@ -224,7 +224,8 @@ const LedgerImport& placementImport() {
                  {"ILSD2", Code},    {"ILSD3", AsIs},    {"ILSD4", AsIs},    {"ILSE1", AsIs},    {"ILSE2", Code},
                  {"ILSE3", AsIs},    {"ILSE4", AsIs}}),
       writePlacementKeys, placementExportFields(QStringLiteral("알선자명")), nullptr,
-      columnsOf({{"ILS45", AsIs}, {"ILS46", AsIs}, {"ILS47", AsIs}, {"ILS48", AsIs}})};
+      columnsOf({{"ILS45", AsIs}, {"ILS46", AsIs}, {"ILS47", AsIs}, {"ILS48", AsIs}}),
+      {QStringLiteral("ILS34"), QStringLiteral("ILS35")}};
   return import;
 }
 
@@ -306,6 +307,14 @@ QString importedValue(ImportTreatment treatment, const QString& cell) {
       return {};
   }
   return {};
+}
+
+QList<int> ledgerPhoneColumns(const LedgerImport& import) {
+  QList<int> phones;
+  for (qsizetype i = 0; i < import.columns.size(); ++i)
+    if (import.columns[i].treatment == ImportTreatment::Phone || import.phoneFields.contains(import.columns[i].field))
+      phones.append(int(i));
+  return phones;
 }
 
 QString ledgerRecordKey(const LedgerImport& import, const QStringList& cells) {

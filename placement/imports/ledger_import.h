@@ -66,6 +66,9 @@ struct LedgerImport {
   // Fields only the ledger's own export carries (no column of a sheet read
   // in column order fills them), with their treatment.
   QList<ImportColumn> exportOnlyColumns = {};
+  // Fields of telephone numbers besides those treated Phone (a number
+  // cell in their columns is read as the number typed: ledgerPhoneColumns).
+  QStringList phoneFields = {};
   // The sheet is the ledger's own export, read by caption: its cells are
   // the fields as stored, so a text keeps its line breaks and leading
   // blanks and loses the blank the export put before "=" (unguardedCells,
@@ -114,6 +117,10 @@ const LedgerImport& seekerImport();
 
 // The value cell gives under treatment.
 QString importedValue(ImportTreatment treatment, const QString& cell);
+
+// The sheet columns (0 for A) of import's telephone numbers: those treated
+// Phone and those of its phoneFields (SheetImport::phoneColumns).
+QList<int> ledgerPhoneColumns(const LedgerImport& import);
 
 // The code of the record the sheet row cells stands for, as the table and
 // its code tag hold it ("       123"); empty when its code cell is blank or

@@ -35,8 +35,8 @@ class LedgerImporter {
 
   // Shows the import screen modally over parent.
   void Run(QWidget* parent = nullptr);
-  // The caption row (row 1) of the sheet being imported: a sheet the
-  // ledger's own export wrote is read by caption (importForCaptions).
+  // The caption row of the sheet being imported: a sheet the ledger's own
+  // export wrote is read by caption (importForCaptions).
   // Failure(InvalidArgument) naming the code's caption when such a sheet
   // lacks its column.
   void SetCaptionRow(const QStringList& captions);
@@ -44,6 +44,8 @@ class LedgerImporter {
   bool IsOwnCaptionRow(const QStringList& captions) const { return importForCaptions(m_import, captions).ownExport; }
   // The sheet's columns the import passes over ("F열 '메모'").
   QStringList IgnoredColumns() const { return m_sheetImport.ignoredColumns; }
+  // The sheet's columns of telephone numbers (ledgerPhoneColumns).
+  QList<int> PhoneColumns() const { return ledgerPhoneColumns(m_sheetImport); }
   // The row handler of the import screen.
   QString ImportRow(const QString& mode, const QStringList& cells);
   // The code a row's record has (ledgerRecordKey; SheetImport::recordKey).

@@ -35,12 +35,13 @@ SheetImport ledgerSheetImport(const QString& name, LedgerImporter& importer) {
   SheetImport import;
   import.name = name;
   import.importRow = [&importer](const QString& mode, const QStringList& cells) { return importer.ImportRow(mode, cells); };
-  import.firstRowIsCaptions = [&importer](const QStringList& firstRow) {
-    importer.SetCaptionRow(firstRow);
+  import.firstRowIsCaptions = [&importer](const QStringList& captions) {
+    importer.SetCaptionRow(captions);
     return true;
   };
-  import.ownCaptions = [&importer](const QStringList& firstRow) { return importer.IsOwnCaptionRow(firstRow); };
+  import.ownCaptions = [&importer](const QStringList& row) { return importer.IsOwnCaptionRow(row); };
   import.ignoredColumns = [&importer] { return importer.IgnoredColumns(); };
+  import.phoneColumns = [&importer] { return importer.PhoneColumns(); };
   import.target = importer.Table;
   import.initAllowed = importer.InitAllowed;
   import.findsItsRows = true;  // a record by its code

@@ -24,9 +24,9 @@ struct XlsSheet {
   QSet<int> hiddenRows;
   QMap<int, QString> names;  // of xlsSheetHeads(): each sheet's name by its place
 };
-XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond);
-// The binary workbook's sheets, each with its first row as typed.
-QList<SheetHead> xlsSheetHeads(const QString& path);
+XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond, NumberCells numbers);
+// The binary workbook's sheets, each with its first rows as typed.
+QList<SheetHead> xlsSheetHeads(const QString& path, int rows);
 // What the first sheet of the binary workbook held in file shows that its
 // cells alone do not tell; none when its container or records are damaged.
 // Cells are named by cellKey().
@@ -40,8 +40,9 @@ inline quint64 cellKey(qint64 row, qint64 column) { return (quint64(row) << 16) 
 std::optional<XlsMarks> xlsSheetMarks(QByteArrayView file);
 // The ".xlsx" workbook's sheet-th sheet, row by row, as forEachMarkedRow()
 // gives it; its sheets' names and first rows.
-void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit, int sheet);
-QList<SheetHead> xlsxSheetHeads(const QString& path);
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit, int sheet,
+                NumberCells numbers);
+QList<SheetHead> xlsxSheetHeads(const QString& path, int rows);
 
 class XmlPull;
 
@@ -52,6 +53,8 @@ QStringList readSharedStrings(XmlPull& xml, const QString& path);
 struct SheetStyles {
   QStringList shared;
   QList<DateForm> dateForms;  // by cell style
+  // How number cells are read: Marked puts kNumberMark before each.
+  NumberCells numbers = NumberCells::AsShown;
 };
 // merged: the sheet's merged ranges (merged_cells.h), which the reading
 // fills as the sheet shows them.

@@ -15,6 +15,14 @@ QString noValueCell(QStringView cell) {
   return cell.startsWith(QChar(kNoValueMark)) ? cell.sliced(1).toString() : QString();
 }
 
+QString numberCell(QStringView cell) {
+  return cell.startsWith(QChar(kNumberMark)) ? cell.sliced(1).toString() : QString();
+}
+
+QString withoutNumberMark(const QString& cell) {
+  return cell.startsWith(QChar(kNumberMark)) ? cell.sliced(1) : cell;
+}
+
 namespace detail {
 
 void placeCell(QStringList& cells, qint64 column, const QString& text) {
@@ -84,20 +92,21 @@ Format formatOf(const QString& path) {
 
 }  // namespace
 
-void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit, RowsBeyond beyond, int sheet) {
-  if (formatOf(path) == Format::Xlsx) return detail::streamXlsx(path, rowLimit, beyond, visit, sheet);
+void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit, RowsBeyond beyond, int sheet,
+                      NumberCells numbers) {
+  if (formatOf(path) == Format::Xlsx) return detail::streamXlsx(path, rowLimit, beyond, visit, sheet, numbers);
   if (sheet != 0)
     throw Failure(Failure::Kind::InvalidArgument,
                   QStringLiteral("엑셀 97-2003 파일(.xls)은 첫 시트만 읽을 수 있습니다. 자료가 든 시트를 첫 시트로 "
                                  "옮기거나 .xlsx 파일로 저장하십시오: %1")
                       .arg(QFileInfo(path).fileName()));
-  const detail::XlsSheet xls = detail::readXls(path, rowLimit, beyond);
+  const detail::XlsSheet xls = detail::readXls(path, rowLimit, beyond, numbers);
   for (int row = 0; row < xls.rows.size(); ++row)
     if (!visit(row, xls.rows[row], xls.hiddenRows.contains(row))) return;
 }
 
-QList<SheetHead> sheetHeads(const QString& path) {
-  return formatOf(path) == Format::Xlsx ? detail::xlsxSheetHeads(path) : detail::xlsSheetHeads(path);
+QList<SheetHead> sheetHeads(const QString& path, int rows) {
+  return formatOf(path) == Format::Xlsx ? detail::xlsxSheetHeads(path, rows) : detail::xlsSheetHeads(path, rows);
 }
 
 void forEachRow(const QString& path, const RowVisitor& visit, int rowLimit, RowsBeyond beyond) {

@@ -30,6 +30,10 @@
 // report generators write them, never calculated), is read as
 // kNoValueMark followed by what the file holds instead ("#N/A",
 // "=SUM(A1:A3)"): whoever stores cells refuses it by name (noValueCell()).
+// A number cell reads as its number; asked to (NumberCells::Marked), the
+// reading puts kNumberMark before it, so that a reader can tell a number a
+// spreadsheet made of what was typed ("01099998888" typed into a General
+// cell is the number 1099998888) from a text of the same digits.
 // Rows after the last one holding something are not rows of the sheet,
 // whatever its used range says: a sheet formatted down to its last row
 // has only the rows holding something and those between them.
@@ -76,6 +80,19 @@ inline constexpr char16_t kNoValueMark = u'\uFDD0';
 // empty for any other cell.
 QString noValueCell(QStringView cell);
 
+// The first character of a number cell read with NumberCells::Marked: a
+// noncharacter, which no text of a sheet holds, then the number as read
+// ("1099998888"). Cells of a date or time style are dates and times, not
+// numbers, and are never marked.
+inline constexpr char16_t kNumberMark = u'\uFDD1';
+enum class NumberCells { AsShown, Marked };
+// The number a cell read with its mark holds ("1099998888"); empty for any
+// other cell.
+QString numberCell(QStringView cell);
+// The cell as the sheet shows it: a number without its mark, any other
+// cell as it is.
+QString withoutNumberMark(const QString& cell);
+
 constexpr int kDefaultRowLimit = 1048576;
 constexpr int kMaxColumns = 256;
 constexpr int kMaxCellsPerRow = 16384;
@@ -111,20 +128,22 @@ using MarkedRowVisitor = std::function<bool(int row, const QStringList& cells, b
 // forEachRow(), telling each row's visit whether the sheet hides it; of an
 // ".xlsx", the sheet-th sheet in the workbook's order (0: the first, as
 // sheetHeads() lists them). Of an ".xls" only the first sheet is read: a
-// later one is refused (InvalidArgument, naming the file).
+// later one is refused (InvalidArgument, naming the file). With
+// NumberCells::Marked, number cells come marked (kNumberMark).
 void forEachMarkedRow(const QString& path, const MarkedRowVisitor& visit, int rowLimit = kDefaultRowLimit,
-                      RowsBeyond beyond = RowsBeyond::Refuse, int sheet = 0);
+                      RowsBeyond beyond = RowsBeyond::Refuse, int sheet = 0,
+                      NumberCells numbers = NumberCells::AsShown);
 
-// A sheet of a workbook: its name and its first row, as forEachRow() reads
+// A sheet of a workbook: its name and its first rows, as forEachRow() reads
 // them.
 struct SheetHead {
   QString name;
-  QStringList firstRow;
+  QList<QStringList> rows;
 };
 
-// The sheets of the file at path in the workbook's order, their first rows
-// as typed (a merged range is not looked for). The failures are
-// forEachRow()'s.
-QList<SheetHead> sheetHeads(const QString& path);
+// The sheets of the file at path in the workbook's order, each with its
+// first rows (at most rows of them, a row the sheet leaves out empty) as
+// typed (a merged range is not looked for). The failures are forEachRow()'s.
+QList<SheetHead> sheetHeads(const QString& path, int rows = 1);
 
 }  // namespace sheet

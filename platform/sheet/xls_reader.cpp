@@ -43,8 +43,10 @@ enum Outcome : int { kRead = 0, kDamaged = 10, kEncrypted = 11, kTooManyRows = 1
 constexpr qsizetype kRecordHead = 10;
 constexpr quint32 kHiddenMark = 0xFFFF;
 // Of the sheets' heads (sendHeads), a record of column kNameMark holds the
-// name of the sheet its row number counts.
+// name of the sheet its row number counts; a cell's row number is the
+// sheet's place times kHeadRowsPerSheet plus its row.
 constexpr quint32 kNameMark = 0xFFFE;
+constexpr quint32 kHeadRowsPerSheet = 64;
 
 // Closes the workbook however the reading ends; freexl wants a close even
 // after a failed open.
@@ -130,9 +132,9 @@ void appendRecord(QByteArray& into, quint32 row, quint32 column, const QByteArra
 }
 
 // The child's work for the sheets' heads: each sheet's name and the cells
-// of its first row, as typed (no sheet's marks are read: a first row is
-// told by its texts), under the sheet's place as their row.
-Outcome sendHeads(int fd, const QByteArray& path) {
+// of its first rows, as typed (no sheet's marks are read: a first row is
+// told by its texts), the name under the sheet's place as its row.
+Outcome sendHeads(int fd, const QByteArray& path, unsigned int rows) {
   XlsHandle xls;
   unsigned int sheets = 0;
   if (const Outcome opened = openWorkbook(xls, path, sheets); opened != kRead) return opened;
@@ -146,19 +148,20 @@ Outcome sendHeads(int fd, const QByteArray& path) {
         freexl_worksheet_dimensions(xls.handle, &rowCount, &columnCount) != FREEXL_OK)
       return kDamaged;
     if (name && *name) appendRecord(pending, sheet, kNameMark, QByteArray(name).left(kMaxCellChars));
-    for (unsigned short column = 0; rowCount > 0 && column < qMin<unsigned short>(columnCount, kMaxColumns); ++column) {
-      FreeXL_CellValue cell;
-      if (freexl_get_cell_value(xls.handle, 0, column, &cell) != FREEXL_OK) return kDamaged;
-      const QByteArray text = cellText(cell).left(qsizetype(3) * kMaxCellChars);
-      if (!text.isEmpty()) appendRecord(pending, sheet, column, text);
-    }
+    for (unsigned int row = 0; row < qMin(rowCount, rows); ++row)
+      for (unsigned short column = 0; column < qMin<unsigned short>(columnCount, kMaxColumns); ++column) {
+        FreeXL_CellValue cell;
+        if (freexl_get_cell_value(xls.handle, row, column, &cell) != FREEXL_OK) return kDamaged;
+        const QByteArray text = cellText(cell).left(qsizetype(3) * kMaxCellChars);
+        if (!text.isEmpty()) appendRecord(pending, sheet * kHeadRowsPerSheet + row, column, text);
+      }
   }
   return writeAll(fd, pending) ? kRead : kDamaged;
 }
 
 // The child's work: the first sheet's cells onto the pipe, then the rows it
 // hides.
-Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyond) {
+Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyond, NumberCells numbers) {
   XlsHandle xls;
   unsigned int sheets = 0;
   if (const Outcome opened = openWorkbook(xls, path, sheets); opened != kRead) return opened;
@@ -200,6 +203,8 @@ Outcome sendCells(int fd, const QByteArray& path, int rowLimit, RowsBeyond beyon
         text = QChar(kNoValueMark) + *error;
       else if (cell.type == FREEXL_CELL_TIME && marks->clockCells.contains(key))
         text = text.left(5);
+      else if ((cell.type == FREEXL_CELL_INT || cell.type == FREEXL_CELL_DOUBLE) && numbers == NumberCells::Marked)
+        text.prepend(QChar(kNumberMark));
       placeCell(cells, column, text);
     }
     merges.fill(row, cells);
@@ -338,18 +343,24 @@ XlsSheet fromChild(const QString& path, const ChildWork& work, int rowLimit) {
 
 }  // namespace
 
-XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond) {
+XlsSheet readXls(const QString& path, int rowLimit, RowsBeyond beyond, NumberCells numbers) {
   const QByteArray encodedPath = QFile::encodeName(path);
-  return fromChild(path, [&](int fd) { return sendCells(fd, encodedPath, rowLimit, beyond); }, rowLimit);
+  return fromChild(path, [&](int fd) { return sendCells(fd, encodedPath, rowLimit, beyond, numbers); }, rowLimit);
 }
 
-QList<SheetHead> xlsSheetHeads(const QString& path) {
+QList<SheetHead> xlsSheetHeads(const QString& path, int rows) {
   const QByteArray encodedPath = QFile::encodeName(path);
-  const XlsSheet sent = fromChild(path, [&](int fd) { return sendHeads(fd, encodedPath); }, kDefaultRowLimit);
+  const unsigned int headRows = qBound(1U, unsigned(rows), kHeadRowsPerSheet);
+  const XlsSheet sent = fromChild(path, [&](int fd) { return sendHeads(fd, encodedPath, headRows); }, kDefaultRowLimit);
   QList<SheetHead> heads;
-  const qsizetype count = qMax<qsizetype>(sent.rows.size(), sent.names.isEmpty() ? 0 : sent.names.lastKey() + 1);
-  for (int sheet = 0; sheet < count; ++sheet)
-    heads.append({sent.names.value(sheet), sent.rows.value(sheet)});
+  const qsizetype sheets = qMax<qsizetype>((sent.rows.size() + kHeadRowsPerSheet - 1) / kHeadRowsPerSheet,
+                                           sent.names.isEmpty() ? 0 : sent.names.lastKey() + 1);
+  for (int sheet = 0; sheet < sheets; ++sheet) {
+    SheetHead head{sent.names.value(sheet), sent.rows.mid(qsizetype(sheet) * kHeadRowsPerSheet, headRows)};
+    // Rows the sheet leaves out at its end are no rows.
+    while (!head.rows.isEmpty() && head.rows.last().isEmpty()) head.rows.removeLast();
+    heads.append(head);
+  }
   return heads;
 }
 

@@ -121,7 +121,9 @@ void readCell(XmlPull& xml, QStringList& cells, qint64 row, qint64& column, cons
   if (formula && (!valued || (value.isEmpty() && (type.isEmpty() || type == "n"))))
     return placeCell(cells, column, QChar(kNoValueMark) + u'=' + *formula);
   // A number shown as a date or a time is read as one.
-  if ((type.isEmpty() || type == "n") && form != DateForm::None) value = dateCellText(value, form);
+  const bool number = type.isEmpty() || type == "n";
+  if (number && form != DateForm::None) value = dateCellText(value, form);
+  else if (number && !value.isEmpty() && styles.numbers == NumberCells::Marked) value.prepend(QChar(kNumberMark));
   placeCell(cells, column, xlsxPartsCellText(type, value, inlineText, styles.shared, path));
 }
 

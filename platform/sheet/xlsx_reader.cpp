@@ -167,27 +167,29 @@ void streamEntry(const Package& package, const SheetStyles& styles, const QStrin
 
 }  // namespace
 
-void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit, int sheet) {
+void streamXlsx(const QString& path, int rowLimit, RowsBeyond beyond, const MarkedRowVisitor& visit, int sheet,
+                NumberCells numbers) {
   const Package package(path);
   const QList<SheetEntry> entries = sheetEntries(package, path);
   if (sheet < 0 || sheet >= entries.size()) throwDamaged(path);
-  streamEntry(package, stylesOf(package, path), entries[sheet].entry, path, rowLimit, beyond, visit);
+  SheetStyles styles = stylesOf(package, path);
+  styles.numbers = numbers;
+  streamEntry(package, styles, entries[sheet].entry, path, rowLimit, beyond, visit);
 }
 
-QList<SheetHead> xlsxSheetHeads(const QString& path) {
+QList<SheetHead> xlsxSheetHeads(const QString& path, int rows) {
   const Package package(path);
   const SheetStyles styles = stylesOf(package, path);
   QList<SheetHead> heads;
   for (const SheetEntry& entry : sheetEntries(package, path)) {
     SheetHead head{entry.name, {}};
     if (!package.has(entry.entry)) throwDamaged(path);
-    // A first row is told by its texts: its merged cells are not looked for.
+    // First rows are told by their texts: their merged cells are not looked for.
     package.readPart(entry.entry, [&](XmlPull& xml) {
-      streamSheetRows(xml, styles, path, kDefaultRowLimit, RowsBeyond::Stop,
-                      [&head](int row, const QStringList& cells, bool) {
-                        if (row == 0) head.firstRow = cells;
-                        return false;
-                      });
+      streamSheetRows(xml, styles, path, rows, RowsBeyond::Stop, [&head, rows](int, const QStringList& cells, bool) {
+        head.rows.append(cells);
+        return head.rows.size() < rows;
+      });
     });
     heads.append(head);
   }

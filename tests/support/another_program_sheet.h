@@ -29,6 +29,9 @@ struct AnotherProgramSheet {
   // The used range runs on to this row, empty and formatted (0: it ends
   // with the rows).
   int lastRow = 0;
+  // Columns (0 for A) whose cells below the first row are number cells, as
+  // a spreadsheet makes what is typed into a General cell ("1099998888").
+  QList<int> numberColumns = {};
 };
 
 // The cell as the program would leave it: a date or time cell where the
@@ -52,9 +55,13 @@ inline void writeAsAnotherProgram(const QString& path, const QList<AnotherProgra
   QJsonArray book;
   for (const AnotherProgramSheet& sheet : sheets) {
     QJsonArray rows;
-    for (const QStringList& row : sheet.rows) {
+    for (qsizetype r = 0; r < sheet.rows.size(); ++r) {
       QJsonArray cells;
-      for (const QString& cell : row) cells.append(anotherProgramCell(cell));
+      for (qsizetype c = 0; c < sheet.rows[r].size(); ++c) {
+        const QString& cell = sheet.rows[r][c];
+        const bool number = r > 0 && !cell.isEmpty() && sheet.numberColumns.contains(int(c));
+        cells.append(number ? QJsonObject{{QStringLiteral("number"), cell}} : anotherProgramCell(cell));
+      }
       rows.append(cells);
     }
     book.append(QJsonObject{{QStringLiteral("name"), sheet.name},

@@ -212,6 +212,12 @@ QString TSLCashGuestimport::accountChangeRefusal(const dbf::Table& member, const
 
 QString TSLCashGuestimport::Title() const { return Layout + u"번째 엑셀포맷을 지원합니다."_s; }
 
+QList<int> TSLCashGuestimport::PhoneColumns() const {
+  if (Layout == u"2") return {16, 17};
+  if (Layout == u"3") return {4, 5};
+  return {};
+}
+
 QString TSLCashGuestimport::Begin(const QString& dataFolder) {
   m_failures = m_rows = 0;
   m_sheetCustomers.clear();
@@ -693,7 +699,7 @@ QString TSLCashGuestimport::findHost(const QString& text) {
   qint64 found = 0;
   int matches = 0;
   for (m_host.goTop(); !m_host.eof() && matches < 2; m_host.skip()) {
-    if (!m_host.text(HostSearchField).toUpper().split(u',').contains(text.toUpper())) continue;
+    if (!m_host.text(HostSearchField).trimmed().toUpper().split(u',').contains(text.toUpper())) continue;
     found = m_host.recNo();
     ++matches;
   }

@@ -69,6 +69,9 @@ class TSLCashGuestimport {
   void Run(QWidget* parent);
 
   QString ImportRow(const QString& mode, const QStringList& cells);
+  // The cells of the layout's telephone numbers (SheetImport::phoneColumns):
+  // layout 2's phone and mobile (16, 17), layout 3's (4, 5); layout 1 has none.
+  QList<int> PhoneColumns() const;
   QString ImportRow1(const QString& mode, const QStringList& cells);
   QString ImportRow2(const QString& mode, const QStringList& cells);
   QString ImportRow3(const QString& mode, const QStringList& cells);

@@ -63,17 +63,17 @@ RegisteredImport registered(const QString& name, const QStringList& tables) {
 
 SheetImport memberSheetImport(const QString& name, dbf::Table* target, bool listsRefusals,
                               const ImportRowFunction& importRow) {
-  const auto registerExport = std::make_shared<bool>(false);
   SheetImport import;
   import.name = name;
-  import.firstRowIsCaptions = [registerExport](const QStringList& firstRow) {
-    *registerExport = isRegisterExportCaptionRow(firstRow);
+  // The register's own export is refused whole, its caption row found
+  // under heading rows too: read in a layout's cell order, its rows would
+  // rewrite members with other columns' values.
+  import.otherExportCaptions = isRegisterExportCaptionRow;
+  import.firstRowIsCaptions = [](const QStringList& captions) {
+    if (isRegisterExportCaptionRow(captions)) throw Failure(Failure::Kind::InvalidArgument, kRegisterExportRefusal);
     return true;
   };
-  import.importRow = [registerExport, importRow](const QString& mode, const QStringList& cells) {
-    if (*registerExport) throw Failure(Failure::Kind::InvalidArgument, kRegisterExportRefusal);
-    return importRow(mode, cells);
-  };
+  import.importRow = importRow;
   import.target = target;
   import.initAllowed = target && xCanDelete();
   import.listsRefusals = listsRefusals;
@@ -87,6 +87,7 @@ SheetImport memberSheetImport(TSLCashGuestimport& import) {
                         [&import](const QString& mode, const QStringList& cells) { return import.ImportRow(mode, cells); });
   sheetImport.replacing = [&import](dbf::Table* replaced) { import.SetReplaced(replaced); };
   sheetImport.carryOver = [&import] { return import.CarryOver(); };
+  sheetImport.phoneColumns = [&import] { return import.PhoneColumns(); };
   // A batch that goes on hands the rows applied before again (kReplayMode):
   // the members they wrote are not written over by a later row of the sheet.
   // A member row it left blank, cut off as it was appended, goes first.

@@ -392,11 +392,24 @@ TEST_F(ExcelForms, InitIsRefusedOnAnEmptyGridAndWhenTheUserSaysNo) {
   form.SaveWithMode(QStringLiteral("init"));
   ASSERT_EQ(boxes.shown().size(), 1);
   EXPECT_EQ(boxes.shown()[0].kind, MessageBoxKind::Ok);
+  // Nor are there data rows under an export's caption row that a title
+  // and an empty row stand above.
+  SheetImport import;
+  import.importRow = form.OnImportRow;
+  import.target = &m_table;
+  import.initAllowed = true;
+  import.ownCaptions = [](const QStringList& row) { return row.value(0) == QStringLiteral("코드"); };
+  form.setImport(import);
+  sheet::writeXlsx(captionsOnly, {{QStringLiteral("구직자 명단")}, {}, {QStringLiteral("코드"), QStringLiteral("성명")}});
+  ASSERT_TRUE(form.LoadFile(captionsOnly));
+  form.SaveWithMode(QStringLiteral("init"));
+  ASSERT_EQ(boxes.shown().size(), 2);
+  EXPECT_EQ(boxes.shown()[1].message, QStringLiteral("저장할 자료가 없어서 기존 자료를 삭제하지 않았습니다."));
 
   ASSERT_TRUE(form.LoadFile(fixture("seekers.xlsx")));
   form.SaveWithMode(QStringLiteral("init"));
-  ASSERT_EQ(boxes.shown().size(), 2);
-  EXPECT_EQ(boxes.shown()[1].message,
+  ASSERT_EQ(boxes.shown().size(), 3);
+  EXPECT_EQ(boxes.shown()[2].message,
             QStringLiteral("기존 자료를 모두 삭제하고 초기화합니다.\r\r확실히 진행하겠습니까 ?"));
   EXPECT_EQ(calls, 0);
   EXPECT_EQ(m_table.recordCount(), 2);

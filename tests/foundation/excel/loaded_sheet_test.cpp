@@ -2,6 +2,7 @@
 // reader gave, whatever became of the file since.
 #include "foundation/excel/loaded_sheet.h"
 
+#include "foundation/excel/caption_columns.h"
 #include "platform/sheet/sheet_reader.h"
 #include "platform/sheet/sheet_writer.h"
 #include "tests/support/another_program_sheet.h"
@@ -42,19 +43,25 @@ QList<QStringList> awkwardRows() {
   return rows;
 }
 
+// The spool keeps the number cells marked, for the run to read telephone
+// numbers by; what is shown and the digest are of the sheet as it shows.
 TEST(LoadedSheet, RowsComeBackFromTheSpoolAsTheReaderGaveThemWhateverBecameOfTheFile) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("sheet.xlsx"));
-  sheet::writeXlsx(path, awkwardRows());
+  sheet::writeXlsx(path, awkwardRows(), {}, {sheet::CellKind::Number});
   const Rows read = rowsOf(sheetFileRows(path));
+  ASSERT_EQ(sheet::numberCell(read[4].second[0]), QStringLiteral("4"));
   const SheetSummary reference = summarizeSheet(sheetFileRows(path));
 
   const LoadedSheet loaded(path, 5);
   EXPECT_EQ(loaded.summary().digest, reference.digest);
+  EXPECT_EQ(loaded.summary().digest, summarizeSheet(gridRows(sheet::readFirstSheet(path))).digest);
   EXPECT_EQ(loaded.summary().rows, 12002);
-  EXPECT_EQ(loaded.summary().firstRow, read.first().second);
+  ASSERT_EQ(loaded.summary().headRows.size(), kCaptionSearchRows);
+  EXPECT_EQ(loaded.summary().headRows[4], shownCells(read[4].second));
   ASSERT_EQ(loaded.shownRows().size(), 5);
-  EXPECT_EQ(loaded.shownRows()[4], read[4].second);
+  EXPECT_EQ(loaded.shownRows()[4], shownCells(read[4].second));
+  EXPECT_EQ(loaded.shownRows()[4][0], QStringLiteral("4"));
 
   struct Change {
     const char* name;
@@ -103,13 +110,15 @@ TEST(LoadedSheet, ASheetThatCannotBeReadIsRefusedAndASpoolGoesWithItsSheet) {
 // Of a workbook whose first sheet is not the one looked for (notes another
 // program put first), the sheet whose caption row is the one looked for is
 // loaded; with no such sheet, or nothing looked for, the first. A workbook
-// with two sheets of that caption row is refused, naming them.
+// with two sheets of that caption row is refused, naming them, also when
+// the caption row of one stands under a title.
 TEST(LoadedSheet, TheSheetWithTheOwnCaptionsIsLoadedWhereverItStands) {
   QTemporaryDir folder;
   const QString path = folder.filePath(QStringLiteral("resaved.xlsx"));
   const QList<QStringList> notes{{QStringLiteral("참고 사항")}, {QStringLiteral("2024-01-05")}};
   const QList<QStringList> data{{QStringLiteral("코드"), QStringLiteral("성명")}, {QStringLiteral("7"), QStringLiteral("가")}};
-  const QList<QStringList> more{{QStringLiteral("번호"), QStringLiteral("성명")}, {QStringLiteral("8"), QStringLiteral("나")}};
+  const QList<QStringList> more{{QStringLiteral("명단")}, {}, {QStringLiteral("번호"), QStringLiteral("성명")},
+                                {QStringLiteral("8"), QStringLiteral("나")}};
   writeAsAnotherProgram(path, {{QStringLiteral("메모"), notes}, {QStringLiteral("자료"), data}, {QStringLiteral("끝"), more}});
   const auto captionsAre = [](const QString& first) {
     return [first](const QStringList& row) { return row.value(0) == first; };

@@ -34,6 +34,27 @@ TEST_P(SheetFormats, ReadsTheSeekerSheetCellForCell) {
   EXPECT_EQ(rows[10], (QStringList{"0008", "강하늘", "010-6666-7777", "34", "끝"}));
 }
 
+// Asked to, either format marks its number cells, so that a reader tells
+// the number a sheet made of "0031" from the text "31"; texts of digits
+// stay unmarked.
+TEST_P(SheetFormats, MarksNumberCellsWhenAsked) {
+  QList<QStringList> rows;
+  sheet::forEachMarkedRow(
+      fixture(GetParam()),
+      [&rows](int, const QStringList& cells, bool) {
+        rows.append(cells);
+        return true;
+      },
+      sheet::kDefaultRowLimit, sheet::RowsBeyond::Refuse, 0, sheet::NumberCells::Marked);
+  ASSERT_EQ(rows.size(), 11);
+  const QString mark(QChar(sheet::kNumberMark));
+  EXPECT_EQ(rows[1], (QStringList{"0001", "김민수", "010-1234-5678", mark + "31", "서울 강남구"}));
+  EXPECT_EQ(sheet::numberCell(rows[5][3]), QStringLiteral("52.5"));
+  EXPECT_EQ(sheet::withoutNumberMark(rows[5][3]), QStringLiteral("52.5"));
+  EXPECT_EQ(sheet::numberCell(rows[1][0]), QString());
+  EXPECT_EQ(sheet::withoutNumberMark(rows[1][0]), QStringLiteral("0001"));
+}
+
 INSTANTIATE_TEST_SUITE_P(XlsAndXlsx, SheetFormats, testing::Values("seekers.xls", "seekers.xlsx"));
 
 // A number cell of a date or time style (built-in or the workbook's own)
@@ -225,11 +246,18 @@ TEST(SheetReader, ListsEverySheetOfABinaryWorkbookAndReadsOnlyTheFirst) {
   const QList<sheet::SheetHead> heads = sheet::sheetHeads(path);
   ASSERT_EQ(heads.size(), 3);
   EXPECT_EQ(heads[0].name, QStringLiteral("메모"));
-  EXPECT_EQ(heads[0].firstRow, QStringList{QStringLiteral("참고")});
+  EXPECT_EQ(heads[0].rows, QList<QStringList>{{QStringLiteral("참고")}});
   EXPECT_EQ(heads[1].name, QStringLiteral("자료"));
-  EXPECT_EQ(heads[1].firstRow, (QStringList{QStringLiteral("코드"), QString(), QStringLiteral("성명")}));
+  EXPECT_EQ(heads[1].rows.value(0), (QStringList{QStringLiteral("코드"), QString(), QStringLiteral("성명")}));
   EXPECT_EQ(heads[2].name, QStringLiteral("빈 시트"));
-  EXPECT_TRUE(heads[2].firstRow.isEmpty());
+  EXPECT_TRUE(heads[2].rows.isEmpty());
+  // Asked for more, each sheet's first rows, as many as it has.
+  const QList<sheet::SheetHead> deeper = sheet::sheetHeads(path, 3);
+  ASSERT_EQ(deeper.size(), 3);
+  EXPECT_EQ(deeper[0].rows, (QList<QStringList>{{QStringLiteral("참고")}, {QStringLiteral("둘째 줄")}}));
+  EXPECT_EQ(deeper[1].rows,
+            (QList<QStringList>{{QStringLiteral("코드"), QString(), QStringLiteral("성명")}, {QStringLiteral("7")}}));
+  EXPECT_TRUE(deeper[2].rows.isEmpty());
   EXPECT_EQ(sheet::readFirstSheet(path).value(1), QStringList{QStringLiteral("둘째 줄")});
   EXPECT_EQ(failureOf([&] { sheet::forEachMarkedRow(path, [](int, const QStringList&, bool) { return true; },
                                                     sheet::kDefaultRowLimit, sheet::RowsBeyond::Refuse, 1); }),

@@ -13,6 +13,7 @@
 #include "foundation/excel/sheet_import.h"
 #include "foundation/lookup_lists/lookup_list_layout.h"
 #include "foundation/lookup_lists/lookup_list_rows.h"
+#include "foundation/routines/text_routines.h"
 #include "foundation/tables/table_layouts.h"
 #include "organiser/front/front_entries.h"
 #include "organiser/organiser_tables.h"
@@ -619,6 +620,21 @@ class ImportRound : public BillingFolderTest {
     return runSheetImport(dataFolder(), session->sheetImport(), gridRows(rows), mode, dialogue);
   }
 
+  // The import of the sheet file as the import screen runs it: loaded
+  // (loaded_sheet.h), then run in mode; questions answered answer, the
+  // messages kept in told.
+  SheetImportResult runLoaded(const RegisteredImport& import, const Sample& sample, const QString& sheetFile,
+                              const QString& mode, bool answer = true) {
+    const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+    const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
+    const ImportDialogue dialogue{[this, answer](const QString& question) {
+                                    asked.append(question);
+                                    return answer;
+                                  },
+                                  [this](const QString& message) { told.append(message); }};
+    return runSheetImport(dataFolder(), session->sheetImport(), loaded.rows(), mode, dialogue, loaded.summary());
+  }
+
   // The books hold the sample's two rows before anything else is tried.
   void seed(const RegisteredImport& import, const Sample& sample) {
     ASSERT_TRUE(run(import, sample, {sample.captions, sample.good, sample.other}, u"skip"_s).ran);
@@ -1016,6 +1032,105 @@ TEST_F(ImportRound, EveryOwnExportWithAColumnTheUserAddedComesBackByItsCaptions)
   });
 }
 
+// A telephone number typed into a General cell, which a spreadsheet keeps
+// as a number without the leading zero: the number typed, or a refusal.
+struct PhoneCase {
+  const char* cell;
+  bool number;        // a number cell; else a text
+  const char* typed;  // the digits the books hold; "" refused
+};
+const PhoneCase kPhoneCases[] = {
+    {"1099998888", true, "01099998888"},  // a mobile number
+    {"111234567", true, "0111234567"},
+    {"212345678", true, "0212345678"},     // Seoul
+    {"3112345678", true, "03112345678"},   // an area's
+    {"7012345678", true, "07012345678"},   // an internet telephone's
+    {"5071234567", true, "05071234567"},   // a personal number
+    {"801234567", true, "0801234567"},     // a free call
+    {"15881234", true, "15881234"},        // a service number loses nothing
+    {"2345678", true, "2345678"},          // nor a local number
+    {"21234567", true, ""},                // 02-123-4567 or 2123-4567
+    {"12345", true, ""},
+    {"1099998888.5", true, ""},
+    {"1099998888", false, "1099998888"},  // a text is kept as typed
+    {"010-9999-8888", false, "01099998888"},
+};
+
+// How many fields of rows (a dump), but the derived ones (search keys),
+// hold a number whose digits are digits.
+qsizetype fieldsOfDigits(const QStringList& rows, const QStringList& derived, const QString& digits) {
+  qsizetype found = 0;
+  for (const QString& row : rows)
+    for (const QString& field : row.split(u'|'))
+      found += field.contains(u'=') && !derived.contains(field.section(u'=', 0, 0)) &&
+               xDigitsOnly(field.section(u'=', 1), false) == digits;
+  return found;
+}
+
+// Every import with columns of telephone numbers reads a number cell there
+// as the number typed into it, on a sheet of its own column order and on
+// its own export alike, in mode "over": the zero a spreadsheet took back
+// where the Korean numbering tells, the row refused naming its sheet row
+// and column where it cannot (nothing changed), a text cell as typed; and
+// every column of telephone numbers at once. The imports that have such
+// columns are listed: one that stores telephone numbers without saying so
+// fails here.
+TEST_F(ImportRound, EveryImportWithTelephoneColumnsReadsNumberCellsAsTheNumbersTyped) {
+  const QStringList withPhones = {u"구직자"_s, u"구인처"_s, u"취업자"_s, u"거래처"_s, u"상담일지"_s};
+  const std::map<QString, Sample> known = samples();
+  QStringList found;
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+    const auto phonesOf = [&](const QStringList& captions) {
+      const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+      const SheetImport sheetImport = session->sheetImport();
+      if (sheetImport.firstRowIsCaptions) sheetImport.firstRowIsCaptions(importCells(captions));
+      return sheetImport.phoneColumns ? sheetImport.phoneColumns() : QList<int>();
+    };
+    if (phonesOf(sample.captions).isEmpty()) continue;
+    found.append(import.name);
+    QList<QList<QStringList>> sheets = {{sample.captions, sample.other}};
+    if (import.exportRows) sheets.append(import.exportRows(dataFolder(), sample.month).first(2));
+    for (const QList<QStringList>& rows : sheets) {
+      SCOPED_TRACE(rows[0].join(u'|').left(40).toStdString());
+      freshBooks();
+      seed(import, sample);
+      const QList<int> phones = phonesOf(rows[0]);
+      ASSERT_FALSE(phones.isEmpty());
+      const QString sheetFile = root() + u"/phones.xlsx"_s;
+      for (const PhoneCase& c : kPhoneCases) {
+        SCOPED_TRACE(c.cell);
+        writeAsAnotherProgram(sheetFile, {{u"자료"_s, {rows[0], with(rows[1], phones[0], QString::fromLatin1(c.cell))},
+                                           {}, 0, c.number ? phones.first(1) : QList<int>()}});
+        const QStringList before = dump(tables);
+        const SheetImportResult result = runLoaded(import, sample, sheetFile, u"over"_s);
+        ASSERT_TRUE(result.ran) << told.join(u'\n').toStdString();
+        if (*c.typed) {
+          EXPECT_TRUE(result.counts.invalidRows.isEmpty()) << result.counts.invalidRows.value(0).second.toStdString();
+          EXPECT_EQ(fieldsOfDigits(dump(tables), sample.derived, QString::fromLatin1(c.typed)), 1);
+          continue;
+        }
+        ASSERT_EQ(result.counts.invalidRows.size(), 1);
+        EXPECT_EQ(result.counts.invalidRows[0].first, 2);
+        EXPECT_TRUE(result.counts.invalidRows[0].second.startsWith(sheetColumnLetters(phones[0]) + u"열"_s))
+            << result.counts.invalidRows[0].second.toStdString();
+        EXPECT_TRUE(result.counts.invalidRows[0].second.contains(u"앞자리 0이 빠진 전화번호인지 알 수 없습니다"_s));
+        EXPECT_EQ(dump(tables), before);
+      }
+      QStringList everyPhone = rows[1];
+      for (const int phone : phones) everyPhone = with(everyPhone, phone, u"1077776666"_s);
+      writeAsAnotherProgram(sheetFile, {{u"자료"_s, {rows[0], everyPhone}, {}, 0, phones}});
+      EXPECT_TRUE(runLoaded(import, sample, sheetFile, u"over"_s).counts.invalidRows.isEmpty());
+      EXPECT_EQ(fieldsOfDigits(dump(tables), sample.derived, u"01077776666"_s), phones.size());
+    }
+  }
+  EXPECT_EQ(found, withPhones);
+}
+
 // An import's own export as another spreadsheet program leaves it once
 // the user has saved it there: its texts shared and inline, every cell
 // spelt as a day or a time made a date or time cell, its last column
@@ -1037,7 +1152,7 @@ TEST_F(ImportRound, EveryOwnExportAsAnotherProgramLeavesItComesBackInEveryMode) 
       SCOPED_TRACE(mode.toStdString());
       const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
       const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
-      ASSERT_EQ(loaded.summary().firstRow, exported[0]);
+      ASSERT_EQ(loaded.summary().headRows.value(0), exported[0]);
       told.clear();
       const ImportDialogue dialogue{[](const QString&) { return true; },
                                     [this](const QString& message) { told.append(message); }};
@@ -1532,25 +1647,104 @@ TEST_F(ImportRound, ASheetMergedOverEverythingIsRefusedByNameBeforeItsSpoolGrows
 }
 
 // An own export whose rows stand on two sheets of one workbook, each under
-// the export's caption row, is refused whole as the import screen loads
-// it, naming both sheets: no sheet is read in part, so mode "init" never
-// takes the other sheet's rows for rows the sheet lacks.
+// the export's caption row (on its first row, or under a title), is
+// refused whole as the import screen loads it, naming both sheets: no sheet
+// is read in part, so mode "init" never takes the other sheet's rows for
+// rows the sheet lacks.
 TEST_F(ImportRound, EveryOwnExportOnTwoSheetsIsRefusedNamingThem) {
-  forEveryOwnExport([this](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
-    const QString sheetFile = root() + u"/two.xlsx"_s;
-    writeAsAnotherProgram(sheetFile, {{u"메모"_s, {{u"다시 저장한 파일"_s}}},
-                                      {u"자료"_s, own.rows.first(2)},
-                                      {u"자료 (2)"_s, QList<QStringList>{own.rows[0]} + own.rows.mid(2)}});
-    const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
-    try {
-      const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
-      ADD_FAILURE() << "a workbook of two sheets of the export was loaded";
-    } catch (const Failure& failure) {
-      EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
-      EXPECT_TRUE(failure.text().contains(u"'자료', '자료 (2)'"_s)) << failure.text().toStdString();
+  const QList<QStringList> title = {{u"구인구직 명단"_s}, {}};
+  const struct {
+    const char* name;
+    QList<QStringList> first, second;  // the rows above each sheet's captions
+  } cases[] = {{"both on their first rows", {}, {}},
+               {"the second under a title", {}, title},
+               {"both under a title", title, title}};
+  forEveryOwnExport([&](const RegisteredImport& import, const Sample& sample, const OwnExport& own) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      const QString sheetFile = root() + u"/two.xlsx"_s;
+      writeAsAnotherProgram(sheetFile, {{u"메모"_s, {{u"다시 저장한 파일"_s}}},
+                                        {u"자료"_s, c.first + own.rows.first(2)},
+                                        {u"자료 (2)"_s, c.second + QList<QStringList>{own.rows[0]} + own.rows.mid(2)}});
+      const std::unique_ptr<ImportSession> session = import.open(dataFolder(), sample.month);
+      try {
+        const LoadedSheet loaded(sheetFile, 2, session->sheetImport().ownCaptions);
+        ADD_FAILURE() << "a workbook of two sheets of the export was loaded";
+      } catch (const Failure& failure) {
+        EXPECT_EQ(failure.kind(), Failure::Kind::InvalidArgument);
+        EXPECT_TRUE(failure.text().contains(u"'자료', '자료 (2)'"_s)) << failure.text().toStdString();
+      }
+      EXPECT_EQ(sorted(dump(own.tables)), own.whole);
     }
-    EXPECT_EQ(sorted(dump(own.tables)), own.whole);
   });
+}
+
+// Rows an office puts above the caption row of a sheet, with the ranges it
+// merges.
+struct Headings {
+  const char* name;
+  QList<QStringList> rows;
+  QStringList merged;
+};
+
+// Heading rows over a sheet of columns columns: a title merged over every
+// column, a subtitle, a group row (its groups merged over the columns in
+// turn) and an empty row; one empty row; one title.
+QList<Headings> headingsOver(qsizetype columns) {
+  const QString title = u"구인구직 명단 (사무실 보관용)"_s;
+  const QString last = sheetColumnLetters(int(columns) - 1);
+  QStringList groups(columns);
+  QStringList merged{u"A1:"_s + last + u'1'};
+  const QStringList names = {u"인적사항"_s, u"연락처"_s, u"구직조건"_s, u"기타"_s};
+  for (qsizetype group = 0; group < names.size(); ++group) {
+    const qsizetype from = columns * group / names.size(), to = columns * (group + 1) / names.size() - 1;
+    if (from > to) continue;
+    groups[from] = names[group];
+    if (to > from) merged.append(sheetColumnLetters(int(from)) + u'3' + u':' + sheetColumnLetters(int(to)) + u'3');
+  }
+  return {{"a title merged over every column, a subtitle, a group row and an empty row",
+           {{title}, {u"2024년 3월 5일 현재"_s}, groups, {}},
+           merged},
+          {"one empty row", {{}}, {}},
+          {"one title row", {{title}}, {}}};
+}
+
+// Every import's own export an office put heading rows above is read by its
+// caption row in every mode the import offers: nothing is written by
+// position (the whole record comes back unchanged, no row refused), mode
+// "init" deletes nothing, and the closing box names the rows left out.
+TEST_F(ImportRound, EveryOwnExportUnderHeadingRowsComesBackByItsCaptions) {
+  const std::map<QString, Sample> known = samples();
+  for (const RegisteredImport& import : everyImport()) {
+    const Sample& sample = known.at(import.name);
+    if (!import.exportRows) continue;
+    SCOPED_TRACE(import.name.toStdString());
+    const QStringList tables = import.tables(dataFolder(), sample.month);
+    freshBooks();
+    seed(import, sample);
+    if (!sample.wholeSheet) fillEveryField(tables.first(), sample);
+    const QStringList whole = sorted(dump(tables));
+    const QList<QStringList> exported = import.exportRows(dataFolder(), sample.month);
+    const bool initOffered = import.open(dataFolder(), sample.month)->sheetImport().initAllowed;
+    for (const Headings& headings : headingsOver(exported[0].size())) {
+      SCOPED_TRACE(headings.name);
+      const QString sheetFile = root() + u"/headed.xlsx"_s;
+      writeAsAnotherProgram(sheetFile, {{u"자료"_s, headings.rows + exported, headings.merged}});
+      const QString named = u"제목 줄(엑셀 %1행) 위에 있는 머리글"_s.arg(headings.rows.size() + 1);
+      for (const QString& mode : {u"skip"_s, u"over"_s, u"init"_s}) {
+        if (mode == u"init" && !initOffered) continue;
+        SCOPED_TRACE(mode.toStdString());
+        told.clear();
+        const SheetImportResult back = runLoaded(import, sample, sheetFile, mode);
+        EXPECT_TRUE(back.ran) << told.join(u'\n').toStdString();
+        EXPECT_TRUE(back.counts.invalidRows.isEmpty()) << back.counts.invalidRows.value(0).second.toStdString();
+        EXPECT_TRUE(back.counts.lostRows.isEmpty()) << back.counts.lostRows.value(0).toStdString();
+        EXPECT_EQ(back.counts.headingRows, headings.rows.size());
+        EXPECT_TRUE(importReport(back.counts).contains(named)) << importReport(back.counts).toStdString();
+        EXPECT_EQ(changedFields(whole, sorted(dump(tables))), QStringList());
+      }
+    }
+  }
 }
 
 // Mode "init" with an own export one of whose rows a person made

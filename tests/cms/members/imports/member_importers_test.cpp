@@ -33,7 +33,9 @@ class MemberImportTest : public CmsMemberFolderTest {
  protected:
   // The sheet of rows (a Python list of lists of texts, a caption row
   // first), as the import screen loads it.
-  QList<QStringList> sheet(const QString& rows) {
+  QList<QStringList> sheet(const QString& rows) { return sheet::readFirstSheet(sheetFile(rows)); }
+  // The file of that sheet; a Python number in rows is a number cell.
+  QString sheetFile(const QString& rows) {
     const QString path = root() + QStringLiteral("/sheet%1.xlsx").arg(++m_sheets);
     const QString script = QStringLiteral(
                                "import sys, openpyxl\nbook = openpyxl.Workbook(write_only=True)\n"
@@ -41,7 +43,7 @@ class MemberImportTest : public CmsMemberFolderTest {
                                .arg(rows);
     const auto [code, output] = runProgram(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path});
     EXPECT_EQ(code, 0) << output.toStdString();
-    return sheet::readFirstSheet(path);
+    return path;
   }
 
   // Runs importer over grid in mode as the import screen does; the
@@ -687,6 +689,60 @@ TEST_F(Layout2Test, ManyRowsWithoutTheirCustomerAreOneReasonWithItsCountInTheClo
   EXPECT_EQ(members({"SLCMS02"}), QStringList{u"+30|00000000777"_s});
   // The failure list names the rows not cancelled ("해지"), one line each.
   EXPECT_EQ(list("PNERR.TXT").count(u"[미확인]"_s), kRows / 2);
+}
+
+// A mobile number typed into a General cell, which the sheet keeps as a
+// number without its zero, finds its customer by the number typed (the
+// last number of the customer's search field, which the field's padding
+// follows); one the numbering cannot tell (a Seoul or a local number)
+// refuses its row, naming its cell, before a customer is looked for by
+// name.
+TEST_F(Layout2Test, APhoneTypedIntoANumberCellFindsItsCustomerByTheNumberTyped) {
+  const auto row = [](const char* payer, const char* name, const char* phone, const char* mobile) {
+    return u"['R','%1','%2','국민','1-2','%2','800101','2024.01','2024.02','','15','5000','0','정상','0','0',%3,%4],"_s
+        .arg(QString::fromUtf8(payer), QString::fromUtf8(name), QString::fromUtf8(phone), QString::fromUtf8(mobile));
+  };
+  const QString path = sheetFile(u"[['관리번호'],"_s + row("101", "가", "''", "1099998888") +
+                                 row("102", "최전화", "21234567", "''") + u"]"_s);
+  TSLCashGuestimport importer;
+  importer.Layout = u"2"_s;
+  overJobSeekers(importer);
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  const ImportDialogue yes{[](const QString&) { return true; }, [](const QString&) {}};
+  const SheetImportResult result = runSheetImport(dataFolder(), memberSheetImport(importer), sheetFileRows(path), u"skip"_s, yes);
+  importer.End();
+  ASSERT_TRUE(result.ran);
+  ASSERT_EQ(result.counts.invalidRows.size(), 1) << result.counts.invalidRows[0].second.toStdString();
+  EXPECT_EQ(result.counts.invalidRows[0].first, 3);
+  EXPECT_TRUE(result.counts.invalidRows[0].second.startsWith(u"Q열 \"21234567\": 숫자 칸이어서"_s))
+      << result.counts.invalidRows[0].second.toStdString();
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03"}), QStringList({"+30|00000000777|", "+11|00000000101|가"}));
+}
+
+// The register's own export an office put a title and an empty row above
+// is refused whole as the one with its caption row first is: read in a
+// layout's cell order, its rows would rewrite members with other columns'
+// values.
+TEST_F(MemberImportTest, TheRegistersOwnExportUnderHeadingRowsIsRefusedWhole) {
+  addMember(QStringLiteral("3"), {{"SLCMS03", QStringLiteral("삼번")}});
+  const QStringList before = members({"SLCMS02", "SLCMS03", "SLCMS07"});
+  const QString path = sheetFile(QStringLiteral(
+      "[['계좌관리 회원 명단'], [], ['순번', '고객번호', '고객명', '월납입액', '출금계좌번호'],"
+      " ['3', '77', '김칠칠', 10000, '**3456789']]"));
+  TSLCashGuestimport importer;
+  overJobSeekers(importer);
+  ASSERT_EQ(importer.Begin(dataFolder()), u"");
+  QStringList told;
+  const ImportDialogue dialogue{[](const QString&) { return true; }, [&told](const QString& text) { told.append(text); }};
+  for (const char* mode : {"skip", "over"})
+    EXPECT_FALSE(runSheetImport(dataFolder(), memberSheetImport(importer), sheetFileRows(path), QString::fromLatin1(mode),
+                                dialogue)
+                     .ran);
+  importer.End();
+  ASSERT_EQ(told.size(), 2);
+  EXPECT_TRUE(told[0].startsWith(u"계좌관리에서 엑셀로 저장한 파일은 붙여넣을 수 없습니다."_s)) << told[0].toStdString();
+  EXPECT_TRUE(told[0].contains(u"제목 줄: 엑셀 3행"_s)) << told[0].toStdString();
+  EXPECT_EQ(members({"SLCMS02", "SLCMS03", "SLCMS07"}), before);
 }
 
 TEST_F(Layout2Test, Layout3IsRefusedOnTheJobSeekerTable) {
