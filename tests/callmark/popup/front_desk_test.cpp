@@ -686,6 +686,9 @@ TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIs
   const QString arrived = keys.finish();
   std::printf("minimised call window, 10 calls: %lld keys typed, %lld arrived\n", qint64(typed.size()) + 1,
               qint64(arrived.size()));
+  // The last poll's rows come from its lane, on a loaded machine after the
+  // typing.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calls->isSettled(); }, 10'000));
   EXPECT_TRUE(calls->isMinimized());
   // The strip went with the minimised call window; without a notification
   // area the balloon names the last call, inside the screen.
