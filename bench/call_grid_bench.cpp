@@ -1,7 +1,7 @@
 // The call window's grid and the spool's drain on a large call log.
 //
 //   LoadTheCallGrid/N: a log of N calls, each with its memo; the grid loaded
-//     (its newest 9,000 calls, read in runs the index names) and its columns
+//     (its newest 9,000 calls, read by record number in runs) and its columns
 //     sized, as a start, a restore and every reload do. The "reads" counter
 //     is the read calls each load makes: on a network share each is a round
 //     trip.
@@ -80,11 +80,13 @@ void LoadTheCallGrid(benchmark::State& state) {
   CallGridModel model;
   QTableView view;
   view.setModel(&model);
-  model.open(data.folder.path(), QStringLiteral("SLCIDT.DBF"));
+  dbf::Table log;
+  log.setTableName(data.folder.path() + QStringLiteral("/SLCIDT.DBF"));
+  log.open();
   qint64 reads = 0;
   for (auto _ : state) {
     const qint64 before = readCalls();
-    benchmark::DoNotOptimize(model.reload());
+    model.setRows(readNewestRows(log));
     fitCallGridColumns(view, model);
     reads = readCalls() - before;
   }

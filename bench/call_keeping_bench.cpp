@@ -13,7 +13,8 @@
 //     second), reach one call log through a share that goes away for 45
 //     seconds (a Python FUSE pass-through, slower than the disk, D more
 //     milliseconds on each call touching a file's data;
-//     tests/support/share_mount.h). They keep trying while it is gone, each
+//     tests/support/share_mount.h; without the kernel's page cache, as an
+//     uncached share client). They keep trying while it is gone, each
 //     as the call window does (M = 0: its schedule, spool_write_schedule.h)
 //     or as it did before (M = 1: a held lock taken as a failure, waits
 //     doubling up to 30 s), and the time is taken from the share's return
@@ -23,10 +24,15 @@
 //     as they come between the slices. B processes that only burn a core
 //     each run beside them from the start to the end (the load average at
 //     the end is printed): the figure under load, beside the one without.
+//     M = 2 is the call window itself without its widgets: the slices on
+//     the log's lane of their own, the calls that come recorded as the
+//     window records them (kept, looked up on a lane, popped up), and the
+//     longest any of them waited for its pop-up is each PC's "popup_ms".
 //
 // The figures to meet: N = 10,000 within twice N = 0; the 3,600 calls of
 // M = 0 written within 30 seconds of the share's return.
 #include "bench/spooled_calls.h"
+#include "callmark/calls/share_lane.h"
 #include "callmark/calls/call_intake.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/call_spool.h"
@@ -38,8 +44,10 @@
 #include "platform/failure.h"
 #include "tests/support/share_mount.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
@@ -198,6 +206,76 @@ constexpr qint64 kArrivingMs = 20'000;
   ::_exit(recorder.waitingCalls() == 0 ? 0 : 1);
 }
 
+// One PC as its call window drains its spool, without the widgets: an event
+// loop, the slices on the log's lane, each next one when the schedule says,
+// and the calls that come after the share's return recorded as the window
+// records them (kept, looked up on the lookup's lane, popped up). Reports as
+// drainAsOnePc does, and the longest any call that came waited for its
+// pop-up (ms). Exits 0 once drained, 1 when not within five minutes.
+[[noreturn]] void drainAsTheWindow(const QString& share, const QString& home, int pc, int ready, int start, int report,
+                                   int arrivingPerSecond) {
+  int argc = 1;
+  char name[] = "call_keeping_bench";
+  char* argv[] = {name, nullptr};
+  QCoreApplication application(argc, argv);
+  CallSpool spool(home + QStringLiteral("/CIDSPOOL%1").arg(pc));
+  spoolCalls(spool, QStringLiteral("p%1-").arg(pc), kCallsEach);
+  dbf::Table log;  // opened by the log's lane
+  log.setFolder(share);
+  log.setTableName(QStringLiteral("SLCIDT.DBF"));
+  log.setCommitLevel(dbf::CommitLevel::Full);
+  ShareLane logLane(QStringLiteral("log")), lookupLane(QStringLiteral("lookup"));
+  CallRecorder recorder({});
+  recorder.setLanes(&logLane, &lookupLane);
+  recorder.setSpool(&spool);
+  recorder.setCallLog(log);
+  (void)::write(ready, "r", 1);
+  char go = 0;
+  (void)::read(start, &go, 1);
+  const int arriving = int(arrivingPerSecond * kArrivingMs / 1000);
+  int arrived = 0;
+  qint64 firstSlice = 0;
+  qint64 longestPopUp = 0;
+  SpoolWriteSchedule schedule;
+  QTimer nextSlice;
+  nextSlice.setSingleShot(true);
+  QObject::connect(&nextSlice, &QTimer::timeout, &nextSlice, [&recorder] { recorder.writeSpooled(); });
+  const auto doneOrNot = [&] {
+    if (recorder.waitingCalls() == 0 && arrived >= arriving) application.quit();
+  };
+  recorder.callWritten = [&](const QString&, const LoggedRow&) {
+    if (firstSlice == 0) firstSlice = monotonicMs();
+  };
+  recorder.sliceDone = [&] {
+    using Outcome = SpoolWriteSchedule::Outcome;
+    const auto wait = schedule.next(recorder.waitsItsTurn()                 ? Outcome::WaitsItsTurn
+                                    : recorder.spoolFailure().isEmpty() ? Outcome::Written
+                                                                        : Outcome::Failed);
+    if (recorder.waitingCalls() > 0) nextSlice.start(wait);
+    doneOrNot();
+  };
+  recorder.showCallPopup = [&](const CallPopup& call) {
+    longestPopUp = std::max(longestPopUp, call.arrivedAt.msecsTo(QDateTime::currentDateTime()));
+  };
+  QTimer arrivals;
+  arrivals.setInterval(arrivingPerSecond > 0 ? 1000 / arrivingPerSecond : 1000);
+  QObject::connect(&arrivals, &QTimer::timeout, &arrivals, [&] {
+    // From the share's return (its switch gone: share_mount.h).
+    if (arrived >= arriving || QFile::exists(share + QStringLiteral(".away"))) return;
+    IncomingCall call = callFrom(1'000'000 + arrived);
+    call.callKey = QStringLiteral("a%1-%2").arg(pc).arg(arrived++);
+    recorder.RecordIncomingCall(call);
+  });
+  arrivals.start();
+  QTimer::singleShot(300'000, &application, &QCoreApplication::quit);
+  nextSlice.start(0);
+  application.exec();
+  const QByteArray line = QByteArray::number(firstSlice) + ' ' + QByteArray::number(monotonicMs()) + ' ' +
+                          QByteArray::number(longestPopUp) + '\n';
+  (void)::write(report, line.constData(), size_t(line.size()));
+  ::_exit(recorder.waitingCalls() == 0 ? 0 : 1);
+}
+
 // What the log holds at the end: the calls in it (each key once), rows of
 // a key already counted, and rows without a key (left blank, or deleted).
 struct LoggedCalls {
@@ -237,6 +315,7 @@ LoggedCalls callsIn(const QString& path) {
 // first slice and to its last. Skipped where FUSE cannot mount.
 void DrainFromTheSharesReturn(benchmark::State& state) {
   const bool oldBackOff = state.range(0) == 1;
+  const bool asTheWindow = state.range(0) == 2;
   const int arrivingPerSecond = int(state.range(2));
   QList<pid_t> burners;
   for (int burner = 0; burner < state.range(3); ++burner) {
@@ -267,7 +346,7 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
     dbf::Table built;  // the index, as the opener builds it
     xOpenSLCIDT(mount, built, false, false);
   }
-  QList<qint64> firstSlices, drains;
+  QList<qint64> firstSlices, drains, popUps;
   int drained = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -282,6 +361,9 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
         ::close(ready[0]);
         ::close(start[1]);
         ::close(report[0]);
+        if (asTheWindow)
+          drainAsTheWindow(mount, root.path() + QStringLiteral("/pcs"), pc, ready[1], start[0], report[1],
+                           arrivingPerSecond);
         drainAsOnePc(mount, root.path() + QStringLiteral("/pcs"), pc, ready[1], start[0], report[1], oldBackOff,
                      arrivingPerSecond);
       }
@@ -312,6 +394,7 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
         const QList<QByteArray> moments = line.split(' ');
         firstSlices << moments.value(0).toLongLong() - back;
         drains << moments.value(1).toLongLong() - back;
+        if (moments.size() > 2) popUps << moments.value(2).toLongLong();
       }
     }
     state.ResumeTiming();
@@ -335,6 +418,7 @@ void DrainFromTheSharesReturn(benchmark::State& state) {
     state.counters[QStringLiteral("pc%1_first_s").arg(pc).toStdString()] = double(firstSlices[pc]) / 1000;
     state.counters[QStringLiteral("pc%1_done_s").arg(pc).toStdString()] = double(drains[pc]) / 1000;
   }
+  if (!popUps.isEmpty()) state.counters["popup_ms_longest"] = double(*std::max_element(popUps.cbegin(), popUps.cend()));
   QFile load(QStringLiteral("/proc/loadavg"));
   if (load.open(QIODevice::ReadOnly)) std::printf("load average at the end: %s", load.readAll().constData());
 }
@@ -345,6 +429,8 @@ BENCHMARK(DrainFromTheSharesReturn)
     ->Args({1, 1, 0, 0})
     ->Args({0, 1, 5, 0})
     ->Args({0, 1, 5, 8})
+    ->Args({2, 1, 5, 0})
+    ->Args({2, 1, 5, 8})
     ->Unit(benchmark::kSecond)
     ->Iterations(1)
     ->UseRealTime();

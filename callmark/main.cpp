@@ -7,10 +7,12 @@
 #include "callmark/start/single_instance.h"
 #include "platform/carrier/kt_pc_biz.h"
 #include "platform/carrier/lg_open_api.h"
-#include "office/users/login.h"
 #include "organiser/family/owner_purge.h"
 #include "callmark/window/caller_window.h"
 #include "callmark/window/strip_window.h"
+
+#include <chrono>
+#include <cstdlib>
 
 int main(int argc, char* argv[]) {
   Application app(argc, argv);
@@ -39,12 +41,14 @@ int main(int argc, char* argv[]) {
   auto carrierLines = std::make_unique<CarrierLines>(&makeKtBridgeControl, &makeLgBridgeControl);
   carrierLines->logInEarly();
   // Told in the call window's status line, not in a box: the program may
-  // start while the user types elsewhere, or while the data folder is away
-  // (the strip settles a cut-short restore once it is back).
-  // A restore cut short and finished here ends with the money services'
+  // start while the user types elsewhere. Nothing here reaches the data
+  // folder, which may be away or hang: the call window keeps the calls
+  // first, and its folder's lane settles a cut-short restore, marks the
+  // folder and asks for the login once the folder answers.
+  // A restore cut short and finished there ends with the money services'
   // step.
   registerRestoredMoneyDocuments();
-  QStringList startNotes = runStartChecks();
+  QStringList startNotes = runThisPcsStartChecks();
   if (instance.endedStopped() > 0)
     startNotes.prepend(QStringLiteral("먼저 실행된 발신자표시(프로세스 %1)가 멈춰 있어 응답하지 않으므로, 그 프로그램을 끝내고 대신 "
                                       "시작했습니다.")
@@ -52,11 +56,18 @@ int main(int argc, char* argv[]) {
   else if (tookOver)
     startNotes.prepend(QStringLiteral("먼저 실행된 발신자표시가 응답하지 않아, 그 프로그램이 끝나기를 기다렸다가 대신 시작했습니다."));
   installOrganiserFamilyPurge();
-  if (!logIn(nullptr)) return 0;  // rights are enforced and no one logged in
   TFormMainCallmark strip;
   if (TFormSLCallerMain* calls = strip.callWindow()) calls->adoptCarrierLines(std::move(carrierLines));
   QObject::connect(&instance, &SingleInstance::raiseRequested, &strip, &TFormMainCallmark::restoreStrip);
   showWithoutKeyboard(&strip);
   for (const QString& note : startNotes) strip.callWindow()->showStatus(QString(note).replace(u'\r', u' '));
-  return QApplication::exec();
+  const int ended = QApplication::exec();
+  // A data folder that hangs may hold a lane inside a read for minutes:
+  // the program ends without it, its calls on this PC's disk.
+  constexpr std::chrono::seconds kEndWait{5};
+  if (!strip.callWindow()->letGoOfTheShare(kEndWait)) {
+    qWarning("%s", qUtf8Printable(QStringLiteral("데이터 폴더가 응답하지 않아 기다리지 않고 끝냅니다.")));
+    std::_Exit(ended);
+  }
+  return ended;
 }

@@ -23,4 +23,7 @@ struct CallPopup {
   // or one shown again: only such a call sends the away notice.
   bool takenHere = false;
   QDateTime arrivedAt;      // when a call taken here reached the PC
+  // Shown before the customer tables answered for its caller (the data
+  // folder failing or slow): an empty memo says nothing of the caller.
+  bool callerNotLookedUp = false;
 };

@@ -1,24 +1,15 @@
 #include "callmark/calls/call_recorder.h"
 
-#include "callmark/calls/blank_call_rows.h"
-#include "callmark/calls/call_log_open.h"
-#include "office/agency/record_keys.h"
+#include "foundation/routines/format_routines.h"
 #include "platform/dbf/environment.h"
 #include "platform/dbf/table.h"
-#include "foundation/routines/format_routines.h"
 #include "platform/failure.h"
-#include "platform/text/cp949.h"
 
-#include <QElapsedTimer>
-#include <QFileInfo>
-#include <QLockFile>
+#include <QTimer>
 
 #include <optional>
 
 namespace {
-
-const QString kLogNotOpened = QStringLiteral("데이터 폴더의 수신내역(SLCIDT.DBF)을 아직 열지 못했습니다");
-
 
 // Sets a flag for the length of a scope, however it is left, and gives
 // it back its value after.
@@ -34,44 +25,29 @@ class Busy {
   bool m_was;
 };
 
-QString joinedAddress(const TCallerData& caller) {
-  return caller.Address1.trimmed() + u' ' + caller.Address2.trimmed();
-}
-
-// The key names a logged call when a row holds exactly that key (a seek
-// alone would also take a longer key that begins with it).
-bool findCallKey(dbf::Table& log, const QString& callKey) {
-  selectTag(log, QStringLiteral("CIDSNUM"));
-  return log.seek(callKey) && log.text(u"CIDSNUM").trimmed() == callKey;
-}
-
-void writeRow(dbf::Table& log, const CallRow& row) {
-  log.setText(u"CIDDATE", row.dateTimeText.left(10));
-  log.setText(u"CIDTIME", row.dateTimeText.mid(11, 5));
-  log.setText(u"CIDTELE", row.displayedNumber);
-  log.setText(u"CIDSERI", row.caller.CustomerNo);
-  log.setText(u"CIDNAME", row.caller.Name);
-  log.setText(u"CIDADDR", joinedAddress(row.caller));
-  log.setText(u"CIDMODE", row.caller.Mode);
-  log.setText(u"CIDLINE", row.lineLabel);
-  log.setText(u"CIDDATA", row.received);
-  log.setText(u"CIDMEMO", row.memo);
-  log.setText(u"CIDBUFF", row.bufferMark);
-  log.setText(u"CIDSTAT", row.status);
-  log.setText(u"CIDSNUM", row.callKey);
-  log.commit();
-  log.unlockRecord();
-}
+// How many keys of calls written this run are remembered.
+constexpr std::size_t kLoggedKeysRemembered = 10'000;
 
 // A new call or message as the pop-up takes it, taken on this PC.
-CallPopup newCallPopup(const CallRow& row) {
+// lookingUp: shown while its caller's lookup has not answered.
+CallPopup newCallPopup(const CallRow& row, bool lookingUp = false) {
   CallPopup popup{QStringLiteral("C"), row.memo, row.dateTimeText, row.received,
                   row.status == u"S" ? QString() : row.bufferMark,
                   row.status, row.caller.CustomerNo, row.caller.Mode, row.lineLabel, row.callKey, row.caller.Name,
                   row.displayedNumber, joinedAddress(row.caller)};
   popup.takenHere = true;
   popup.arrivedAt = row.arrivedAt;
+  popup.callerNotLookedUp = lookingUp || row.lookUpLater;
   return popup;
+}
+
+// Inline, a lane is the recording's own thread: another PC's lock holds it
+// briefly at most. A lane of its own keeps the engine's wait, which is the
+// whole process's setting and must not be cut short under the other
+// threads' feet.
+std::optional<dbf::ScopedLockTimeout> briefOn(const ShareLane& lane) {
+  if (!lane.isInline()) return std::nullopt;
+  return std::make_optional<dbf::ScopedLockTimeout>(CallRecorder::kLockWait);
 }
 
 }  // namespace
@@ -81,38 +57,50 @@ CallRecorder::CallRecorder(dbf::Table& callLog, std::function<TCallerData(const 
   setCallLog(callLog);
 }
 
-CallRecorder::CallRecorder(std::function<TCallerData(const QString& number)> lookup) : m_lookup(std::move(lookup)) {}
+CallRecorder::CallRecorder(std::function<TCallerData(const QString& number)> lookup)
+    : m_lookup(std::move(lookup)),
+      m_ownLogLane(std::make_unique<ShareLane>(QStringLiteral("log"), ShareLane::Mode::Inline)),
+      m_ownLookupLane(std::make_unique<ShareLane>(QStringLiteral("lookup"), ShareLane::Mode::Inline)),
+      m_logLane(m_ownLogLane.get()),
+      m_lookupLane(m_ownLookupLane.get()) {
+  // The slices' late lookups, on the log's lane, go through the lookup's.
+  m_log.setLookup([this](const QString& number) {
+    return m_lookupLane->callAndWait<TCallerData>(QStringLiteral("발신자 조회"),
+                                                  [this, number] { return lookUpOnLane(number); });
+  });
+}
+
+CallRecorder::~CallRecorder() = default;
+
+void CallRecorder::setLanes(ShareLane* logLane, ShareLane* lookupLane) {
+  m_logLane = logLane ? logLane : m_ownLogLane.get();
+  m_lookupLane = lookupLane ? lookupLane : m_ownLookupLane.get();
+  if (!m_deadline) {
+    m_deadline = std::make_unique<QTimer>();
+    m_deadline->setSingleShot(true);
+    QObject::connect(m_deadline.get(), &QTimer::timeout, m_deadline.get(), [this] { showReady(); });
+  }
+}
 
 void CallRecorder::setCallLog(dbf::Table& callLog) {
-  m_callLog = &callLog;
-  m_callLogFailed = false;
-}
-
-CallLogGate& CallRecorder::gate() {
-  if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
-  // The log's folder as it is set now (it may be set after this recorder
-  // was given the log).
-  const QString folder = QFileInfo(m_callLog->path()).absolutePath();
-  if (!m_gate || m_gate->dataFolder() != folder) m_gate = std::make_unique<CallLogGate>(folder);
-  return *m_gate;
-}
-
-dbf::Table& CallRecorder::callLog() {
-  if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
-  gate().pass();
-  if (m_callLogFailed || !m_callLog->isOpen()) {
-    // The files of a folder that went away and came back (a share
-    // reconnected), or a cursor a failure left without its index, are
-    // reached afresh, on its index.
-    reopenCallLogIndexed(*m_callLog);
-    m_callLogFailed = false;
-  }
-  return *m_callLog;
+  m_hasCallLog = true;
+  m_logLane->post(QStringLiteral("수신내역 연결"), [this, log = &callLog] { m_log.setCallLog(*log); });
 }
 
 void CallRecorder::setSpool(CallSpool* spool) {
   m_spool = spool;
   m_intake.setSpool(spool);
+  m_logLane->post(QStringLiteral("보관함 연결"), [this, spool] { m_log.setSpool(spool); });
+}
+
+void CallRecorder::setPointReached(std::function<void(const QString& point)> reached) {
+  m_logLane->post(QStringLiteral("시험 지점"), [this, reached = std::move(reached)] { m_log.pointReached = reached; });
+}
+
+TCallerData CallRecorder::lookUpOnLane(const QString& number) {
+  if (!m_lookup) return TCallerData();
+  const auto brief = briefOn(*m_lookupLane);
+  return m_lookup(number);
 }
 
 CallRecorder::Outcome CallRecorder::RecordIncomingCall(const IncomingCall& call) {
@@ -129,220 +117,265 @@ CallRecorder::Outcome CallRecorder::recordKept(const KeptCall& kept) {
   if (unusableText)
     for (const QString& problem : kept.problems) unusableText(problem);
   if (kept.ignored) return Outcome::Ignored;
-  // Written by a slice before its recording came to it (the user interface
-  // was held meanwhile): its row is in the log, and it is still a new call.
+  if (!m_spool) return recordStraight(kept);
+  // Written by a slice before its recording came to it (the recording's
+  // thread was busy meanwhile): its row is in the log, and it is still a
+  // new call.
   const auto early = m_writtenEarly.constFind(kept.entry);
-  const bool writtenEarly = !kept.entry.isEmpty() && early != m_writtenEarly.cend();
+  const bool writtenEarly = early != m_writtenEarly.cend();
   const bool appendedEarly = writtenEarly && early.value();
-  if (writtenEarly) m_writtenEarly.erase(early);
-  else if (!kept.entry.isEmpty()) m_recorded.insert(kept.entry);
-  if (kept.laterEvent && !kept.entry.isEmpty()) {
-    // It waits behind the call it follows, and sets its mark once written.
+  if (writtenEarly)
+    m_writtenEarly.erase(early);
+  else
+    m_recorded.emplace(kept.entry, Recorded());
+  // A later event of a call this run wrote (or of one waiting in the spool)
+  // waits behind it in the spool, and its slice sets the logged row's mark;
+  // one a slice found logged before its recording came is done.
+  const bool writtenHere = kept.carrierKey && m_loggedKeys.contains(kept.row.callKey);
+  if (kept.laterEvent || (writtenHere && !appendedEarly)) {
     if (!writtenEarly) writeUnlessBehind();
     return Outcome::Updated;
   }
+  ToShow call{++m_nextId, writtenEarly ? QString() : kept.entry, kept.row};
+  call.since.start();
+  call.writtenEarly = writtenEarly;
+  // Any other carrier's key is a later event of a logged call when the log
+  // holds it, unless a slice of this run wrote this very call before its
+  // recording came to it: that one is still a new call, popped up and
+  // announced.
+  call.askingLog = kept.carrierKey && !appendedEarly;
+  call.lookingUp = kept.looksUp;
+  call.shown = std::make_shared<std::atomic<bool>>(false);
+  m_toShow.push_back(call);
+  const qint64 id = call.id;
+  // A question a lane comes to only after its call was shown (the lane
+  // behind a backlog, the share failing) is not asked: the call's slice
+  // looks its caller up and finds its key.
+  if (call.lookingUp) {
+    m_lookupLane->post<CallRow>(
+        QStringLiteral("발신자 조회"),
+        [this, row = call.row, shown = call.shown] {
+          CallRow found = row;
+          if (*shown)
+            found.lookUpLater = true;
+          else
+            lookUpCaller(found, [this](const QString& number) { return lookUpOnLane(number); });
+          return found;
+        },
+        [this, id, entry = call.entry](CallRow found) { lookedUp(id, entry, found); });
+  }
+  if (call.askingLog) {
+    m_logLane->post<bool>(
+        QStringLiteral("수신내역(SLCIDT.DBF) 확인"),
+        [this, key = call.row.callKey, shown = call.shown] {
+          if (*shown) return false;
+          const auto brief = briefOn(*m_logLane);
+          try {
+            return m_log.holdsKey(key);
+          } catch (const Failure&) {
+            // The log cannot be asked now (out of reach, or another PC
+            // holds it): the call is shown as a new one, and its slice
+            // finds the key.
+            return false;
+          }
+        },
+        [this, id](bool logged) { logAnswered(id, logged); });
+  }
+  // What the lanes have not answered yet, the call's waiting row shows
+  // without: at once, and again as each answer comes.
+  if (ToShow* waiting = toShow(id); waiting && !waiting->askingLog) showWaitingRow(*waiting);
+  showReady();
+  // Inline, every answer has come by now, and the outcome is known.
+  return m_laterEventShown == id ? Outcome::Updated : Outcome::Logged;
+}
+
+CallRecorder::Outcome CallRecorder::recordStraight(const KeptCall& kept) {
+  // Straight into the log, on the caller's thread: a failure ends the
+  // recording, the call with it.
   CallRow row = kept.row;
-  // A carrier's key found in the log is a later event of a logged call,
-  // unless a slice of this run wrote this very call before its recording
-  // came to it: that one is still a new call, popped up and announced.
-  if (kept.carrierKey && !appendedEarly) {
-    try {
-      if (updateLoggedCall(row.callKey, row.bufferMark)) {
-        letGo(kept.entry);
-        return Outcome::Updated;
-      }
-    } catch (const Failure&) {
-      // The log cannot be asked now (out of reach, or another PC holds
-      // it): the call is shown as a new one, and its key asked for again
-      // when it is written.
-      callLogFailed();
-      if (kept.entry.isEmpty()) throw;
+  if (kept.carrierKey) {
+    const std::optional<LoggedRow> logged = m_logLane->callAndWait<std::optional<LoggedRow>>(
+        QStringLiteral("수신내역(SLCIDT.DBF) 갱신"), [this, &row] {
+          const auto brief = briefOn(*m_logLane);
+          return m_log.markLogged(row.callKey, row.bufferMark);
+        });
+    if (logged) {
+      if (rowChanged) rowChanged(*logged);
+      return Outcome::Updated;
     }
   }
-  if (kept.looksUp) lookUpKept(writtenEarly ? QString() : kept.entry, row);
-  if (writtenEarly) {
-    if (rowWaiting) rowWaiting(row, false);  // the grid holds its key already, or takes it waiting
-    if (showCallPopup) showCallPopup(newCallPopup(row));
-    return Outcome::Logged;
+  if (kept.looksUp) {
+    row.caller = m_lookup ? m_lookup(row.received) : TCallerData();
+    row.memo = row.status == u"S" ? smsMemo(row.caller.Name, row.message) : row.caller.Memo;
+    row.lookUpLater = false;
   }
-  record(kept.entry, row, newCallPopup(row));
+  const LoggedRow appended = m_logLane->callAndWait<LoggedRow>(QStringLiteral("수신내역(SLCIDT.DBF) 저장"), [this, &row] {
+    const auto brief = briefOn(*m_logLane);
+    return m_log.readRow(m_log.append(row), true);
+  });
+  if (rowAppended) rowAppended(appended);
+  if (showCallPopup) showCallPopup(newCallPopup(row));
   return Outcome::Logged;
 }
 
-void CallRecorder::letGo(const QString& kept) {
-  if (kept.isEmpty()) return;
-  m_recorded.erase(kept);
-  try {
-    m_spool->remove(kept);
-  } catch (const Failure&) {
-    // Left on disk, a later run only sets the logged row's buffer mark
-    // again when it writes it.
-  }
+CallRecorder::ToShow* CallRecorder::toShow(qint64 id) {
+  for (ToShow& call : m_toShow)
+    if (call.id == id) return &call;
+  return nullptr;
 }
 
-void CallRecorder::lookUpKept(const QString& kept, CallRow& row) {
-  bool lookUpLater = false;
-  row.caller = lookUp(row.received, lookUpLater);
-  row.memo = row.status == u"S" ? smsMemo(row.caller.Name, row.message) : row.caller.Memo;
-  row.lookUpLater = lookUpLater;
-  if (kept.isEmpty() || lookUpLater) return;
+void CallRecorder::lookedUp(qint64 id, const QString& entry, const CallRow& found) {
+  ToShow* call = toShow(id);
+  if (!call) {
+    // Shown already without its caller: the caller joins its spool entry
+    // and its waiting row, unless a slice wrote it meanwhile (and looked
+    // its caller up itself).
+    if (entry.isEmpty() || found.lookUpLater || !m_spool->holds(entry)) return;
+    m_spool->replace(entry, found);
+    if (rowWaiting) rowWaiting(found, m_spool->isHeld(entry));
+    return;
+  }
+  call->row.caller = found.caller;
+  call->row.memo = found.memo;
+  call->row.lookUpLater = found.lookUpLater;
+  call->lookingUp = false;
   // A failed write keeps the call without its caller on disk, who is then
   // looked up again when it is written.
-  m_spool->replace(kept, row);
+  if (!call->entry.isEmpty() && !found.lookUpLater) m_spool->replace(call->entry, call->row);
+  if (call->rowShown) showWaitingRow(*call);
+  showReady();
 }
 
-TCallerData CallRecorder::lookUp(const QString& number, bool& lookUpLater) {
-  lookUpLater = false;
-  if (!m_lookup) return TCallerData();
-  try {
-    // A PC that holds a customer table (stopped while it wrote it) keeps
-    // no call from the screen: the caller is looked up when it is written.
-    const std::optional<dbf::ScopedLockTimeout> brief =
-        m_spool ? std::make_optional<dbf::ScopedLockTimeout>(kLockWait) : std::nullopt;
-    return m_lookup(number);
-  } catch (const Failure&) {
-    // Without a spool the failure ends the recording, as it always did.
-    if (!m_spool) throw;
-    lookUpLater = true;
-    return TCallerData();
+void CallRecorder::logAnswered(qint64 id, bool logged) {
+  ToShow* call = toShow(id);
+  // Shown as a new call already: its slice finds the key and sets the mark.
+  if (!call) return;
+  call->askingLog = false;
+  call->laterEvent = logged;
+  if (!logged && call->lookingUp) showWaitingRow(*call);
+  showReady();
+}
+
+void CallRecorder::showWaitingRow(ToShow& call) {
+  if (call.writtenEarly) return;
+  call.rowShown = true;
+  if (rowWaiting) rowWaiting(call.row, m_spool->isHeld(call.entry));
+}
+
+void CallRecorder::showReady() {
+  if (m_showing) return;
+  const Busy showing(m_showing);
+  while (!m_toShow.empty()) {
+    const ToShow& front = m_toShow.front();
+    const bool answered = !front.lookingUp && !front.askingLog;
+    if (!answered && !front.since.hasExpired(kLookupWait.count())) break;
+    const ToShow call = front;
+    m_toShow.pop_front();
+    show(call);
   }
+  arm();
 }
 
-void CallRecorder::record(const QString& kept, const CallRow& row, const CallPopup& popup) {
-  if (kept.isEmpty()) return announce(append(row), popup);
-  // Shown from the spool before the log is asked to take it: the log may
-  // be out of reach, or held by another PC.
-  if (rowWaiting) rowWaiting(row, m_spool->isHeld(kept));
-  if (showCallPopup) showCallPopup(popup);
-  writeUnlessBehind();
-  // Its recording is remembered until a slice writes it.
-  if (callLeftWaiting && m_recorded.count(kept) > 0) callLeftWaiting(row, m_spool->isHeld(kept));
+void CallRecorder::arm() {
+  if (!m_deadline) return;
+  if (m_toShow.empty()) {
+    m_deadline->stop();
+    return;
+  }
+  const qint64 waited = m_toShow.front().since.elapsed();
+  m_deadline->start(int(std::clamp<qint64>(kLookupWait.count() - waited, 0, kLookupWait.count())));
+}
+
+void CallRecorder::show(const ToShow& call) {
+  *call.shown = true;
+  if (call.laterEvent) {
+    // Its slice sets the logged row's mark, as for every later event.
+    m_laterEventShown = call.id;
+    writeUnlessBehind();
+    return;
+  }
+  const Busy busy(m_busy);
+  if (!call.rowShown && !call.writtenEarly && rowWaiting) rowWaiting(call.row, m_spool->isHeld(call.entry));
+  if (call.writtenEarly) {
+    // Its row is in the log already: the grid holds its key, or takes it
+    // waiting until the slice's row comes.
+    if (rowWaiting) rowWaiting(call.row, false);
+    if (showCallPopup) showCallPopup(newCallPopup(call.row, call.lookingUp));
+    return;
+  }
+  if (showCallPopup) showCallPopup(newCallPopup(call.row, call.lookingUp));
+  // Its recording is remembered until a slice writes it; a slice that
+  // leaves it waiting tells.
+  if (const auto recorded = m_recorded.find(call.entry); recorded != m_recorded.end())
+    recorded->second.shown = call.row;
+  if (m_spoolFailure.isEmpty() && !m_waitsItsTurn)
+    writeSpooled();
+  else
+    tellLeftWaiting();
+}
+
+void CallRecorder::tellLeftWaiting() {
+  if (m_spoolFailure.isEmpty() && !m_waitsItsTurn) return;
+  for (auto& [entry, recorded] : m_recorded) {
+    if (!recorded.shown || recorded.toldWaiting) continue;
+    recorded.toldWaiting = true;
+    if (callLeftWaiting) callLeftWaiting(*recorded.shown, m_spool->isHeld(entry));
+  }
 }
 
 void CallRecorder::writeUnlessBehind() {
   // While the calls before it wait (the log out of reach, or held by
   // another PC), a call waits behind them for the next writeSpooled the
-  // window has set: a try at each call would hold the window, a lock's
-  // wait or a failing share's at every one, and fall further behind the
-  // more calls come.
+  // window has set: a try at each call would meet a lock's wait or a
+  // failing share's at every one, and fall further behind the more calls
+  // come.
   if (m_spoolFailure.isEmpty() && !m_waitsItsTurn) writeSpooled();
 }
 
 QString CallRecorder::writeSpooled(qsizetype limit) {
-  m_spoolFailure.clear();
-  m_waitsItsTurn = false;
-  if (!m_spool) return QString();
-  // Waiting rows settle in the grid meanwhile: its row events keep quiet.
-  const Busy busy(m_busy);
-  const dbf::ScopedLockTimeout brief(kLockWait);
-  try {
-    writeSlice(limit);
-    return QString();
-  } catch (const Failure& failure) {
-    m_spoolFailure = failure.text();
-    // Another PC holds a lock of the log (its slice, or a PC stopped
-    // while it held it): the calls wait their turn, which is no failure
-    // of the folder.
-    m_waitsItsTurn = failure.kind() == Failure::Kind::Busy && m_callLog && gate().isOpen();
-    return m_waitsItsTurn ? QString() : m_spoolFailure;
-  }
+  if (!m_spool || m_writing) return QString();
+  m_writing = true;
+  m_logLane->post<SharedCallLog::Slice>(
+      QStringLiteral("수신내역(SLCIDT.DBF) 저장"),
+      [this, limit] {
+        const auto brief = briefOn(*m_logLane);
+        return m_log.writeSpooled(limit);
+      },
+      [this](SharedCallLog::Slice slice) { sliceWritten(slice); });
+  return m_writing || m_waitsItsTurn ? QString() : m_spoolFailure;
 }
 
-void CallRecorder::writeSlice(qsizetype limit) {
-  m_spool->keepHeld();
-  if (m_spool->count() == 0) return;
-  if (!m_callLog) throw Failure(Failure::Kind::NotFound, kLogNotOpened);
-  gate().pass();
-  std::unique_ptr<QLockFile> turn;
-  if (!m_spool->takeWriteTurn(turn)) return;  // another process writes them now
-  // A cursor of its own, opened through the data folder each time: a
-  // folder that went away and came back (a share reconnected) is reached
-  // afresh, and the row is on disk before its call leaves the spool.
-  dbf::Table log;
-  log.setFolder(m_callLog->folder());
-  log.setTableName(m_callLog->tableName());
-  log.setCommitLevel(dbf::CommitLevel::Full);
-  reopenCallLogIndexed(log);
-  removeBlankCallRows(log);
-  const QList<SpooledCall> calls = m_spool->pending(limit);
-  const QList<WrittenCall> written = writeKept(log, calls);
-  reach(QStringLiteral("log.written"));
-  // A restore begun meanwhile may replace the log the rows went into: the
-  // calls stay kept, and once the gate opens again the key check finds
-  // them in the log then or writes them anew.
-  gate().pass();
-  // Every call written goes to the grid, also when the spool cannot drop
-  // one of them (its file stays for a later run, which finds its key).
-  std::optional<Failure> leftOnDisk;
-  for (qsizetype i = 0; i < written.size(); ++i) {
-    try {
-      m_spool->remove(calls[i].name);
-    } catch (const Failure& failure) {
-      if (!leftOnDisk) leftOnDisk = failure;
-    }
-    spooledCallWritten(calls[i], written[i]);
+void CallRecorder::sliceWritten(const SharedCallLog::Slice& slice) {
+  m_writing = false;
+  m_spoolFailure = slice.failure;
+  m_waitsItsTurn = slice.waitsItsTurn;
+  {
+    // Waiting rows settle in the grid meanwhile: its row events keep quiet.
+    const Busy busy(m_busy);
+    for (const SharedCallLog::Written& written : slice.written) spooledCallWritten(written);
   }
-  if (leftOnDisk) throw *leftOnDisk;
+  tellLeftWaiting();
+  if (sliceDone) sliceDone();
 }
 
-void CallRecorder::spooledCallWritten(const SpooledCall& call, const WrittenCall& written) {
+void CallRecorder::spooledCallWritten(const SharedCallLog::Written& written) {
+  rememberLogged(written.call.row.callKey);
   // A call of this run whose recording is still to come announces itself
   // then; an earlier run's is old news, shown without a pop-up.
-  if (call.ours && m_recorded.erase(call.name) == 0) m_writtenEarly.insert(call.name, written.appended);
+  if (written.call.ours && m_recorded.erase(written.call.name) == 0)
+    m_writtenEarly.insert(written.call.name, written.appended);
   // The grid shows the row that holds the call, appended now or found:
   // one found was written by a slice cut short, which the grid may lack.
-  if (callWritten) callWritten(call.row.callKey, written.recNo);
+  if (callWritten) callWritten(written.call.row.callKey, written.row);
 }
 
-QList<CallRecorder::WrittenCall> CallRecorder::writeKept(dbf::Table& log, const QList<SpooledCall>& calls) {
-  // Under one hold of the table's lock, so that no other writer puts the
-  // same key in between the question and the append, as one batch of the
-  // engine, in its fast mode: the slice is one update of the log and its
-  // index, there whole or not at all whatever moment this process dies at,
-  // and reaches the disk with one commit at its end, before any of its
-  // calls leaves the spool.
-  QList<CallRow> rows;
-  for (const SpooledCall& call : calls) {
-    rows.append(call.row);
-    // Customer tables still out of reach: the call goes in without its
-    // customer rather than wait for them. Looked up before the lock.
-    if (rows.last().lookUpLater) lookUpKept(QString(), rows.last());
-  }
-  log.lockTable();
-  try {
-    log.setFastMode(true);
-    log.beginBatch();
-    QElapsedTimer writing;
-    writing.start();
-    QList<WrittenCall> recNos;
-    for (const CallRow& row : rows) {
-      if (!recNos.isEmpty() && writing.hasExpired(kSliceTime.count())) break;
-      recNos.append(writeUnderTableLock(log, row));
-    }
-    log.commitBatch();
-    log.setFastMode(false);
-    log.unlockTable();
-    return recNos;
-  } catch (...) {
-    // The folder failed under the write: the cleanup writes nothing more
-    // (it could only fail again), and the calls stay in the spool. Rows the
-    // slice wrote before are found by their keys when it is written again.
-    log.abandon();
-    throw;
-  }
-}
-
-CallRecorder::WrittenCall CallRecorder::writeUnderTableLock(dbf::Table& log, const CallRow& row) {
-  if (findCallKey(log, row.callKey)) {
-    // A missed call the carrier lists is no later event of a logged one.
-    if (row.fetched) return {log.recNo(), false};
-    log.lockRecord();
-    log.setText(u"CIDBUFF", row.bufferMark);
-    log.commit();
-    log.unlockRecord();
-    return {log.recNo(), false};
-  }
-  return {appendTo(log, row), true};
+void CallRecorder::rememberLogged(const QString& callKey) {
+  if (callKey.isEmpty() || m_loggedKeys.contains(callKey)) return;
+  m_loggedKeys.insert(callKey);
+  m_loggedOrder.push_back(callKey);
+  if (m_loggedOrder.size() <= kLoggedKeysRemembered) return;
+  m_loggedKeys.remove(m_loggedOrder.front());
+  m_loggedOrder.pop_front();
 }
 
 QString CallRecorder::RecordCopy(const CallCopy& copy) {
@@ -355,8 +388,9 @@ QString CallRecorder::RecordCopy(const CallCopy& copy) {
   const QString key = m_intake.newKey();
   // Without its memo the copy of a customer's call would pop up as an
   // unregistered caller's.
-  append({copy.dateTimeText, copy.displayedNumber, copy.lineLabel, caller, copy.received, copy.memo, copy.bufferMark,
-          copy.status, key});
+  const CallRow row{copy.dateTimeText, copy.displayedNumber, copy.lineLabel, caller, copy.received, copy.memo,
+                    copy.bufferMark,   copy.status,          key};
+  m_logLane->callAndWait(QStringLiteral("수신내역(SLCIDT.DBF) 복사"), [this, &row] { m_log.append(row); });
   return key;
 }
 
@@ -386,82 +420,10 @@ CallRecorder::Fetched CallRecorder::keepFetched(const FetchedCall& fetched) {
     for (const QString& problem : problems) unusableText(problem);
   const QString entry = m_spool->add(row);
   // Its recording is this: once written it is no new call to announce.
-  m_recorded.insert(entry);
+  m_recorded.emplace(entry, Recorded());
   const bool held = m_spool->isHeld(entry);
   if (rowWaiting) rowWaiting(row, held);
   return held ? Fetched::NotKept : Fetched::Kept;
 }
 
-bool CallRecorder::updateLoggedCall(const QString& callKey, const QString& bufferMark) {
-  const dbf::ScopedLockTimeout brief(kLockWait);
-  dbf::Table& log = callLog();
-  if (!findCallKey(log, callKey)) return false;
-  log.lockRecord();
-  log.setText(u"CIDBUFF", bufferMark);
-  log.commit();
-  log.unlockRecord();
-  if (rowChanged) rowChanged(log.recNo());
-  return true;
-}
-
-qint64 CallRecorder::append(const CallRow& row) {
-  try {
-    return appendTo(callLog(), row);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
-}
-
-qint64 CallRecorder::appendTo(dbf::Table& log, const CallRow& row) {
-  // A text the log cannot hold is refused before the row is appended, so a
-  // failed recording leaves no blank row behind.
-  for (const QString& text : {row.dateTimeText, row.displayedNumber, row.lineLabel, row.caller.CustomerNo,
-                              row.caller.Name, joinedAddress(row.caller), row.received, row.memo, row.callKey})
-    cp949::encode(text);
-  selectTag(log, QStringLiteral("CIDDATE"));
-  log.append();
-  reach(QStringLiteral("log.appended"));
-  try {
-    writeRow(log, row);
-  } catch (const Failure&) {
-    // The appended row is blank or half written: it goes, so no failed
-    // recording leaves a row in the log.
-    try {
-      log.cancel();
-      log.deleteRecord();
-      log.unlockRecord();
-    } catch (const Failure&) {
-      // The first failure is the one to report; the row stays deleted or
-      // blank either way, and a blank one goes at the next write.
-      log.abandon();
-    }
-    throw;
-  }
-  return log.recNo();
-}
-
-void CallRecorder::rememberLogCount(const std::function<QList<qint64>()>& loadGrid) {
-  try {
-    m_tail.rememberCount(callLog(), loadGrid);
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
-}
-
-QList<qint64> CallRecorder::newRecords() {
-  try {
-    return m_tail.newRecords(callLog());
-  } catch (const Failure&) {
-    callLogFailed();
-    throw;
-  }
-}
-
 bool CallRecorder::keptHere(const QString& callKey) const { return m_intake.keptKey(callKey); }
-
-void CallRecorder::announce(qint64 recNo, const CallPopup& popup) {
-  if (rowAppended) rowAppended(recNo);
-  if (showCallPopup) showCallPopup(popup);
-}

@@ -1,22 +1,30 @@
 #pragma once
 
 #include "callmark/calls/call_intake.h"
-#include "callmark/calls/call_log_gate.h"
-#include "callmark/calls/call_log_tail.h"
 #include "callmark/calls/call_popup.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_data.h"
 #include "callmark/calls/incoming_call.h"
+#include "callmark/calls/logged_row.h"
+#include "callmark/calls/share_lane.h"
+#include "callmark/calls/shared_call_log.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 
+#include <atomic>
 #include <chrono>
+#include <deque>
 #include <functional>
 #include <memory>
-#include <set>
+#include <map>
+#include <optional>
+
+class QTimer;
 
 namespace dbf {
 class Table;
@@ -51,28 +59,37 @@ struct CallCopy {
 
 // The recording of calls and text messages into the shared call log
 // SLCIDT.DBF: each one the office receives becomes one row, written whole
-// and committed, found out about the caller by the lookup. The new row
-// then goes to the call grid and to the pop-up through the slots below.
+// and committed, found out about the caller by the lookup. The call goes
+// to the call grid and to the pop-up through the slots below.
 //
 // Every call is first kept by the intake (call_intake.h), on its
 // receiver's thread when the receiver kept it there, else here. With a
-// spool (setSpool), a call is shown from the spool at once (rowWaiting,
-// then its pop-up), before the log is asked to take it, so neither a data
-// folder out of reach nor another PC's lock on the log (a PC stopped
-// while it held it) keeps a call from the screen: the recording waits for
-// no lock longer than kLockWait. The spool is written into the log in the
-// order the calls came (writeSpooled), a slice at a time, so the calls
-// that come meanwhile are taken between slices; each call written settles
-// its waiting row (callWritten). A call the log does not take at once
-// takes its place at a later writeSpooled, which the call window repeats
-// until the spool is empty. Each call is written once: the log is asked
-// for its key first, under the table's lock, whichever process of
-// whichever PC writes it.
+// spool (setSpool) a call is shown from the spool (rowWaiting, then its
+// pop-up) before the log is asked to take it, so neither a data folder out
+// of reach nor another PC's lock on the log keeps a call from the screen.
+// The spool is written into the log in the order the calls came
+// (writeSpooled), a slice at a time, so the calls that come meanwhile are
+// taken between slices; each call written settles its waiting row
+// (callWritten). A call the log does not take at once takes its place at
+// a later writeSpooled, which the call window repeats until the spool is
+// empty. Each call is written once: the log is asked for its key first,
+// under the table's lock, whichever process of whichever PC writes it.
 //
-// The call log is the strip window's data set (xOpenSLCIDT), not owned; it
-// may come later than the recorder (setCallLog), the calls kept meanwhile.
-// A use of it that fails has it opened again at the next. Engine failures
-// throw Failure and leave no half row. User-interface thread only.
+// Where the work runs: whatever reaches the data folder (the log, the
+// customer tables of the lookup) runs on two lanes (share_lane.h), the
+// log's and the lookup's. Lanes with threads (setLanes) leave this
+// recording's own thread, the window's, to memory and this PC's disk: a
+// call is kept and shown whatever the share does, its pop-up waiting for
+// its caller's lookup (and, for a carrier's key, for the log's answer
+// whether it is a later event of a logged call) at most kLookupWait from
+// its arrival; a caller found later goes into the call's waiting row and
+// its spool entry, or is looked up when its slice writes it. Without
+// lanes set, the recording works inline, on the caller's thread, each lock
+// of another PC waited for kLockWait at most.
+//
+// The call log may come later than the recorder (setCallLog), the calls
+// kept meanwhile. Engine failures throw Failure only where said. The
+// recording's own thread only.
 class CallRecorder {
  public:
   enum class Outcome {
@@ -81,33 +98,36 @@ class CallRecorder {
     Ignored,   // the rules keep the call out of the log
   };
 
-  // The spool's calls are written in slices of at most this many, each
-  // committed once; a slice takes no more calls once it has written for
-  // kSliceTime, so that a slow share never holds the window (nor the
-  // log's lock) for long.
-  static constexpr qsizetype kSlice = 100;
-  static constexpr std::chrono::milliseconds kSliceTime{250};
-  // How long a recording, a slice or a poll waits for another PC's lock on
-  // the log or on the customer tables: then the call waits in the spool,
-  // its caller is looked up later, the poll comes again.
+  static constexpr qsizetype kSlice = SharedCallLog::kSlice;
+  static constexpr std::chrono::milliseconds kSliceTime = SharedCallLog::kSliceTime;
+  // Inline, how long a recording, a slice or a poll waits for another PC's
+  // lock on the log or on the customer tables: then the call waits in the
+  // spool, its caller is looked up later, the poll comes again. On a lane
+  // of its own the engine's own wait holds, which holds nothing shown.
   static constexpr std::chrono::milliseconds kLockWait{100};
+  // How long a call's pop-up waits for what the lanes are asked about it,
+  // from its arrival.
+  static constexpr std::chrono::milliseconds kLookupWait{300};
 
   CallRecorder(dbf::Table& callLog, std::function<TCallerData(const QString& number)> lookup);
   explicit CallRecorder(std::function<TCallerData(const QString& number)> lookup);
+  ~CallRecorder();
+  CallRecorder(const CallRecorder&) = delete;
+  CallRecorder& operator=(const CallRecorder&) = delete;
 
-  // The call log, open when calls are recorded (its folder and name are
-  // where the spool is written).
+  // The lanes of the log and of the lookup (not owned: they must stop
+  // before the recorder goes). The lookup function runs on the lookup's.
+  // Set before any call is recorded.
+  void setLanes(ShareLane* logLane, ShareLane* lookupLane);
+  ShareLane& logLane() { return *m_logLane; }
+  ShareLane& lookupLane() { return *m_lookupLane; }
+
+  // The call log, lent to the log's lane (not owned: it must outlive the
+  // recorder, and be touched only by that lane from now on).
   void setCallLog(dbf::Table& callLog);
-  bool hasCallLog() const { return m_callLog != nullptr; }
-  // The call log, opened again first when a use of it failed since.
-  // Failure(NotFound) before setCallLog, Failure(Busy) while the log's gate
-  // is shut (a restore of the data folder), else the engine's.
-  dbf::Table& callLog();
-  // The gate of the call log's folder, which every use of the log passes.
-  // Failure(NotFound) before setCallLog.
-  CallLogGate& gate();
-  // A use of the call log failed: the next callLog() opens it again.
-  void callLogFailed() { m_callLogFailed = true; }
+  bool hasCallLog() const { return m_hasCallLog; }
+  // The log as the log's lane reaches it: for the jobs of that lane only.
+  SharedCallLog& sharedLog() { return m_log; }
 
   CallIntake& intake() { return m_intake; }
   void setRules(const RecordingRules& rules) { m_intake.setRules(rules); }
@@ -124,36 +144,36 @@ class CallRecorder {
   // Logs a call, kept first unless its receiver kept it. A call whose key
   // is already in the log (or waits in the spool) is a later event of that
   // call: only its buffer mark changes (rowChanged), no pop-up; a log that
-  // cannot be asked now takes it as a new call, whose slice then finds the
-  // key. Otherwise the caller of a number the intake looks up is looked up;
-  // the call goes to rowWaiting (without a spool: into the log, then
-  // rowAppended), then to showCallPopup as a new call taken on this PC, and
-  // the spool is written, unless the last writeSpooled stopped short: the
-  // call then waits behind the others for the next one. What the intake
-  // dropped or replaced goes to unusableText.
+  // cannot answer in time takes it as a new call, whose slice then finds
+  // the key. Otherwise the call goes to rowWaiting (without a spool: into
+  // the log, then rowAppended), then, its caller looked up, to
+  // showCallPopup as a new call taken on this PC, and the spool is
+  // written, unless the last writeSpooled stopped short: the call then
+  // waits behind the others for the next one. What the intake dropped or
+  // replaced goes to unusableText. The outcome as known when it returns.
   Outcome RecordIncomingCall(const IncomingCall& call);
   // Logs a text message, its caller looked up; rowAppended (or
   // rowWaiting), then showCallPopup as a new message.
   Outcome RecordIncomingSms(const IncomingSms& sms);
 
-  // Writes the oldest calls of the spool into the log (at most limit, and
-  // no more once kSliceTime is spent), each removed from the spool once the
-  // log holds it: a call whose key the log holds already (written before
-  // the program stopped, or by another process) only sets that row's buffer
-  // mark. A call the lookup could not look up is looked up now. Rows left
-  // blank by a writer that was stopped go first (blank_call_rows.h). Stops
-  // at the first failure, which it returns (empty: the spool is empty, or
-  // another process is writing it now, on this PC or, holding a lock of the
-  // log, on another: waitsItsTurn()); never throws. Every call written goes
-  // to callWritten (the grid's waiting row settles).
+  // Has the oldest calls of the spool written into the log (at most limit,
+  // and no more once kSliceTime is spent), each removed from the spool once
+  // the log holds it (SharedCallLog::writeSpooled); a slice under way
+  // already is let be. Every call written goes to callWritten, and the end
+  // of the slice to sliceDone. Inline the slice is done when this returns,
+  // which gives its failure (empty: the spool is empty, or another process
+  // is writing it now, on this PC or, holding a lock of the log, on
+  // another: waitsItsTurn()); on a lane of its own, empty, and spoolFailure()
+  // tells once sliceDone has come. Never throws.
   QString writeSpooled(qsizetype limit = kSlice);
+  bool isWriting() const { return m_writing; }
   // How many calls wait in the spool (those held in memory among them),
-  // and why the last writeSpooled stopped (empty when it did not).
+  // and why the last slice stopped (empty when it did not).
   qsizetype waitingCalls() const { return m_spool ? m_spool->count() : 0; }
   qsizetype heldCalls() const { return m_spool ? m_spool->heldCount() : 0; }
   const QString& spoolFailure() const { return m_spoolFailure; }
-  // The last writeSpooled met another PC's lock on the log (its slice, or a
-  // PC stopped while it held it): the calls wait their turn, to be tried
+  // The last slice met another PC's lock on the log (its slice, or a PC
+  // stopped while it held it): the calls wait their turn, to be tried
   // again soon, not after a failure's back-off. spoolFailure() then names
   // the lock.
   bool waitsItsTurn() const { return m_waitsItsTurn; }
@@ -168,8 +188,9 @@ class CallRecorder {
   enum class Fetched { Kept, Already, NotKept };
   Fetched keepFetched(const FetchedCall& fetched);
 
-  // Logs copy under a new key, its memo empty, and returns the key. No slot
-  // is told; the caller reloads the grid.
+  // Logs copy under a new key, its memo empty, and returns the key: a
+  // command the user gave, which waits for the log's lane. No slot is
+  // told; the caller reloads the grid. Failure as the engine's.
   QString RecordCopy(const CallCopy& copy);
 
   // While set, the call grid ignores its row events (set while a call is
@@ -177,98 +198,107 @@ class CallRecorder {
   bool isBusy() const { return m_busy; }
   void setBusy(bool busy) { m_busy = busy; }
 
-  // The rows of the log the grid has still to take (call_log_tail.h):
-  // rememberLogCount around a load of the grid, newRecords() for the
-  // network poll, newRecordsShown() once the grid placed them all.
-  qint64 lastSeenCount() const { return m_tail.lastSeenCount(); }
-  void setLastSeenCount(qint64 count) { m_tail.setLastSeenCount(count); }
-  void rememberLogCount(const std::function<QList<qint64>()>& loadGrid = {});
-  // The same for a grid another cursor loaded (CallLogTail::remember).
-  void rememberLogCount(qint64 count, std::set<qint64> blank, const QList<qint64>& shown) {
-    m_tail.remember(count, std::move(blank), shown);
-  }
-  QList<qint64> newRecords();
-  void newRecordsShown() { m_tail.shown(); }
   // Whether callKey is a call this PC's receivers kept in this run: the
   // recording announces it, never the poll.
   bool keptHere(const QString& callKey) const;
+  // No call waits for its pop-up.
+  bool showsEveryCall() const { return m_toShow.empty(); }
 
-  // Slots the call window fills: a row was appended straight into the log
-  // (without a spool; its record number), a logged row changed, and the
+  // Slots the call window fills: a row appended straight into the log
+  // (without a spool), a logged row whose buffer mark changed, and the
   // pop-up of a new call or message.
-  std::function<void(qint64 recNo)> rowAppended;
-  std::function<void(qint64 recNo)> rowChanged;
+  std::function<void(const LoggedRow& row)> rowAppended;
+  std::function<void(const LoggedRow& row)> rowChanged;
   std::function<void(const CallPopup& call)> showCallPopup;
   // A call kept in the spool, for the grid before its pop-up (held: this
-  // PC's disk did not take it, it is in memory only); and a call of the
-  // spool once written (the record of its row: the one appended, or the one
-  // that held its key already), whether it was shown waiting or not. The
-  // grid knows both by the call key.
+  // PC's disk did not take it, it is in memory only); told again when its
+  // caller is found after. The grid knows it by the call key.
   std::function<void(const CallRow& row, bool held)> rowWaiting;
   // A call that came, shown, and not written into the log by its recording
   // (the log out of reach or held, or calls before it waiting): it waits in
   // the spool (held: in memory only).
   std::function<void(const CallRow& row, bool held)> callLeftWaiting;
-  std::function<void(const QString& callKey, qint64 recNo)> callWritten;
+  // A call of the spool once written: the row that holds it (the one
+  // appended, or the one that held its key already), whether it was shown
+  // waiting or not.
+  std::function<void(const QString& callKey, const LoggedRow& row)> callWritten;
+  // A slice ended (spoolFailure() and waitsItsTurn() say how).
+  std::function<void()> sliceDone;
   // What was dropped or replaced in a call's outside texts, for the event
   // log and the status line; the call is logged all the same.
   std::function<void(const QString& text)> unusableText;
-  // The points of a call's way into the log, named for the tests that stop
-  // the program there: "log.appended" (its row appended, still blank; in a
-  // slice, not in the log before the slice is made) and "log.written" (the
-  // row is whole, the call still in the spool).
-  // Empty in the programs.
-  std::function<void(const QString& point)> pointReached;
+  // The points of a call's way into the log (SharedCallLog::pointReached).
+  void setPointReached(std::function<void(const QString& point)> reached);
 
  private:
-  Outcome recordKept(const KeptCall& kept);
-  bool updateLoggedCall(const QString& callKey, const QString& bufferMark);
-  // Drops the entry kept (empty: none) of a call the log held already.
-  void letGo(const QString& kept);
-  // Looks up the caller of row's number, sets its customer and memo, and
-  // puts them in the entry kept (empty: none); while the customers cannot
-  // be read (or another PC holds them), sets lookUpLater instead.
-  void lookUpKept(const QString& kept, CallRow& row);
-  // Shows row of a call that came in and logs it: through the spool entry
-  // kept, or straight into the log when kept is empty.
-  void record(const QString& kept, const CallRow& row, const CallPopup& popup);
-  void writeSlice(qsizetype limit);
-  // writeSpooled, unless the last one stopped short (calls wait behind).
-  void writeUnlessBehind();
-  // Where a slice put a call: the row it appended, or the row that held its
-  // key already.
-  struct WrittenCall {
-    qint64 recNo = 0;
-    bool appended = false;
+  // A call kept and waiting for its pop-up: for its caller's lookup and,
+  // with a carrier's key, for the log's answer whether it is a later event.
+  struct ToShow {
+    qint64 id = 0;
+    QString entry;  // its spool entry; empty: written already, or no spool
+    CallRow row;
+    QElapsedTimer since;  // from its recording: the pop-up's wait
+    // Set once it is shown: what its lanes have not begun is not asked.
+    std::shared_ptr<std::atomic<bool>> shown;
+    bool lookingUp = false;
+    bool askingLog = false;
+    bool laterEvent = false;  // the log held its key: no pop-up
+    bool writtenEarly = false;
+    bool rowShown = false;    // its waiting row is in the grid
   };
-  void spooledCallWritten(const SpooledCall& call, const WrittenCall& written);
-  // Writes the first of calls into log, committed once, until kSliceTime is
-  // spent; where each went.
-  QList<WrittenCall> writeKept(dbf::Table& log, const QList<SpooledCall>& calls);
-  WrittenCall writeUnderTableLock(dbf::Table& log, const CallRow& row);
-  qint64 append(const CallRow& row);
-  qint64 appendTo(dbf::Table& log, const CallRow& row);
-  void reach(const QString& point) const {
-    if (pointReached) pointReached(point);
-  }
-  // The caller of number, or nobody with lookUpLater set when the customer
-  // tables cannot be read.
-  TCallerData lookUp(const QString& number, bool& lookUpLater);
-  void announce(qint64 recNo, const CallPopup& popup);
+  Outcome recordKept(const KeptCall& kept);
+  Outcome recordStraight(const KeptCall& kept);
+  // Shows the calls at the front whose answers have come or whose time is
+  // up, in the order they came.
+  void showReady();
+  void show(const ToShow& call);
+  void showWaitingRow(ToShow& call);
+  void arm();
+  void lookedUp(qint64 id, const QString& entry, const CallRow& found);
+  void logAnswered(qint64 id, bool logged);
+  ToShow* toShow(qint64 id);
+  void writeUnlessBehind();
+  void sliceWritten(const SharedCallLog::Slice& slice);
+  // The calls shown that the last slice left in the spool for a failure or
+  // another PC's lock, each told once.
+  void tellLeftWaiting();
+  void spooledCallWritten(const SharedCallLog::Written& written);
+  void rememberLogged(const QString& callKey);
+  // The lookup as a lane runs it: inline with the brief lock wait.
+  TCallerData lookUpOnLane(const QString& number);
 
-  dbf::Table* m_callLog = nullptr;
-  std::unique_ptr<CallLogGate> m_gate;
-  bool m_callLogFailed = false;
   std::function<TCallerData(const QString& number)> m_lookup;
   CallIntake m_intake;
   bool m_busy = false;
-  CallLogTail m_tail;
   CallSpool* m_spool = nullptr;
-  // The entries of this run whose recording has come, until written; and
-  // those a slice wrote before their recording came to them (appended: a
-  // new row, not a later event of a logged one).
-  std::set<QString> m_recorded;
+  bool m_hasCallLog = false;
+  // The entries of this run whose recording has come, until written (the
+  // call once it is shown, and whether the event log was told it waits);
+  // and those a slice wrote before their recording came to them (appended:
+  // a new row, not a later event of a logged one).
+  struct Recorded {
+    std::optional<CallRow> shown;
+    bool toldWaiting = false;
+  };
+  std::map<QString, Recorded> m_recorded;
   QHash<QString, bool> m_writtenEarly;
+  // The keys of calls this run wrote: a later event of one is known
+  // without asking the log.
+  QSet<QString> m_loggedKeys;
+  std::deque<QString> m_loggedOrder;
+  std::deque<ToShow> m_toShow;
+  qint64 m_nextId = 0;
+  qint64 m_laterEventShown = 0;  // the last call found a later event as it came
+  bool m_showing = false;
+  std::unique_ptr<QTimer> m_deadline;
   QString m_spoolFailure;
   bool m_waitsItsTurn = false;
+  bool m_writing = false;
+  // Declared last but the lanes they serve: the log's state first, gone
+  // after the lanes that touch it.
+  SharedCallLog m_log;
+  std::unique_ptr<ShareLane> m_ownLogLane;
+  std::unique_ptr<ShareLane> m_ownLookupLane;
+  ShareLane* m_logLane = nullptr;
+  ShareLane* m_lookupLane = nullptr;
 };

@@ -130,6 +130,14 @@ CallSpool::~CallSpool() = default;
 
 void CallSpool::adoptEndedRuns() {
   const QString pid = QString::number(QCoreApplication::applicationPid());
+  // The lock that said a run ran goes once the run is known to have ended
+  // (taken over, a stale lock is removed as it is let go), its calls or
+  // none left behind.
+  static const QRegularExpression lockName(QStringLiteral(R"(^running-(\d+)\.lock$)"));
+  for (const QString& name : QDir(m_folder).entryList({QStringLiteral("running-*.lock")}, QDir::Files)) {
+    const QRegularExpressionMatch match = lockName.match(name);
+    if (match.hasMatch() && match.captured(1) != pid) processEnded(m_folder, match.captured(1));
+  }
   QHash<QString, bool> ended;  // by process
   for (const QString& name : QDir(m_folder).entryList({QStringLiteral("*") + kEntrySuffix}, QDir::Files, QDir::Name)) {
     const QString process = entryProcess(name);
@@ -244,6 +252,11 @@ QList<SpooledCall> CallSpool::pending(qsizetype limit) const {
   for (auto it = m_entries.cbegin(); it != m_entries.cend() && calls.size() < limit; ++it)
     calls.append({it->first, it->second.row, it->second.ours, it->second.held});
   return calls;
+}
+
+bool CallSpool::holds(const QString& name) const {
+  const QMutexLocker lock(&m_mutex);
+  return m_entries.count(name) > 0;
 }
 
 qsizetype CallSpool::count() const {

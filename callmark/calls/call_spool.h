@@ -68,8 +68,9 @@ struct SpooledCall {
 //
 // Each process owns the entries it adds while it runs (a lock file of its
 // own says it runs); those of a process that ended are everyone's, and are
-// taken in when the spool is made. The program runs once per PC, so these
-// are the calls of an earlier run.
+// taken in when the spool is made, and the lock files of processes that
+// ended go then. The program runs once per PC, so these are the calls of
+// an earlier run.
 //
 // Files are JSON in UTF-8 (the program's own, never shared). An entry of
 // an ended run that does not parse (cut by a disk that lost its last
@@ -102,6 +103,8 @@ class CallSpool {
   QList<SpooledCall> pending(qsizetype limit = std::numeric_limits<qsizetype>::max()) const;
   qsizetype count() const;
   bool holdsKey(const QString& callKey) const;
+  // Whether the entry of that name is still kept.
+  bool holds(const QString& name) const;
   // Drops the entry of that name (its call is in the log). Failure(IoError)
   // when its file stays; the entry leaves the memory all the same (its
   // call, taken again by a later run, is found in the log by its key).

@@ -16,3 +16,9 @@ struct TCallerData {
   // "M" job seeker, "Y" job offer, "C" company, "P" not found.
   QString Mode = QStringLiteral("P");
 };
+
+// The caller's two address lines as the call log keeps them (CIDADDR):
+// each trimmed, joined by one blank.
+inline QString joinedAddress(const TCallerData& caller) {
+  return caller.Address1.trimmed() + u' ' + caller.Address2.trimmed();
+}

@@ -15,8 +15,8 @@
 // Numbers are the displayed (dash-formatted) number of a call, customer
 // numbers right-aligned in 10 characters, kinds "C", "M", "Y" (and "P" for
 // no customer), call keys the call's CIDSNUM. Every slot runs on the
-// user-interface thread; engine failures throw Failure and end the command
-// that called it.
+// user-interface thread for a command the user gave, and waits for the data
+// folder; engine failures throw Failure and end the command that called it.
 struct CallerHooks {
   // The caller of a received number (caller_lookup.h).
   std::function<TCallerData(const QString& number)> lookup;
@@ -34,16 +34,13 @@ struct CallerHooks {
   // Starts a consultation entry for the caller.
   std::function<void(const QString& customerNo, const QString& name, const QString& number)> consult;
   // The customer's memo file, read and written (caller_memo.h); save
-  // answers whether the number named a memo file.
+  // answers whether the number named a memo file. These two run on the
+  // caller folder's lane (caller_folder.h), never the window's thread.
   std::function<QString(const QString& customerNo, const QString& kind)> loadMemo;
   std::function<bool(const QString& text, const QString& customerNo, const QString& kind)> saveMemo;
   // Opens the picture window of a record picture key (record_picture_file.h)
   // to look at and edit the picture; ownerName and address as its caption.
   std::function<void(const QString& pictureKey, const QString& ownerName, const QString& address)> editPicture;
-  // Closes the customer tables the lookup keeps open, while a restore of
-  // the data folder replaces them; the next lookup after it opens them
-  // again.
-  std::function<void()> letGoOfCustomers;
   // Prints the call's label; no program installs one yet.
   std::function<void(const QString& date, const QString& customerNo, const QString& number, const QString& time)>
       printLabel;

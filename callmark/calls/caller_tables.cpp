@@ -6,6 +6,8 @@
 #include "platform/failure.h"
 #include "foundation/tables/table_openers.h"
 
+#include <QFileInfo>
+
 
 namespace {
 
@@ -14,15 +16,16 @@ bool isCharacterField(const dbf::Table& table, QStringView name) {
   return index >= 0 && table.fields().at(index).type == 'C';
 }
 
-bool companiesOfThisVersion(const QString& dataFolder, dbf::Table& companies) {
+bool companiesOfThisVersion(const QString& dataFolder, const dbf::Table& callLog, dbf::Table& companies) {
   try {
     xOpenSLC(dataFolder, companies, false, false);
     selectTag(companies, QStringLiteral("SLM65"));
     return isCharacterField(companies, u"SLM64");
   } catch (const Failure& failure) {
     // A table another PC holds (its index being built there) says nothing
-    // of the version.
-    if (failure.kind() == Failure::Kind::Busy) throw;
+    // of the version, nor does a folder gone since the call log was opened
+    // (a share that went away).
+    if (failure.kind() == Failure::Kind::Busy || !QFileInfo::exists(callLog.path())) throw;
     return false;  // a company table this program cannot use is a data folder of another version
   }
 }
@@ -60,7 +63,7 @@ QString dataVersionMessage() {
 bool checkDataVersion(const QString& dataFolder, CallerTables& tables) {
   xOpenSLCIDT(dataFolder, tables.callLog, false, false);
   const bool passed =
-      isCharacterField(tables.callLog, u"CIDSNUM") && companiesOfThisVersion(dataFolder, tables.companies);
+      isCharacterField(tables.callLog, u"CIDSNUM") && companiesOfThisVersion(dataFolder, tables.callLog, tables.companies);
   if (!passed) {
     tables.callLog.close();
     tables.companies.close();

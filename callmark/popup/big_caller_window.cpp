@@ -1,5 +1,6 @@
 #include "callmark/popup/big_caller_window.h"
 
+#include "callmark/calls/share_lane.h"
 #include "platform/failure.h"
 
 #include "platform/print/postscript_job.h"
@@ -47,6 +48,27 @@ const QString kPictureBox = QStringLiteral("그림보여주기");
 const QString kHideRightBox = QStringLiteral("우측화면감추기");
 
 QString clockText() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy.MM.dd   HH:mm:ss")); }
+
+// The caller's picture as read from the data folder: its key (empty: none)
+// and, when it holds a picture that can be shown, the picture.
+struct CallerPicture {
+  QString key;
+  QImage image;
+  bool fits = false;
+};
+
+CallerPicture readCallerPicture(const QString& dataFolder, const QString& mode, const QString& code) {
+  CallerPicture picture;
+  picture.key = callerPictureKey(mode, code, [&dataFolder](const QString& key) {
+    return RecordPictureFile(dataFolder, key).exists();
+  });
+  if (picture.key.isEmpty()) return picture;
+  RecordPictureFile file(dataFolder, picture.key);
+  if (file.load() != RecordPictureFile::Content::Png) return picture;
+  picture.fits = file.fitsWindow();
+  picture.image = QImage::fromData(file.bytes(), "PNG");
+  return picture;
+}
 
 }  // namespace
 
@@ -191,6 +213,69 @@ QCheckBox* TFormSLCallerBig::box(const QString& caption) const {
   return nullptr;
 }
 
+void TFormSLCallerBig::setDataFolder(const QString& dataFolder) {
+  m_dataFolder = dataFolder;
+  readSettings();
+}
+
+template <typename Value>
+void TFormSLCallerBig::readThere(const QString& what, std::function<Value()> read,
+                                 std::function<void(const Value&)> apply, bool forTheCall) {
+  const quint64 call = forTheCall ? m_shownCall : 0;
+  const auto job = [read = std::move(read)] {
+    Read<Value> result;
+    try {
+      result.value = read();
+    } catch (const Failure& failure) {
+      result.failure = failure.text();
+    }
+    return result;
+  };
+  const auto answer = [this, call, apply = std::move(apply)](Read<Value> result) {
+    if (call != 0 && call != m_shownCall) return;  // read for a call shown before the last
+    if (result.value) {
+      apply(*result.value);
+      return;
+    }
+    if (OnProblem)
+      OnProblem(result.failure);
+    else
+      xShowMsg(result.failure);
+  };
+  if (!m_lane) {
+    answer(job());
+    return;
+  }
+  m_lane->post<Read<Value>>(what, job, answer);
+}
+
+bool TFormSLCallerBig::saveThere(const QString& what, const std::function<void()>& work) {
+  return runShowingFailure([&] {
+    if (m_lane)
+      m_lane->callAndWait(what, work);
+    else
+      work();
+  });
+}
+
+void TFormSLCallerBig::readSettings() {
+  if (m_dataFolder.isEmpty()) return;
+  readThere<BigWindowSettings>(
+      QStringLiteral("큰 화면 설정 읽기"), [folder = m_dataFolder] { return readBigWindowSettings(folder); },
+      [this](const BigWindowSettings& settings) { m_settings = settings; }, false);
+}
+
+void TFormSLCallerBig::loadMemo() {
+  if (!OnLoadMemo) return;
+  readThere<QString>(
+      QStringLiteral("메모 읽기"),
+      [load = OnLoadMemo, code = storedCode(CustomerCode.trimmed()), kind = CustomerMode] { return load(code, kind); },
+      [this](const QString& text) {
+        // Typed into meanwhile, the memo stays the user's.
+        if (!m_memoSave->isEnabled()) m_memo->setPlainText(text);
+      });
+}
+
 bool TFormSLCallerBig::attempt(const std::function<void()>& work) {
   if (!OnProblem) return runShowingFailure(work);
   try {
@@ -205,8 +290,9 @@ bool TFormSLCallerBig::attempt(const std::function<void()>& work) {
 void TFormSLCallerBig::showEvent(QShowEvent* event) {
   setFormColor(this, xColor());
   m_clockLine->setText(clockText());
-  attempt([this] { m_settings = readBigWindowSettings(m_dataFolder); });
+  // As last read: another PC's changes come with the read after this.
   applySettings();
+  readSettings();
   QWidget::showEvent(event);
   // Shown for the first time, the window learns its frame only once the
   // window manager has put one around it: then its title bar and buttons
@@ -257,14 +343,13 @@ void TFormSLCallerBig::showClock() {
 }
 
 void TFormSLCallerBig::ShowCaller(const QString& callerText, const QString& details) {
+  ++m_shownCall;
   m_callerText = callerText;
   m_details = details;
   recompose();
   m_memo->clear();
-  attempt([this] {
-    if (OnLoadMemo) m_memo->setPlainText(OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode));
-  });
   endMemoEdit();
+  loadMemo();
   refreshPicture();
   const bool known = !CustomerCode.trimmed().isEmpty();
   if (known && OnOpenRecord) {
@@ -303,23 +388,22 @@ void TFormSLCallerBig::refreshPicture() {
   m_picturePanel->setFixedHeight(pictureRoom && box(kPictureBox)->isChecked() ? kPictureHeight : 0);
   if (m_picturePanel->maximumHeight() < kPictureShownAtLeast) return;
   m_pictureKey.clear();
-  attempt([this] {
-    m_pictureKey = callerPictureKey(CustomerMode, CustomerCode, [this](const QString& key) {
-      return RecordPictureFile(m_dataFolder, key).exists();
-    });
-  });
   m_picture->hide();
-  m_editPicture->setEnabled(!m_pictureKey.isEmpty() && OnEditPicture);
-  if (m_pictureKey.isEmpty()) return;
-  attempt([this] {
-    RecordPictureFile file(m_dataFolder, m_pictureKey);
-    if (file.load() != RecordPictureFile::Content::Png) return;
-    const bool fit = file.fitsWindow();
-    const QSignalBlocker quiet(m_fit);
-    m_fit->setChecked(fit);
-    m_picture->setPicture(QImage::fromData(file.bytes(), "PNG"), fit);
-    m_picture->show();
-  });
+  m_editPicture->setEnabled(false);
+  readThere<CallerPicture>(
+      QStringLiteral("그림 읽기"),
+      [folder = m_dataFolder, mode = CustomerMode, code = CustomerCode] {
+        return readCallerPicture(folder, mode, code);
+      },
+      [this](const CallerPicture& picture) {
+        m_pictureKey = picture.key;
+        m_editPicture->setEnabled(!m_pictureKey.isEmpty() && OnEditPicture);
+        if (picture.image.isNull()) return;
+        const QSignalBlocker quiet(m_fit);
+        m_fit->setChecked(picture.fits);
+        m_picture->setPicture(picture.image, picture.fits);
+        m_picture->show();
+      });
 }
 
 bool TFormSLCallerBig::pictureShown() const { return !m_picture->isHidden() && m_picturePanel->maximumHeight() > 0; }
@@ -349,7 +433,7 @@ void TFormSLCallerBig::endMemoEdit() {
 void TFormSLCallerBig::saveMemo() {
   if (!m_memoSave->isEnabled()) return;
   const QString text = m_memo->toPlainText();
-  const bool saved = runShowingFailure([&] {
+  const bool saved = saveThere(QStringLiteral("메모 저장"), [&] {
     if (OnSaveMemo) OnSaveMemo(text, storedCode(CustomerCode.trimmed()), CustomerMode);
   });
   if (!saved) return;  // the edit stays, to be saved again
@@ -359,7 +443,8 @@ void TFormSLCallerBig::saveMemo() {
 
 void TFormSLCallerBig::cancelMemo() {
   endMemoEdit();
-  m_memo->setPlainText(OnLoadMemo ? OnLoadMemo(storedCode(CustomerCode.trimmed()), CustomerMode) : QString());
+  m_memo->clear();
+  loadMemo();
 }
 
 void TFormSLCallerBig::recordClick() {
@@ -446,6 +531,13 @@ void TFormSLCallerBig::closeEvent(QCloseEvent* event) {
   m_settings.showClock = box(kClockBox)->isChecked();
   m_settings.showPicture = box(kPictureBox)->isChecked();
   m_settings.geometry = QRect(pos(), size());
-  runShowingFailure([this] { writeBigWindowSettings(m_dataFolder, m_settings); });
+  if (!m_dataFolder.isEmpty())
+    readThere<bool>(
+        QStringLiteral("큰 화면 설정 저장"),
+        [folder = m_dataFolder, settings = m_settings] {
+          writeBigWindowSettings(folder, settings);
+          return true;
+        },
+        [](const bool&) {}, false);
   QWidget::closeEvent(event);
 }

@@ -2,9 +2,13 @@
 
 #include "callmark/popup/big_window_settings.h"
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
+
+class ShareLane;
 
 class QCheckBox;
 class QLabel;
@@ -28,6 +32,12 @@ class PictureLabel;
 // Pictures are the record pictures of the companies' attachments
 // (record_picture_file.h), found by callerPictureKey().
 //
+// What it reads of the data folder (the memo, the picture, its settings)
+// is read on the folder's lane (setFolderLane) and shown once it comes, so
+// a call's window never waits for a share that stalls; its settings are
+// those read last, read again after each showing and written at its close
+// on that lane. Without a lane, it reads on its own thread.
+//
 // User-interface thread only.
 class TFormSLCallerBig : public QWidget {
   Q_OBJECT
@@ -36,8 +46,12 @@ class TFormSLCallerBig : public QWidget {
   explicit TFormSLCallerBig(QWidget* parent = nullptr);
   ~TFormSLCallerBig() override;
 
-  // The data folder whose LOG and IMAGE folders the window uses.
-  void setDataFolder(const QString& dataFolder) { m_dataFolder = dataFolder; }
+  // The data folder whose LOG and IMAGE folders the window uses; its
+  // settings are read (on the lane) as it is set.
+  void setDataFolder(const QString& dataFolder);
+  // Where the window reads and writes the data folder (not owned; null:
+  // here). OnLoadMemo and OnSaveMemo run there too.
+  void setFolderLane(ShareLane* lane) { m_lane = lane; }
 
   // --- Set by the pop-up before each call -------------------------------------
   QString CallerNumber;   // the formatted number
@@ -51,6 +65,7 @@ class TFormSLCallerBig : public QWidget {
                      const QString& lineLabel, const QString& callKey)>
       OnOpenRecord;
   std::function<void(const QString& number, const QString& lineLabel, const QString& callKey)> OnNewRecord;
+  // Run on the folder's lane.
   std::function<QString(const QString& customerNo, const QString& kind)> OnLoadMemo;
   std::function<bool(const QString& text, const QString& customerNo, const QString& kind)> OnSaveMemo;
   // Opens the record's picture window on a picture key, to edit the
@@ -64,7 +79,8 @@ class TFormSLCallerBig : public QWidget {
   std::function<void(const QString& text)> OnProblem;
 
   // Shows the caller: callerText is the formatted number or
-  // "발신자표시제한", details the lookup's information text.
+  // "발신자표시제한", details the lookup's information text; the memo and
+  // the picture follow once read.
   void ShowCaller(const QString& callerText, const QString& details);
 
   // --- Commands ---------------------------------------------------------------
@@ -101,6 +117,24 @@ class TFormSLCallerBig : public QWidget {
  private:
   // Runs work, a failure told to OnProblem (or shown); whether it ran through.
   bool attempt(const std::function<void()>& work);
+  // What a read on the lane gave: a value, or the failure's words.
+  template <typename Value>
+  struct Read {
+    std::optional<Value> value;
+    QString failure;
+  };
+  // Runs read on the lane (here without one), then apply with what it
+  // gave, unless it was forTheCall shown then and a later call came
+  // meanwhile; a failure goes to OnProblem.
+  template <typename Value>
+  void readThere(const QString& what, std::function<Value()> read, std::function<void(const Value&)> apply,
+                 bool forTheCall = true);
+  // Runs work on the lane and waits for it (a command the user gave): a
+  // failure is shown; whether it ran through.
+  bool saveThere(const QString& what, const std::function<void()>& work);
+  // The memo of the customer shown, read there.
+  void loadMemo();
+  void readSettings();
   void buildLeft(QWidget* left);
   void buildRight(QWidget* right);
   void buildBottomBar(QWidget* bar);
@@ -113,6 +147,9 @@ class TFormSLCallerBig : public QWidget {
   void recompose();
 
   QString m_dataFolder;
+  ShareLane* m_lane = nullptr;
+  // Counts the calls shown: what was read for an earlier one is dropped.
+  quint64 m_shownCall = 0;
   BigWindowSettings m_settings;
   QString m_callerText;
   QString m_details;

@@ -1,5 +1,6 @@
 #include "callmark/popup/big_window_settings.h"
 
+#include "platform/failure.h"
 #include "platform/ini/ini_file.h"
 
 #include <QDir>
@@ -36,11 +37,7 @@ QList<ini::Assignment> bigKeys(const BigWindowSettings& settings) {
 
 }  // namespace
 
-QString bigWindowSettingsFile(const QString& dataFolder) {
-  const QString folder = dataFolder + QStringLiteral("/LOG");
-  QDir().mkpath(folder);
-  return folder + QStringLiteral("/SLCALLER.INI");
-}
+QString bigWindowSettingsFile(const QString& dataFolder) { return dataFolder + QStringLiteral("/LOG/SLCALLER.INI"); }
 
 BigWindowSettings readBigWindowSettings(const QString& dataFolder) {
   const BigWindowSettings defaults;
@@ -61,6 +58,12 @@ BigWindowSettings readBigWindowSettings(const QString& dataFolder) {
 }
 
 void writeBigWindowSettings(const QString& dataFolder, const BigWindowSettings& settings) {
+  // Its LOG folder is made when missing, never the data folder itself: one
+  // that is not there (a share away) is no place to write.
+  const QDir data(dataFolder);
+  if (!data.exists() || !data.mkpath(QStringLiteral("LOG")))
+    throw Failure(Failure::Kind::NotFound,
+                  QStringLiteral("데이터 폴더에 닿지 않아 큰 화면 설정을 저장하지 못했습니다: ") + dataFolder);
   ini::writeValues(bigWindowSettingsFile(dataFolder), bigKeys(settings));
 }
 

@@ -19,13 +19,15 @@ struct BigWindowSettings {
   QRect geometry{10, 10, 800, 600};                // FormLeft, FormTop, FormWidth, FormHeight
 };
 
-// The settings file of the data folder (its LOG folder is made when missing).
+// The settings file of the data folder.
 QString bigWindowSettingsFile(const QString& dataFolder);
 
 // Missing keys and a missing file give the defaults; a number that does not
 // read as one gives its default. Failure(IoError) when the file cannot be read.
 BigWindowSettings readBigWindowSettings(const QString& dataFolder);
-// Writes every key. Failure(IoError) when the file cannot be written.
+// Writes every key, the data folder's LOG folder made when missing (never
+// the data folder itself: Failure(NotFound) when it is not there).
+// Failure(IoError) when the file cannot be written.
 void writeBigWindowSettings(const QString& dataFolder, const BigWindowSettings& settings);
 
 // The window's own place for a stored one (the frame's top-left, the

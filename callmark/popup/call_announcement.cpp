@@ -17,7 +17,7 @@ QString callPaneText(const CallPopup& call) {
     text = QStringLiteral(" 수신번호 : ") + xFormatPhone(call.number);
   // The time is characters 12 to 16 of "YYYY.MM.DD HH:MM".
   text += QStringLiteral("  ( ") + call.dateTimeText.mid(11, 5) + QStringLiteral(" )\r\n\r\n") + call.memo;
-  if (call.memo.isEmpty())
+  if (call.memo.isEmpty() && !call.callerNotLookedUp)
     text += call.status == u"S" ? QStringLiteral(" 등록 안된 곳에서 문자가 왔습니다.")
                                 : QStringLiteral(" 등록 안된 곳에서 전화가 걸려왔습니다.");
   return text;

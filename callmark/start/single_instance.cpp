@@ -31,7 +31,7 @@ const QByteArray kRaiseRequest = QByteArrayLiteral("raise\n");
 // The running one's answers, sent from its event loop: it is alive, and it
 // brought its strip back, or it runs elsewhere ("elsewhere DISPLAY<tab>FOLDER").
 const QByteArray kRaised = QByteArrayLiteral("raised\n");
-const QByteArray kElsewhere = QByteArrayLiteral("elsewhere ");
+const QByteArray kElsewhereAnswer = QByteArrayLiteral("elsewhere ");
 
 QByteArray placeLine(const QByteArray& word, const StartPlace& place) {
   return word + place.display.toUtf8() + '\t' + place.programFolder.toUtf8() + '\n';
@@ -144,8 +144,8 @@ SingleInstance::Answer SingleInstance::askRunning(int timeoutMs) {
       const QByteArray answer = socket.canReadLine() ? socket.readLine() : QByteArray();
       socket.disconnectFromServer();
       if (answer == kRaised) return Answer::Raised;
-      if (!answer.startsWith(kElsewhere)) return Answer::None;
-      m_runningAt = placeOf(answer, kElsewhere);
+      if (!answer.startsWith(kElsewhereAnswer)) return Answer::None;
+      m_runningAt = placeOf(answer, kElsewhereAnswer);
       return Answer::Elsewhere;
     }
     QThread::msleep(20);  // the running one may not be listening yet
@@ -169,7 +169,7 @@ void SingleInstance::readRequest() {
           // another program, which keeps the keyboard.
           qCInfo(instanceLog) << "a later start on display" << asker->display << "was told this one runs on"
                               << m_place.display;
-          socket->write(placeLine(kElsewhere, m_place));
+          socket->write(placeLine(kElsewhereAnswer, m_place));
           continue;
         }
         qCInfo(instanceLog) << "a later start asked for the strip";

@@ -1,9 +1,5 @@
 #include "callmark/window/call_grid_model.h"
 
-#include "callmark/calls/blank_call_rows.h"
-#include "callmark/calls/call_log_open.h"
-#include "platform/failure.h"
-
 #include <QColor>
 
 #include <algorithm>
@@ -20,116 +16,83 @@ const QStringList& headers() {
   return titles;
 }
 
-QString trimmed(const dbf::Table& table, QStringView field) { return table.text(field).trimmed(); }
+// A call kept on this PC as its waiting row shows it.
+LoggedRow waitingRowOf(const CallRow& call) {
+  LoggedRow row;
+  row.dateTime = call.dateTimeText;
+  row.number = call.displayedNumber.trimmed();
+  row.line = call.lineLabel.trimmed();
+  row.name = call.caller.Name.trimmed();
+  row.address = joinedAddress(call.caller).trimmed();
+  row.customerNo = call.caller.CustomerNo.trimmed();
+  row.callKey = call.callKey.trimmed();
+  row.received = call.received.trimmed();
+  row.kind = call.caller.Mode;
+  row.buffer = call.bufferMark;
+  row.status = call.status;
+  row.memo = call.memo;
+  row.memoRead = true;
+  return row;
+}
 
 }  // namespace
 
 CallGridModel::CallGridModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void CallGridModel::open(const QString& folder, const QString& fileName) {
+void CallGridModel::clear() {
   beginResetModel();
   m_rows.clear();
   m_keys.clear();
-  m_cursor.close();
-  m_cursor.setFolder(folder);
-  m_cursor.setTableName(fileName);
-  endResetModel();
-  reopenCallLogIndexed(m_cursor);
-}
-
-void CallGridModel::reopen() { reopenCallLogIndexed(m_cursor); }
-
-void CallGridModel::close() {
-  beginResetModel();
-  m_rows.clear();
-  m_keys.clear();
-  m_cursor.close();
+  m_memosAskedFor.clear();
   endResetModel();
 }
 
-QList<CallGridModel::Row> CallGridModel::readNewest(dbf::Table& log, const std::function<bool()>& stopped) {
-  // The newest rows in the order the log took them, as the poll adds them:
-  // a call stamped by another PC's clock, which may be off, keeps its place
-  // after a reload.
-  QList<Row> newest;
-  for (qint64 end = log.recordCount(); end > 0 && newest.size() < kLoadedRows && !(stopped && stopped());) {
-    const qint64 begin = std::max<qint64>(1, end - (kLoadedRows - newest.size()) + 1);
-    QList<qint64> numbers;
-    for (qint64 recNo = begin; recNo <= end; ++recNo) numbers.append(recNo);
-    QList<Row> run;
-    log.visitRows(numbers, [&] {
-      if (!log.isDeleted() && !isBlankCallRow(log)) run.append(rowAtCursor(log));
-    });
-    newest = run + newest;
-    end = begin - 1;
-  }
-  return newest;
-}
-
-int CallGridModel::reload() {
-  setRows(readNewest(m_cursor));
-  return int(m_rows.size());
-}
-
-void CallGridModel::setRows(QList<Row> rows) {
+void CallGridModel::setRows(QList<LoggedRow> rows) {
   beginResetModel();
+  QList<LoggedRow> waiting;
+  for (const LoggedRow& row : std::as_const(m_rows))
+    if (row.recNo == 0) waiting.append(row);
   m_rows = std::move(rows);
   m_keys.clear();
-  for (const Row& row : std::as_const(m_rows)) ++m_keys[row.cells[kCallKey]];
+  m_memosAskedFor.clear();
+  for (const LoggedRow& row : std::as_const(m_rows)) ++m_keys[row.callKey];
+  for (LoggedRow& row : waiting) {
+    if (m_keys.contains(row.callKey)) continue;
+    ++m_keys[row.callKey];
+    m_rows.append(std::move(row));
+  }
   endResetModel();
 }
 
-CallGridModel::Row CallGridModel::rowAtCursor(const dbf::Table& cursor) {
-  Row row;
-  row.recNo = cursor.recNo();
-  row.cells = {QString(),
-               cursor.text(u"CIDDATE") + u' ' + cursor.text(u"CIDTIME"),
-               trimmed(cursor, u"CIDTELE"),
-               trimmed(cursor, u"CIDLINE"),
-               trimmed(cursor, u"CIDNAME"),
-               trimmed(cursor, u"CIDADDR"),
-               trimmed(cursor, u"CIDSERI"),
-               trimmed(cursor, u"CIDSNUM"),
-               trimmed(cursor, u"CIDDATA"),
-               cursor.text(u"CIDMODE"),
-               cursor.text(u"CIDBUFF"),
-               cursor.text(u"CIDSTAT"),
-               QString(),
-               QString()};
-  return row;
-}
-
-int CallGridModel::placeRecord(qint64 recNo, bool* added) {
+int CallGridModel::placeRow(const LoggedRow& row, bool* added) {
   if (added) *added = false;
-  if (const int shown = rowOfRecord(recNo); shown >= 0) return shown;
-  m_cursor.go(recNo);
-  Row read = rowAtCursor(m_cursor);
-  if (const int waiting = rowOfKey(read.cells[kCallKey]); waiting >= 0 && m_rows[waiting].recNo == 0) {
-    m_rows[waiting] = std::move(read);
-    emit dataChanged(index(waiting, 0), index(waiting, kColumnCount - 1));
-    return waiting;
+  if (const int shown = rowOfRecord(row.recNo); shown >= 0) {
+    refreshRow(row);
+    return shown;
+  }
+  if (const int waiting = rowOfKey(row.callKey); waiting >= 0 && m_rows[waiting].recNo == 0) {
+    replaceRow(waiting, row);
+    return settleInOrder(waiting);
   }
   if (added) *added = true;
   int at = int(m_rows.size());
-  while (at > 0 && m_rows[at - 1].recNo > recNo) --at;
-  return insertRow(at, std::move(read));
+  while (at > 0 && m_rows[at - 1].recNo > row.recNo) --at;
+  return insertRow(at, row);
 }
 
 int CallGridModel::placeWaiting(const CallRow& call) {
-  const QString key = call.callKey.trimmed();
-  if (const int shown = rowOfKey(key); shown >= 0) return shown;
-  const QString address = call.caller.Address1.trimmed() + u' ' + call.caller.Address2.trimmed();
-  Row row;
-  row.cells = {QString(), call.dateTimeText, call.displayedNumber.trimmed(), call.lineLabel.trimmed(),
-               call.caller.Name.trimmed(), address.trimmed(), call.caller.CustomerNo.trimmed(), key,
-               call.received.trimmed(), call.caller.Mode, call.bufferMark, call.status, call.memo, QString()};
-  row.memoRead = true;
+  LoggedRow row = waitingRowOf(call);
+  if (const int shown = rowOfKey(row.callKey); shown >= 0) {
+    // A waiting row takes what was found out since (its caller).
+    if (m_rows[shown].recNo == 0) replaceRow(shown, std::move(row));
+    return shown;
+  }
   return insertRow(int(m_rows.size()), std::move(row));
 }
 
-int CallGridModel::insertRow(int at, Row row) {
+int CallGridModel::insertRow(int at, LoggedRow row) {
   beginInsertRows(QModelIndex(), at, at);
-  ++m_keys[row.cells[kCallKey]];
+  ++m_keys[row.callKey];
   m_rows.insert(at, std::move(row));
   endInsertRows();
   // The sequence numbers below it moved.
@@ -137,19 +100,52 @@ int CallGridModel::insertRow(int at, Row row) {
   return at;
 }
 
+void CallGridModel::replaceRow(int at, LoggedRow row) {
+  const QString& before = m_rows[at].callKey;
+  if (row.callKey != before) {
+    if (int& rows = m_keys[before]; --rows == 0) m_keys.remove(before);
+    ++m_keys[row.callKey];
+  }
+  m_rows[at] = std::move(row);
+  rowChanged(at);
+}
+
+// A waiting row that took its record goes below the rows of smaller
+// records placed after it while it waited (another PC's calls the log took
+// first), up to the next row still waiting.
+int CallGridModel::settleInOrder(int row) {
+  int to = row;
+  while (to + 1 < m_rows.size() && m_rows[to + 1].recNo > 0 && m_rows[to + 1].recNo < m_rows[row].recNo) ++to;
+  if (to == row) return row;
+  beginMoveRows(QModelIndex(), row, row, QModelIndex(), to + 1);
+  m_rows.move(row, to);
+  endMoveRows();
+  emit dataChanged(index(row, kSequence), index(to, kSequence));
+  return to;
+}
+
+void CallGridModel::rowChanged(int row) { emit dataChanged(index(row, 0), index(row, kColumnCount - 1)); }
+
 int CallGridModel::waitingRows() const {
-  return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const Row& row) { return row.recNo == 0; }));
+  return int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const LoggedRow& row) { return row.recNo == 0; }));
 }
 
 int CallGridModel::rowOfKey(const QString& callKey) const {
   if (callKey.isEmpty() || !m_keys.contains(callKey)) return -1;
   for (int row = int(m_rows.size()) - 1; row >= 0; --row)
-    if (m_rows[row].cells[kCallKey] == callKey) return row;
+    if (m_rows[row].callKey == callKey) return row;
   return -1;
 }
 
-void CallGridModel::refreshRecord(qint64 recNo) {
-  if (const int row = rowOfRecord(recNo); row >= 0) refreshRow(row);
+void CallGridModel::refreshRow(const LoggedRow& row) {
+  const int at = rowOfRecord(row.recNo);
+  if (at < 0) return;
+  LoggedRow fresh = row;
+  if (!fresh.memoRead) {
+    fresh.memo = m_rows[at].memo;
+    fresh.memoRead = m_rows[at].memoRead;
+  }
+  replaceRow(at, std::move(fresh));
 }
 
 int CallGridModel::rowOfRecord(qint64 recNo) const {
@@ -159,44 +155,63 @@ int CallGridModel::rowOfRecord(qint64 recNo) const {
   return -1;
 }
 
-void CallGridModel::refreshRow(int row) {
-  if (row < 0 || row >= m_rows.size() || m_rows[row].recNo <= 0) return;
-  m_cursor.go(m_rows[row].recNo);
-  Row read = rowAtCursor(m_cursor);
-  const QString& before = m_rows[row].cells[kCallKey];
-  if (read.cells[kCallKey] != before) {
-    if (int& rows = m_keys[before]; --rows == 0) m_keys.remove(before);
-    ++m_keys[read.cells[kCallKey]];
-  }
-  m_rows[row] = std::move(read);
-  emit dataChanged(index(row, 0), index(row, kColumnCount - 1));
+void CallGridModel::setMemo(qint64 recNo, const QString& memo) {
+  m_memosAskedFor.remove(recNo);
+  const int at = rowOfRecord(recNo);
+  if (at < 0) return;
+  m_rows[at].memo = memo;
+  m_rows[at].memoRead = true;
+  emit dataChanged(index(at, kMemo), index(at, kMemo));
 }
 
-void CallGridModel::readMemo(int row) const {
-  Row& shown = m_rows[row];
-  if (shown.memoRead) return;
-  try {
-    m_cursor.go(shown.recNo);
-    shown.cells[kMemo] = m_cursor.text(u"CIDMEMO");
-    shown.memoRead = true;
-  } catch (const Failure&) {
-    // Shown empty, and read again when it is shown next: kept empty, it
-    // would stay so once the data folder is back. The next command that
-    // reads the log reports the failure.
-  }
+void CallGridModel::memoNotRead(qint64 recNo) { m_memosAskedFor.remove(recNo); }
+
+bool CallGridModel::memoRead(int row) const { return row < 0 || row >= m_rows.size() || m_rows[row].memoRead; }
+
+QList<qint64> CallGridModel::unreadMemos() const {
+  QList<qint64> unread;
+  for (const LoggedRow& row : m_rows)
+    if (!row.memoRead && row.recNo > 0) unread.append(row.recNo);
+  return unread;
 }
 
 QString CallGridModel::cell(int row, int column) const {
+  const LoggedRow& shown = m_rows[row];
   switch (column) {
     case kSequence:
       return QStringLiteral("%1").arg(row + 1, 4);
-    case kRecNo:
-      return m_rows[row].recNo > 0 ? QString::number(m_rows[row].recNo) : QString();
+    case kDateTime:
+      return shown.dateTime;
+    case kNumber:
+      return shown.number;
+    case kLine:
+      return shown.line;
+    case kName:
+      return shown.name;
+    case kAddress:
+      return shown.address;
+    case kCustomerNo:
+      return shown.customerNo;
+    case kCallKey:
+      return shown.callKey;
+    case kReceived:
+      return shown.received;
+    case kKind:
+      return shown.kind;
+    case kBuffer:
+      return shown.buffer;
+    case kStatus:
+      return shown.status;
     case kMemo:
-      readMemo(row);
-      return m_rows[row].cells[kMemo];
+      if (!shown.memoRead && shown.recNo > 0 && !m_memosAskedFor.contains(shown.recNo)) {
+        m_memosAskedFor.insert(shown.recNo);
+        emit memoWanted(shown.recNo);
+      }
+      return shown.memo;
+    case kRecNo:
+      return shown.recNo > 0 ? QString::number(shown.recNo) : QString();
     default:
-      return m_rows[row].cells[column];
+      return QString();
   }
 }
 
@@ -222,9 +237,16 @@ qint64 CallGridModel::recNo(int row) const { return row >= 0 && row < m_rows.siz
 
 QList<qint64> CallGridModel::loadedRecords() const {
   QList<qint64> records;
-  for (const Row& row : m_rows)
+  for (const LoggedRow& row : m_rows)
     if (row.recNo > 0) records.append(row.recNo);
   return records;
+}
+
+QList<LoggedRow> CallGridModel::loggedRows() const {
+  QList<LoggedRow> rows;
+  for (const LoggedRow& row : m_rows)
+    if (row.recNo > 0) rows.append(row);
+  return rows;
 }
 
 int CallGridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
@@ -233,13 +255,13 @@ int CallGridModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant CallGridModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= kColumnCount) return {};
-  const QStringList& cells = m_rows[index.row()].cells;
+  const LoggedRow& row = m_rows[index.row()];
   switch (role) {
     case Qt::DisplayRole:
       return cell(index.row(), index.column());
     case Qt::BackgroundRole:
-      if (index.column() == kDateTime && cells.at(kBuffer) == u"B") return QColor(Qt::yellow);
-      if (index.column() == kLine && cells.at(kStatus) == u"S") return QColor(Qt::green);
+      if (index.column() == kDateTime && row.buffer == u"B") return QColor(Qt::yellow);
+      if (index.column() == kLine && row.status == u"S") return QColor(Qt::green);
       return {};
     case Qt::TextAlignmentRole:
       return index.column() == kSequence || index.column() == kRecNo ? QVariant(Qt::AlignRight | Qt::AlignVCenter)

@@ -19,7 +19,7 @@ CallLogFirstRead readCallLogFirst(const QString& folder, const QString& tableNam
     // The count before the rows: a row appended meanwhile is the poll's.
     read.count = log.recordCount();
     read.blank = CallLogTail::blankAmongLast(log, read.count);
-    read.rows = CallGridModel::readNewest(log, stopped);
+    read.rows = readNewestRows(log, stopped);
     if (!lines.isEmpty()) read.newestOnLines = newestCallsOn(log, lines, kMostRowsSearchedForGaps, stopped);
   } catch (const Failure& failure) {
     read.failure = failure.text();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "callmark/carriers/session_gap.h"
-#include "callmark/window/call_grid_model.h"
+#include "callmark/calls/logged_row.h"
 
 #include <QDateTime>
 #include <QList>
@@ -14,14 +14,14 @@
 
 // What the call window reads of the call log once the data folder is first
 // reached: the log's record count and the rows still blank among its last
-// (call_log_tail.h), the grid's rows (CallGridModel::readNewest) and, when
+// (call_log_tail.h), the grid's rows (readNewestRows) and, when
 // asked, each carrier line's newest call (session_gap.h). Through a share
 // these reads take seconds, tens of them for a line with no call among the
 // newest rows of a long log; nothing else the window does waits for them.
 struct CallLogFirstRead {
   qint64 count = 0;
   std::set<qint64> blank;
-  QList<CallGridModel::Row> rows;
+  QList<LoggedRow> rows;
   QList<QDateTime> newestOnLines;  // per line asked, as newestCallsOn
   // Empty when everything was read; else the engine's words.
   QString failure;

@@ -60,7 +60,7 @@ void TFormSLCallerMain::EnterOnRow() {
 }
 
 void TFormSLCallerMain::CopyClick() {
-  if (!m_grid->currentIndex().isValid() || !m_callLog || !m_hooks.recordExists || !m_hooks.openRecord) return;
+  if (!m_grid->currentIndex().isValid() || !m_callLogSet || !m_hooks.recordExists || !m_hooks.openRecord) return;
   const QString trimmedNo = selectedCell(CallGridModel::kCustomerNo).trimmed();
   if (trimmedNo.isEmpty()) return;
   const QString customerNo = trimmedNo.rightJustified(kCustomerNoWidth, u' ');
@@ -72,7 +72,7 @@ void TFormSLCallerMain::CopyClick() {
   const QString dateTime = m_settings.copyAtNow
                                ? m_recorder->now().toString(QStringLiteral("yyyy.MM.dd HH:mm"))
                                : selectedCell(CallGridModel::kDateTime).left(16);
-  const CallCopy copy{dateTime,
+  CallCopy copy{dateTime,
                       selectedCell(CallGridModel::kNumber),
                       selectedCell(CallGridModel::kLine),
                       customerNo,
@@ -82,9 +82,10 @@ void TFormSLCallerMain::CopyClick() {
                       kind,
                       selectedCell(CallGridModel::kBuffer),
                       selectedCell(CallGridModel::kStatus),
-                      selectedCell(CallGridModel::kMemo)};
+                      QString()};
   QString key;
   if (!runShowingFailure([&] {
+        copy.memo = memoOf(m_grid->currentIndex().row());
         key = m_recorder->RecordCopy(copy);
         ReloadCallGrid();
       }))

@@ -85,7 +85,19 @@ void TFormSLCallerMain::updateGridMenu() {
   m_awayItem->setText(m_settings.awayNotifier ? kAwayOn : kAwayOff);
   // The rights may change with the user: read at each showing.
   for (QAction* action : m_deleteItems) action->setEnabled(xCanDelete());
-  m_recheckItem->setEnabled(m_callLog && m_hooks.lookup);
+  m_recheckItem->setEnabled(m_callLogSet && m_hooks.lookup);
+}
+
+void TFormSLCallerMain::onLog(const QString& what, const std::function<void(dbf::Table& log)>& work) {
+  m_logLane->callAndWait(what, [&] {
+    SharedCallLog& log = m_recorder->sharedLog();
+    try {
+      work(log.callLog());
+    } catch (const Failure&) {
+      log.callLogFailed();
+      throw;
+    }
+  });
 }
 
 void TFormSLCallerMain::ShowCallLogBrowser() {
@@ -98,22 +110,26 @@ void TFormSLCallerMain::ShowCallLogBrowser() {
 
 void TFormSLCallerMain::RecheckCustomers() {
   const QModelIndex current = m_grid->currentIndex();
-  if (!current.isValid() || !m_callLog || !m_hooks.lookup) return;
+  if (!current.isValid() || !m_callLogSet || !m_hooks.lookup) return;
   RunCustomerRecheck(current.row(), m_gridModel->rowCount(), [this](int row) {
     // A call still waiting on this PC has no row in the log to change yet.
-    if (m_gridModel->recNo(row) == 0) return false;
-    m_callLog->go(m_gridModel->recNo(row));
-    if (m_callLog->eof()) return false;
+    const qint64 recNo = m_gridModel->recNo(row);
+    if (recNo == 0) return false;
     selectGridRow(m_grid, row, CallGridModel::kDateTime);
-    if (!RecheckCallCustomer(*m_callLog, m_hooks.lookup)) return false;
-    m_gridModel->refreshRow(row);
+    std::optional<LoggedRow> changed;
+    onLog(QStringLiteral("고객정보 재확인"), [&](dbf::Table& log) {
+      log.go(recNo);
+      if (!log.eof() && RecheckCallCustomer(log, m_hooks.lookup)) changed = readLoggedRow(log, true);
+    });
+    if (!changed) return false;
+    m_gridModel->refreshRow(*changed);
     return true;
   });
   takeBackKeyboard();
 }
 
 void TFormSLCallerMain::BulkDeleteCalls() {
-  if (!m_callLog || !xCanDelete()) return;
+  if (!m_callLogSet || !xCanDelete()) return;
   TFormSLCallerComp bulkDelete(this);
   bulkDelete.TableKind = QStringLiteral("T");
   bulkDelete.exec();
@@ -123,24 +139,34 @@ void TFormSLCallerMain::BulkDeleteCalls() {
 
 void TFormSLCallerMain::DeleteSelectedCall() {
   const QModelIndex current = m_grid->currentIndex();
+  const qint64 recNo = m_gridModel->recNo(current.row());
   // A call still waiting on this PC is not in the log yet.
-  if (!current.isValid() || !m_callLog || !xCanDelete() || m_gridModel->recNo(current.row()) == 0) return;
+  if (!current.isValid() || !m_callLogSet || !xCanDelete() || recNo == 0) return;
   runShowingFailure([&] {
-    m_callLog->go(m_gridModel->recNo(current.row()));
-    if (!m_callLog->eof() && xAsk(callDeleteQuestion(*m_callLog))) DeleteCall(*m_callLog);
+    QString question;
+    onLog(QStringLiteral("수신내역(SLCIDT.DBF) 읽기"), [&](dbf::Table& log) {
+      log.go(recNo);
+      if (!log.eof()) question = callDeleteQuestion(log);
+    });
+    if (!question.isEmpty() && xAsk(question))
+      onLog(QStringLiteral("수신내역(SLCIDT.DBF) 삭제"), [&](dbf::Table& log) {
+        log.go(recNo);
+        DeleteCall(log);
+      });
     ReloadCallGrid();
   });
   takeBackKeyboard();
 }
 
 void TFormSLCallerMain::RepairCallKeys() {
-  if (!m_callLog) return;
+  if (!m_callLogSet) return;
   if (xAsk(QStringLiteral("업그레이드 작업후에 CID일련번호가 중복된 경우 이 작업을 하시면 해결됩니다\r\r확실히 "
                           "진행하시겠습니까 ? "))) {
     int renumbered = 0;
     runShowingFailure([&] {
       const WaitCursor hourglass;
-      renumbered = RepairDuplicateCallKeys(*m_callLog);
+      onLog(QStringLiteral("수신내역(SLCIDT.DBF) 점검"),
+            [&](dbf::Table& log) { renumbered = RepairDuplicateCallKeys(log); });
     });
     runShowingFailure([this] { ReloadCallGrid(); });
     xShowMsg(QStringLiteral("작업을 완료하였습니다 ") + QString::number(renumbered));
@@ -153,6 +179,12 @@ void TFormSLCallerMain::ExportGrid() {
   // column choice of the call log's layout.
   const QString target = programFolder() + QStringLiteral("DOC/") +
                          defaultExportFileName(QStringLiteral("발신자"), QDate::currentDate());
+  // The memos the grid has not shown yet go with it.
+  if (!runShowingFailure([this] {
+        const WaitCursor hourglass;
+        readUnreadMemos();
+      }))
+    return;
   TFormDBF2Excel::exportGrid(this, m_gridModel, QStringLiteral("SLCID"), target);
   takeBackKeyboard();
 }

@@ -6,13 +6,13 @@
 #include "office/agency/record_keys.h"
 #include "office/callbacks/sms_handover.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/settings/session_rights.h"
 #include "foundation/grids/grid_rows.h"
 #include "callmark/popup/auto_close_dialog.h"
 #include "callmark/popup/big_caller_window.h"
 #include "callmark/popup/call_announcement.h"
 #include "callmark/popup/open_work.h"
 #include "foundation/routines/format_routines.h"
-#include "foundation/tables/table_openers.h"
 #include "foundation/widgets/message_boxes.h"
 #include "foundation/net/peer_wait.h"
 #include "foundation/widgets/news_windows.h"
@@ -254,7 +254,8 @@ void TFormSLCallerMain::gridRowChanged(int row) {
 }
 
 // The memo of the row's customer, unless one is being edited: the edit
-// stays until it is saved or cancelled.
+// stays until it is saved or cancelled. Read on the caller folder's lane,
+// it shows once it comes, unless another row was chosen meanwhile.
 void TFormSLCallerMain::loadRowMemo(int row) {
   const QString customerNo = m_gridModel->index(row, CallGridModel::kCustomerNo).data().toString().trimmed();
   if (!m_settings.memoPageFirst || customerNo.isEmpty() || !m_hooks.loadMemo || m_memoSave->isEnabled()) return;
@@ -262,7 +263,30 @@ void TFormSLCallerMain::loadRowMemo(int row) {
   m_memoOwnerKind = m_gridModel->index(row, CallGridModel::kKind).data().toString();
   m_memoName->setText(m_gridModel->index(row, CallGridModel::kName).data().toString());
   m_pages->setCurrentIndex(kMemoPage);
-  runShowingFailure([this] { m_memo->setPlainText(m_hooks.loadMemo(m_memoOwnerNo, m_memoOwnerKind)); });
+  m_memo->clear();
+  const quint64 asked = ++m_memosAsked;
+  using Memo = std::pair<QString, QString>;  // the text, or why it was not read
+  const auto read = [load = m_hooks.loadMemo, no = m_memoOwnerNo, kind = m_memoOwnerKind] {
+    try {
+      return Memo{load(no, kind), QString()};
+    } catch (const Failure& failure) {
+      return Memo{QString(), failure.text()};
+    }
+  };
+  const auto show = [this, asked](const Memo& memo) {
+    if (asked != m_memosAsked || m_memoSave->isEnabled()) return;
+    if (!memo.second.isEmpty()) {
+      showStatus(memo.second);
+      return;
+    }
+    showRowMemo(memo.first);
+  };
+  if (!m_folder) return show(read());
+  m_folder->lane().post<Memo>(QStringLiteral("메모 읽기"), read, show);
+}
+
+void TFormSLCallerMain::showRowMemo(const QString& text) {
+  m_memo->setPlainText(text);
   QTextCursor cursor(m_memo->document());
   if (m_settings.memoAtTop) {
     if (!m_memo->document()->firstBlock().text().trimmed().isEmpty()) {
@@ -278,8 +302,13 @@ void TFormSLCallerMain::loadRowMemo(int row) {
 }
 
 void TFormSLCallerMain::memoSaveClick() {
-  if (m_hooks.saveMemo &&
-      !runShowingFailure([this] { m_hooks.saveMemo(m_memo->toPlainText(), m_memoOwnerNo, m_memoOwnerKind); }))
+  const auto save = [this, text = m_memo->toPlainText()] { m_hooks.saveMemo(text, m_memoOwnerNo, m_memoOwnerKind); };
+  if (m_hooks.saveMemo && !runShowingFailure([&] {
+        if (m_folder)
+          m_folder->lane().callAndWait(QStringLiteral("메모 저장"), save);
+        else
+          save();
+      }))
     return;  // the edit stays, to be saved again
   memoExitClick();
 }
@@ -315,29 +344,119 @@ void TFormSLCallerMain::gridDoubleClicked(int row) {
     runCommand(m_settings.newSeekerFirst ? Command::NewSeeker : Command::NewOffer);
 }
 
+// What a poll of the log's lane read: a restore begun or ended (the lane
+// let go of the log, or opened it again), what settling a restore cut
+// short gave to tell, the selected row read again, the rows the grid has
+// still to take (their memos with them: they may pop up), or why it could
+// not read (busy: another PC's lock, which is no failure of the folder).
+struct TFormSLCallerMain::PollAnswer {
+  bool restoreBegan = false;
+  bool restoreEnded = false;
+  bool underway = false;
+  QString settled;
+  std::optional<LoggedRow> selected;
+  QList<LoggedRow> added;
+  QString failure;
+  bool busy = false;
+};
+
 void TFormSLCallerMain::TimerNetworkTimer() {
-  if (m_folderRefused) return;
+  if (m_folderRefused || m_polling) return;
+  // Reached, the grid is loaded and its last row shown, its row events
+  // heard.
+  if (!reachDataFolder()) return;
+  m_polling = true;
+  const int selected = m_grid->currentIndex().row();
+  m_pollLane->post<PollAnswer>(
+      QStringLiteral("수신내역(SLCIDT.DBF) 읽기"),
+      [this, recNo = m_gridModel->recNo(selected), failedBefore = m_pollFailing] {
+        return pollOnLane(recNo, failedBefore);
+      },
+      [this](PollAnswer answer) {
+        m_polling = false;
+        pollAnswered(answer);
+      });
+}
+
+// On the poll's lane. While a restore of the data folder is under way on
+// any PC, the lane lets go of the call log (and the window has the other
+// lanes let go of theirs and of the customer tables), so that the restore
+// can replace them; calls wait in the spool meanwhile. Once it has ended
+// the grid is reloaded: its rows are now the restored log's.
+TFormSLCallerMain::PollAnswer TFormSLCallerMain::pollOnLane(qint64 selectedRecNo, bool failedBefore) {
+  CallLogReader& log = m_reader;
+  PollAnswer answer;
   try {
-    // Reached, the grid is loaded and its last row shown, its row events
-    // heard.
-    if (!reachDataFolder()) return;
-    const BusyMark busy(*m_recorder);
-    // Another PC's lock on the log holds the window no longer than this.
-    const dbf::ScopedLockTimeout brief(CallRecorder::kLockWait);
-    pollCallLog();
-  } catch (const Failure& failure) {
-    // A lock another PC holds (stopped while it held it) is no failure of
-    // the folder: the poll comes again at its pace, and the lock is named
-    // once it has lasted.
-    if (failure.kind() == Failure::Kind::Busy && m_callLog && m_recorder->gate().isOpen()) {
-      m_readHold.held(failure.text());
-      // The folder answered: an outage before is over, and no longer told.
-      outageOver();
-      showStandingNotice();
-      return;
+    // Shut from the restore's marker until its swap is settled: a restore
+    // killed mid-swap is settled by the gate before the log is opened again.
+    CallLogGate& gate = log.gate();
+    answer.underway = !gate.isOpen();
+    answer.settled = gate.takeSettledText();
+    if (answer.underway != m_readerLetGo) {
+      m_readerLetGo = answer.underway;
+      log.letGo();
+      (answer.underway ? answer.restoreBegan : answer.restoreEnded) = true;
+      return answer;
     }
-    pollFailed(failure.text());
+    if (answer.underway) return answer;
+    // The files of a folder that went away and came back (a share
+    // reconnected) are reached afresh.
+    if (failedBefore) log.callLogFailed();
+    dbf::Table& table = log.callLog();
+    // An open file reads on where its folder was moved away or replaced:
+    // the log is the one its path names now.
+    if (!QFileInfo::exists(table.path()))
+      throw Failure(Failure::Kind::NotFound,
+                    QStringLiteral("데이터 폴더에서 ") + table.tableName() + QStringLiteral(" 파일을 찾을 수 없습니다"));
+    if (selectedRecNo > 0) answer.selected = log.readRow(selectedRecNo, true);
+    // Every row of the log the grid has still to take, this PC's own among
+    // them: a row the grid shows already changes nothing, a call it shows
+    // waiting settles, any other joins it. Read whole before the tail
+    // moves on, so a read that fails half way loses none.
+    for (const qint64 recNo : log.tail().newRecords(table)) answer.added.append(log.readRow(recNo, true));
+    log.tail().shown();
+    // The office's rights setting, for the screens that ask on the window's
+    // thread.
+    rememberPassNoUse(readPassNoUse());
+  } catch (const Failure& failure) {
+    log.callLogFailed();
+    answer.failure = failure.text();
+    // A lock another PC holds (stopped while it held it) is no failure of
+    // the folder.
+    answer.busy = failure.kind() == Failure::Kind::Busy && !answer.underway;
+  }
+  return answer;
+}
+
+void TFormSLCallerMain::pollAnswered(const PollAnswer& answer) {
+  if (!answer.settled.isEmpty()) showStatus(QString(answer.settled).replace(u'\r', u' '));
+  if (answer.restoreBegan) return restoreBegan();
+  if (answer.restoreEnded) return restoreEnded();
+  if (answer.underway) return;
+  if (answer.busy) {
+    m_readHold.held(answer.failure);
+    // The folder answered: an outage before is over, and no longer told.
+    outageOver();
+    showStandingNotice();
     return;
+  }
+  if (!answer.failure.isEmpty()) {
+    pollFailed(answer.failure);
+    return;
+  }
+  {
+    const BusyMark busy(*m_recorder);
+    if (answer.selected) m_gridModel->refreshRow(*answer.selected);
+    for (const LoggedRow& logged : answer.added) {
+      bool added = false;
+      const int row = m_gridModel->placeRow(logged, &added);
+      if (!added) continue;
+      widenColumnsFor(row);
+      selectGridRow(m_grid, row, CallGridModel::kDateTime);
+      // A call this PC's receivers kept is announced by its recording.
+      const CallPopup call = m_gridModel->popup(row, QStringLiteral("C"));
+      if (m_settings.announceNetworkCalls && !m_recorder->keptHere(call.callKey)) ShowCallPopup(call);
+    }
   }
   if (m_readHold.since.isValid()) {
     m_readHold.freed();
@@ -346,68 +465,18 @@ void TFormSLCallerMain::TimerNetworkTimer() {
   pollSucceeded();
 }
 
-// While a restore of the data folder is under way on any PC, the window
-// lets go of the call log and the grid's cursor, and the strip of the
-// customer tables, so that the restore can replace them; calls wait in the
-// spool meanwhile. Once it has ended the log is opened afresh and the grid
-// reloaded: its rows are now the restored log's. Returns whether the
-// folder is let go.
-bool TFormSLCallerMain::followRestore() {
-  // Shut from the restore's marker until its swap is settled: a restore
-  // killed mid-swap is settled by the gate before the log is opened again.
-  const bool underway = !m_recorder->gate().isOpen();
-  if (const QString settled = m_recorder->gate().takeSettledText(); !settled.isEmpty())
-    showStatus(QString(settled).replace(u'\r', u' '));
-  if (underway == m_restoreLetGo) return underway;
-  if (underway) {
-    m_callLog->close();
-    m_gridModel->close();
-    if (m_hooks.letGoOfCustomers) m_hooks.letGoOfCustomers();
-    m_restoreLetGo = true;
-    showStatus(QStringLiteral("다른 곳에서 자료를 복구하는 동안 데이터 폴더를 닫아 둡니다. 전화는 이 PC에 보관합니다."));
-    return true;
-  }
-  // Through the opener: the restore took the log's index away with the log.
-  m_callLog->close();
-  xOpenSLCIDT(m_dataFolder, *m_callLog, true, false);
-  m_gridModel->reopen();
+void TFormSLCallerMain::restoreBegan() {
+  m_gridModel->clear();
+  m_logLane->post(QStringLiteral("수신내역 닫기"), [this] { m_recorder->sharedLog().letGo(); });
+  if (m_folder) m_folder->lane().post(QStringLiteral("고객자료 닫기"), [folder = m_folder] { folder->letGoOfCustomers(); });
+  m_restoreLetGo = true;
+  showStatus(QStringLiteral("다른 곳에서 자료를 복구하는 동안 데이터 폴더를 닫아 둡니다. 전화는 이 PC에 보관합니다."));
+}
+
+void TFormSLCallerMain::restoreEnded() {
   m_restoreLetGo = false;
   ReloadCallGrid();
   showStatus(QStringLiteral("자료복구가 끝나 데이터 폴더를 다시 열었습니다."));
-  return false;
-}
-
-void TFormSLCallerMain::pollCallLog() {
-  if (followRestore()) return;
-  if (m_pollFailing) {
-    // The files of a folder that went away and came back (a share
-    // reconnected) are reached afresh.
-    m_recorder->callLogFailed();
-    m_gridModel->reopen();
-  }
-  dbf::Table& log = m_recorder->callLog();
-  // An open file reads on where its folder was moved away or replaced:
-  // the log is the one its path names now.
-  if (!QFileInfo::exists(log.path()))
-    throw Failure(Failure::Kind::NotFound,
-                  QStringLiteral("데이터 폴더에서 ") + log.tableName() + QStringLiteral(" 파일을 찾을 수 없습니다"));
-  const int selected = m_grid->currentIndex().row();
-  if (selected >= 0) m_gridModel->refreshRow(selected);
-  // Every row of the log the grid has still to take, this PC's own among
-  // them: a row the grid shows already changes nothing, a call it shows
-  // waiting settles, any other joins it. Only once each is placed does
-  // the poll move on, so a read that fails half way loses none.
-  for (const qint64 recNo : m_recorder->newRecords()) {
-    bool added = false;
-    const int row = m_gridModel->placeRecord(recNo, &added);
-    if (!added) continue;
-    widenColumnsFor(row);
-    selectGridRow(m_grid, row, CallGridModel::kDateTime);
-    // A call this PC's receivers kept is announced by its recording.
-    const CallPopup call = m_gridModel->popup(row, QStringLiteral("C"));
-    if (m_settings.announceNetworkCalls && !m_recorder->keptHere(call.callKey)) ShowCallPopup(call);
-  }
-  m_recorder->newRecordsShown();
 }
 
 void TFormSLCallerMain::pollFailed(const QString& reason) {
@@ -419,20 +488,30 @@ void TFormSLCallerMain::pollFailed(const QString& reason) {
   const QString shownReason = reason.endsWith(u'.') ? reason.chopped(1) : reason;
   // Before its first reach the data folder is away as a whole: the call
   // window has nothing of it yet.
-  m_pollNotice = (m_callLog ? QStringLiteral("수신내역을 읽지 못했습니다: ")
-                            : QStringLiteral("데이터 폴더에 연결하지 못했습니다: ")) +
-                 shownReason + QStringLiteral(". %1초 후 다시 읽습니다.").arg((pollMs + 999) / 1000);
-  qCWarning(callPoll).noquote() << m_pollNotice;
+  const QString what = m_callLogSet ? QStringLiteral("수신내역을 읽지 못했습니다: ")
+                                    : QStringLiteral("데이터 폴더에 연결하지 못했습니다: ");
+  m_pollNotice = what + shownReason + QStringLiteral(". %1초 후 다시 읽습니다.").arg((pollMs + 999) / 1000);
+  // Told to the event log once per outage (and again if its reason
+  // changes), not at every try.
+  if (what + shownReason != m_pollFailureTold) {
+    m_pollFailureTold = what + shownReason;
+    qCWarning(callPoll).noquote() << m_pollFailureTold;
+  }
   showStandingNotice();
-  if (m_showFolderState) m_showFolderState(m_pollNotice);
+  tellFolderState();
+}
+
+void TFormSLCallerMain::tellFolderState() {
+  if (m_showFolderState) m_showFolderState(m_shareNotice.isEmpty() ? m_pollNotice : m_shareNotice);
 }
 
 void TFormSLCallerMain::outageOver() {
   m_pollBackOff.reset();
   m_networkTimer->setInterval(kNetworkPollMs);
+  m_pollFailureTold.clear();
   if (m_pollNotice.isEmpty()) return;
   m_pollNotice.clear();
-  if (m_showFolderState) m_showFolderState(QString());
+  tellFolderState();
 }
 
 void TFormSLCallerMain::pollSucceeded() {

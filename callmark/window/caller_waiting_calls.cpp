@@ -1,8 +1,9 @@
 // The calls of the call window that wait in the spool: written into the
 // log after a growing wait, shown in the grid and told of in the status
-// line.
+// line; and the data folder's silence, told while a lane waits for it.
 #include "callmark/window/caller_window.h"
 
+#include "callmark/calls/caller_folder.h"
 #include "callmark/window/call_grid_model.h"
 #include "foundation/grids/grid_rows.h"
 #include "platform/failure.h"
@@ -15,6 +16,7 @@
 namespace {
 
 Q_LOGGING_CATEGORY(spoolEvents, "callmark.spool")
+Q_LOGGING_CATEGORY(shareEvents, "callmark.share")
 
 // A lock of the log another PC holds longer than this is named in the
 // status line: a PC stopped (suspended, paused) while it held it.
@@ -35,14 +37,13 @@ void TFormSLCallerMain::LogHold::freed() {
 void TFormSLCallerMain::writeWaitingCalls() {
   m_spoolTimer->stop();
   m_recorder->writeSpooled();
-  spoolWritten(true);
 }
 
-// After each try: while calls wait, the next slice comes as soon as the
-// calls that came meanwhile are taken, after a short pause while another
-// PC holds the log, or, after a failure, after a growing wait (set unless
-// one is set already); the status line says how many wait and why.
-void TFormSLCallerMain::spoolWritten(bool setNextTry) {
+// After each slice: while calls wait, the next slice comes at once, after a
+// short pause while another PC holds the log, or, after a failure, after a
+// growing wait; the status line says how many wait and why once they wait
+// for more than the slice under way.
+void TFormSLCallerMain::spoolWritten() {
   const qsizetype waiting = m_recorder->waitingCalls();
   const QString& failure = m_recorder->spoolFailure();
   const bool wasHeld = m_writeHold.since.isValid();
@@ -50,6 +51,15 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
     m_writeHold.held(failure);
   else
     m_writeHold.freed();
+  // The failure of an outage is told once, and its end.
+  const bool failing = !failure.isEmpty() && m_callLogSet && !m_recorder->waitsItsTurn();
+  if (failing && failure != m_spoolFailureTold) {
+    qCWarning(spoolEvents).noquote() << failure;
+    m_spoolFailureTold = failure;
+  } else if (!failing && !m_spoolFailureTold.isEmpty()) {
+    qCInfo(spoolEvents).noquote() << QStringLiteral("데이터 폴더에 다시 저장합니다.");
+    m_spoolFailureTold.clear();
+  }
   if (waiting == 0) {
     m_spoolTimer->stop();
     m_spoolSchedule.reset();
@@ -66,22 +76,32 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
     // Another PC holds the log: this PC comes next, after a pause that
     // lets the other finish, and never after a failure's back-off.
     m_spoolTimer->start(m_spoolSchedule.next(Outcome::WaitsItsTurn));
-  } else if (failure.isEmpty() && m_callLog) {
+  } else if (failure.isEmpty() && m_callLogSet) {
     m_spoolTimer->start(m_spoolSchedule.next(Outcome::Written));
-  } else if (setNextTry || !m_spoolTimer->isActive()) {
+  } else {
     m_spoolTimer->start(m_spoolSchedule.next(Outcome::Failed));
   }
-  m_spoolNotice = QStringLiteral("데이터 폴더에 저장하지 못한 수신내역 %1건을 이 PC에 보관하고 있습니다. %2초 후 다시 저장합니다.")
-                      .arg(waiting)
-                      .arg((m_spoolTimer->remainingTime() + 999) / 1000);
+  tellWaitingCalls();
+}
+
+// Calls that go on between slices need no notice; those that wait for the
+// folder (or a lock), or are held in memory, do, until the last is
+// written.
+void TFormSLCallerMain::tellWaitingCalls() {
+  const qsizetype waiting = m_recorder->waitingCalls();
+  const QString& failure = m_recorder->spoolFailure();
+  const bool failing = !failure.isEmpty() && m_callLogSet && !m_recorder->waitsItsTurn();
+  const qsizetype held = m_recorder->heldCalls();
+  if (waiting == 0 || (m_spoolNotice.isEmpty() && failure.isEmpty() && held == 0)) return;
+  const QString next = m_spoolTimer->isActive()
+                           ? QStringLiteral("%1초 후 다시 저장합니다.").arg((m_spoolTimer->remainingTime() + 999) / 1000)
+                           : QStringLiteral("다시 저장하는 중입니다.");
+  m_spoolNotice = QStringLiteral("데이터 폴더에 저장하지 못한 수신내역 %1건을 이 PC에 보관하고 있습니다. ").arg(waiting) + next;
   // Before the data folder is reached the poll's notice says why; a lock
   // another PC holds is named once it has lasted.
-  if (!failure.isEmpty() && m_callLog && !m_recorder->waitsItsTurn()) {
-    qCWarning(spoolEvents).noquote() << failure;
-    m_spoolNotice += QStringLiteral(" (") + failure + u')';
-  }
+  if (failing) m_spoolNotice += QStringLiteral(" (") + failure + u')';
   // Neither this PC's disk takes them: the program must not end now.
-  if (const qsizetype held = m_recorder->heldCalls(); held > 0)
+  if (held > 0)
     m_spoolNotice += QStringLiteral(" 이 PC에도 저장하지 못해 메모리에만 있는 수신내역 %1건 (%2): 프로그램을 끝내지 마십시오.")
                          .arg(held)
                          .arg(m_spool->holdFailure());
@@ -90,7 +110,7 @@ void TFormSLCallerMain::spoolWritten(bool setNextTry) {
 
 QString TFormSLCallerMain::standingNotice() const {
   QStringList notices;
-  for (const QString* notice : {&m_pollNotice, &m_spoolNotice})
+  for (const QString* notice : {&m_pollNotice, &m_shareNotice, &m_spoolNotice})
     if (!notice->isEmpty()) notices << *notice;
   if (const QString held = holdNotice(); !held.isEmpty()) notices << held;
   return notices.join(QStringLiteral("  /  "));
@@ -106,6 +126,35 @@ QString TFormSLCallerMain::holdNotice() const {
   return QStringLiteral("다른 PC가 %1초째 수신내역(%2)을 잠그고 있습니다 (%3). 전화는 이 PC에 보관하고 화면에 보입니다.")
       .arg(longest->since.elapsed() / 1000)
       .arg(m_callLogName, what);
+}
+
+QString TFormSLCallerMain::shareNotice() const {
+  ShareLane::Busy longest = m_logLane->busy();
+  if (const ShareLane::Busy poll = m_pollLane->busy(); poll.ms > longest.ms) longest = poll;
+  if (m_folder)
+    if (const ShareLane::Busy folder = m_folder->lane().busy(); folder.ms > longest.ms) longest = folder;
+  if (longest.ms < kShareSlowMs) return QString();
+  // What the user needs first, that the calls are safe, before the cause:
+  // a narrow status line cuts the end.
+  QString notice = QStringLiteral("데이터 폴더의 %1 작업이 %2초째 끝나지 않았습니다. 전화는 이 PC에 보관하고 화면에 보입니다")
+                       .arg(longest.what)
+                       .arg(longest.ms / 1000);
+  if (const qsizetype waiting = m_recorder->waitingCalls(); waiting > 0)
+    notice += QStringLiteral(" (보관 중 %1건)").arg(waiting);
+  return notice + QStringLiteral(". 폴더가 응답하지 않거나 다른 PC가 잠그고 있습니다.");
+}
+
+void TFormSLCallerMain::watchTheShare() {
+  const QString notice = shareNotice();
+  if (notice == m_shareNotice) return;
+  // Told to the event log as it begins and ends, not at every second.
+  if (m_shareNotice.isEmpty())
+    qCWarning(shareEvents).noquote() << notice;
+  else if (notice.isEmpty())
+    qCInfo(shareEvents).noquote() << QStringLiteral("데이터 폴더가 다시 응답합니다.");
+  m_shareNotice = notice;
+  showStandingNotice();
+  tellFolderState();
 }
 
 // A standing notice shows at once and stays; a passing notice shown over it
@@ -137,7 +186,7 @@ void TFormSLCallerMain::callLeftWaiting(const CallRow& row, bool held) {
   m_toldWaiting.insert(row.callKey);
 }
 
-void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo) {
+void TFormSLCallerMain::waitingCallWritten(const QString& callKey, const LoggedRow& row) {
   // Told only of a call the event log said was kept on this PC, or one an
   // earlier run or a fetch kept: a call written as it came was never away.
   if (m_toldWaiting.remove(callKey) || !m_recorder->keptHere(callKey))
@@ -146,11 +195,6 @@ void TFormSLCallerMain::waitingCallWritten(const QString& callKey, qint64 recNo)
   // a call a slice cut short had written) settles its waiting row, or joins
   // the grid when none was shown (its recording still to come) or the grid
   // lacks it. A grid let go of during a restore shows it once loaded again.
-  if (!m_gridModel->isOpen()) return;
-  try {
-    widenColumnsFor(m_gridModel->placeRecord(recNo));
-  } catch (const Failure&) {
-    // The grid's cursor cannot read the row now (the folder went again):
-    // the poll gives it the row once it reads the log again.
-  }
+  if (m_restoreLetGo) return;
+  widenColumnsFor(m_gridModel->placeRow(row));
 }

@@ -2,6 +2,7 @@
 
 #include "office/callbacks/sms_handover.h"
 #include "callmark/calls/call_receiver.h"
+#include "callmark/calls/caller_folder.h"
 #include "platform/carrier/kt_pc_biz.h"
 #include "platform/carrier/lg_open_api.h"
 #include "callmark/carriers/carrier_lines.h"
@@ -11,6 +12,7 @@
 #include "foundation/routines/mobile_routines.h"
 #include "callmark/settings/carrier_accounts.h"
 #include "foundation/forms/form_memory.h"
+#include "foundation/tables/catalogue_open.h"
 #include "foundation/grids/grid_rows.h"
 #include "foundation/settings/program_folder.h"
 #include "callmark/serial/serial_call_receiver.h"
@@ -40,6 +42,7 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -140,17 +143,19 @@ TFormSLCallerMain::TFormSLCallerMain(QWidget* parent) : QWidget(parent, Qt::Tool
 // folder is reached: the receivers keep their calls through them at once.
 void TFormSLCallerMain::makeRecorder() {
   m_spool = std::make_unique<CallSpool>(programFolder() + kSpoolFolder);
+  m_logLane = std::make_unique<ShareLane>(QStringLiteral("callmark-log"));
+  m_pollLane = std::make_unique<ShareLane>(QStringLiteral("callmark-poll"));
+  // The lookup runs on the caller folder's lane, which the strip lends.
   m_recorder = std::make_unique<CallRecorder>([this](const QString& number) {
-    return m_hooks.lookup ? m_hooks.lookup(number) : TCallerData();
+    return m_folder ? m_folder->lookup(number) : TCallerData();
   });
+  m_recorder->setLanes(m_logLane.get(), nullptr);
   m_recorder->setSpool(m_spool.get());
   for (const QString& note : m_spool->takeSetAside()) {
     qCWarning(spoolAside).noquote() << note;
     showStatus(note);
   }
-  m_recorder->rowChanged = [this](qint64 recNo) {
-    if (m_gridModel->isOpen()) m_gridModel->refreshRecord(recNo);
-  };
+  m_recorder->rowChanged = [this](const LoggedRow& row) { m_gridModel->refreshRow(row); };
   m_recorder->unusableText = [this](const QString& text) { showStatus(text); };
   m_recorder->showCallPopup = [this](const CallPopup& call) {
     ShowCallPopup(call);
@@ -158,7 +163,8 @@ void TFormSLCallerMain::makeRecorder() {
   };
   m_recorder->rowWaiting = [this](const CallRow& row, bool) { callWaiting(row); };
   m_recorder->callLeftWaiting = [this](const CallRow& row, bool held) { callLeftWaiting(row, held); };
-  m_recorder->callWritten = [this](const QString& callKey, qint64 recNo) { waitingCallWritten(callKey, recNo); };
+  m_recorder->callWritten = [this](const QString& callKey, const LoggedRow& row) { waitingCallWritten(callKey, row); };
+  m_recorder->sliceDone = [this] { spoolWritten(); };
 }
 
 ArrivalKeeper TFormSLCallerMain::arrivalKeeper() {
@@ -167,7 +173,29 @@ ArrivalKeeper TFormSLCallerMain::arrivalKeeper() {
           [intake](IncomingSms& sms) { sms.kept = std::make_shared<const KeptCall>(intake->keep(sms)); }};
 }
 
-TFormSLCallerMain::~TFormSLCallerMain() = default;
+TFormSLCallerMain::~TFormSLCallerMain() {
+  // The lanes end before what their jobs reach goes.
+  m_pollLane->stop();
+  m_logLane->stop();
+}
+
+bool TFormSLCallerMain::letGoOfTheShare(std::chrono::milliseconds within) {
+  m_networkTimer->stop();
+  m_spoolTimer->stop();
+  m_shareWatch->stop();
+  // Each lane closes its files itself: closing one on a share that hangs
+  // waits as a read does.
+  const bool poll = m_pollLane->stop(within, [this] { m_reader.letGo(); });
+  const bool log = m_logLane->stop(within, [this] { m_recorder->sharedLog().letGo(); });
+  const bool folder = !m_folder || m_folder->lane().stop(within, [folder = m_folder] { folder->close(); });
+  return poll && log && folder;
+}
+
+bool TFormSLCallerMain::isSettled() const {
+  const bool folderIdle = !m_folder || m_folder->lane().idle();
+  return !m_opening && !m_firstRead.running() && m_logLane->idle() && m_pollLane->idle() && folderIdle &&
+         m_recorder->showsEveryCall();
+}
 
 void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) {
   try {
@@ -259,6 +287,11 @@ void TFormSLCallerMain::buildPanes() {
 void TFormSLCallerMain::buildGrid() {
   m_gridArea = new QWidget(this);
   m_gridModel = new CallGridModel(this);
+  // The memos of the rows on show come from the log's lane, a run at a time.
+  connect(m_gridModel, &CallGridModel::memoWanted, this, [this](qint64 recNo) {
+    m_memosWanted.insert(recNo);
+    QTimer::singleShot(0, this, &TFormSLCallerMain::readWantedMemos);
+  });
   m_grid = new QTableView(m_gridArea);
   m_grid->setModel(m_gridModel);
   m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -279,6 +312,10 @@ void TFormSLCallerMain::buildGrid() {
   m_spoolTimer = new QTimer(this);
   m_spoolTimer->setSingleShot(true);
   connect(m_spoolTimer, &QTimer::timeout, this, &TFormSLCallerMain::writeWaitingCalls);
+  m_shareWatch = new QTimer(this);
+  m_shareWatch->setInterval(1000);
+  connect(m_shareWatch, &QTimer::timeout, this, &TFormSLCallerMain::watchTheShare);
+  m_shareWatch->start();
   auto* strips = new QVBoxLayout(m_gridArea);
   strips->setContentsMargins(4, 0, 4, 0);  // the grid between two side strips
   strips->setSpacing(1);
@@ -291,11 +328,24 @@ void TFormSLCallerMain::setHooks(const CallerHooks& hooks) {
   updateCommandStates();
 }
 
-void TFormSLCallerMain::setCallLog(dbf::Table& callLog, const QString& dataFolder) {
+void TFormSLCallerMain::setCallerFolder(CallerFolder* folder) {
+  m_folder = folder;
+  m_recorder->setLanes(m_logLane.get(), folder ? &folder->lane() : nullptr);
+}
+
+void TFormSLCallerMain::setCallLog(const QString& dataFolder) {
   m_dataFolder = dataFolder;
-  m_callLog = &callLog;
-  m_callLogName = callLog.tableName();
-  m_recorder->setCallLog(callLog);
+  m_callLogName = QStringLiteral("SLCIDT.DBF");
+  m_callLogSet = true;
+  // Opened by the log's lane at its first use, on its index, writing at the
+  // commit level of real-time saving (this PC's setting).
+  m_laneLog.close();
+  m_laneLog.setFolder(dataFolder);
+  m_laneLog.setTableName(m_callLogName);
+  m_laneLog.setCommitLevel(openerCommitLevel(true));
+  m_recorder->setCallLog(m_laneLog);
+  m_pollLane->post(QStringLiteral("수신내역 연결"),
+                   [this, folder = dataFolder, name = m_callLogName] { m_reader.setCallLog(folder, name); });
   updateGridMenu();
 }
 
@@ -456,7 +506,11 @@ void TFormSLCallerMain::InitReceivers(bool startUp) {
   for (const std::unique_ptr<CallReceiver>& receiver : m_receivers)
     runShowingFailure([&receiver] { receiver->start(); });
   runShowingFailure([this] { m_carriers->start(); });
-  runShowingFailure([this] { SendUsageNotice(m_settings, readCarrierAccounts().kt, QDate::currentDate()); });
+  runShowingFailure([this] {
+    // The maker's server is a peer of the network: never awaited here.
+    QThreadPool::globalInstance()->start(
+        [settings = m_settings, kt = readCarrierAccounts().kt] { SendUsageNotice(settings, kt, QDate::currentDate()); });
+  });
   if (!startUp) return;
   // The calls an earlier run kept wait in the grid until the log is
   // reached, which the poll tries again while it cannot be.
@@ -469,7 +523,23 @@ void TFormSLCallerMain::stopReceivers() {
   m_carriers->stop();
 }
 
-void TFormSLCallerMain::setDataFolderOpener(std::function<bool()> open) { m_openDataFolder = std::move(open); }
+void TFormSLCallerMain::setDataFolderOpener(std::function<void()> open) { m_openDataFolder = std::move(open); }
+
+void TFormSLCallerMain::dataFolderOpened(const QString& dataFolder) {
+  m_opening = false;
+  if (!m_callLogSet || dataFolder != m_dataFolder) setCallLog(dataFolder);
+  reachDataFolder();
+}
+
+void TFormSLCallerMain::dataFolderNotOpened(const QString& reason) {
+  m_opening = false;
+  pollFailed(reason);
+}
+
+void TFormSLCallerMain::dataFolderRefused() {
+  m_opening = false;
+  m_folderRefused = true;
+}
 
 void TFormSLCallerMain::setShowFolderState(std::function<void(const QString& text)> showFolderState) {
   m_showFolderState = std::move(showFolderState);
@@ -477,15 +547,15 @@ void TFormSLCallerMain::setShowFolderState(std::function<void(const QString& tex
 
 bool TFormSLCallerMain::reachDataFolder() {
   if (m_gridLoaded) return true;
-  // Its rows are being read: the window takes calls meanwhile.
-  if (m_firstRead.running()) return false;
-  // A grid that failed to load after the tables opened is loaded again.
-  if (!m_callLog) {
+  // Its rows are being read, or the folder opened: the window takes calls
+  // meanwhile.
+  if (m_firstRead.running() || m_opening) return false;
+  // A grid that failed to load after the folder opened is loaded again.
+  if (!m_callLogSet) {
     if (m_folderRefused || !m_openDataFolder) return false;
-    if (!m_openDataFolder()) {
-      m_folderRefused = true;
-      return false;
-    }
+    m_opening = true;
+    m_openDataFolder();
+    return false;
   }
   SetUpCallGrid();
   startFirstRead();
@@ -495,15 +565,15 @@ bool TFormSLCallerMain::reachDataFolder() {
   return false;
 }
 
-void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->open(m_dataFolder, m_callLogName); }
+void TFormSLCallerMain::SetUpCallGrid() { m_gridModel->clear(); }
 
 void TFormSLCallerMain::ReloadCallGrid() {
-  const WaitCursor hourglass;
-  m_recorder->rememberLogCount([this] {
-    m_gridModel->reload();
-    return m_gridModel->loadedRecords();
-  });
-  gridLoaded();
+  if (!m_callLogSet) return;
+  // A read under way began before what the reload is for: read again after.
+  if (m_firstRead.running())
+    m_readAgain = true;
+  else
+    startFirstRead();
 }
 
 void TFormSLCallerMain::gridLoaded() {
@@ -521,14 +591,12 @@ void TFormSLCallerMain::widenColumnsFor(int row) { widenCallGridColumnsFor(*m_gr
 void TFormSLCallerMain::fitGridColumns() { fitCallGridColumns(*m_grid, *m_gridModel); }
 
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingCall(const IncomingCall& call) {
-  const WaitCursor hourglass;
-  const auto told = qScopeGuard([this] { spoolWritten(false); });
+  const auto told = qScopeGuard([this] { tellWaitingCalls(); });
   return m_recorder->RecordIncomingCall(call);
 }
 
 CallRecorder::Outcome TFormSLCallerMain::RecordIncomingSms(const IncomingSms& sms) {
-  const WaitCursor hourglass;
-  const auto told = qScopeGuard([this] { spoolWritten(false); });
+  const auto told = qScopeGuard([this] { tellWaitingCalls(); });
   return m_recorder->RecordIncomingSms(sms);
 }
 

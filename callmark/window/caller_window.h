@@ -1,5 +1,6 @@
 #pragma once
 
+#include "callmark/calls/call_log_reader.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/call_spool.h"
 #include "callmark/calls/caller_hooks.h"
@@ -8,6 +9,7 @@
 #include "callmark/popup/away_notices.h"
 #include "callmark/settings/caller_settings.h"
 #include "callmark/window/call_log_first_read.h"
+#include "platform/dbf/table.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -15,11 +17,13 @@
 #include <QList>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CallGridModel;
+class CallerFolder;
 class CallReceiver;
 class CarrierLines;
 struct ArrivalKeeper;
@@ -39,9 +43,6 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QTableView;
-namespace dbf {
-class Table;
-}
 
 // The call window TFormSLCallerMain (" CID 수신내역"): the two call panes
 // with the memo page beside them, the call grid below and two button bars,
@@ -50,10 +51,24 @@ class Table;
 // RecordIncomingSms, which log it (call_recorder.h), add it to the grid and
 // hand it to the pop-up slot.
 //
-// The strip window creates it at start, lends it the call log and the
-// hooks to the record screens (caller_hooks.h), and starts it with
+// The strip window creates it at start, lends it the caller folder (the
+// lookup and the data folder's opening, caller_folder.h) and the hooks to
+// the record screens (caller_hooks.h), and starts it with
 // InitReceivers(true). Closing it only hides it; it lives for the run.
 // A button whose command needs an empty hook is disabled.
+//
+// The window's thread touches only memory and this PC's own disk (the
+// settings of the program's LOG folder, the spool): every read and write
+// of the data folder runs on a lane of its own (share_lane.h): the log's
+// (the spool's slices, a carrier key's check), the poll's (the rows of
+// other PCs and the memos of the grid, read by record number, so no lock
+// another PC holds delays them), the caller folder's (its opening, the
+// lookup, the customers' memos) and the grid's reads of the log, and
+// what the lanes have not yet done is what the status line and the strip
+// tell: the calls kept on this PC, and a data folder that has not answered
+// for seconds. Only a command the user gives (a deletion, a copy, a
+// re-check, a record screen) waits for the data folder, as every screen
+// of the programs does.
 //
 // User-interface thread only.
 class TFormSLCallerMain : public QWidget {
@@ -71,29 +86,34 @@ class TFormSLCallerMain : public QWidget {
   void setHooks(const CallerHooks& hooks);
   const CallerHooks& hooks() const { return m_hooks; }
 
-  // The call log the calls are recorded in: the strip's data set (not
-  // owned; it must stay open while the window records) in dataFolder. The
-  // calls of the receivers are kept first in the spool of the program's
-  // LOG folder (kSpoolFolder), from the window's making on, each on its
-  // receiver's thread as it comes, so none is lost while the data folder
-  // cannot be reached or written, nor while the window is held; the window
-  // writes the spool into the log as soon as it can (writeWaitingCalls), a
-  // slice at a time between the calls that come, trying again after a
-  // growing wait, and the status line says how many calls wait.
-  void setCallLog(dbf::Table& callLog, const QString& dataFolder);
-  // What reaches the data folder: opens the tables and lends the call log
-  // (setCallLog). False for a data folder the program cannot use (another
-  // version: nothing is tried again); Failure while it cannot be reached,
-  // tried again as the poll is. Run by InitReceivers(true), then by the
-  // poll until it succeeds.
-  void setDataFolderOpener(std::function<bool()> open);
+  // The caller folder (not owned; it must outlive the window's lanes):
+  // its lane runs the lookups. Set before the first call is recorded.
+  void setCallerFolder(CallerFolder* folder);
+  // The call log the calls are recorded in: SLCIDT.DBF of dataFolder,
+  // opened by the log's lane. The calls of the receivers are kept first in
+  // the spool of the program's LOG folder (kSpoolFolder), from the window's
+  // making on, each on its receiver's thread as it comes, so none is lost
+  // while the data folder cannot be reached or written; the window writes
+  // the spool into the log as soon as it can (writeWaitingCalls), a slice
+  // at a time, trying again after a growing wait, and the status line says
+  // how many calls wait.
+  void setCallLog(const QString& dataFolder);
+  // What asks for the data folder to be opened (the strip, on the caller
+  // folder's lane); its answer comes back through dataFolderOpened(),
+  // dataFolderNotOpened() or dataFolderRefused(). Asked by
+  // InitReceivers(true), then by the poll until the folder is open.
+  void setDataFolderOpener(std::function<void()> open);
+  void dataFolderOpened(const QString& dataFolder);
+  void dataFolderNotOpened(const QString& reason);
+  // Of another version: nothing is tried again.
+  void dataFolderRefused();
   // Told when the data folder cannot be reached (the reason) and when it
   // is back (empty), for the strip and the notification area.
   void setShowFolderState(std::function<void(const QString& text)> showFolderState);
   static inline const QString kSpoolFolder = QStringLiteral("LOG/CIDSPOOL");
   CallSpool* spool() const { return m_spool.get(); }
-  // Writes the calls waiting in the spool into the log now; what fails
-  // goes to the status line and is tried again after a growing wait.
+  // Has the calls waiting in the spool written into the log now; what
+  // fails goes to the status line and is tried again after a growing wait.
   void writeWaitingCalls();
   QTimer* spoolTimer() const { return m_spoolTimer; }
 
@@ -179,19 +199,26 @@ class TFormSLCallerMain : public QWidget {
   // Reads the settings again and lays the window out after them.
   void LoadSettings();
   // Starts every receiver; with startUp then shows the calls waiting from an
-  // earlier run and reaches the data folder (setDataFolderOpener), its
-  // tables opened; the grid's rows are read after, on a thread of their
-  // own (startFirstRead), while the window shows and takes calls.
+  // earlier run and has the data folder reached (setDataFolderOpener); the
+  // grid's rows are read after, on a thread of their own, while the window
+  // shows and takes calls.
   void InitReceivers(bool startUp);
   void stopReceivers();
-  // Opens the grid on the call log; ReloadCallGrid fills it with the
-  // newest calls and selects the last. Engine failures throw Failure.
   // Whether the grid holds the log's rows (its first read is done).
   bool isGridLoaded() const { return m_gridLoaded; }
-  // Whether the first read of the log runs (startFirstRead).
+  // Whether a read of the log's rows for the grid runs.
   bool isReadingLog() const { return m_firstRead.running(); }
+  // Nothing the window handed to its lanes is under way, no call waits for
+  // its pop-up, and no answer is on its way: what the tests wait for.
+  bool isSettled() const;
+  // Empties the grid; ReloadCallGrid has the newest calls of the log read
+  // into it (on a thread of its own) and then selects the last.
   void SetUpCallGrid();
   void ReloadCallGrid();
+  // Stops the window's lanes, waiting at most within for the job under way:
+  // false when one is still inside the data folder (a share that hangs).
+  // The program ends after; the calls are on this PC's disk.
+  bool letGoOfTheShare(std::chrono::milliseconds within);
 
   // Log a call or message (see CallRecorder) under the hourglass. Without
   // a call log nothing is logged (Ignored). A call the log did not take
@@ -237,12 +264,16 @@ class TFormSLCallerMain : public QWidget {
   // by a message box. A notice stays kStatusShownMs, then the line clears;
   // a line's lost connection goes as soon as the line is back.
   static constexpr int kStatusShownMs = 60'000;
+  // A lane's job that has run this long is told in the status line and the
+  // strip: the data folder does not answer (or another PC holds it).
+  static constexpr int kShareSlowMs = 3'000;
   QLabel* statusLine() const { return m_statusLine; }
   QTimer* statusTimer() const { return m_statusTimer; }
   void showStatus(const QString& text);
   // What the status line shows while no passing notice is up: the calls
-  // waiting in the spool, a poll that fails and a lock of the log another
-  // PC has held for seconds (named), empty when none.
+  // waiting in the spool, a poll that fails, a data folder that has not
+  // answered for seconds (what waits for it named) and a lock of the log
+  // another PC has held for seconds (named), empty when none.
   QString standingNotice() const;
   // Told when a carrier line's connection is lost (the text) and when it
   // is back (empty), for the strip.
@@ -284,6 +315,7 @@ class TFormSLCallerMain : public QWidget {
   void gridRowChanged(int row);
   void gridDoubleClicked(int row);
   void loadRowMemo(int row);
+  void showRowMemo(const QString& text);
   void buildPanes();
   void buildGrid();
   void buildButtonBars();
@@ -309,9 +341,19 @@ class TFormSLCallerMain : public QWidget {
   // The first read of the log once it is reached (call_log_first_read.h),
   // on a thread of its own; what it read fills the grid, tells of the
   // lines' time without a session and, the first time, fetches KT's missed
-  // calls. A read that failed is the poll's failure, tried again.
+  // calls. A read that failed is the poll's failure, tried again. A reload
+  // reads the same way.
   void startFirstRead();
   void firstReadDone(const CallLogFirstRead& read, const QStringList& lineNames);
+  // The memos of the grid's rows on show, read on the log's lane.
+  void readWantedMemos();
+  // The memo of grid row row, read now (a command the user gave waits);
+  // and every memo the grid has not read yet.
+  QString memoOf(int row);
+  void readUnreadMemos();
+  // Runs work on the log's lane with its call log and waits for it: a
+  // command the user gave. Failure as the engine's.
+  void onLog(const QString& what, const std::function<void(dbf::Table& log)>& work);
   // The grid holds the log's rows: the calls waiting join it, the last row
   // is selected.
   void gridLoaded();
@@ -336,13 +378,20 @@ class TFormSLCallerMain : public QWidget {
   void makeRecorder();
   // Keeps each call in the spool on its receiver's thread.
   ArrivalKeeper arrivalKeeper();
-  // Opens the data folder and has the grid loaded (startFirstRead) unless
-  // that is done already: whether it is. Failure while it cannot be reached.
+  // Has the data folder opened and the grid loaded (startFirstRead) unless
+  // that is done already: whether it is.
   bool reachDataFolder();
-  // The network poll's steps (caller_popup.cpp).
-  bool followRestore();
-  void pollCallLog();
+  // The network poll's steps (caller_popup.cpp): what the log's lane read,
+  // and what the window makes of it.
+  struct PollAnswer;
+  PollAnswer pollOnLane(qint64 selectedRecNo, bool failedBefore);
+  void pollAnswered(const PollAnswer& answer);
+  void restoreBegan();
+  void restoreEnded();
   void pollFailed(const QString& reason);
+  // The strip told of the data folder's state: its silence, else the
+  // poll's failure, else nothing.
+  void tellFolderState();
   void pollSucceeded();
   // The folder answers again: the poll goes back to its pace and the
   // outage's notice goes (the files are opened afresh until a poll reads).
@@ -355,13 +404,21 @@ class TFormSLCallerMain : public QWidget {
   // memory) until it is written.
   void callWaiting(const CallRow& row);
   void callLeftWaiting(const CallRow& row, bool held);
-  // A call of the spool written into the log at record recNo (0: a later
-  // event of a logged row): its waiting row settles, or its row joins the
-  // grid; the event log says so.
-  void waitingCallWritten(const QString& callKey, qint64 recNo);
-  void spoolWritten(bool setNextTry);
+  // A call of the spool written into the log at row: its waiting row
+  // settles, or its row joins the grid; the event log says so.
+  void waitingCallWritten(const QString& callKey, const LoggedRow& row);
+  // After a slice: the next one set, the status line told.
+  void spoolWritten();
+  // The calls waiting told in the status line, once they wait for more
+  // than the slice under way.
+  void tellWaitingCalls();
   void showStandingNotice();
   QString holdNotice() const;
+  // The lane job that has run past kShareSlowMs, named (empty: none).
+  QString shareNotice() const;
+  // Looks at the lanes once a second: a data folder that stopped answering
+  // is told, and its return.
+  void watchTheShare();
 
   // A lock of the log another PC holds, since it was first met.
   struct LogHold {
@@ -378,6 +435,7 @@ class TFormSLCallerMain : public QWidget {
   CallerSettings m_settings;
   std::unique_ptr<CallSpool> m_spool;
   std::unique_ptr<CallRecorder> m_recorder;
+  CallerFolder* m_folder = nullptr;  // the strip's, not owned
   QTimer* m_spoolTimer = nullptr;
   SpoolWriteSchedule m_spoolSchedule;
   ReconnectBackOff m_pollBackOff{SpoolWriteSchedule::kLongestRetry};
@@ -389,29 +447,39 @@ class TFormSLCallerMain : public QWidget {
   // Since the user closed the big window: the keyboard belongs here.
   QElapsedTimer m_keyboardBackFromBig;
   QString m_spoolNotice;
+  QString m_spoolFailureTold;  // the outage's failure, told once to the event log
   QSet<QString> m_toldWaiting;  // the keys of the calls the event log said wait
   QString m_pollNotice;
+  QString m_pollFailureTold;  // the poll's failure, told once to the event log
   std::function<void(const CallPopup&)> m_showCallPopup;
   std::function<void(const CallPopup&)> m_showLastCall;
   std::function<void(const CallPopup&)> m_announceElsewhere;
   std::function<void(const QString&)> m_showLineState;
-  std::function<bool()> m_openDataFolder;
+  std::function<void()> m_openDataFolder;
   std::function<void(const QString&)> m_showFolderState;
   bool m_folderRefused = false;  // the data folder is of another version
+  bool m_opening = false;        // the data folder is being opened
+  bool m_callLogSet = false;     // the call log is lent to the log's lane
   bool m_gridLoaded = false;     // the grid has been loaded from the log
+  bool m_polling = false;        // a poll is on the log's lane
+  bool m_readAgain = false;      // a reload came while the grid's rows were read
+  bool m_readingMemos = false;   // memos are being read on the log's lane
+  QSet<qint64> m_memosWanted;    // records whose memos the grid asked for
+  QTimer* m_shareWatch = nullptr;
+  QString m_shareNotice;         // the data folder's silence, as last told
   TFormSLCallerBig* m_big = nullptr;
   TFormSLCallerYN* m_autoClose = nullptr;
   QTimer* m_networkTimer = nullptr;
   // The memo owner: customer number right-aligned in 10 characters, and kind.
   QString m_memoOwnerNo;
   QString m_memoOwnerKind;
+  quint64 m_memosAsked = 0;  // the last memo asked for is the one shown
   std::vector<std::unique_ptr<CallReceiver>> m_receivers;
   SerialCallReceiver* m_serial = nullptr;
   std::unique_ptr<CarrierLines> m_carriers;
   bool m_sessionGapNoted = false;
   SmsHandover* m_sms = nullptr;
   AwayNotices m_awayNotices{[this](const QString& failure) { showStatus(failure); }};
-  dbf::Table* m_callLog = nullptr;  // the strip's, not owned
   QMenu* m_gridMenu = nullptr;
   QAction* m_awayItem = nullptr;
   QAction* m_recheckItem = nullptr;
@@ -439,6 +507,15 @@ class TFormSLCallerMain : public QWidget {
   bool m_leftPaneHoldsCall = false;
   QList<QPushButton*> m_wideButtons;    // by Command
   QList<QPushButton*> m_narrowButtons;  // by Command
-  // Last, so gone first: its thread reads with what the members above lend.
+  // The call log as the log's lane opens and writes it: that lane's alone.
+  dbf::Table m_laneLog;
+  // The call log as the poll's lane reads it, and whether a restore made
+  // that lane let go of it: the poll's lane's alone.
+  CallLogReader m_reader;
+  bool m_readerLetGo = false;
+  // Last, so gone first: their threads reach with what the members above
+  // lend.
   FirstReadThread m_firstRead;
+  std::unique_ptr<ShareLane> m_logLane;
+  std::unique_ptr<ShareLane> m_pollLane;
 };

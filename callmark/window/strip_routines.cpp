@@ -10,9 +10,8 @@
 #include "foundation/tables/catalogue_open.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/caller_window.h"
+#include "office/users/login.h"
 #include "foundation/widgets/news_windows.h"
-#include "office/backup/folder_users.h"
-#include "office/backup/restore_recovery.h"
 #include "placement/offers/offer_screen.h"
 #include "placement/seekers/seeker_screen.h"
 #include "organiser/front/front_log_screen.h"
@@ -22,104 +21,118 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSystemTrayIcon>
 #include <QTimer>
 
 bool TFormMainCallmark::CallerStartUp() {
   QDir().mkpath(programFolder() + QStringLiteral("LOG"));
   TFormSLCallerMain* calls = callWindow();
-  // The data folder's setting is this PC's own; the folder itself may be
-  // away, and is reached by the call window once it is back.
-  try {
-    m_dataFolder = openerDataFolder();
-  } catch (const Failure& failure) {
-    calls->showStatus(failure.text());  // no folder to reach: the poll says so on
-  }
+  calls->setCallerFolder(&m_folder);
   calls->setHooks(callerHooks());
   auto* big = qobject_cast<TFormSLCallerBig*>(m_screens.screen(QStringLiteral("TFormSLCallerBig")));
+  if (big) big->setFolderLane(&m_folder.lane());
   calls->setCompanions(big, qobject_cast<TFormSLCallerYN*>(m_screens.screen(QStringLiteral("TFormSLCallerYN"))));
   calls->setShowLastCall([this](const CallPopup& call) { showLastCall(call); });
   calls->setAnnounceElsewhere([this](const CallPopup& call) { announceCall(call); });
   calls->setShowLineState([this](const QString& text) { showLineState(text); });
   calls->setShowFolderState([this](const QString& text) { showFolderState(text); });
-  calls->setDataFolderOpener([this] { return openDataFolder(); });
+  calls->setDataFolderOpener([this] { openDataFolder(); });
   m_callerButton->setEnabled(true);
   // The receivers first, whatever the data folder's state; then the
-  // folder, now or as the poll tries again.
+  // folder, on its lane, now and as the poll tries again.
   calls->InitReceivers(true);
-  m_startTried = true;
   // Up without the keyboard: the program may start while the user types
   // elsewhere.
   if (m_callerButton->isEnabled()) showWithoutKeyboard(calls);
   return true;
 }
 
-bool TFormMainCallmark::openDataFolder() {
+void TFormMainCallmark::openDataFolder() {
+  m_folder.lane().post<CallerFolder::Opening>(
+      QStringLiteral("열기"),
+      [this, program = QApplication::applicationName()] { return m_folder.open(program); },
+      [this](CallerFolder::Opening opening) { folderOpened(opening); });
+}
+
+void TFormMainCallmark::folderOpened(const CallerFolder::Opening& opening) {
   TFormSLCallerMain* calls = callWindow();
-  if (!m_restoreSettled && QFileInfo(m_dataFolder).isDir()) {
-    // A restore cut short is settled before anything is written into the
-    // folder; the start's own try could not while it was away.
-    if (const QString settled = settleCutShortRestore(m_dataFolder); !settled.isEmpty())
-      calls->showStatus(QString(settled).replace(u'\r', u' '));
-    // A program started while the folder was away marks it now, so that a
-    // restore names it. Not checked, as at start.
-    markFolderUse(m_dataFolder, QApplication::applicationName());
-    m_restoreSettled = true;
-  }
-  try {
-    if (!checkDataVersion(m_dataFolder, m_tables)) {
+  if (!opening.settled.isEmpty()) calls->showStatus(QString(opening.settled).replace(u'\r', u' '));
+  if (!opening.dataFolder.isEmpty()) m_dataFolder = opening.dataFolder;
+  // Only the start's own try tells of another version in a box.
+  const auto tried = qScopeGuard([this] { m_startTried = true; });
+  switch (opening.state) {
+    case CallerFolder::Opening::State::Unreachable:
+      calls->dataFolderNotOpened(opening.failure);
+      return;
+    case CallerFolder::Opening::State::OtherVersion:
+      calls->dataFolderRefused();
       refuseDataFolder();
-      return false;
-    }
-    openCallerTables(m_dataFolder, m_tables);
-  } catch (const Failure&) {
-    // Tried again with every table afresh.
-    m_tables.close();
-    throw;
+      return;
+    case CallerFolder::Opening::State::Open:
+      break;
   }
-  calls->setCallLog(m_tables.callLog, m_dataFolder);
+  if (opening.rightsEnforced && !loggedIn()) {
+    exitProgram();
+    return;
+  }
   if (auto* big = qobject_cast<TFormSLCallerBig*>(m_screens.screen(QStringLiteral("TFormSLCallerBig"))))
     big->setDataFolder(m_dataFolder);
-  return true;
+  calls->dataFolderOpened(m_dataFolder);
+}
+
+bool TFormMainCallmark::loggedIn() {
+  if (m_loginAsked) return true;
+  m_loginAsked = true;
+  TFormLogin login(this);
+  return login.exec() == QDialog::Accepted;
+}
+
+QString TFormMainCallmark::recordsFolder() const {
+  if (!m_dataFolder.isEmpty()) return m_dataFolder;
+  try {
+    return openerDataFolder();
+  } catch (const Failure&) {
+    return QString();  // the record screen says the folder is missing
+  }
 }
 
 // A data folder of another version: caller display is off for the run.
-// Found at the start, the user is told in a box, as the program comes up
-// (the call window is not shown); found later, when the folder came back
-// while the user works elsewhere, in the call window's panes and the
-// status line, which take no keyboard.
+// Found by the start's own opening, the user is told in a box, as the
+// program comes up (the call window goes); found later, when the folder
+// came back while the user works elsewhere, in the call window's panes and
+// the status line, which take no keyboard.
 void TFormMainCallmark::refuseDataFolder() {
   TFormSLCallerMain* calls = callWindow();
   calls->stopReceivers();
   m_callerButton->setEnabled(false);
-  if (m_startTried)
+  if (m_startTried) {
     calls->showStatus(QString(dataVersionMessage()).replace(u'\r', u' '));
-  else
-    xShowMsg(dataVersionMessage());
+    return;
+  }
+  calls->hide();
+  xShowMsg(dataVersionMessage());
 }
 
 CallerHooks TFormMainCallmark::callerHooks() {
   CallerHooks hooks;
+  // For the commands the user gives, which wait for the data folder: on
+  // the caller folder's lane, where the customer tables are.
   hooks.lookup = [this](const QString& number) {
-    try {
-      return m_lookup.LookupCaller(number);
-    } catch (const Failure&) {
-      // The files of a data folder that went away and came back (a share
-      // reconnected) are reached afresh, once; a failure again is the
-      // caller's.
-      m_tables.reopenCustomers();
-      return m_lookup.LookupCaller(number);
-    }
+    return m_folder.lane().callAndWait<TCallerData>(QStringLiteral("발신자 조회"),
+                                                    [this, number] { return m_folder.lookup(number); });
   };
-  hooks.letGoOfCustomers = [this] { m_tables.closeCustomers(); };
   hooks.recordExists = [this](const QString& customerNo, const QString& kind) {
-    return m_lookup.CallerRecordExists(customerNo, kind);
+    return m_folder.lane().callAndWait<bool>(QStringLiteral("고객 확인"), [this, customerNo, kind] {
+      return m_folder.recordExists(customerNo, kind);
+    });
   };
+  // Run on the caller folder's lane, whose data folder they take.
   hooks.loadMemo = [this](const QString& customerNo, const QString& kind) {
-    return LoadCallerMemo(m_dataFolder, customerNo, kind);
+    return LoadCallerMemo(m_folder.dataFolder(), customerNo, kind);
   };
   hooks.saveMemo = [this](const QString& text, const QString& customerNo, const QString& kind) {
-    return SaveCallerMemo(m_dataFolder, text, customerNo, kind);
+    return SaveCallerMemo(m_folder.dataFolder(), text, customerNo, kind);
   };
   if (m_screens.has(QStringLiteral("TFormSLImage")))
     hooks.editPicture = [this](const QString& pictureKey, const QString& ownerName, const QString& address) {

@@ -4,6 +4,7 @@
 #include "companies/company/company_screen.h"
 #include "messaging/mail/mail_sender_screen.h"
 
+#include "foundation/settings/session_rights.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_balloon.h"
 #include "callmark/window/caller_window.h"
@@ -27,9 +28,13 @@ constexpr int kTop = 30;
 TFormMainCallmark::TFormMainCallmark(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_recordCallbacks(m_recordScreens, [this] { return m_dataFolder; }, [](const QString& text) { xShowMsg(text); }),
+      m_recordCallbacks(m_recordScreens, [this] { return recordsFolder(); }, [](const QString& text) { xShowMsg(text); }),
       m_attachments([this] { return qobject_cast<TFormSLImage*>(m_screens.screen(QStringLiteral("TFormSLImage"))); }) {
   setObjectName(QStringLiteral("TFormMainCallmark"));
+  // The screens ask for rights as they are made, and whenever they show:
+  // the shared setting behind them is read off this thread (the caller
+  // folder's and the poll's lanes), never here.
+  keepPassNoUseInMemory(true);
   setWindowTitle(kStripTitle);
   setFont(callmarkFont());
   m_callerButton = new QPushButton(QStringLiteral("발신자표시"), this);
@@ -44,7 +49,7 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   connect(m_balloons.call(), &CallBalloon::clicked, this, &TFormMainCallmark::restoreCallWindow);
   // At the end of the session the program ends without asking.
   connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { m_ending = true; });
-  connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { m_tables.close(); });
+
   m_screens.createScreens(*this);
   // The company screen is made before the mail sender it hands e-mail to.
   if (auto* companies = qobject_cast<TFormCorpMain*>(m_screens.screen(QStringLiteral("TFormCorpMain"))))
@@ -52,7 +57,11 @@ TFormMainCallmark::TFormMainCallmark(QWidget* parent)
   if (TFormSLCallerMain* calls = callWindow()) calls->setSmsHandover(&m_smsRouter);
 }
 
-TFormMainCallmark::~TFormMainCallmark() = default;
+TFormMainCallmark::~TFormMainCallmark() {
+  // The call window's lanes reach the caller folder: they end first.
+  if (TFormSLCallerMain* calls = callWindow()) calls->letGoOfTheShare(std::chrono::milliseconds::max());
+  keepPassNoUseInMemory(false);
+}
 
 TFormSLCallerMain* TFormMainCallmark::callWindow() const {
   return qobject_cast<TFormSLCallerMain*>(m_screens.screen(QStringLiteral("TFormSLCallerMain")));
@@ -89,7 +98,6 @@ void TFormMainCallmark::closeEvent(QCloseEvent* event) {
   // program with: the close button ends it.
   if (m_ending || !hasNotificationArea()) {
     m_ending = true;
-    m_tables.close();
     event->accept();
     QCoreApplication::quit();
     return;

@@ -3,9 +3,8 @@
 #include "companies/attachments/attachment_dialogs.h"
 #include "office/callbacks/record_callbacks.h"
 #include "callmark/calls/call_popup.h"
+#include "callmark/calls/caller_folder.h"
 #include "callmark/calls/caller_hooks.h"
-#include "callmark/calls/caller_lookup.h"
-#include "callmark/calls/caller_tables.h"
 #include "callmark/registry/callmark_record_screens.h"
 #include "callmark/registry/callmark_screen_registry.h"
 #include "callmark/window/tray_balloons.h"
@@ -28,12 +27,14 @@ inline const QString kStripTitle = QStringLiteral(" 구인구직(CID)");
 // that stays on top in the top-right corner of the screen with one button,
 // "발신자표시", and an icon in the notification area whose menu shows and
 // hides the strip and ends the program. It creates the program's screens
-// (callmark_screen_registry.h), keeps the tables of the run open
-// (caller_tables.h) and lends the call window the caller lookup and the
+// (callmark_screen_registry.h), keeps the caller folder of the run (the
+// data folder's opening and the customer tables, on a lane of their own:
+// caller_folder.h) and lends the call window the caller lookup and the
 // routines that reach the record screens and memo files.
 //
-// At its first show it checks the data folder (CallerStartUp) and starts
-// the call window. Closing or minimising the strip only hides it to the
+// At its first show it starts the call window (CallerStartUp), whose
+// receivers keep the calls before anything reaches the data folder, and
+// has the folder opened and checked. Closing or minimising the strip only hides it to the
 // notification area: the program ends from the menu's "종료" or with the
 // session, without asking. The same menu opens on the strip itself (its
 // context menu), and where the desktop has no notification area the
@@ -61,12 +62,14 @@ class TFormMainCallmark : public QWidget {
   // and the notification area's tip saying the folder is away. Always
   // true.
   bool CallerStartUp();
-  // Checks the data folder's version, opens the customer tables and lends
-  // the call window the call log; the first time, a restore cut short is
-  // settled first. A folder of another version turns caller display off
-  // for the run (the receivers stopped, the caller button disabled):
-  // false. Failure while the folder cannot be reached.
-  bool openDataFolder();
+  // Has the caller folder's lane open the data folder (CallerFolder::open):
+  // its version checked, the customer tables opened, the first time a
+  // restore cut short settled. Open, the call window is lent the call log
+  // (and, while the office enforces rights, the login is asked for first:
+  // cancelled, the program ends); of another version, caller display is
+  // off for the run (the receivers stopped, the caller button disabled);
+  // unreachable, the call window tries again as its poll does.
+  void openDataFolder();
 
   // The routines lent to the call window; a routine whose screens are not
   // in the program stays empty (caller_hooks.h).
@@ -118,7 +121,7 @@ class TFormMainCallmark : public QWidget {
   QPushButton* callerButton() const { return m_callerButton; }
   TFormSLCallerMain* callWindow() const;
   CallmarkScreenRegistry& screens() { return m_screens; }
-  CallerTables& tables() { return m_tables; }
+  CallerFolder& callerFolder() { return m_folder; }
   // The program's SMS hand-over: the sender screens it carries register
   // with it; the call window sends through it.
   SmsRouter& smsRouter() { return m_smsRouter; }
@@ -142,12 +145,18 @@ class TFormMainCallmark : public QWidget {
   bool hasNotificationArea() const;
   // Where the notification area shows the icon (null: nowhere).
   QRect trayIconPlace() const;
+  void folderOpened(const CallerFolder::Opening& opening);
   void refuseDataFolder();
+  // Asks for the login while the office enforces rights; false when the
+  // user cancelled it.
+  bool loggedIn();
   void showStates();
+  // The data folder as the record screens take it: the one opened, else
+  // the one this PC's settings name (a command the user gave waits).
+  QString recordsFolder() const;
 
-  CallerTables m_tables;
+  CallerFolder m_folder;
   SmsRouter m_smsRouter;
-  CallerLookup m_lookup{m_tables.seekers, m_tables.offers, m_tables.companies};
   CallmarkScreenRegistry m_screens;
   CallmarkRecordScreens m_recordScreens{m_screens};
   RecordCallbacks m_recordCallbacks;
@@ -161,7 +170,7 @@ class TFormMainCallmark : public QWidget {
   QString m_folderState;
   TrayBalloons m_balloons;
   bool m_startTried = false;      // the start's own reach of the data folder is over
-  bool m_restoreSettled = false;  // a restore cut short was looked for in the data folder
+  bool m_loginAsked = false;      // the login was asked for in this run
   bool m_shownOnce = false;
   bool m_ending = false;
 };

@@ -2,11 +2,15 @@
 
 #include "foundation/settings/settings.h"
 
+#include <atomic>
 #include <optional>
 
 namespace {
 
 const QString kPass = QStringLiteral("PASS");
+
+std::atomic<bool> g_passNoUseInMemory = false;
+std::atomic<bool> g_passNoUseRemembered = false;
 
 std::optional<LoggedInUser>& heldUser() {
   static std::optional<LoggedInUser> user;
@@ -25,10 +29,19 @@ void holdLoggedInUser(const LoggedInUser& user) { heldUser() = user; }
 
 void releaseLoggedInUser() { heldUser().reset(); }
 
-bool xPassNoUse() {
+bool xPassNoUse() { return g_passNoUseInMemory ? g_passNoUseRemembered.load() : readPassNoUse(); }
+
+bool readPassNoUse() {
   return readSettingInFolder(sharedSettingsFolder(), QStringLiteral("SLUSER.INI"), kPass,
                              QStringLiteral("PassNoUse"), QStringLiteral("Y")) == u"Y";
 }
+
+void keepPassNoUseInMemory(bool inMemory) {
+  g_passNoUseInMemory = inMemory;
+  if (inMemory) g_passNoUseRemembered = false;
+}
+
+void rememberPassNoUse(bool passNoUse) { g_passNoUseRemembered = passNoUse; }
 
 QString xUserName() {
   if (const auto& user = heldUser()) return user->name;

@@ -39,8 +39,19 @@ void releaseLoggedInUser();
 
 // True when rights are not checked: the shared settings folder does not
 // exist, or its SLUSER.INI has no PassNoUse of section PASS, or that value
-// is exactly "Y" (a lower-case "y" turns checking on).
+// is exactly "Y" (a lower-case "y" turns checking on). Read from the data
+// folder at each question (readPassNoUse), unless the program keeps it in
+// memory (keepPassNoUseInMemory).
 bool xPassNoUse();
+// The answer of xPassNoUse() as the data folder gives it now.
+bool readPassNoUse();
+// For a program whose windows must never wait for the data folder (a share
+// that may hang): while kept in memory, xPassNoUse() answers what was last
+// handed in by rememberPassNoUse(), which the program reads off its
+// windows' thread; until the first, rights are checked (as the session
+// keys say). Thread-safe.
+void keepPassNoUseInMemory(bool inMemory);
+void rememberPassNoUse(bool passNoUse);
 
 // The user's name: the logged-in user's, else key NAME, "사용자" when
 // missing.

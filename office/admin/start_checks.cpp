@@ -9,13 +9,17 @@
 
 #include <QCoreApplication>
 
-QStringList runStartChecks() {
-  QStringList messages;
+QStringList runThisPcsStartChecks() {
   try {
     SecretStore(perPcSettingsFolder()).keepFilePrivate();
   } catch (const Failure& failure) {
-    messages.append(failure.text());
+    return {failure.text()};
   }
+  return {};
+}
+
+QStringList runStartChecks() {
+  QStringList messages = runThisPcsStartChecks();
   try {
     const QString dataFolder = openerDataFolder();
     if (const QString settled = settleCutShortRestore(dataFolder); !settled.isEmpty()) messages.append(settled);

@@ -10,3 +10,8 @@
 // Returns what to tell the user, one text per message; none when all was
 // well. Never throws.
 QStringList runStartChecks();
+
+// The part of runStartChecks() that touches only this PC (the secret
+// store's file): for a program that reaches the data folder later, off the
+// thread of its windows.
+QStringList runThisPcsStartChecks();

@@ -73,6 +73,14 @@ class CallmarkTest : public ProgramFolderTest {
     return QJsonDocument::fromJson(json.toUtf8()).array();
   }
 
+  // The rows the call log SLCIDT.DBF counts, read afresh.
+  static qint64 callLogRows() {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.open();
+    return log.recordCount();
+  }
+
   // Appends a row holding values to file; its record number.
   static qint64 addRow(const char* file, const Values& values) {
     dbf::Table table;

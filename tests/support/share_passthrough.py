@@ -3,6 +3,7 @@
 
     share_passthrough.py BACKING MOUNT [--delay SECONDS] [--away-while PATH]
                          [--read-only-while PATH] [--hold-reads-while PATH]
+                         [--hang-while PATH] [--guard-main-thread-while PATH]
 
 Mounts BACKING at MOUNT through FUSE, in the foreground until unmounted
 (fusermount -u MOUNT). Like a client that numbers files itself (an SMB
@@ -27,6 +28,21 @@ share and a range of its bytes ("NAME FROM TO", FROM included, TO not): a
 read of those bytes waits until the file goes, as a server that never
 answers, and the share writes PATH.held when it first holds one.
 
+While the file given to --hang-while exists and is empty, the share hangs:
+every call waits until the file goes, as a server or a network that stops
+answering without failing (only the kernel's own letting go of a file,
+which no program waits for, goes through). A file holding "OP NAME" arms
+the hang instead: the first call OP (read, write, fsync, open, getattr...)
+on the file NAME of the share (any letter case) empties it, so that call
+and every one after it hang, and the share writes PATH.hung.
+
+While the file given to --guard-main-thread-while exists it names a
+program (its command name): a call made by the main thread of a process of
+that name (the thread that shows its windows) is refused (EACCES) and
+written to PATH.log as "OP PATH", one a line. The kernel then keeps no
+names or attributes of the share's files (each look-up reaches the share),
+so no such call passes unseen.
+
 Record locks are the kernel's own on the mount: processes that all reach
 the folder through one mount exclude each other, as PCs on one share do.
 """
@@ -36,12 +52,15 @@ import errno
 import os
 import time
 
-from fusepy import FUSE, FuseOSError, Operations
+from fusepy import FUSE, FuseOSError, Operations, fuse_get_context
 
 
 # Calls that only let go of what the client held: they go through while the
 # share is gone, or the backing files would stay open for good.
 LETTING_GO = ('release', 'releasedir', 'flush', 'destroy', 'init')
+# Calls the kernel makes on its own, no program's thread waiting on them
+# (the last close of a file is let go of in the background).
+KERNELS_OWN = ('release', 'releasedir', 'destroy', 'init')
 
 # Calls that change the share by name, refused while it is read-only.
 CHANGING = ('create', 'mkdir', 'rmdir', 'unlink', 'rename', 'symlink', 'link', 'mknod', 'chmod', 'chown',
@@ -61,13 +80,27 @@ def changes(op, args):
     return op in CHANGING
 
 
+def main_thread_of(thread, program):
+    """Whether thread (a kernel thread id) is the main thread of a process
+    named program."""
+    try:
+        with open('/proc/%d/status' % thread) as status:
+            fields = dict(line.split(':', 1) for line in status if ':' in line)
+        return int(fields['Tgid']) == thread and fields['Name'].strip() == program
+    except (OSError, KeyError, ValueError):
+        return False
+
+
 class Share(Operations):
-    def __init__(self, backing, delay, away_while, read_only_while, hold_reads_while):
+    def __init__(self, backing, delay, away_while, read_only_while, hold_reads_while, hang_while=None,
+                 guard_while=None):
         self.backing = os.path.realpath(backing)
         self.delay = delay
         self.away_while = away_while
         self.read_only_while = read_only_while
         self.hold_reads_while = hold_reads_while
+        self.hang_while = hang_while
+        self.guard_while = guard_while
         # Each time the share goes, a new connection follows it: a handle
         # is good in the connection it was opened in only.
         self.connection = 0
@@ -99,7 +132,46 @@ class Share(Operations):
                 told = True
             time.sleep(0.02)
 
+    def _hangs(self, op, path):
+        """Whether call op on path hangs now: the hang is on, or this call
+        sets it off."""
+        try:
+            with open(self.hang_while) as switch:
+                armed = switch.read().split()
+        except OSError:
+            return False
+        if not armed:
+            return True
+        if len(armed) != 2 or armed[0] != op or path.lstrip('/').lower() != armed[1].lower():
+            return False
+        with open(self.hang_while + '.new', 'w'):
+            pass
+        os.rename(self.hang_while + '.new', self.hang_while)
+        open(self.hang_while + '.hung', 'w').close()
+        return True
+
+    def _hang(self, op, path):
+        if not self.hang_while or op in KERNELS_OWN:
+            return
+        while self._hangs(op, path):
+            time.sleep(0.02)
+
+    def _guard(self, op, path):
+        if not self.guard_while or op in KERNELS_OWN:
+            return
+        try:
+            with open(self.guard_while) as switch:
+                program = switch.read().strip()
+        except OSError:
+            return
+        if program and main_thread_of(fuse_get_context()[2], program):
+            with open(self.guard_while + '.log', 'a') as log:
+                log.write('%s %s\n' % (op, path))
+            raise FuseOSError(errno.EACCES)
+
     def __call__(self, op, path, *args):
+        self._guard(op, path)
+        self._hang(op, path)
         if self.away_while:
             away = os.path.exists(self.away_while)
             if away and not self.away:
@@ -214,6 +286,8 @@ def main():
     parser.add_argument('--away-while')
     parser.add_argument('--read-only-while')
     parser.add_argument('--hold-reads-while')
+    parser.add_argument('--hang-while')
+    parser.add_argument('--guard-main-thread-while')
     arguments = parser.parse_args()
     # Without the kernel's page cache: a process that opens a file drops the
     # cached pages, and a read made while another process's write is still
@@ -221,8 +295,11 @@ def main():
     # every later read is then served. A client of a real share reads from
     # the server while others hold locks on the file.
     share = Share(arguments.backing, arguments.delay, arguments.away_while, arguments.read_only_while,
-                  arguments.hold_reads_while)
-    FUSE(share, arguments.mount, foreground=True, nothreads=False, direct_io=True)
+                  arguments.hold_reads_while, arguments.hang_while, arguments.guard_main_thread_while)
+    # Guarded, the kernel answers no look-up from what it kept of an earlier
+    # one: every call of the guarded thread reaches the share.
+    uncached = {'entry_timeout': 0, 'attr_timeout': 0, 'negative_timeout': 0} if arguments.guard_main_thread_while else {}
+    FUSE(share, arguments.mount, foreground=True, nothreads=False, direct_io=True, **uncached)
 
 
 if __name__ == '__main__':

@@ -226,7 +226,7 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
 
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   QAction* showAll = nullptr;
   QAction* bulkDelete = nullptr;
@@ -247,6 +247,7 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
   ASSERT_TRUE(bulkDelete->isEnabled());
   deleteRangeInNextDialog(QStringLiteral("2020.01.01"), QStringLiteral("2026.05.01"));
   bulkDelete->trigger();
+  settle(*calls);
   EXPECT_EQ(deletedKeys("SLCIDT.DBF"), QStringList{"T0"});
   EXPECT_EQ(deletedKeys("SLCID.DBF"), (QStringList{"D4", "D3", "D2", "D1"}));
   EXPECT_EQ(calls->callGrid()->rowCount(), 1);
@@ -284,6 +285,9 @@ TEST_F(CallLogBrowserTest, BulkDeletesCleanOnlyTheirOwnLog) {
   EXPECT_EQ(deletedKeys("SLCIDT.DBF"), QStringList{"T0"});
 
   denyDeleting();
+  // The office's rights setting is read by the poll, off the window's thread.
+  calls->TimerNetworkTimer();
+  settle(*calls);
   emit calls->gridMenu()->aboutToShow();
   EXPECT_FALSE(bulkDelete->isEnabled());
   calls->BulkDeleteCalls();  // no dialog opens: the test would hang on it
@@ -336,7 +340,7 @@ TEST_F(CallLogBrowserTest, TheCallWindowRechecksItsGrid) {
   fillCurrent();
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallerHooks hooks = calls->hooks();
   hooks.lookup = [](const QString&) {
@@ -348,6 +352,7 @@ TEST_F(CallLogBrowserTest, TheCallWindowRechecksItsGrid) {
   };
   calls->setHooks(hooks);
   calls->grid()->selectRow(0);
+  settle(*calls);
   m_boxes.queueAnswers({true});
   emit calls->gridMenu()->aboutToShow();
   for (QAction* action : calls->gridMenu()->actions())

@@ -1,5 +1,6 @@
 #include "tests/callmark/callmark_fixture.h"
 #include "tests/callmark/calls/synced_files.h"
+#include "callmark/calls/call_log_tail.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/calls/blank_call_rows.h"
 #include "callmark/calls/caller_lookup.h"
@@ -27,6 +28,8 @@
 #include <QJsonObject>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QSysInfo>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -43,8 +46,8 @@ class CallRecorderTest : public CallmarkTest {
     writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDN32=카운터\r\nSPMON=N\r\n"));
     xOpenSLCIDT(dataFolder(), m_log, true, false);
     m_recorder.setClock([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 7, 8, 123)); });
-    m_recorder.rowAppended = [this](qint64 recNo) { m_appended.append(recNo); };
-    m_recorder.rowChanged = [this](qint64 recNo) { m_changed.append(recNo); };
+    m_recorder.rowAppended = [this](const LoggedRow& row) { m_appended.append(row.recNo); };
+    m_recorder.rowChanged = [this](const LoggedRow& row) { m_changed.append(row.recNo); };
     m_recorder.showCallPopup = [this](const CallPopup& call) {
       EXPECT_TRUE(m_recorder.isBusy());  // the grid ignores its row events meanwhile
       m_popups.append(call);
@@ -70,12 +73,18 @@ class CallRecorderTest : public CallmarkTest {
     return QJsonDocument::fromJson(json.toUtf8()).array();
   }
 
+  // The rows the grid has still to take, as the window's poll asks for them.
+  CallLogTail& tail() { return m_tail; }
+  QList<qint64> newRecords() { return m_tail.newRecords(m_log); }
+  void rememberLogCount(const std::function<QList<qint64>()>& loadGrid = {}) { m_tail.rememberCount(m_log, loadGrid); }
+
   QString memoOf(qint64 recNo) {
     m_log.go(recNo);
     return m_log.text(u"CIDMEMO");
   }
 
   dbf::Table m_log;
+  CallLogTail m_tail;
   int m_lookups = 0;
   bool m_customersUnreadable = false;
   std::function<void()> m_onLookup;  // run as each lookup begins
@@ -140,6 +149,8 @@ TEST_F(CallRecorderTest, EachCallIsLoggedOrLeftOutByTheRules) {
     if (c.outcome != Outcome::Logged) continue;
     logged.append(&c);
     EXPECT_EQ(memoOf(m_appended.last()), c.memo);
+    // The customer tables answered: a caller they lack is told as unknown.
+    EXPECT_FALSE(m_popups.last().callerNotLookedUp);
   }
 
   // The later event of "q100" changed that row alone, and was told to the grid.
@@ -195,16 +206,16 @@ TEST_F(CallRecorderTest, ThePollGivesEachRowUntilTheGridHasPlacedIt) {
     m_recorder.RecordIncomingCall({1, 1, {}, kDateTime, QStringLiteral("0212345678"), {}, {}});
     return m_appended.last();
   };
-  m_recorder.rememberLogCount();
+  rememberLogCount();
   const qint64 first = otherPc();
   const qint64 second = ownCall();
-  EXPECT_EQ(m_recorder.newRecords(), (QList<qint64>{first, second}));
+  EXPECT_EQ(newRecords(), (QList<qint64>{first, second}));
   // The grid failed to place them: they come again, with what came since.
   const qint64 third = otherPc();
-  EXPECT_EQ(m_recorder.newRecords(), (QList<qint64>{first, second, third}));
-  m_recorder.newRecordsShown();
-  EXPECT_EQ(m_recorder.lastSeenCount(), 3);
-  EXPECT_TRUE(m_recorder.newRecords().isEmpty());
+  EXPECT_EQ(newRecords(), (QList<qint64>{first, second, third}));
+  tail().shown();
+  EXPECT_EQ(tail().lastSeenCount(), 3);
+  EXPECT_TRUE(newRecords().isEmpty());
 }
 
 // Another PC writes a call while this PC loads its grid: the poll brings
@@ -236,8 +247,8 @@ TEST_F(CallRecorderTest, ThePollBringsOnceACallAnotherPcWritesWhileTheGridLoads)
     dbf::Table m_log;
   };
   const auto take = [this] {
-    const QList<qint64> rows = m_recorder.newRecords();
-    m_recorder.newRecordsShown();
+    const QList<qint64> rows = newRecords();
+    tail().shown();
     return rows;
   };
   const struct {
@@ -257,7 +268,7 @@ TEST_F(CallRecorderTest, ThePollBringsOnceACallAnotherPcWritesWhileTheGridLoads)
     OtherPc other(dataPath(QStringLiteral("SLCIDT.DBF")));
     const QString callKey = QStringLiteral("q9%1").arg(kind);
     qint64 row = c.blankBefore ? other.append() : 0;
-    m_recorder.rememberLogCount([&] {
+    rememberLogCount([&] {
       if (!c.writtenInTheLoad) return QList<qint64>();
       if (row == 0) row = other.append();
       other.write(callKey);
@@ -336,7 +347,7 @@ class KeptCallsTest : public CallRecorderTest {
       m_waiting.append(row.callKey);
       m_held.append(held);
     };
-    m_recorder.callWritten = [this](const QString& key, qint64 recNo) { m_written.append({key, recNo}); };
+    m_recorder.callWritten = [this](const QString& key, const LoggedRow& row) { m_written.append({key, row.recNo}); };
   }
 
   QString spoolFolder() const { return home() + QStringLiteral("LOG/CIDSPOOL"); }
@@ -397,6 +408,21 @@ class KeptCallsTest : public CallRecorderTest {
   QList<bool> m_held;
   QList<std::pair<QString, qint64>> m_written;
 };
+
+// The lock files that said earlier runs ran (ended by a kill, their calls
+// all written or not) go when the next run makes its spool; this run's own
+// stays while it runs.
+TEST_F(KeptCallsTest, TheLocksOfRunsThatEndedGoAtTheNextRun) {
+  const QString host = QSysInfo::machineHostName();
+  for (const char* pid : {"4194301", "4194302"})
+    writeFile(spoolFolder() + QStringLiteral("/running-%1.lock").arg(QLatin1String(pid)),
+              QLatin1String(pid) + QStringLiteral("\ncallmark\n") + host + u'\n');
+  keptByAnEndedRun(keptRow(QStringLiteral("lock1")));
+  newRun();
+  const QString own = QStringLiteral("running-%1.lock").arg(QCoreApplication::applicationPid());
+  EXPECT_EQ(QDir(spoolFolder()).entryList({QStringLiteral("running-*.lock")}, QDir::Files), QStringList{own});
+  EXPECT_EQ(m_recorder.waitingCalls(), 1);
+}
 
 // Interrupted and doubled work: whatever stood in the log and the spool
 // when writing starts, each kept call ends in the log exactly once and
@@ -482,13 +508,13 @@ TEST_F(KeptCallsTest, ACallWrittenBeforeItsRecordingCameStillPopsUpOnce) {
 // log they went into may be replaced, and go in once each after it.
 TEST_F(KeptCallsTest, ARestoreBegunWhileASliceIsWrittenKeepsItsCallsInTheSpool) {
   std::optional<RestoreUnderway> restore;
-  m_recorder.pointReached = [&](const QString& point) {
+  m_recorder.setPointReached([&](const QString& point) {
     if (point == u"log.written" && !restore) restore.emplace(dataFolder());
-  };
+  });
   m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QStringLiteral("0317770000"), {},
                                  QStringLiteral("gate1"), {}});
   EXPECT_EQ(m_recorder.waitingCalls(), 1);
-  m_recorder.pointReached = nullptr;
+  m_recorder.setPointReached(nullptr);
   restore.reset();
   EXPECT_EQ(m_recorder.writeSpooled(), QString());
   EXPECT_EQ(m_recorder.waitingCalls(), 0);
@@ -505,12 +531,12 @@ TEST_F(KeptCallsTest, ASliceIsOnDiskBeforeAnyOfItsCallsLeavesTheSpool) {
   int syncsBeforeLastAppend = -1;
   int syncsOnceWritten = -1;
   qsizetype keptOnceWritten = -1;
-  m_recorder.pointReached = [&](const QString& point) {
+  m_recorder.setPointReached([&](const QString& point) {
     if (point == u"log.appended") syncsBeforeLastAppend = syncsOf(log);
     if (point != u"log.written") return;
     syncsOnceWritten = syncsOf(log);
     keptOnceWritten = m_recorder.waitingCalls();
-  };
+  });
   EXPECT_EQ(m_recorder.writeSpooled(), QString());
   EXPECT_EQ(keptOnceWritten, 3);
   EXPECT_GT(syncsOnceWritten, syncsBeforeLastAppend);
@@ -583,13 +609,14 @@ TEST_F(KeptCallsTest, ACutEntryIsSetAsideNamedAndWhatItTellsIsLogged) {
 TEST_F(KeptCallsTest, CallsThatCannotBeWrittenWaitAndGoInOnceTheLogIsBack) {
   m_customersUnreadable = true;
   const qint64 before = m_log.recordCount();
-  m_recorder.rememberLogCount();
+  rememberLogCount();
   const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
   ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
   for (const char* number : {"0317770000", "0299998888"})
     m_recorder.RecordIncomingCall({0, 0, QStringLiteral("대표"), kDateTime, QString::fromLatin1(number), {}, {}});
   EXPECT_EQ(m_waiting.size(), 2);
-  EXPECT_EQ(m_popups.size(), 2);
+  ASSERT_EQ(m_popups.size(), 2);
+  EXPECT_TRUE(m_popups[0].callerNotLookedUp && m_popups[1].callerNotLookedUp) << "shown as callers the office lacks";
   EXPECT_TRUE(m_appended.isEmpty());
   EXPECT_EQ(m_recorder.waitingCalls(), 2);
   EXPECT_FALSE(m_recorder.writeSpooled().isEmpty());
@@ -605,7 +632,7 @@ TEST_F(KeptCallsTest, CallsThatCannotBeWrittenWaitAndGoInOnceTheLogIsBack) {
   EXPECT_EQ(m_log.text(u"CIDNAME").trimmed(), QStringLiteral("김구직"));
   EXPECT_EQ(m_log.text(u"CIDMODE"), QStringLiteral("M"));
   // The poll gives them too, where the grid shows them already.
-  EXPECT_EQ(m_recorder.newRecords(), (QList<qint64>{before + 1, before + 2}));
+  EXPECT_EQ(newRecords(), (QList<qint64>{before + 1, before + 2}));
 }
 
 // A call or message is on this PC's disk before the data folder is asked
@@ -656,7 +683,7 @@ TEST_F(KeptCallsTest, ACallNeitherTheLogNorTheDiskTakesIsHeldAndWrittenInOrderLa
     m_recorder.setSpool(m_spool.get());
     m_waiting.clear();
     m_held.clear();
-    m_recorder.rememberLogCount();
+    rememberLogCount();
     const qint64 before = m_log.recordCount();
     ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
     for (const char* number : {"0299990001", "0299990002"})
@@ -711,15 +738,15 @@ TEST_F(KeptCallsTest, AFolderThatFailsMidWriteEndsNothingAndLosesNoCall) {
     ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
 
     int reached = 0;
-    m_recorder.pointReached = [&](const QString& point) {
+    m_recorder.setPointReached([&](const QString& point) {
       if (point == QLatin1String(c.point) && ++reached == c.reached) {
         EXPECT_GT(failOpenHandles(logFiles), 0);
       }
-    };
+    });
     EXPECT_EQ(m_recorder.writeSpooled().isEmpty(), c.waiting == 0);
     EXPECT_EQ(m_recorder.waitingCalls(), c.waiting);
 
-    m_recorder.pointReached = nullptr;
+    m_recorder.setPointReached(nullptr);
     m_log.close();  // the folder answers again
     m_log.open();
     EXPECT_EQ(m_recorder.writeSpooled(), QString());
@@ -766,7 +793,7 @@ TEST_F(KeptCallsTest, ALogCountTheShareShowsBehindLosesNoCallOfTheSlice) {
   const QStringList keys{QStringLiteral("behind1"), QStringLiteral("behind2"), QStringLiteral("behind3")};
   for (const QString& key : keys) m_spool->add(keptRow(key));
   bool shownBehind = false;
-  m_recorder.pointReached = [&](const QString& point) {
+  m_recorder.setPointReached([&](const QString& point) {
     if (point != u"log.appended" || shownBehind) return;
     shownBehind = true;
     // The count as it stood before the row just appended.
@@ -778,10 +805,10 @@ TEST_F(KeptCallsTest, ALogCountTheShareShowsBehindLosesNoCallOfTheSlice) {
     qToLittleEndian<quint32>(qFromLittleEndian<quint32>(count) - 1, count);
     ASSERT_TRUE(log.seek(4));
     ASSERT_EQ(log.write(count, 4), 4);
-  };
+  });
   EXPECT_EQ(m_recorder.writeSpooled(), QString());
   EXPECT_TRUE(shownBehind);
-  m_recorder.pointReached = nullptr;
+  m_recorder.setPointReached(nullptr);
   for (int tries = 0; tries < 3 && m_recorder.waitingCalls() > 0; ++tries) m_recorder.writeSpooled();
   ASSERT_EQ(m_recorder.waitingCalls(), 0) << qPrintable(m_recorder.spoolFailure());
   expectEachOnceAsAnotherPcReads(keys);
@@ -851,7 +878,7 @@ TEST_F(KeptCallsTest, NoCallGoesIntoALogARestoreIsReplacing) {
       EXPECT_EQ(rowsAtPath(key), 1) << qPrintable(key);
     }
     EXPECT_EQ(m_log.recordCount(), before + 2);
-    EXPECT_EQ(m_recorder.gate().takeSettledText().isEmpty(), !c.killedMidSwap);
+    EXPECT_EQ(m_recorder.sharedLog().gate().takeSettledText().isEmpty(), !c.killedMidSwap);
   }
 }
 
@@ -962,7 +989,7 @@ TEST_F(KeptCallsTest, ACursorAFailureLeftClosedIsOpenedAgainByTheNextCall) {
 // new call for the poll, and goes at this PC's next write; a row seen blank
 // while its writer is at it shows once it holds its call.
 TEST_F(KeptCallsTest, ARowLeftBlankIsNeverShownAndGoesAtTheNextWrite) {
-  m_recorder.rememberLogCount();
+  rememberLogCount();
   {
     dbf::Table stopped;  // a writer stopped between its append and its values
     stopped.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
@@ -972,8 +999,8 @@ TEST_F(KeptCallsTest, ARowLeftBlankIsNeverShownAndGoesAtTheNextWrite) {
   const qint64 blank = m_log.recordCount();
   const qint64 filledLater = addRow("SLCIDT.DBF", {});
   const auto take = [this] {
-    const QList<qint64> rows = m_recorder.newRecords();
-    m_recorder.newRecordsShown();
+    const QList<qint64> rows = newRecords();
+    tail().shown();
     return rows;
   };
   EXPECT_TRUE(take().isEmpty());

@@ -124,6 +124,14 @@ class PcsOnOneFolderTest : public CallmarkTest {
     return kept;
   }
 
+  // Each call's pop-up, as its PC told it ("NUMBER MS"): number -> the
+  // milliseconds after the call reached the PC, each time it popped up.
+  static QMap<QString, QList<int>> popupsOf(CallmarkPc& pc) {
+    QMap<QString, QList<int>> popups;
+    for (const QString& line : pc.run("popups")) popups[line.section(u' ', 0, 0)] << line.section(u' ', 1).toInt();
+    return popups;
+  }
+
   // A call on line 1 of the USB box.
   static QByteArray callFrame(const QString& number) {
     return QByteArray("\x02") + "1I" + number.leftJustified(20).toLatin1() + QByteArray("\x03");

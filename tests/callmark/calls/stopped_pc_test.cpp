@@ -40,14 +40,6 @@ class StoppedPc {
 
 class StoppedPcTest : public PcsOnOneFolderTest {};
 
-// Each call's pop-up, as its PC told it ("NUMBER MS"): number -> the
-// milliseconds after the call reached the PC, each time it popped up.
-QMap<QString, QList<int>> popupsOf(CallmarkPc& pc) {
-  QMap<QString, QList<int>> popups;
-  for (const QString& line : pc.run("popups")) popups[line.section(u' ', 0, 0)] << line.section(u' ', 1).toInt();
-  return popups;
-}
-
 // (A PC stopped holding: the log's table lock / its index's lock / none) x
 // (the calls on one other PC / on two): eight calls, one every 250 ms, each
 // pops up once on its PC within a second of reaching it (two on a machine

@@ -56,7 +56,7 @@ TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice)
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 서버요청성공"));
   EXPECT_TRUE(calls->ktReceiver()->isLoggedIn());
@@ -92,7 +92,9 @@ TEST_F(CarrierLinesTest, KtLoginShowsItsResultAndSendsTheLinesAndTheStartNotice)
   EXPECT_EQ(m_kt.received(QStringLiteral("LOGOUT")).size(), 1);
   EXPECT_EQ(calls->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 비밀번호오류"));
   EXPECT_FALSE(calls->ktReceiver()->isLoggedIn());
-  EXPECT_EQ(host.paths(), QStringList{QStringLiteral("/call/csprogram/csMemCall.asp")});
+  // The start notice goes from a thread of its own: the window never waits for the server.
+  EXPECT_TRUE(waitUntil([&] { return host.paths() == QStringList{QStringLiteral("/call/csprogram/csMemCall.asp")}; }))
+      << host.paths().join(u' ').toStdString();
 
   // Without the carrier's key the control is not asked.
   secrets().setValue(QStringLiteral("CallerKtAuthKey"), QString());
@@ -116,7 +118,7 @@ TEST_F(CarrierLinesTest, WithoutABridgeKtFailsAsUnreachableAndNoLgLineLogsIn) {
                            "ID01=%1\r\nBridge=127.0.0.1:1\r\n")
                 .arg(raisedText(QStringLiteral("office1"))));
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   EXPECT_EQ(strip.callWindow()->windowTitle(), QStringLiteral(" CID 수신내역 : ☏ KT OPEN API: 기타http실패"));
   EXPECT_FALSE(strip.callWindow()->lgReceiver()->isLoggedIn());
   EXPECT_TRUE(boxes.shown().isEmpty());
@@ -131,7 +133,7 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   RecordingHandover sms;
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->setSmsHandover(&sms);
   QList<CallPopup> popups;
@@ -176,7 +178,9 @@ TEST_F(CarrierLinesTest, KtEventsAndMissedCallsLandInTheCallLogOnce) {
   m_kt.script(QStringLiteral("SMSCOUNT"), {{QStringLiteral("1")}});
   m_kt.script(QStringLiteral("SMSLIST"), {{"0317770000", "0212345678", "부재중 문자", "92", "2024-03-05 11:30:00"}});
   calls->FetchMissedCalls();
+  settle(*calls);
   calls->FetchMissedCalls();
+  settle(*calls);
   rows = logRows();
   ASSERT_EQ(rows.size(), 6);
   EXPECT_EQ(rows[3].key, QStringLiteral("q91"));
@@ -226,7 +230,7 @@ TEST_F(CarrierLinesTest, AKtCallIsDatedByTheCarriersTimeWhenItGivesOne) {
   TFormMainCallmark strip;
   strip.CallerStartUp();
   TFormSLCallerMain* calls = strip.callWindow();
-  waitForFirstRead(*calls);
+  settle(*calls);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const qsizetype before = logRows().size();
@@ -320,7 +324,7 @@ TEST_F(CarrierLinesTest, LinesLoggedInAtTheStartKeepItsCallsAndTellOfTheTimeWith
     calls->setShowCallPopup([&popups](const CallPopup& call) { popups.append(call); });
     calls->adoptCarrierLines(std::move(lines));
     strip.CallerStartUp();
-    waitForFirstRead(*strip.callWindow());
+    settle(*strip.callWindow());
 
     QStringList keys;
     for (const LogRow& row : logRows()) keys << (row.key.startsWith(u'c') && row.key != c.lastKey ? "c" : row.key);
@@ -389,7 +393,7 @@ TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWh
     TFormMainCallmark strip;
     strip.CallerStartUp();
     TFormSLCallerMain* calls = strip.callWindow();
-    waitForFirstRead(*calls);
+    settle(*calls);
 
     QMutex mutex;
     QStringList confirmedUnkept;
@@ -441,12 +445,14 @@ TEST_F(CarrierLinesTest, MissedCallsAreKeptBeforeTheyAreConfirmedAndLoggedOnceWh
     }
     EXPECT_TRUE(waitUntil([&] {
       calls->writeWaitingCalls();
+      settle(*calls);
       return calls->recorder()->waitingCalls() == 0;
     }));
     // The carrier lists them again, as if the confirmations were lost.
     calls->FetchMissedCalls();
     EXPECT_TRUE(waitUntil([&] {
       calls->writeWaitingCalls();
+      settle(*calls);
       return calls->recorder()->waitingCalls() == 0;
     }));
     QStringList keys;
@@ -475,7 +481,7 @@ TEST_F(CarrierLinesTest, LgRingsComingInAreLoggedOnTheirLineAndDiallingUsesTheOw
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   EXPECT_TRUE(calls->lgReceiver()->isLoggedIn(1));
   EXPECT_FALSE(calls->lgReceiver()->isLoggedIn(2));
@@ -525,7 +531,7 @@ TEST_F(CarrierLinesTest, TheSmsButtonAndTheNotifierTestGoThroughTheHandOver) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   // callmark carries the sender screens: the button is on.
   EXPECT_TRUE(calls->button(TFormSLCallerMain::Command::Sms)->isEnabled());
@@ -567,7 +573,7 @@ TEST_F(CarrierLinesTest, AKtBridgeThatGoesAwayIsLoggedInAgainOnceItIsBack) {
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   ASSERT_TRUE(calls->ktReceiver()->isLoggedIn());
 
@@ -625,7 +631,7 @@ TEST_F(CarrierLinesTest, ASessionAnotherPcTakesIsWatchedAndTakenBackOnlyFromAPcT
     strip.callWindow()->ktReceiver()->setWatchTiming(quick);
     strip.CallerStartUp();
     TFormSLCallerMain* calls = strip.callWindow();
-    waitForFirstRead(*calls);
+    settle(*calls);
     KtCallReceiver* kt = calls->ktReceiver();
     ASSERT_TRUE(kt->isLoggedIn());
 
@@ -713,7 +719,7 @@ TEST_F(CarrierLinesTest, ASilentBridgeHoldsNeitherTheWindowNorTheBoxCalls) {
   strip.callWindow()->setShowCallPopup([&](const CallPopup&) { logged = clock.elapsed(); });
   clock.start();
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   EXPECT_GE(clock.elapsed(), 4000);  // the login waited for its time-out
   ASSERT_GE(written, 0);
   ASSERT_GE(logged, 0);
@@ -734,7 +740,7 @@ TEST_F(CarrierLinesTest, ASilentServerReleasesTheWindowAfterTheTimeOut) {
   QElapsedTimer clock;
   clock.start();
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   EXPECT_LT(clock.elapsed(), 20'000);
   EXPECT_TRUE(strip.callWindow()->isVisible());
   EXPECT_TRUE(boxes.shown().isEmpty());

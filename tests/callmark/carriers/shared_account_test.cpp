@@ -52,7 +52,7 @@ class SharedKtAccountTest : public CarrierLinesTest {
   TFormSLCallerMain* startThisPc() {
     m_strip = std::make_unique<TFormMainCallmark>();
     m_strip->CallerStartUp();
-    waitForFirstRead(*m_strip->callWindow());
+    settle(*m_strip->callWindow());
     return m_strip->callWindow();
   }
 

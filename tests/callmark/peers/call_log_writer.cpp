@@ -6,6 +6,7 @@
 //   call_log_writer LOG-PATH hold MS                  holds the log alone
 //   call_log_writer LOG-PATH lock MS                  locks the log against writers
 //   call_log_writer LOG-PATH lock-index MS            holds the log's index for an update
+//   call_log_writer LOG-PATH probe MS                 times how long others hold the log
 //
 // Opens the table shared, writes the row whole under its lock, commits and
 // prints "ok RECNO"; a failure prints "fail TEXT" and ends with 1. Holding,
@@ -17,12 +18,17 @@
 // index file's lock as a writer does for an update (index_file.h), prints
 // "locked" and lets go after MS milliseconds: every other PC's read through
 // the index and every write waits for it, as behind a PC stopped in the
-// middle of a write.
+// middle of a write. Probing, it opens the table shared, prints "ready"
+// and for MS milliseconds locks the log whole and lets go again, a few
+// milliseconds apart, as a PC that writes a call does; it then prints
+// "longest WAIT": the longest it waited for a lock, in milliseconds, which
+// is how long another writer held the log at most meanwhile.
 #include "platform/dbf/index_file.h"
 #include "platform/dbf/table.h"
 #include "platform/failure.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QStringList>
 
 #include <chrono>
@@ -52,6 +58,23 @@ int main(int argc, char** argv) {
       std::printf("locked\n");
       std::fflush(stdout);
       std::this_thread::sleep_for(std::chrono::milliseconds(args[3].toInt()));
+      return 0;
+    }
+    if (args[2] == u"probe" && args.size() == 4) {
+      std::printf("ready\n");
+      std::fflush(stdout);
+      QElapsedTimer probing;
+      probing.start();
+      qint64 longest = 0;
+      while (!probing.hasExpired(args[3].toInt())) {
+        QElapsedTimer waited;
+        waited.start();
+        log.lockTable();
+        longest = std::max(longest, waited.elapsed());
+        log.unlockTable();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      std::printf("longest %lld\n", static_cast<long long>(longest));
       return 0;
     }
     if (args[2] == u"lock" && args.size() == 4) {

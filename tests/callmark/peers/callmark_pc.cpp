@@ -5,6 +5,8 @@
 //   call NUMBER HH:MM   logs an incoming call on 2024.03.04 at that time
 //   carrier NUMBER HH:MM KEY   the same, a carrier's call with its key
 //   poll                runs the network poll once
+// (these three answer once the window has done all it handed on: the call
+// written, or kept with the reason; the poll's rows placed)
 //   grid                prints the numbers of the call grid, top to bottom
 //   rows                prints each grid row's call key and its record in
 //                       the log ("KEY RECNO", 0 for a row still waiting)
@@ -22,9 +24,10 @@
 // "box TEXT" as they come. With --live the program runs on its own between
 // commands: its network poll and its spool's retries keep their timers, and
 // its receivers take the calls of their boxes; without it the poll runs
-// only when told. "ready" comes once the start has read the log into the
-// grid, or with --ready-at-window once the call window is up, its first
-// read of the log still under way. --lock-timeout MS sets how long a lock is waited for;
+// only when told. "ready" comes once the start has reached the data folder
+// (or found it away) and read the log into the grid, or with
+// --ready-at-window once the call window is up, the folder still being
+// reached. --lock-timeout MS sets how long a lock is waited for;
 // PLACEON_STOP_AT stops the program at a point of a call's way into the log
 // (CallRecorder::pointReached), as a kill would.
 #include "callmark/calls/call_recorder.h"
@@ -76,7 +79,9 @@ bool run(TFormSLCallerMain& calls, const QString& line) {
     calls.RecordIncomingCall(call);
   } else if (words[0] == u"poll") {
     calls.TimerNetworkTimer();
-  } else if (words[0] == u"grid") {
+  }
+  if (words[0] == u"call" || words[0] == u"carrier" || words[0] == u"poll")
+    while (!calls.isSettled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20); else if (words[0] == u"grid") {
     const CallGridModel* grid = calls.callGrid();
     for (int row = 0; row < grid->rowCount(); ++row)
       answer(grid->index(row, CallGridModel::kNumber).data().toString().remove(u'-').remove(u' '));
@@ -115,13 +120,13 @@ int main(int argc, char** argv) {
   });
   TFormMainCallmark strip;
   TFormSLCallerMain* calls = strip.callWindow();
-  if (qEnvironmentVariableIsSet("PLACEON_STOP_AT")) calls->recorder()->pointReached = stopAtNamedPoint;
+  if (qEnvironmentVariableIsSet("PLACEON_STOP_AT")) calls->recorder()->setPointReached(stopAtNamedPoint);
   calls->setShowCallPopup([](const CallPopup& call) {
     g_popups << call.number + u' ' + QString::number(call.arrivedAt.msecsTo(QDateTime::currentDateTime()));
   });
   if (!strip.CallerStartUp()) return 1;
   if (!arguments.contains(QStringLiteral("--ready-at-window")))
-    while (calls->isReadingLog()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    while (!calls->isSettled()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   if (!live) calls->networkTimer()->stop();
 
   // Commands are read as they come, so the event loop runs in between.

@@ -3,6 +3,7 @@
 // the big window's texts, picture keys and settings, and the poll's rule
 // for new rows of the shared call log.
 #include "tests/callmark/callmark_fixture.h"
+#include "callmark/calls/call_log_tail.h"
 #include "callmark/calls/call_recorder.h"
 #include "callmark/popup/big_caller_text.h"
 #include "callmark/popup/big_window_settings.h"
@@ -28,6 +29,12 @@ CallPopup call(const char* purpose, const char* status, const QString& memo, con
   return popup;
 }
 
+// The same call shown before its caller's lookup answered.
+CallPopup notLookedUp(CallPopup popup) {
+  popup.callerNotLookedUp = true;
+  return popup;
+}
+
 // The same call as another PC's, found by the poll.
 CallPopup polled(CallPopup popup) {
   popup.takenHere = false;
@@ -46,6 +53,8 @@ TEST(CallPaneText, TellsTheNumberTheTimeAndTheMemoOrThatTheCallerIsUnknown) {
        QStringLiteral(" 수신번호 : 02  -1234-5678  ( 09:15 )\r\n\r\n 등록 안된 곳에서 전화가 걸려왔습니다.")},
       {call("C", "S", {}), "01012345678",
        QStringLiteral(" 문자수신 : 010-1234-5678  ( 09:15 )\r\n\r\n 등록 안된 곳에서 문자가 왔습니다.")},
+      // The customer tables never answered: nothing is said of the caller.
+      {notLookedUp(call("C", "T", {})), "0212345678", QStringLiteral(" 수신번호 : 02  -1234-5678  ( 09:15 )\r\n\r\n")},
       {call("D", "T", memo), "", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
       {call("D", "T", memo), "?", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
       {call("D", "T", memo), "발신자표시제한", QStringLiteral(" 발신자표시제한 : ---------  ( 09:15 )\r\n\r\n") + memo},
@@ -245,13 +254,13 @@ TEST_F(NewLogRowsTest, RowsPastTheLastSeenCountInRecordOrder) {
   dbf::Table log;
   log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
   log.open();
-  CallRecorder recorder(log, {});
-  const auto take = [&recorder] {
-    const QList<qint64> rows = recorder.newRecords();
-    recorder.newRecordsShown();
+  CallLogTail tail;
+  const auto take = [&] {
+    const QList<qint64> rows = tail.newRecords(log);
+    tail.shown();
     return rows;
   };
-  recorder.rememberLogCount();
+  tail.rememberCount(log);
   EXPECT_TRUE(take().isEmpty());
 
   row("2024.03.04", "10:05");
@@ -269,12 +278,12 @@ TEST_F(NewLogRowsTest, RowsPastTheLastSeenCountInRecordOrder) {
     other.unlockRecord();
   }
   EXPECT_EQ(take(), (QList<qint64>{2, 3, 5}));
-  EXPECT_EQ(recorder.lastSeenCount(), 5);
+  EXPECT_EQ(tail.lastSeenCount(), 5);
   EXPECT_TRUE(take().isEmpty());
 
-  recorder.setLastSeenCount(9);  // rows removed elsewhere since
+  tail.setLastSeenCount(9);  // rows removed elsewhere since
   EXPECT_TRUE(take().isEmpty());
-  EXPECT_EQ(recorder.lastSeenCount(), 5);
+  EXPECT_EQ(tail.lastSeenCount(), 5);
 }
 
 }  // namespace

@@ -282,7 +282,9 @@ TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKey
   refused.dateTimeText = QStringLiteral("2024.03.04 13:10");
   refused.number = QStringLiteral("0299996610");
   calls->RecordIncomingCall(refused);
-  EXPECT_TRUE(calls->statusLine()->text().endsWith(QStringLiteral("알림이 문자를 보내지 못했습니다: 전송실패 010-9999-0000")))
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return calls->statusLine()->text().endsWith(QStringLiteral("알림이 문자를 보내지 못했습니다: 전송실패 010-9999-0000")); },
+      5000))
       << calls->statusLine()->text().toStdString();
   EXPECT_TRUE(boxes.shown().isEmpty());
 
@@ -298,9 +300,11 @@ TEST_F(FrontDeskTest, ACallWhileTheOfficeIsAwaySendsItsNoticeWithoutABoxOrTheKey
   waited.kept = std::make_shared<const KeptCall>(calls->recorder()->intake().keep(waited));
   calls->recorder()->setClock([] { return QDateTime::currentDateTime(); });
   calls->RecordIncomingCall(waited);
-  EXPECT_EQ(provider->addressees.size(), sentBefore);
-  EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("10분이 넘게 지난 전화라 알림이 문자를 보내지 않았습니다")))
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] { return calls->statusLine()->text().contains(QStringLiteral("10분이 넘게 지난 전화라 알림이 문자를 보내지 않았습니다")); },
+      5000))
       << calls->statusLine()->text().toStdString();
+  EXPECT_EQ(provider->addressees.size(), sentBefore);
 
   // Closed and opened again by the user, the screen takes the keyboard.
   sender.close();
@@ -682,6 +686,9 @@ TEST_F(FrontDeskTest, AMinimisedCallWindowStaysMinimisedAndNoKeyTypedElsewhereIs
   const QString arrived = keys.finish();
   std::printf("minimised call window, 10 calls: %lld keys typed, %lld arrived\n", qint64(typed.size()) + 1,
               qint64(arrived.size()));
+  // The last poll's rows come from its lane, on a loaded machine after the
+  // typing.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return calls->isSettled(); }, 10'000));
   EXPECT_TRUE(calls->isMinimized());
   // The strip went with the minimised call window; without a notification
   // area the balloon names the last call, inside the screen.

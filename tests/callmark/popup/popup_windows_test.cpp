@@ -99,7 +99,7 @@ TEST_F(PopupWindowsTest, TheAnnouncementFollowsTheCallAndTheSettings) {
     writeSettings(QString::fromLatin1(c.flags));
     TFormMainCallmark strip;
     strip.CallerStartUp();
-    waitForFirstRead(*strip.callWindow());
+    settle(*strip.callWindow());
     TFormSLCallerMain* calls = strip.callWindow();
     QWidget work;  // counted shown or hidden, as every created window
     work.setObjectName(QStringLiteral("TFormIKSupMain"));
@@ -111,8 +111,10 @@ TEST_F(PopupWindowsTest, TheAnnouncementFollowsTheCallAndTheSettings) {
       sms.messageText = QStringLiteral("내일 뵙겠습니다");
       sms.callerNumber = c.number;
       calls->RecordIncomingSms(sms);
+      settle(*calls);
     } else {
       calls->RecordIncomingCall(incoming(c.number, "09:15", c.buffer));
+      settle(*calls);
     }
     EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(QString::fromUtf8(c.paneStart)))
         << calls->rightPane()->toPlainText().toStdString();
@@ -127,10 +129,12 @@ TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
   writeSettings(QStringLiteral("BIGON=Y\r\nCLPON=Y\r\n"));
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
+  settle(*calls);
   calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:16"));
+  settle(*calls);
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0299998888"));
   EXPECT_TRUE(calls->leftPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000  ( 09:15 )"));
   EXPECT_TRUE(calls->rightPane()->toPlainText().endsWith(u"등록 안된 곳에서 전화가 걸려왔습니다."));
@@ -144,6 +148,7 @@ TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
 
   // A row shown again from the grid overwrites the newest pane in black.
   calls->grid()->selectRow(0);
+  settle(*calls);
   EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000"));
   EXPECT_EQ(textColour(calls->rightPane()), QColor(Qt::black));
   EXPECT_TRUE(calls->leftPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000  ( 09:15 )"));
@@ -152,6 +157,7 @@ TEST_F(PopupWindowsTest, ThePanesTakeTurnsAndTheBigWindowShowsTheCaller) {
   writeSettings(QStringLiteral("SCRIS=2\r\n"));
   calls->LoadSettings();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:17"));
+  settle(*calls);
   EXPECT_TRUE(calls->leftPane()->toPlainText().contains(u"( 09:17 )"));
   EXPECT_TRUE(calls->rightPane()->toPlainText().startsWith(u" 수신번호 : 031 -777-0000"));
 }
@@ -162,7 +168,7 @@ TEST_F(PopupWindowsTest, AMemoEditIsKeptWhileMovingThroughTheGrid) {
                      {"SLM55", QStringLiteral("이구직0315550000")}});
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   QStringList loaded;
   QString saved;
@@ -177,23 +183,30 @@ TEST_F(PopupWindowsTest, AMemoEditIsKeptWhileMovingThroughTheGrid) {
   };
   calls->setHooks(hooks);
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
+  settle(*calls);
   calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:16"));
+  settle(*calls);
   calls->RecordIncomingCall(incoming(QStringLiteral("0315550000"), "09:17"));
+  settle(*calls);
   calls->grid()->selectRow(0);
+  settle(*calls);
   EXPECT_EQ(loaded, QStringList{QStringLiteral("         7M")});
   EXPECT_EQ(calls->memoPane()->toPlainText(), QStringLiteral("메모 7\n"));
   QTest::keyClicks(calls->memoPane(), QStringLiteral("x"));
   EXPECT_TRUE(calls->memoSaveButton()->isEnabled());
   const QString edited = calls->memoPane()->toPlainText();
   calls->grid()->selectRow(2);
+  settle(*calls);
   EXPECT_EQ(calls->memoPane()->toPlainText(), edited);
   EXPECT_EQ(loaded.size(), 1);
   calls->memoSaveButton()->click();
   EXPECT_EQ(saved, QStringLiteral("         7:") + edited);
   EXPECT_FALSE(calls->memoSaveButton()->isEnabled());
   calls->grid()->selectRow(2);
+  settle(*calls);
   calls->grid()->selectRow(1);  // an unknown caller has no memo to load
   calls->grid()->selectRow(2);
+  settle(*calls);
   EXPECT_EQ(loaded.last(), QStringLiteral("         8M"));
   EXPECT_EQ(calls->memoPane()->toPlainText(), QStringLiteral("메모 8\n"));
 }
@@ -299,6 +312,7 @@ TEST_F(PopupWindowsTest, YesEndsTheModalDialogClosesTheWorkAndOpensTheRecord) {
   bool endedByYes = false;
   QTimer::singleShot(0, calls, [&] {
     calls->RecordIncomingCall(incoming(kSeekerNumber, "09:15"));
+    settle(*calls);
     EXPECT_TRUE(autoClose(strip)->isVisible());
     EXPECT_TRUE(autoClose(strip)->callText().startsWith(u" 수신번호 : 031 -777-0000"));
     autoClose(strip)->yesButton()->click();
@@ -330,7 +344,7 @@ TEST_F(PopupWindowsTest, ThePollShowsWhatAnotherPcLogged) {
                         {"CIDTELE", QStringLiteral("02  -111-2222")}, {"CIDSTAT", QStringLiteral("T")}});
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   ASSERT_EQ(grid->rowCount(), 1);
@@ -383,12 +397,14 @@ TEST_F(PopupWindowsTest, TheGridWidensForALaterWiderCall) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   for (int i = 0; i < 25; ++i) calls->RecordIncomingCall(incoming(QStringLiteral("0212345678"), "09:00"));
+  settle(*calls);
   IncomingCall wide = incoming(QStringLiteral("0212345678"), "09:01");
   wide.lineLabel = QStringLiteral("본사 영업부 대표전화");
   calls->RecordIncomingCall(wide);
+  settle(*calls);
   const QModelIndex cell = calls->callGrid()->index(calls->callGrid()->rowCount() - 1, CallGridModel::kLine);
   EXPECT_EQ(cell.data().toString(), wide.lineLabel);
   EXPECT_GE(calls->grid()->columnWidth(CallGridModel::kLine), calls->grid()->sizeHintForIndex(cell).width());
@@ -400,7 +416,7 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   calls->networkTimer()->stop();  // the test polls when it chooses
@@ -412,17 +428,20 @@ TEST_F(PopupWindowsTest, OwnCallsNeverHideAnotherPcsFromThePoll) {
   };
   EXPECT_EQ(otherPc("09:01"), QStringLiteral("ok 1"));
   calls->RecordIncomingCall(incoming(QStringLiteral("0317770902"), "09:02"));
+  settle(*calls);
   EXPECT_EQ(otherPc("09:03"), QStringLiteral("ok 3"));
   EXPECT_EQ(otherPc("09:04"), QStringLiteral("ok 4"));
   calls->RecordIncomingCall(incoming(QStringLiteral("0317770905"), "09:05"));
+  settle(*calls);
   calls->TimerNetworkTimer();
-  waitForFirstRead(*calls);
+  settle(*calls);
   calls->RecordIncomingCall(incoming(QStringLiteral("0317770906"), "09:06"));
+  settle(*calls);
   EXPECT_EQ(otherPc("09:07"), QStringLiteral("ok 7"));
   calls->TimerNetworkTimer();
-  waitForFirstRead(*calls);
+  settle(*calls);
   calls->TimerNetworkTimer();
-  waitForFirstRead(*calls);
+  settle(*calls);
   QStringList times;
   for (int row = 0; row < grid->rowCount(); ++row)
     times << grid->index(row, CallGridModel::kDateTime).data().toString().mid(11);
@@ -442,17 +461,18 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:01"));
+  settle(*calls);
   ASSERT_EQ(calls->grid()->currentIndex().row(), 0);
   const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
   ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
   QList<int> waits;
   for (int tick = 0; tick < 4; ++tick) {
     calls->TimerNetworkTimer();
-    waitForFirstRead(*calls);
+    settle(*calls);
     waits << calls->networkTimer()->interval();
   }
   EXPECT_EQ(waits, (QList<int>{3000, 3000, 4000, 4000}));
@@ -463,24 +483,29 @@ TEST_F(PopupWindowsTest, APollThatCannotReadTheLogWaitsLongerAndGoesOn) {
 
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
   {
-    // Back, with another PC stopped while it held the log's index: the
-    // outage is over, and the status line no longer leads with it.
+    // Back, with another PC stopped while it held the log's index: the poll
+    // waits for it on its own thread, the status line saying what waits (no
+    // box, nothing held on the screen); once that PC is gone the poll reads,
+    // the outage is over, and the status line no longer leads with it.
     QProcess holder;
     holder.start(QStringLiteral(CALL_LOG_WRITER), {log, QStringLiteral("lock-index"), QStringLiteral("600000")});
     ASSERT_EQ(readyLineOf(holder, "the other PC's hold on the log's index"), "locked");
     calls->TimerNetworkTimer();
-    waitForFirstRead(*calls);
+    EXPECT_TRUE(waitUntil([&] { return calls->statusLine()->text().contains(QStringLiteral("잠그고 있습니다")); }, 15'000))
+        << calls->statusLine()->text().toStdString();
+    EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("SLCIDT.DBF")));
+    holder.kill();
+    holder.waitForFinished();
+    settle(*calls);
     EXPECT_FALSE(calls->statusLine()->text().contains(QStringLiteral("읽지 못했습니다")))
         << calls->statusLine()->text().toStdString();
     EXPECT_EQ(calls->networkTimer()->interval(), 3000);
-    holder.kill();
-    holder.waitForFinished();
   }
   EXPECT_EQ(writeLog({log, QStringLiteral("append"), QStringLiteral("CIDDATE=2024.03.04"), QStringLiteral("CIDTIME=09:02"),
                       QStringLiteral("CIDTELE=02  -111-0902"), QStringLiteral("CIDSTAT=T")}),
             QStringLiteral("ok 2"));
   calls->TimerNetworkTimer();
-  waitForFirstRead(*calls);
+  settle(*calls);
   EXPECT_EQ(calls->networkTimer()->interval(), 3000);
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->index(1, CallGridModel::kNumber).data().toString(), QStringLiteral("02  -111-0902"));
@@ -518,14 +543,16 @@ TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWrit
   writeSettings(QString());
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   CallGridModel* grid = calls->callGrid();
   const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
   ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
   const EventLogLines events;
   calls->RecordIncomingCall(incoming(kSeekerNumber, "09:01"));
+  settle(*calls);
   calls->RecordIncomingCall(incoming(QStringLiteral("0299998888"), "09:02"));
+  settle(*calls);
 
   const auto digits = [](QString text) { return text.remove(u' ').remove(u'-'); };
   ASSERT_EQ(grid->rowCount(), 2);
@@ -541,9 +568,20 @@ TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWrit
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("수신내역 2건을 이 PC에 보관하고 있습니다")))
       << calls->statusLine()->text().toStdString();
   EXPECT_TRUE(calls->spoolTimer()->isActive());
+  // Tried again while it is away: the outage's failure is in the event log
+  // once, not at every try.
+  const QString failure = calls->recorder()->spoolFailure();
+  for (int retry = 0; retry < 2; ++retry) {
+    calls->writeWaitingCalls();
+    settle(*calls);
+  }
+  EXPECT_EQ(calls->recorder()->spoolFailure(), failure);
+  EXPECT_EQ(events.count(failure), 1);
 
   ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
   calls->writeWaitingCalls();
+  settle(*calls);
+  EXPECT_EQ(events.count(QStringLiteral("데이터 폴더에 다시 저장합니다")), 1);
   EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->recNo(0), 1);
@@ -555,6 +593,7 @@ TEST_F(PopupWindowsTest, CallsTheLogCannotTakeShowAsAnyCallDoesAndSettleOnceWrit
   EXPECT_EQ(events.count(QStringLiteral("데이터 폴더에 저장하지 못해")), 2);
   EXPECT_EQ(events.count(QStringLiteral("보관했던 수신내역을 데이터 폴더에 저장했습니다: 키")), 2);
   calls->RecordIncomingCall(incoming(QStringLiteral("0311112222"), "09:03"));
+  settle(*calls);
   EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
   EXPECT_FALSE(events.digitsJoined().contains(u"0311112222")) << events.digitsJoined().toStdString();
   EXPECT_EQ(events.count(QStringLiteral("저장하지 못해")), 2);

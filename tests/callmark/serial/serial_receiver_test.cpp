@@ -365,10 +365,10 @@ TEST_F(SerialReceiverTest, ACallFromABoxLandsInTheCallLog) {
   writeFile(home() + QStringLiteral("LOG/SLCALLER.INI"), QStringLiteral("[SET]\r\nCIDIS=8\r\nCIDP1=N\r\nCIDP2=Y\r\n"));
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   ASSERT_TRUE(strip.callWindow()->serialReceiver()->isOpen(2));
   line(2).write("\x02" "1I031\xff\xfe" "7770000      \x03");
-  ASSERT_TRUE(waitUntil([&] { return strip.tables().callLog.recordCount() == 1; }));
+  ASSERT_TRUE(waitUntil([&] { return callLogRows() == 1; }));
   dbf::Table log;
   log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
   log.open();
@@ -438,7 +438,7 @@ TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
     boxes.queueAnswers({agreed});
     TFormMainCallmark strip;
     strip.CallerStartUp();
-    waitForFirstRead(*strip.callWindow());
+    settle(*strip.callWindow());
     TFormSLCallerMain* calls = strip.callWindow();
     QString saved;
     CallerHooks hooks = calls->hooks();
@@ -453,8 +453,11 @@ TEST_F(SerialReceiverTest, TheCheckButtonOffersToSaveTheMemoAndAsksTheDevice) {
       call.dateTimeText = QStringLiteral("2024.03.04 09:15");
       call.number = QLatin1String(number);
       calls->RecordIncomingCall(call);
+      settle(*calls);
     }
+    settle(*calls);
     calls->grid()->selectRow(0);  // the known caller's memo
+    settle(*calls);
     QTest::keyClicks(calls->memoPane(), QStringLiteral("x"));
     ASSERT_TRUE(calls->memoSaveButton()->isEnabled());
 

@@ -4,15 +4,34 @@
 #include "callmark/window/call_grid_model.h"
 #include "tests/support/process_figures.h"
 #include "platform/failure.h"
+#include "platform/dbf/table.h"
 
 #include <QAbstractItemModelTester>
 #include <QColor>
 #include <QFile>
+#include <QSet>
 #include <QTableView>
 
 namespace {
 
-class CallGridModelTest : public CallmarkTest {};
+class CallGridModelTest : public CallmarkTest {
+ protected:
+  // The log as the window's reading thread reads it, with a cursor of its
+  // own.
+  static QList<LoggedRow> newestRows() {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.open();
+    return readNewestRows(log);
+  }
+  static LoggedRow rowOf(qint64 recNo) {
+    dbf::Table log;
+    log.setTableName(dataPath(QStringLiteral("SLCIDT.DBF")));
+    log.open();
+    log.go(recNo);
+    return readLoggedRow(log, true);
+  }
+};
 
 // The calls of a log of 12,000 rows, appended out of time order (PCs whose
 // clocks differ): the grid shows the newest 9,000 the log took, in the
@@ -45,9 +64,8 @@ TEST_F(CallGridModelTest, ALongLogOpensOnItsNewest9000Calls) {
 
   CallGridModel model;
   QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-  model.open(dataFolder(), QStringLiteral("SLCIDT.DBF"));
-  ASSERT_EQ(model.reload(), CallGridModel::kLoadedRows);
-  ASSERT_EQ(model.rowCount(), 9000);
+  model.setRows(newestRows());
+  ASSERT_EQ(model.rowCount(), CallGridModel::kLoadedRows);
   const auto cell = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
   // Row 3,001 of the log (minute 9000) first, row 12,000 (minute 11993) last.
   EXPECT_EQ(cell(0, CallGridModel::kCallKey), u"9000");
@@ -67,15 +85,15 @@ TEST_F(CallGridModelTest, ALongLogOpensOnItsNewest9000Calls) {
 
   // A new call goes below them.
   const qint64 added = addRow("SLCIDT.DBF", {{"CIDDATE", QStringLiteral("2023.12.31")}, {"CIDSNUM", QStringLiteral("new")}});
-  model.placeRecord(added);
+  model.placeRow(rowOf(added));
   EXPECT_EQ(model.rowCount(), 9001);
   EXPECT_EQ(cell(9000, CallGridModel::kCallKey), u"new");
 }
 
-// A log of 5,000 calls, each with its memo, loads and sizes its columns in
-// a few reads (the index's pages, runs of rows, a screenful of memos), not a
-// read per row or cell: on a network share each read is a round trip. The
-// columns are wide enough for the longest cell of the newest rows.
+// A log of 5,000 calls, each with its memo, loads in a few reads (runs of
+// rows, no memo), not a read per row or cell: on a network share each read
+// is a round trip; the grid sizes its columns from memory, wide enough for
+// the longest cell of the newest rows, and asks for a screenful of memos.
 TEST_F(CallGridModelTest, ALoadAndItsColumnWidthsReadTheLogInRunsNotPerCell) {
   createCallerTables();
   const QString longName = QStringLiteral("아주 긴 이름의 주식회사 대표이사님");
@@ -100,13 +118,17 @@ TEST_F(CallGridModelTest, ALoadAndItsColumnWidthsReadTheLogInRunsNotPerCell) {
   CallGridModel model;
   QTableView view;
   view.setModel(&model);
-  model.open(dataFolder(), QStringLiteral("SLCIDT.DBF"));
+  QSet<qint64> memosWanted;
+  QObject::connect(&model, &CallGridModel::memoWanted, [&memosWanted](qint64 recNo) { memosWanted.insert(recNo); });
 
   const qint64 before = readCalls();
-  ASSERT_EQ(model.reload(), 5000);
+  model.setRows(newestRows());
+  ASSERT_EQ(model.rowCount(), 5000);
   fitCallGridColumns(view, model);
   const qint64 reads = readCalls() - before;
   EXPECT_LT(reads, 1000) << reads << " reads";  // a read per row would be over 5,000
+  EXPECT_GT(memosWanted.size(), 0);
+  EXPECT_LE(memosWanted.size(), 100);
   for (int row = 0; row < model.rowCount(); ++row) {
     if (model.data(model.index(row, CallGridModel::kCallKey)).toString() != u"4500") continue;
     const QString name = model.data(model.index(row, CallGridModel::kName)).toString();
@@ -115,33 +137,63 @@ TEST_F(CallGridModelTest, ALoadAndItsColumnWidthsReadTheLogInRunsNotPerCell) {
   }
 }
 
-// The log out of reach while the grid paints rows whose memo it has not
-// read yet (the data folder gone): the memo shows empty, and once the log
-// is reached again it shows, not the blank of the failed read. The cells
-// the grid loaded show throughout.
-TEST_F(CallGridModelTest, MemosPaintedWhileTheLogWasOutOfReachShowOnceItIsBack) {
+// A memo the grid has not read is asked for once as its row is painted,
+// shown empty meanwhile: asked again only once it could not be read (the
+// data folder away), and shown once it comes. The other cells show
+// throughout.
+TEST_F(CallGridModelTest, AMemoIsAskedForOnceUntilItComesOrCouldNotBeRead) {
   createCallerTables();
   for (const char* key : {"a1", "a2", "a3"})
     addRow("SLCIDT.DBF", {{"CIDSNUM", QString::fromLatin1(key)}, {"CIDMEMO", QStringLiteral("메모 ") + QLatin1String(key)}});
-  dbf::Table opened;  // builds the index, as the opener does
-  xOpenSLCIDT(dataFolder(), opened, false, false);
   CallGridModel model;
-  model.open(dataFolder(), QStringLiteral("SLCIDT.DBF"));
-  ASSERT_EQ(model.reload(), 3);
+  QList<qint64> wanted;
+  QObject::connect(&model, &CallGridModel::memoWanted, [&wanted](qint64 recNo) { wanted.append(recNo); });
+  model.setRows(newestRows());
   const auto cell = [&](int row, int column) { return model.data(model.index(row, column)).toString(); };
-  EXPECT_EQ(cell(0, CallGridModel::kMemo), u"메모 a1");  // read before the log went
-
-  const QString log = dataPath(QStringLiteral("SLCIDT.DBF"));
-  ASSERT_TRUE(QFile::rename(log, log + QStringLiteral(".away")));
-  EXPECT_THROW(model.reopen(), Failure);
-  EXPECT_EQ(cell(0, CallGridModel::kMemo), u"메모 a1");
   EXPECT_EQ(cell(2, CallGridModel::kMemo), QString());
+  EXPECT_EQ(cell(2, CallGridModel::kMemo), QString());
+  EXPECT_EQ(wanted, QList<qint64>{3});
   EXPECT_EQ(cell(2, CallGridModel::kCallKey), u"a3");
 
-  ASSERT_TRUE(QFile::rename(log + QStringLiteral(".away"), log));
-  model.reopen();
+  model.memoNotRead(3);
+  EXPECT_EQ(cell(2, CallGridModel::kMemo), QString());
+  EXPECT_EQ(wanted, (QList<qint64>{3, 3}));
+  model.setMemo(3, QStringLiteral("메모 a3"));
   EXPECT_EQ(cell(2, CallGridModel::kMemo), u"메모 a3");
-  EXPECT_EQ(cell(1, CallGridModel::kMemo), u"메모 a2");
+  EXPECT_EQ(wanted.size(), 2);
+  EXPECT_TRUE(model.memoRead(2));
+  EXPECT_EQ(model.unreadMemos(), (QList<qint64>{1, 2}));
+}
+
+// A waiting row settles in the log's order: a call kept on this PC while
+// other PCs' calls were placed below it goes below those the log took
+// first, but never past a row still waiting.
+TEST_F(CallGridModelTest, AWaitingRowSettlesBelowTheCallsTheLogTookFirst) {
+  createCallerTables();
+  CallGridModel model;
+  QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
+  const auto logged = [](qint64 recNo, const QString& key) {
+    LoggedRow row;
+    row.recNo = recNo;
+    row.callKey = key;
+    return row;
+  };
+  const auto waiting = [](const QString& key) {
+    CallRow row;
+    row.callKey = key;
+    return row;
+  };
+  model.placeRow(logged(1, QStringLiteral("a")));
+  model.placeWaiting(waiting(QStringLiteral("own1")));
+  model.placeRow(logged(2, QStringLiteral("b")));
+  model.placeRow(logged(3, QStringLiteral("c")));
+  model.placeWaiting(waiting(QStringLiteral("own2")));
+  model.placeRow(logged(5, QStringLiteral("e")));
+  EXPECT_EQ(model.placeRow(logged(4, QStringLiteral("own1"))), 3);
+  QStringList keys;
+  for (int row = 0; row < model.rowCount(); ++row) keys << model.index(row, CallGridModel::kCallKey).data().toString();
+  EXPECT_EQ(keys, (QStringList{"a", "b", "c", "own1", "own2", "e"}));
+  EXPECT_EQ(model.index(3, CallGridModel::kSequence).data().toString(), QStringLiteral("   4"));
 }
 
 // One row per call, whatever the order in which the call is kept (a
@@ -175,8 +227,7 @@ TEST_F(CallGridModelTest, EachCallHasOneRowWhateverTheOrderOfKeepingLoadingAndWr
     SCOPED_TRACE(c.what);
     CallGridModel model;
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Warning);
-    model.open(dataFolder(), QStringLiteral("SLCIDT.DBF"));
-    model.reload();
+    model.setRows(newestRows());
     CallRow call;
     call.dateTimeText = QStringLiteral("2024.03.05 09:07");
     call.callKey = QStringLiteral("k%1").arg(at);
@@ -187,8 +238,8 @@ TEST_F(CallGridModelTest, EachCallHasOneRowWhateverTheOrderOfKeepingLoadingAndWr
         case Logged:
           recNo = addRow("SLCIDT.DBF", {{"CIDSNUM", call.callKey}, {"CIDDATE", QStringLiteral("2024.03.05")}});
           break;
-        case Loaded: model.reload(); break;
-        case Placed: model.placeRecord(recNo); break;
+        case Loaded: model.setRows(newestRows()); break;
+        case Placed: model.placeRow(rowOf(recNo)); break;
       }
     }
     int rows = 0;

@@ -56,7 +56,7 @@ class CallerCommandsTest : public CallmarkTest {
   // hook the commands call.
   TFormSLCallerMain* start(TFormMainCallmark& strip) {
     strip.CallerStartUp();
-    waitForFirstRead(*strip.callWindow());
+    settle(*strip.callWindow());
     TFormSLCallerMain* calls = strip.callWindow();
     CallerHooks hooks = calls->hooks();
     hooks.newOffer = [this](const QString& number, const QString& line, const QString& key) {
@@ -81,6 +81,7 @@ class CallerCommandsTest : public CallmarkTest {
       call.callKey = QLatin1String(key);
       calls->RecordIncomingCall(call);
     }
+    settle(*calls);
     return calls;
   }
 
@@ -211,6 +212,9 @@ TEST_F(CallerCommandsTest, DeletingTheSelectedCallAsksAndNeedsTheRight) {
 
   writeFile(dataPath(QStringLiteral("LOG/SLUSER.INI")), QStringLiteral("[PASS]\r\nPassNoUse=N\r\n"));
   writeFile(home() + QStringLiteral("LOG/SLSTRING.INI"), QStringLiteral("[PASS]\r\nDEL=N\r\n"));
+  // The office's rights setting is read by the poll, off the window's thread.
+  calls->TimerNetworkTimer();
+  settle(*calls);
   calls->grid()->selectRow(1);
   emit calls->gridMenu()->aboutToShow();
   EXPECT_FALSE(remove->isEnabled());
@@ -223,6 +227,7 @@ TEST_F(CallerCommandsTest, DeletingTheSelectedCallAsksAndNeedsTheRight) {
   m_boxes.queueAnswers({false, true});
   remove->trigger();
   remove->trigger();
+  settle(*calls);
   ASSERT_EQ(m_boxes.shown().size(), 2);  // questions only: the grid reloads silently
   EXPECT_TRUE(m_boxes.shown().first().message.contains(QStringLiteral("전화번호: 02  -9999-8888")));
   const QJsonArray rows = peerRows();
@@ -245,6 +250,7 @@ TEST_F(CallerCommandsTest, TheKeyRepairAsksRenumbersAndReloadsTheGrid) {
   m_boxes.queueAnswers({false, true});
   repair->trigger();
   repair->trigger();
+  settle(*calls);
   EXPECT_EQ(m_boxes.shown().last().message, QStringLiteral("작업을 완료하였습니다 1"));
   QStringList keys;
   for (const QJsonValue& row : peerRows()) keys.append(row.toObject().value(u"CIDSNUM").toString());
@@ -272,9 +278,11 @@ TEST_F(CallerCommandsTest, ACopyJoinsTheGridAtItsEndAndOpensWithItsKey) {
     call.callKey = QLatin1String(key);
     calls->RecordIncomingCall(call);
   }
+  settle(*calls);
   calls->grid()->selectRow(2);  // K3
   m_called.clear();
   QTest::keyClick(calls, Qt::Key_F6);
+  settle(*calls);
 
   ASSERT_EQ(m_called.size(), 1);
   const QString copyKey = m_called[0].section(u'|', -1);
@@ -285,9 +293,9 @@ TEST_F(CallerCommandsTest, ACopyJoinsTheGridAtItsEndAndOpensWithItsKey) {
   EXPECT_EQ(grid->index(4, CallGridModel::kCallKey).data().toString().trimmed(), copyKey);
   EXPECT_EQ(calls->grid()->currentIndex().row(), 4);
   // The copy keeps the customer's text: it pops up as the customer's call.
-  const QString memo = grid->index(2, CallGridModel::kMemo).data().toString();
+  const QString memo = shownMemo(*calls, 2);
   EXPECT_FALSE(memo.isEmpty());
-  EXPECT_EQ(grid->index(4, CallGridModel::kMemo).data().toString(), memo);
+  EXPECT_EQ(shownMemo(*calls, 4), memo);
   EXPECT_FALSE(calls->rightPane()->toPlainText().contains(QStringLiteral("등록 안된 곳")));
   const QJsonObject copied = peerRows().last().toObject();
   EXPECT_EQ(copied.value(u"CIDTIME").toString(), u"09:40");

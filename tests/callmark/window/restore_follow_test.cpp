@@ -63,10 +63,11 @@ void RestoreFollowTest::followARestore(bool waitingCallsFirst) {
   createCallerTables();
   TFormMainCallmark strip;
   strip.CallerStartUp();
-  waitForFirstRead(*strip.callWindow());
+  settle(*strip.callWindow());
   TFormSLCallerMain* calls = strip.callWindow();
   calls->networkTimer()->stop();  // the test polls when it chooses
   calls->RecordIncomingCall(incoming("0317770901", "09:01"));
+  settle(*calls);
   const QStringList tables = {dataPath(QStringLiteral("SLCIDT.DBF")), dataPath(QStringLiteral("ILM.DBF")),
                               dataPath(QStringLiteral("ILY.DBF")), dataPath(QStringLiteral("SLC.DBF"))};
   // The log as the archive has it: two calls of another day.
@@ -81,15 +82,19 @@ void RestoreFollowTest::followARestore(bool waitingCallsFirst) {
   {
     const RestoreUnderway restore(dataFolder());
     TableHolds holds;
-    EXPECT_EQ(holds.tryHold(tables), tables) << "held until callmark looks";
+    // The customer tables are held open for the lookup (the log only while
+    // it is read or written).
+    const QStringList customers = tables.mid(1);
+    EXPECT_EQ(holds.tryHold(customers), customers) << "held until callmark looks";
     calls->TimerNetworkTimer();
-    waitForFirstRead(*calls);
+    settle(*calls);
     EXPECT_EQ(holds.tryHold(tables), QStringList());
     EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("복구하는 동안")));
     // A call meanwhile waits on this PC; nothing opens a table again.
     calls->RecordIncomingCall(incoming("0317770902", "09:02"));
+    settle(*calls);
     calls->TimerNetworkTimer();
-    waitForFirstRead(*calls);
+    settle(*calls);
     EXPECT_EQ(gridTimes(*calls->callGrid()), QStringList{QStringLiteral("09:02")});
     // The swap: the archive's log takes the place of the live one, its
     // index goes.
@@ -100,18 +105,21 @@ void RestoreFollowTest::followARestore(bool waitingCallsFirst) {
 
   if (waitingCallsFirst) {
     calls->writeWaitingCalls();
+    settle(*calls);
     EXPECT_EQ(calls->recorder()->waitingCalls(), 0) << calls->recorder()->spoolFailure().toStdString();
   }
   calls->TimerNetworkTimer();
-  waitForFirstRead(*calls);
+  settle(*calls);
   EXPECT_TRUE(calls->statusLine()->text().contains(QStringLiteral("다시 열었습니다")));
   calls->writeWaitingCalls();
+  settle(*calls);
   EXPECT_EQ(gridTimes(*calls->callGrid()),
             (QStringList{QStringLiteral("08:00"), QStringLiteral("08:30"), QStringLiteral("09:02")}));
   // The customers are found again, through an index built anew.
   addRow("ILM.DBF", {{"ILM01", QStringLiteral("         7")}, {"ILM03", QStringLiteral("김구직")},
                      {"SLM55", QStringLiteral("김구직0317770903")}});
   calls->RecordIncomingCall(incoming("0317770903", "09:03"));
+  settle(*calls);
   EXPECT_EQ(calls->callGrid()->index(3, CallGridModel::kName).data().toString(), QStringLiteral("김구직"));
   EXPECT_TRUE(m_boxes.shown().isEmpty());
   strip.close();

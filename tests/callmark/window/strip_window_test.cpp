@@ -3,6 +3,7 @@
 #include "tests/callmark/window/first_read.h"
 #include "callmark/calls/call_receiver.h"
 #include "callmark/calls/caller_tables.h"
+#include "platform/failure.h"
 #include "foundation/widgets/message_boxes.h"
 #include "callmark/window/call_grid_model.h"
 #include "callmark/window/caller_window.h"
@@ -45,7 +46,22 @@ class StripStartUpTest : public CallmarkTest {
   void startUp(TFormMainCallmark& strip) {
     strip.callWindow()->addReceiver(std::make_unique<CountingReceiver>(m_starts, m_running));
     EXPECT_TRUE(strip.CallerStartUp());
-    waitForFirstRead(*strip.callWindow());
+    settle(*strip.callWindow());
+  }
+
+  // Whether a table of the data folder is held open by the program (a
+  // table no one holds opens alone).
+  static bool held(const char* file) {
+    if (!QFile::exists(dataPath(QString::fromLatin1(file)))) return false;
+    dbf::Table alone;
+    alone.setTableName(dataPath(QString::fromLatin1(file)));
+    alone.setExclusive(true);
+    try {
+      alone.open();
+      return false;
+    } catch (const Failure&) {
+      return true;
+    }
   }
 
   int m_starts = 0;
@@ -74,8 +90,8 @@ TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
     EXPECT_FALSE(strip.callerButton()->isEnabled());
     EXPECT_FALSE(m_running);  // started first, as ever, and stopped
     EXPECT_FALSE(strip.callWindow()->isVisible());
-    EXPECT_FALSE(strip.tables().callLog.isOpen());
-    EXPECT_FALSE(strip.tables().companies.isOpen());
+    EXPECT_FALSE(held("SLCIDT.DBF"));
+    EXPECT_FALSE(held("SLC.DBF"));
   }
 }
 
@@ -85,10 +101,10 @@ TEST_F(StripStartUpTest, ADataFolderOfAnotherVersionLeavesCallerDisplayOff) {
 // the poll's next try opens the tables once the other PC lets go.
 TEST_F(StripStartUpTest, ACompanyTableHeldElsewhereIsNotTakenForAnotherVersion) {
   createCallerTables();
-  auto held = std::make_unique<dbf::Table>();
-  held->setTableName(dataPath(QStringLiteral("SLC.DBF")));
-  held->setExclusive(true);
-  held->open();
+  auto otherPc = std::make_unique<dbf::Table>();
+  otherPc->setTableName(dataPath(QStringLiteral("SLC.DBF")));
+  otherPc->setExclusive(true);
+  otherPc->open();
   ScriptedMessageBoxes boxes;
   TFormMainCallmark strip;
   startUp(strip);
@@ -97,13 +113,13 @@ TEST_F(StripStartUpTest, ACompanyTableHeldElsewhereIsNotTakenForAnotherVersion) 
   EXPECT_TRUE(status.contains(u"SLC.DBF") && status.contains(u"데이터 폴더에 연결하지 못했습니다")) << status.toStdString();
   EXPECT_TRUE(strip.callerButton()->isEnabled());
   EXPECT_TRUE(m_running);
-  EXPECT_FALSE(strip.tables().callLog.isOpen());
+  EXPECT_FALSE(held("SLCIDT.DBF"));
 
-  held.reset();
+  otherPc.reset();
   strip.callWindow()->TimerNetworkTimer();
-  waitForFirstRead(*strip.callWindow());
-  EXPECT_TRUE(strip.tables().callLog.isOpen());
-  EXPECT_TRUE(strip.tables().companies.isOpen());
+  settle(*strip.callWindow());
+  EXPECT_TRUE(held("ILM.DBF"));
+  EXPECT_TRUE(held("SLC.DBF"));
   EXPECT_TRUE(boxes.shown().isEmpty());
 }
 
@@ -122,7 +138,7 @@ TEST_F(StripStartUpTest, AStartWaitsOutAnotherPcsMomentaryHoldOnTheCallLog) {
   EXPECT_TRUE(boxes.shown().isEmpty()) << boxes.shown().value(0).message.toStdString();
   EXPECT_TRUE(strip.callerButton()->isEnabled());
   EXPECT_EQ(m_starts, 1);
-  EXPECT_TRUE(strip.tables().callLog.isOpen());
+  EXPECT_TRUE(held("ILM.DBF"));
   otherPc.waitForFinished();
 }
 
@@ -151,9 +167,9 @@ TEST_F(StripStartUpTest, StartedWhileTheDataFolderIsAwayTheCallsAreKeptAndWritte
 
   createCallerTables();
   calls->TimerNetworkTimer();
-  waitForFirstRead(*calls);
+  settle(*calls);
   EXPECT_EQ(calls->recorder()->waitingCalls(), 0);
-  EXPECT_EQ(strip.tables().callLog.recordCount(), 1);
+  EXPECT_EQ(callLogRows(), 1);
   EXPECT_EQ(calls->callGrid()->rowCount(), 1);
   EXPECT_EQ(calls->callGrid()->recNo(0), 1);
   EXPECT_EQ(strip.windowTitle(), kStripTitle);
@@ -195,6 +211,7 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
   // at the end of the grid.
   EXPECT_EQ(calls->RecordIncomingCall({1, 1, {}, QStringLiteral("2024.03.06 12:00"), QStringLiteral("0317770000"), {}, {}}),
             CallRecorder::Outcome::Logged);
+  settle(*calls);
   ASSERT_EQ(calls->callGrid()->rowCount(), 3);
   EXPECT_EQ(calls->grid()->currentIndex().row(), 2);
   const QAbstractItemModel* grid = calls->callGrid();
@@ -204,7 +221,7 @@ TEST_F(StripStartUpTest, AMatchingDataFolderShowsTheCallWindowAndRecordsCalls) {
 
   // Customer tables that cannot be read any more (a share that went away
   // and came back) are opened afresh by the next lookup.
-  strip.tables().seekers.close();
+  strip.callerFolder().lane().callAndWait(QStringLiteral("closed"), [&strip] { strip.callerFolder().letGoOfCustomers(); });
   EXPECT_EQ(hooks.lookup(QStringLiteral("0317770000")).Name, u"김구직");
 }
 
