@@ -139,22 +139,7 @@ def exchange(conn, fault):
 
 def serve(plain):
     fault = fault_queue.next_fault(faults_path, lock)
-    if fault == 'down':
-        plain.close()
-        return
-    conn = context.wrap_socket(plain, server_side=True)
-    try:
-        answer = exchange(conn, fault)
-        if answer is None:
-            return
-        for payload in answer:
-            conn.sendall(payload)
-        while True:
-            read_frame(conn)
-    except (EOFError, OSError, ssl.SSLError):
-        pass
-    finally:
-        conn.close()
+    fault_queue.serve_under_fault(plain, context, fault, lambda conn: exchange(conn, fault), 0)
 
 
 serve_forever(serve)

@@ -27,14 +27,17 @@ def serve_under_fault(plain, context, fault, exchange, late_seconds):
     before the handshake; otherwise exchange(conn) reads the request, acts on
     it and gives the frames to answer with, which "drop" never sends and
     "late" sends after late_seconds; "lose" never sends them either (an
-    exchange that knows "lose" does not act on the request). Then reads
-    until the client hangs up."""
+    exchange that knows "lose" does not act on the request), nor does an
+    exchange that gives None (it hangs up at once). Then reads until the
+    client hangs up."""
     if fault == 'down':
         plain.close()
         return
     conn = context.wrap_socket(plain, server_side=True)
     try:
         answer = exchange(conn)
+        if answer is None:
+            return
         if fault in ('drop', 'lose'):
             return
         if fault == 'late':
