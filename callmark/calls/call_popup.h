@@ -24,6 +24,7 @@ struct CallPopup {
   bool takenHere = false;
   QDateTime arrivedAt;      // when a call taken here reached the PC
   // Shown before the customer tables answered for its caller (the data
-  // folder failing or slow): an empty memo says nothing of the caller.
+  // folder failing or slow), or a logged row shown before its memo was
+  // read: an empty memo says nothing of the caller.
   bool callerNotLookedUp = false;
 };

@@ -35,6 +35,12 @@ QList<AnnouncementStep> announcementSteps(const CallPopup& call, const CallerSet
   return steps;
 }
 
+QString awayNoticeText(const CallPopup& call) {
+  if (!call.memo.isEmpty()) return call.name;
+  if (call.callerNotLookedUp) return call.displayedNumber.trimmed();
+  return QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]");
+}
+
 QString lateAwayNotice(const CallPopup& call, const QDateTime& now, int minutes) {
   if (!call.arrivedAt.isValid() || call.arrivedAt.secsTo(now) <= qint64(minutes) * 60) return QString();
   const QString who = (call.displayedNumber.trimmed() + u' ' + call.name.trimmed()).trimmed();

@@ -37,6 +37,12 @@ enum class AnnouncementStep {
 // others it polls, and one notice a call is the office's.
 QList<AnnouncementStep> announcementSteps(const CallPopup& call, const CallerSettings& settings);
 
+// The away notice's message: the caller's name, or that an unregistered
+// number called when the lookup found nothing. A call shown before its
+// caller's lookup answered is no unregistered one: its number only (the
+// notice goes out now, whatever the data folder does).
+QString awayNoticeText(const CallPopup& call);
+
 // What to say instead of the away notice of a call that reached this PC
 // more than minutes before now (it waited while the window was held, or
 // through an outage): its time, number and name, for the status line and

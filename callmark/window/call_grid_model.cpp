@@ -219,6 +219,8 @@ CallPopup CallGridModel::popup(int row, const QString& purpose) const {
   CallPopup call;
   call.purpose = purpose;
   call.memo = cell(row, kMemo);
+  // Until its memo is read, an empty one says nothing of the caller.
+  call.callerNotLookedUp = !memoRead(row);
   call.dateTimeText = cell(row, kDateTime);
   call.number = cell(row, kNumber);
   if (purpose != u"D") call.bufferMark = cell(row, kBuffer);

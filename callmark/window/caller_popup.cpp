@@ -223,7 +223,7 @@ QString TFormSLCallerMain::sendAwayNotice(const CallPopup& call) {
   request.Mode = QStringLiteral("P");
   request.Name1 = QStringLiteral("알림이");
   request.Phone1 = m_settings.ownMobile;
-  request.Message = call.memo.isEmpty() ? QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]") : call.name;
+  request.Message = awayNoticeText(call);
   request.Sender = call.displayedNumber;
   request.SendNow = true;
   // A call never opens a box nor takes the keyboard: the sender screen asks

@@ -193,8 +193,10 @@ bool TFormSLCallerMain::letGoOfTheShare(std::chrono::milliseconds within) {
 
 bool TFormSLCallerMain::isSettled() const {
   const bool folderIdle = !m_folder || m_folder->lane().idle();
+  // While a restore holds the log, wanted memos wait for the reload after it.
+  const bool noMemoWaits = m_memosWanted.isEmpty() || m_restoreLetGo;
   return !m_opening && !m_firstRead.running() && m_logLane->idle() && m_pollLane->idle() && folderIdle &&
-         m_recorder->showsEveryCall();
+         noMemoWaits && m_recorder->showsEveryCall();
 }
 
 void TFormSLCallerMain::recordFromReceiver(const std::function<void()>& record) {

@@ -208,8 +208,10 @@ class TFormSLCallerMain : public QWidget {
   bool isGridLoaded() const { return m_gridLoaded; }
   // Whether a read of the log's rows for the grid runs.
   bool isReadingLog() const { return m_firstRead.running(); }
-  // Nothing the window handed to its lanes is under way, no call waits for
-  // its pop-up, and no answer is on its way: what the tests wait for.
+  // Nothing the window handed to its lanes is under way or about to be (a
+  // memo the grid asked for is read after the current event), no call
+  // waits for its pop-up, and no answer is on its way: what the tests wait
+  // for.
   bool isSettled() const;
   // Empties the grid; ReloadCallGrid has the newest calls of the log read
   // into it (on a thread of its own) and then selects the last.

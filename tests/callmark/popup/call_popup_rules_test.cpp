@@ -122,6 +122,28 @@ TEST(AnnouncementSteps, AnAwayNoticeOlderThanTheLimitIsNamedNotSent) {
             QStringLiteral("10분이 넘게 지난 전화라 알림이 문자를 보내지 않았습니다: 09:19:00 02  -1234-5678 홍길동"));
 }
 
+// The away notice names the caller, says an unregistered number called
+// only when the lookup found nothing, and gives the number alone for a call
+// shown before its caller's lookup answered.
+TEST(AnnouncementSteps, TheAwayNoticeClaimsNoUnknownCallerBeforeTheLookupAnswered) {
+  const auto from = [](CallPopup popup) {
+    popup.displayedNumber = QStringLiteral("031 -777-0000");
+    popup.name = popup.memo.isEmpty() ? QString() : QStringLiteral("김구직");
+    return popup;
+  };
+  const struct {
+    const char* what;
+    CallPopup popup;
+    QString message;
+  } cases[] = {
+      {"a known caller", from(call("C", "T", QStringLiteral("고객성명 : 김구직"))), QStringLiteral("김구직")},
+      {"a number the lookup did not find", from(call("C", "T", {})),
+       QStringLiteral("등록 안된 곳에서 전화가 걸려왔습니다 [알림이]")},
+      {"the lookup late", from(notLookedUp(call("C", "T", {}))), QStringLiteral("031 -777-0000")},
+  };
+  for (const auto& c : cases) EXPECT_EQ(awayNoticeText(c.popup), c.message) << c.what;
+}
+
 TEST(AutoCloseWindows, TheMainStripIsNoWorkAndTheCallWindowsStayOpen) {
   struct Case {
     const char* name;

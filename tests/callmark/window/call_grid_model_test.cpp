@@ -158,8 +158,11 @@ TEST_F(CallGridModelTest, AMemoIsAskedForOnceUntilItComesOrCouldNotBeRead) {
   model.memoNotRead(3);
   EXPECT_EQ(cell(2, CallGridModel::kMemo), QString());
   EXPECT_EQ(wanted, (QList<qint64>{3, 3}));
+  // Shown again meanwhile, the row claims no unknown caller.
+  EXPECT_TRUE(model.popup(2, QStringLiteral("D")).callerNotLookedUp);
   model.setMemo(3, QStringLiteral("메모 a3"));
   EXPECT_EQ(cell(2, CallGridModel::kMemo), u"메모 a3");
+  EXPECT_FALSE(model.popup(2, QStringLiteral("D")).callerNotLookedUp);
   EXPECT_EQ(wanted.size(), 2);
   EXPECT_TRUE(model.memoRead(2));
   EXPECT_EQ(model.unreadMemos(), (QList<qint64>{1, 2}));
